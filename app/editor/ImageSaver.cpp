@@ -1,0 +1,236 @@
+#include "ImageSaver.h"
+
+#include "platform/Console.h"
+#include "platform/Paths.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QDir>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QSaveFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+namespace fs = std::filesystem;
+
+namespace lumaveil {
+namespace {
+
+constexpr int jpegQuality = 85;
+
+double systemClock() { return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0; }
+
+// statx gives the birth time where the file system keeps one, with nanoseconds, and never follows
+// a link: a planted link is dated by itself.
+std::optional<qint64> fileCreationDate(const QString& path) {
+    struct statx info {};
+    const QByteArray native = QFile::encodeName(path);
+    if (statx(AT_FDCWD, native.constData(), AT_SYMLINK_NOFOLLOW, STATX_BTIME | STATX_MTIME, &info) != 0)
+        return std::nullopt;
+    auto ns = [](const statx_timestamp& t) { return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
+    if (info.stx_mask & STATX_BTIME) return ns(info.stx_btime);
+    if (info.stx_mask & STATX_MTIME) return ns(info.stx_mtime);
+    return std::nullopt;
+}
+
+ImageSaver::Clock& clock() {
+    static ImageSaver::Clock c = systemClock;
+    return c;
+}
+
+ImageSaver::CreationDateReader& dateReader() {
+    static ImageSaver::CreationDateReader r = fileCreationDate;
+    return r;
+}
+
+// The time written in an entry's name ("1700000000.25.jpg"), or -infinity for any other name.
+double nameTimestamp(const QString& path) {
+    QString name = path.section(QLatin1Char('/'), -1);
+    if (!name.endsWith(QLatin1String(".jpg"))) return -std::numeric_limits<double>::infinity();
+    name.chop(4);
+    bool ok = false;
+    const double value = name.toDouble(&ok);
+    return ok && std::isfinite(value) ? value : -std::numeric_limits<double>::infinity();
+}
+
+bool entryExists(const QString& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(QFile::encodeName(path).toStdString(), ec));
+}
+
+QString removalError(const QString& path, const std::error_code& ec) {
+    return QStringLiteral("\"%1\" couldn't be removed: %2")
+        .arg(path.section(QLatin1Char('/'), -1), QString::fromLocal8Bit(ec.message().c_str()));
+}
+
+// Deletes an entry without following links; a folder goes with its contents.
+bool removeFromDisk(const QString& path, QString* error) {
+    std::error_code ec;
+    fs::remove_all(QFile::encodeName(path).toStdString(), ec);
+    if (ec && error) *error = removalError(path, ec);
+    return !ec;
+}
+
+ImageSaver::EntryRemover& remover() {
+    static ImageSaver::EntryRemover r = removeFromDisk;
+    return r;
+}
+
+bool removeEntry(const QString& path, QString* error) { return remover()(path, error); }
+
+struct Listing {
+    QStringList entries;
+    std::optional<QString> error;
+};
+
+// Direct children that are not hidden, in directory order.
+Listing listFolder(const QString& dir) {
+    Listing listing;
+    std::error_code ec;
+    fs::directory_iterator it(QFile::encodeName(dir).toStdString(), ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const QString name = QFile::decodeName(QByteArray::fromStdString(it->path().filename().string()));
+        if (name.startsWith(QLatin1Char('.'))) continue;
+        listing.entries.append(dir + QLatin1Char('/') + name);
+    }
+    if (ec) listing.error = QString::fromLocal8Bit(ec.message().c_str());
+    return listing;
+}
+
+}  // namespace
+
+void ImageSaver::setClock(Clock c) { clock() = c ? std::move(c) : Clock(systemClock); }
+
+void ImageSaver::setCreationDateReader(CreationDateReader r) {
+    dateReader() = r ? std::move(r) : CreationDateReader(fileCreationDate);
+}
+
+void ImageSaver::setEntryRemover(EntryRemover r) { remover() = r ? std::move(r) : EntryRemover(removeFromDisk); }
+
+std::optional<QString> ImageSaver::undoDirectoryURL() {
+    const auto documents = platform::Paths::documentsDir();
+    if (!documents) return std::nullopt;
+    const QString dir = *documents + QStringLiteral("/ImageUndo");
+    if (!entryExists(dir)) QDir().mkpath(dir);  // a failure shows up in the later operations
+    return dir;
+}
+
+void ImageSaver::saveUndoImage(const QImage& image, const FailureCallback& onFailure) {
+    auto fail = [&](const QString& message) {
+        if (onFailure) onFailure(message);
+    };
+    const auto dir = undoDirectoryURL();
+    if (!dir) return fail(QStringLiteral("Failed to access documents directory."));
+
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setQuality(jpegQuality);
+        if (image.isNull() || !writer.write(image) || bytes.isEmpty())
+            return fail(QStringLiteral("Failed to convert image to data."));
+    }
+
+    double stamp = clock()();
+    QString path = *dir + QLatin1Char('/') + platform::shortestDouble(stamp) + QStringLiteral(".jpg");
+    while (entryExists(path)) {
+        stamp = std::nextafter(stamp, std::numeric_limits<double>::infinity());
+        path = *dir + QLatin1Char('/') + platform::shortestDouble(stamp) + QStringLiteral(".jpg");
+    }
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return fail(file.errorString());
+
+    trimUndoImages();
+}
+
+bool ImageSaver::isNewerUndoImage(const QString& first, const QString& second) {
+    const auto a = dateReader()(first);
+    const auto b = dateReader()(second);
+    if (a && b && *a != *b) return *a > *b;
+    if (a && !b) return true;
+    if (!a && b) return false;
+    return nameTimestamp(first) > nameTimestamp(second);
+}
+
+QStringList ImageSaver::listUndoImages() {
+    const auto dir = undoDirectoryURL();
+    if (!dir) return {};
+    Listing listing = listFolder(*dir);
+    if (listing.error) {
+        platform::consoleLine(QStringLiteral("Error listing undo images: ") + *listing.error);
+        return {};
+    }
+    // Read each date once, not once per comparison.
+    struct Keyed {
+        QString path;
+        std::optional<qint64> date;
+        double stamp;
+    };
+    std::vector<Keyed> keyed;
+    for (const QString& path : listing.entries) keyed.push_back({path, dateReader()(path), nameTimestamp(path)});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.date && b.date && *a.date != *b.date) return *a.date > *b.date;
+        if (a.date.has_value() != b.date.has_value()) return a.date.has_value();
+        return a.stamp > b.stamp;
+    });
+    QStringList sorted;
+    for (const Keyed& k : keyed) sorted.append(k.path);
+    return sorted;
+}
+
+void ImageSaver::removeNewestUndoImage() {
+    const QStringList entries = listUndoImages();
+    if (entries.isEmpty()) return;
+    QString error;
+    if (!removeEntry(entries.first(), &error))
+        platform::consoleLine(QStringLiteral("Error removing the last image: ") + error);
+}
+
+void ImageSaver::removeAllUndoImages() {
+    const auto dir = undoDirectoryURL();
+    if (!dir) return;
+    const Listing listing = listFolder(*dir);
+    if (listing.error) {
+        platform::consoleLine(QStringLiteral("Error removing images: ") + *listing.error);
+        return;
+    }
+    // Every entry is tried: a leftover would let undo show part of an earlier photo.
+    for (const QString& entry : listing.entries) {
+        QString error;
+        if (!removeEntry(entry, &error)) platform::consoleLine(QStringLiteral("Error removing images: ") + error);
+    }
+}
+
+void ImageSaver::trimUndoImages() {
+    for (;;) {
+        const QStringList entries = listUndoImages();
+        if (entries.size() <= maxUndoImages) return;
+        int removed = 0;
+        for (qsizetype i = entries.size() - 1; i >= maxUndoImages; --i)
+            if (removeEntry(entries.at(i), nullptr)) ++removed;
+        if (removed == 0) return;  // deletion keeps failing: give up rather than spin
+    }
+}
+
+QImage ImageSaver::loadUndoImage(const QString& path) {
+    std::error_code ec;
+    const auto status = fs::symlink_status(QFile::encodeName(path).toStdString(), ec);
+    if (ec || !fs::is_regular_file(status)) return {};
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    QImage image = reader.read();
+    image.setDevicePixelRatio(1.0);
+    return image;
+}
+
+}  // namespace lumaveil

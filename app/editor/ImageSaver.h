@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace lumaveil {
+
+// The on-disk undo history shared by every tool: JPEG files in "ImageUndo" under the documents
+// folder, newest first, at most eight after each addition. No state in memory: every call works on
+// the folder as it finds it. Entries are image pixels (scale 1). Main thread, one call at a time.
+class ImageSaver {
+public:
+    static constexpr int maxUndoImages = 8;
+    using FailureCallback = std::function<void(const QString& message)>;
+
+    // The history folder, created when missing; nothing without a documents folder.
+    static std::optional<QString> undoDirectoryURL();
+
+    // Adds one entry named by the clock; a name already taken moves on to the next representable time,
+    // so an entry is never replaced. Calls `onFailure` only when nothing was added.
+    static void saveUndoImage(const QImage& image, const FailureCallback& onFailure = {});
+
+    // Every non-hidden entry, newest first; empty when the folder is missing or unreadable.
+    static QStringList listUndoImages();
+
+    static void removeNewestUndoImage();
+    // Tries every entry and reports each one that could not be removed.
+    static void removeAllUndoImages();
+    // Deletes the oldest entries until eight remain; stops after a pass that deletes nothing.
+    static void trimUndoImages();
+
+    // The sort rule: newer creation time first (birth time, else modification time; unreadable counts
+    // as the distant past), then the later time in the name.
+    static bool isNewerUndoImage(const QString& first, const QString& second);
+
+    // Decodes an entry upright at scale 1. A link, a folder or a non-image gives a null image.
+    static QImage loadUndoImage(const QString& path);
+
+    // Seams for tests.
+    using Clock = std::function<double()>;  // seconds since 1970
+    using CreationDateReader = std::function<std::optional<qint64>(const QString& path)>;  // ns since 1970
+    using EntryRemover = std::function<bool(const QString& path, QString* error)>;
+    static void setClock(Clock clock);
+    static void setCreationDateReader(CreationDateReader reader);
+    static void setEntryRemover(EntryRemover remover);
+};
+
+}  // namespace lumaveil

@@ -1,0 +1,74 @@
+#include "StateManager.h"
+
+#include "platform/SystemColors.h"
+
+namespace lumaveil {
+
+StateManager& StateManager::shared() {
+    static StateManager* instance = new StateManager;  // never destroyed: outlives every observer
+    return *instance;
+}
+
+StateManager::StateManager()
+    : categoryOption_(CategoryOption::annotate),
+      annotateOption_(MarkupOption::redact),
+      drawOption_(BrushToolOption::small),
+      filterOption_(FilterOption::original),
+      cropOption_(CropOption::original),
+      backgroundOption_(BackgroundOption::gradient1),
+      deviceFrameOption_(DeviceFrameOption::iphoneBlack),
+      scanOption_(ScanOption::manual),
+      originalSize_(QSizeF(0, 0)),
+      imageSize_(QSizeF(0, 0)),
+      showBoundingBox_(false),
+      detectStrategy_(DetectStrategy::perWord),
+      detectLanguages_(allCases<DetectLanguage>()),
+      redactColor_(platform::SystemColors::black()),
+      highlightColor_(platform::SystemColors::systemGreen()),
+      strikeColor_(platform::SystemColors::black()),
+      underlineColor_(platform::SystemColors::systemBlue()),
+      brushToolColor_(platform::SystemColors::black()),
+      scanText_(QString()),
+      selectedImage_(QImage()),
+      currentImage_(QImage()),
+      imagesCount_(0),
+      imageHeight_(0),
+      showMessagePopup_(false),
+      popupMessage_(PopupMessage::warning(QString())),
+      showMailView_(false) {}
+
+template <class T, class Signal>
+void StateManager::publish(T& member, const T& value, Signal changed) {
+    emit objectWillChange();
+    member = value;
+    emit(this->*changed)();
+}
+
+void StateManager::setCategoryOption(CategoryOption value) { publish(categoryOption_, value, &StateManager::categoryOptionChanged); }
+void StateManager::setAnnotateOption(MarkupOption value) { publish(annotateOption_, value, &StateManager::annotateOptionChanged); }
+void StateManager::setDrawOption(BrushToolOption value) { publish(drawOption_, value, &StateManager::drawOptionChanged); }
+void StateManager::setFilterOption(FilterOption value) { publish(filterOption_, value, &StateManager::filterOptionChanged); }
+void StateManager::setCropOption(CropOption value) { publish(cropOption_, value, &StateManager::cropOptionChanged); }
+void StateManager::setBackgroundOption(BackgroundOption value) { publish(backgroundOption_, value, &StateManager::backgroundOptionChanged); }
+void StateManager::setDeviceFrameOption(DeviceFrameOption value) { publish(deviceFrameOption_, value, &StateManager::deviceFrameOptionChanged); }
+void StateManager::setScanOption(ScanOption value) { publish(scanOption_, value, &StateManager::scanOptionChanged); }
+void StateManager::setOriginalSize(const QSizeF& value) { publish(originalSize_, value, &StateManager::originalSizeChanged); }
+void StateManager::setImageSize(const QSizeF& value) { publish(imageSize_, value, &StateManager::imageSizeChanged); }
+void StateManager::setShowBoundingBox(bool value) { publish(showBoundingBox_, value, &StateManager::showBoundingBoxChanged); }
+void StateManager::setDetectStrategy(DetectStrategy value) { publish(detectStrategy_, value, &StateManager::detectStrategyChanged); }
+void StateManager::setDetectLanguages(const std::vector<DetectLanguage>& value) { publish(detectLanguages_, value, &StateManager::detectLanguagesChanged); }
+void StateManager::setRedactColor(const QColor& value) { publish(redactColor_, value, &StateManager::redactColorChanged); }
+void StateManager::setHighlightColor(const QColor& value) { publish(highlightColor_, value, &StateManager::highlightColorChanged); }
+void StateManager::setStrikeColor(const QColor& value) { publish(strikeColor_, value, &StateManager::strikeColorChanged); }
+void StateManager::setUnderlineColor(const QColor& value) { publish(underlineColor_, value, &StateManager::underlineColorChanged); }
+void StateManager::setBrushToolColor(const QColor& value) { publish(brushToolColor_, value, &StateManager::brushToolColorChanged); }
+void StateManager::setScanText(const QString& value) { publish(scanText_, value, &StateManager::scanTextChanged); }
+void StateManager::setSelectedImage(const QImage& value) { publish(selectedImage_, value, &StateManager::selectedImageChanged); }
+void StateManager::setCurrentImage(const QImage& value) { publish(currentImage_, value, &StateManager::currentImageChanged); }
+void StateManager::setImagesCount(int value) { publish(imagesCount_, value, &StateManager::imagesCountChanged); }
+void StateManager::setImageHeight(qreal value) { publish(imageHeight_, value, &StateManager::imageHeightChanged); }
+void StateManager::setShowMessagePopup(bool value) { publish(showMessagePopup_, value, &StateManager::showMessagePopupChanged); }
+void StateManager::setPopupMessage(const PopupMessage& value) { publish(popupMessage_, value, &StateManager::popupMessageChanged); }
+void StateManager::setShowMailView(bool value) { publish(showMailView_, value, &StateManager::showMailViewChanged); }
+
+}  // namespace lumaveil

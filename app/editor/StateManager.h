@@ -1,0 +1,142 @@
+#pragma once
+
+#include "DetectionSettings.h"
+#include "Options.h"
+#include "PopupMessage.h"
+
+#include <QColor>
+#include <QImage>
+#include <QObject>
+#include <QSizeF>
+#include <QString>
+
+#include <vector>
+
+namespace lumaveil {
+
+// The one observable editor state. Every write, equal values included, emits objectWillChange()
+// before the value is stored and the property's own signal after. Main thread only.
+// Images: a null QImage means "no image".
+class StateManager : public QObject {
+    Q_OBJECT
+public:
+    // Made on first use; lives as long as the process.
+    static StateManager& shared();
+
+    // A fresh state with the defaults (tests; the app uses shared()).
+    StateManager();
+    CategoryOption categoryOption() const { return categoryOption_; }
+    void setCategoryOption(CategoryOption value);
+    MarkupOption annotateOption() const { return annotateOption_; }
+    void setAnnotateOption(MarkupOption value);
+    BrushToolOption drawOption() const { return drawOption_; }
+    void setDrawOption(BrushToolOption value);
+    FilterOption filterOption() const { return filterOption_; }
+    void setFilterOption(FilterOption value);
+    CropOption cropOption() const { return cropOption_; }
+    void setCropOption(CropOption value);
+    BackgroundOption backgroundOption() const { return backgroundOption_; }
+    void setBackgroundOption(BackgroundOption value);
+    DeviceFrameOption deviceFrameOption() const { return deviceFrameOption_; }
+    void setDeviceFrameOption(DeviceFrameOption value);
+    ScanOption scanOption() const { return scanOption_; }
+    void setScanOption(ScanOption value);
+    QSizeF originalSize() const { return originalSize_; }
+    void setOriginalSize(const QSizeF& value);
+    QSizeF imageSize() const { return imageSize_; }
+    void setImageSize(const QSizeF& value);
+    bool showBoundingBox() const { return showBoundingBox_; }
+    void setShowBoundingBox(bool value);
+    DetectStrategy detectStrategy() const { return detectStrategy_; }
+    void setDetectStrategy(DetectStrategy value);
+    std::vector<DetectLanguage> detectLanguages() const { return detectLanguages_; }
+    void setDetectLanguages(const std::vector<DetectLanguage>& value);
+    QColor redactColor() const { return redactColor_; }
+    void setRedactColor(const QColor& value);
+    QColor highlightColor() const { return highlightColor_; }
+    void setHighlightColor(const QColor& value);
+    QColor strikeColor() const { return strikeColor_; }
+    void setStrikeColor(const QColor& value);
+    QColor underlineColor() const { return underlineColor_; }
+    void setUnderlineColor(const QColor& value);
+    QColor brushToolColor() const { return brushToolColor_; }
+    void setBrushToolColor(const QColor& value);
+    QString scanText() const { return scanText_; }
+    void setScanText(const QString& value);
+    QImage selectedImage() const { return selectedImage_; }
+    void setSelectedImage(const QImage& value);
+    QImage currentImage() const { return currentImage_; }
+    void setCurrentImage(const QImage& value);
+    int imagesCount() const { return imagesCount_; }
+    void setImagesCount(int value);
+    qreal imageHeight() const { return imageHeight_; }
+    void setImageHeight(qreal value);
+    bool showMessagePopup() const { return showMessagePopup_; }
+    void setShowMessagePopup(bool value);
+    PopupMessage popupMessage() const { return popupMessage_; }
+    void setPopupMessage(const PopupMessage& value);
+    bool showMailView() const { return showMailView_; }
+    void setShowMailView(bool value);
+
+signals:
+    void objectWillChange();
+    void categoryOptionChanged();
+    void annotateOptionChanged();
+    void drawOptionChanged();
+    void filterOptionChanged();
+    void cropOptionChanged();
+    void backgroundOptionChanged();
+    void deviceFrameOptionChanged();
+    void scanOptionChanged();
+    void originalSizeChanged();
+    void imageSizeChanged();
+    void showBoundingBoxChanged();
+    void detectStrategyChanged();
+    void detectLanguagesChanged();
+    void redactColorChanged();
+    void highlightColorChanged();
+    void strikeColorChanged();
+    void underlineColorChanged();
+    void brushToolColorChanged();
+    void scanTextChanged();
+    void selectedImageChanged();
+    void currentImageChanged();
+    void imagesCountChanged();
+    void imageHeightChanged();
+    void showMessagePopupChanged();
+    void popupMessageChanged();
+    void showMailViewChanged();
+
+private:
+    template <class T, class Signal>
+    void publish(T& member, const T& value, Signal changed);
+
+    CategoryOption categoryOption_;
+    MarkupOption annotateOption_;
+    BrushToolOption drawOption_;
+    FilterOption filterOption_;
+    CropOption cropOption_;
+    BackgroundOption backgroundOption_;
+    DeviceFrameOption deviceFrameOption_;
+    ScanOption scanOption_;
+    QSizeF originalSize_;
+    QSizeF imageSize_;
+    bool showBoundingBox_;
+    DetectStrategy detectStrategy_;
+    std::vector<DetectLanguage> detectLanguages_;
+    QColor redactColor_;
+    QColor highlightColor_;
+    QColor strikeColor_;
+    QColor underlineColor_;
+    QColor brushToolColor_;
+    QString scanText_;
+    QImage selectedImage_;
+    QImage currentImage_;
+    int imagesCount_;
+    qreal imageHeight_;
+    bool showMessagePopup_;
+    PopupMessage popupMessage_;
+    bool showMailView_;
+};
+
+}  // namespace lumaveil

@@ -1,0 +1,22 @@
+# Third-party libraries, each behind one imported target.
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Network Concurrent Sql DBus Svg Test)
+find_package(PkgConfig REQUIRED)
+find_package(OpenMP REQUIRED COMPONENTS CXX)
+find_package(OpenSSL REQUIRED COMPONENTS Crypto)
+find_package(SQLite3 REQUIRED)
+
+pkg_check_modules(TESSERACT REQUIRED IMPORTED_TARGET tesseract lept)
+pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
+
+# Debian's core/imgproc packages ship no CMake config; only libopencv-dev does, and it is huge.
+find_package(OpenCV QUIET COMPONENTS core imgproc)
+add_library(lumaveil_opencv INTERFACE)
+if(OpenCV_FOUND)
+  target_link_libraries(lumaveil_opencv INTERFACE opencv_core opencv_imgproc)
+else()
+  find_path(OPENCV_INCLUDE_DIR opencv2/core.hpp PATH_SUFFIXES opencv4 REQUIRED)
+  find_library(OPENCV_CORE_LIB opencv_core REQUIRED)
+  find_library(OPENCV_IMGPROC_LIB opencv_imgproc REQUIRED)
+  target_include_directories(lumaveil_opencv SYSTEM INTERFACE ${OPENCV_INCLUDE_DIR})
+  target_link_libraries(lumaveil_opencv INTERFACE ${OPENCV_IMGPROC_LIB} ${OPENCV_CORE_LIB})
+endif()

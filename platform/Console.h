@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace platform {
+
+// One plain line on standard output, as the app's log is read by people and tests alike.
+void consoleLine(const QString& line);
+
+// The shortest decimal text that reads back to exactly `value`, always with a fraction part
+// ("40.0", "1700000000.25"); never in exponent form.
+QString shortestDouble(double value);
+
+// Records every console line while alive (tests); lines still go to standard output.
+class ConsoleCapture {
+public:
+    ConsoleCapture();
+    ~ConsoleCapture();
+    ConsoleCapture(const ConsoleCapture&) = delete;
+    ConsoleCapture& operator=(const ConsoleCapture&) = delete;
+
+    QStringList lines() const;
+    bool contains(const QString& fragment) const;
+
+private:
+    friend void consoleLine(const QString& line);
+    QStringList lines_;
+    ConsoleCapture* previous_;
+};
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+#include "RecognitionLanguages.h"
+
+#include <array>
+#include <utility>
+
+namespace platform {
+namespace {
+constexpr std::array<std::pair<const char*, const char*>, 16> table{{
+    {"en-US", "eng"},
+    {"fr-FR", "fra"},
+    {"it-IT", "ita"},
+    {"de-DE", "deu"},
+    {"es-ES", "spa"},
+    {"pt-BR", "por"},
+    {"zh-Hans", "chi_sim"},
+    {"zh-Hant", "chi_tra"},
+    {"yue-Hans", "chi_sim"},
+    {"yue-Hant", "chi_tra"},
+    {"ko-KR", "kor"},
+    {"ja-JP", "jpn"},
+    {"ru-RU", "rus"},
+    {"uk-UA", "ukr"},
+    {"th-TH", "tha"},
+    {"vi-VT", "vie"},
+}};
+}  // namespace
+
+std::optional<QString> tesseractLanguageForCode(const QString& code) {
+    for (const auto& [c, model] : table)
+        if (code == QLatin1String(c)) return QString::fromLatin1(model);
+    return std::nullopt;
+}
+
+QStringList tesseractLanguagesForCodes(const QStringList& codes) {
+    QStringList models;
+    for (const QString& code : codes) {
+        const auto model = tesseractLanguageForCode(code);
+        if (model && !models.contains(*model)) models.append(*model);
+    }
+    return models;
+}
+
+}  // namespace platform

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace platform {
+
+// Recognition-language codes ("en-US", "zh-Hans", ...) as the editor names them, mapped to the
+// Tesseract model that reads each. Several codes may share one model.
+std::optional<QString> tesseractLanguageForCode(const QString& code);
+
+// The models for `codes` in priority order, unknown codes skipped and duplicates dropped.
+QStringList tesseractLanguagesForCodes(const QStringList& codes);
+
+}  // namespace platform

@@ -1,0 +1,322 @@
+#include "editor/ImageSaver.h"
+
+#include "platform/Console.h"
+#include "support/TestPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using lumaveil::ImageSaver;
+
+QImage solid(QColor colour, int w = 16, int h = 12) {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+QString fileName(const QString& path) { return QFileInfo(path).fileName(); }
+
+QStringList names(const QStringList& paths) {
+    QStringList out;
+    for (const QString& p : paths) out << fileName(p);
+    return out;
+}
+
+class ImageSaverTest : public testsupport::TestPaths {
+protected:
+    void SetUp() override {
+        TestPaths::SetUp();
+        ImageSaver::setClock([this] { return now; });
+    }
+    void TearDown() override {
+        ImageSaver::setClock({});
+        ImageSaver::setCreationDateReader({});
+        ImageSaver::setEntryRemover({});
+        TestPaths::TearDown();
+    }
+
+    QString folder() { return ImageSaver::undoDirectoryURL().value(); }
+
+    // Saves with the clock at `at`; returns the failure text, empty on success.
+    QString saveAt(double at, const QImage& image = solid(Qt::red)) {
+        now = at;
+        QString failure;
+        ImageSaver::saveUndoImage(image, [&](const QString& message) { failure = message.isEmpty() ? "?" : message; });
+        return failure;
+    }
+
+    // Dates by file name, in seconds; entries not in the map have no readable date.
+    void useDates(std::map<QString, qint64> seconds) {
+        ImageSaver::setCreationDateReader([seconds](const QString& path) -> std::optional<qint64> {
+            const auto it = seconds.find(fileName(path));
+            if (it == seconds.end()) return std::nullopt;
+            return it->second * 1'000'000'000;
+        });
+    }
+
+    void plant(const QString& name, const QByteArray& bytes = "not an image") {
+        QFile f(folder() + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    double now = 1700000000.0;
+};
+
+TEST_F(ImageSaverTest, FolderIsImageUndoInTheDocumentsFolder) {
+    const QString dir = folder();
+    EXPECT_EQ(dir, platform::Paths::documentsDir().value() + "/ImageUndo");
+    EXPECT_TRUE(QFileInfo(dir).isDir());
+}
+
+TEST_F(ImageSaverTest, EntriesAreNamedByTheClockWithAFraction) {
+    EXPECT_EQ(saveAt(1700000000.0), "");
+    EXPECT_EQ(saveAt(1700000001.25), "");
+    EXPECT_EQ(names(ImageSaver::listUndoImages()), (QStringList{"1700000001.25.jpg", "1700000000.0.jpg"}));
+}
+
+TEST_F(ImageSaverTest, EntryIsAJpegOfTheImagePixelsAtScaleOne) {
+    QImage hiDpi = solid(QColor(200, 40, 40), 40, 30);
+    hiDpi.setDevicePixelRatio(2.0);
+    ASSERT_EQ(saveAt(1700000000.5, hiDpi), "");
+    const QString entry = ImageSaver::listUndoImages().value(0);
+    QFile f(entry);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(3).startsWith("\xff\xd8\xff"));
+
+    const QImage back = ImageSaver::loadUndoImage(entry);
+    EXPECT_EQ(back.size(), QSize(40, 30));
+    EXPECT_EQ(back.devicePixelRatio(), 1.0);
+    const QColor centre = back.pixelColor(20, 15);
+    EXPECT_NEAR(centre.red(), 200, 8);
+    EXPECT_NEAR(centre.green(), 40, 8);
+}
+
+TEST_F(ImageSaverTest, LoadedEntriesAreUpright) {
+    QImageWriter writer(folder() + "/1700000000.0.jpg", "jpeg");
+    writer.setTransformation(QImageIOHandler::TransformationRotate90);
+    ASSERT_TRUE(writer.write(solid(Qt::blue, 20, 10)));
+    EXPECT_EQ(ImageSaver::loadUndoImage(folder() + "/1700000000.0.jpg").size(), QSize(10, 20));
+}
+
+TEST_F(ImageSaverTest, NineAdditionsKeepTheEightNewestNewestFirst) {
+    for (int i = 0; i < 9; ++i) ASSERT_EQ(saveAt(1700000000.0 + i), "");
+    QStringList expected;
+    for (int i = 8; i >= 1; --i) expected << QString("%1.0.jpg").arg(1700000000 + i);
+    EXPECT_EQ(names(ImageSaver::listUndoImages()), expected);
+}
+
+TEST_F(ImageSaverTest, TwelvePlantedEntriesAreTrimmedToEightOnTheNextAddition) {
+    std::map<QString, qint64> dates;
+    for (int i = 0; i < 12; ++i) {
+        const QString name = QString("planted-%1.jpg").arg(i, 2, 10, QChar('0'));
+        plant(name);
+        dates[name] = 1000 + i;
+    }
+    dates["1700000000.0.jpg"] = 5000;
+    useDates(dates);
+    ASSERT_EQ(saveAt(1700000000.0), "");
+    const QStringList kept = names(ImageSaver::listUndoImages());
+    EXPECT_EQ(kept, (QStringList{"1700000000.0.jpg", "planted-11.jpg", "planted-10.jpg", "planted-09.jpg",
+                                 "planted-08.jpg", "planted-07.jpg", "planted-06.jpg", "planted-05.jpg"}));
+}
+
+TEST_F(ImageSaverTest, TwoSavesAtOneClockReadingGiveTwoEntries) {
+    ASSERT_EQ(saveAt(1700000000.5, solid(Qt::red)), "");
+    ASSERT_EQ(saveAt(1700000000.5, solid(Qt::green)), "");
+    const QStringList entries = ImageSaver::listUndoImages();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_NE(entries[0], entries[1]);
+    // The later write is the newest.
+    EXPECT_GT(ImageSaver::loadUndoImage(entries[0]).pixelColor(5, 5).green(), 200);
+    EXPECT_GT(ImageSaver::loadUndoImage(entries[1]).pixelColor(5, 5).red(), 200);
+}
+
+TEST_F(ImageSaverTest, OrderIsByDateThenByTheTimeInTheName) {
+    plant("1700000003.0.jpg");
+    plant("1700000001.0.jpg");
+    plant("1700000002.0.jpg");
+    plant("undated.jpg");
+    plant("notes.txt");
+    useDates({{"1700000003.0.jpg", 10}, {"1700000001.0.jpg", 20}, {"1700000002.0.jpg", 20}, {"notes.txt", 5}});
+    EXPECT_EQ(names(ImageSaver::listUndoImages()),
+              (QStringList{"1700000002.0.jpg", "1700000001.0.jpg", "1700000003.0.jpg", "notes.txt", "undated.jpg"}));
+    EXPECT_TRUE(ImageSaver::isNewerUndoImage(folder() + "/1700000001.0.jpg", folder() + "/undated.jpg"));
+    EXPECT_FALSE(ImageSaver::isNewerUndoImage(folder() + "/undated.jpg", folder() + "/notes.txt"));
+}
+
+TEST_F(ImageSaverTest, AnUndatedEntryIsTheFirstOneTrimmed) {
+    plant("undated.jpg");
+    std::map<QString, qint64> dates;
+    for (int i = 0; i < 8; ++i) dates[QString("%1.0.jpg").arg(1700000000 + i)] = 100 + i;
+    useDates(dates);
+    for (int i = 0; i < 8; ++i) ASSERT_EQ(saveAt(1700000000.0 + i), "");
+    const QStringList kept = names(ImageSaver::listUndoImages());
+    EXPECT_EQ(kept.size(), 8);
+    EXPECT_FALSE(kept.contains("undated.jpg"));
+}
+
+TEST_F(ImageSaverTest, TrimmingStopsWhenDeletionKeepsFailing) {
+    for (int i = 0; i < 8; ++i) ASSERT_EQ(saveAt(1700000000.0 + i), "");
+    int attempts = 0;
+    ImageSaver::setEntryRemover([&](const QString&, QString* error) {
+        ++attempts;
+        if (error) *error = "Operation not permitted";
+        return false;
+    });
+    ASSERT_EQ(saveAt(1700000100.0), "");
+    EXPECT_EQ(attempts, 1);
+    EXPECT_EQ(ImageSaver::listUndoImages().size(), 9);
+}
+
+TEST_F(ImageSaverTest, RemoveAllTriesEveryEntryAndReportsEachFailure) {
+    for (int i = 0; i < 4; ++i) ASSERT_EQ(saveAt(1700000000.0 + i), "");
+    plant(".keep");
+    ImageSaver::setEntryRemover([](const QString& path, QString* error) {
+        if (path.endsWith("1.0.jpg") || path.endsWith("3.0.jpg")) {
+            *error = QString("\"%1\" couldn't be removed: Operation not permitted").arg(QFileInfo(path).fileName());
+            return false;
+        }
+        return QFile::remove(path);
+    });
+    platform::ConsoleCapture console;
+    ImageSaver::removeAllUndoImages();
+    QStringList lines = console.lines();
+    lines.sort();  // directory order is the file system's
+    EXPECT_EQ(lines,
+              (QStringList{"Error removing images: \"1700000001.0.jpg\" couldn't be removed: Operation not permitted",
+                           "Error removing images: \"1700000003.0.jpg\" couldn't be removed: Operation not permitted"}));
+    EXPECT_EQ(names(ImageSaver::listUndoImages()), (QStringList{"1700000003.0.jpg", "1700000001.0.jpg"}));
+    EXPECT_TRUE(QFile::exists(folder() + "/.keep"));
+}
+
+TEST_F(ImageSaverTest, RemoveAllThenSaveLeavesOneEntry) {
+    for (int i = 0; i < 5; ++i) ASSERT_EQ(saveAt(1700000000.0 + i), "");
+    ImageSaver::removeAllUndoImages();
+    EXPECT_TRUE(ImageSaver::listUndoImages().isEmpty());
+    ASSERT_EQ(saveAt(1700000010.0), "");
+    EXPECT_EQ(ImageSaver::listUndoImages().size(), 1);
+}
+
+TEST_F(ImageSaverTest, RemoveNewestDeletesTheFirstEntryAndIsQuietWhenEmpty) {
+    platform::ConsoleCapture console;
+    ImageSaver::removeNewestUndoImage();
+    EXPECT_TRUE(console.lines().isEmpty());
+
+    ASSERT_EQ(saveAt(1700000000.0), "");
+    ASSERT_EQ(saveAt(1700000001.0), "");
+    ImageSaver::removeNewestUndoImage();
+    EXPECT_EQ(names(ImageSaver::listUndoImages()), QStringList{"1700000000.0.jpg"});
+
+    ImageSaver::setEntryRemover([](const QString&, QString* error) {
+        *error = "busy";
+        return false;
+    });
+    ImageSaver::removeNewestUndoImage();
+    EXPECT_EQ(console.lines(), QStringList{"Error removing the last image: busy"});
+}
+
+TEST_F(ImageSaverTest, HiddenEntriesAreNeverListedCountedTrimmedOrDeleted) {
+    plant(".keep");
+    plant(".DS_Store");
+    for (int i = 0; i < 10; ++i) ASSERT_EQ(saveAt(1700000000.0 + i), "");
+    EXPECT_EQ(ImageSaver::listUndoImages().size(), 8);
+    ImageSaver::removeNewestUndoImage();
+    ImageSaver::removeAllUndoImages();
+    EXPECT_TRUE(ImageSaver::listUndoImages().isEmpty());
+    EXPECT_TRUE(QFile::exists(folder() + "/.keep"));
+    EXPECT_TRUE(QFile::exists(folder() + "/.DS_Store"));
+}
+
+TEST_F(ImageSaverTest, APlantedLinkCountsIsNeverFollowedAndIsDeletedItself) {
+    const QString outside = root.filePath("outside.jpg");
+    ASSERT_TRUE(solid(Qt::yellow).save(outside, "jpeg"));
+    const QString link = folder() + "/1800000000.0.jpg";
+    ASSERT_TRUE(QFile::link(outside, link));
+
+    const QStringList entries = ImageSaver::listUndoImages();
+    ASSERT_EQ(entries, QStringList{link});
+    EXPECT_TRUE(ImageSaver::loadUndoImage(link).isNull());
+    ImageSaver::removeAllUndoImages();
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(QFile::exists(outside));
+}
+
+TEST_F(ImageSaverTest, APlantedFolderCountsAndGoesWithoutFollowingLinksInside) {
+    const QString outside = root.filePath("keepme.txt");
+    {
+        QFile f(outside);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("precious");
+    }
+    ASSERT_TRUE(QDir().mkpath(folder() + "/sub"));
+    ASSERT_TRUE(QFile::link(root.path(), folder() + "/sub/escape"));
+    EXPECT_EQ(ImageSaver::listUndoImages().size(), 1);
+    EXPECT_TRUE(ImageSaver::loadUndoImage(folder() + "/sub").isNull());
+    ImageSaver::removeAllUndoImages();
+    EXPECT_FALSE(QFileInfo::exists(folder() + "/sub"));
+    EXPECT_TRUE(QFile::exists(outside));
+}
+
+TEST_F(ImageSaverTest, CorruptOrForeignEntriesLoadAsNoImage) {
+    const QByteArray truncatedJpeg("\xff\xd8\xff\xe0\x00\x10JFIF", 10);
+    for (const auto& [name, bytes] : std::vector<std::pair<QString, QByteArray>>{
+             {"1.0.jpg", "plain text"}, {"2.0.jpg", truncatedJpeg}, {"3.0.jpg", QByteArray()}}) {
+        plant(name, bytes);
+        EXPECT_TRUE(ImageSaver::loadUndoImage(folder() + "/" + name).isNull()) << name.toStdString();
+    }
+    EXPECT_TRUE(ImageSaver::loadUndoImage(folder() + "/missing.jpg").isNull());
+}
+
+TEST_F(ImageSaverTest, FailureTexts) {
+    // A null image cannot be encoded.
+    EXPECT_EQ(saveAt(1700000000.0, QImage()), "Failed to convert image to data.");
+
+    // A regular file where the folder should be: the write fails with its own text, nothing is added.
+    QDir(folder()).removeRecursively();
+    {
+        QFile blocker(platform::Paths::documentsDir().value() + "/ImageUndo");
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    const QString writeError = saveAt(1700000000.0);
+    EXPECT_FALSE(writeError.isEmpty());
+    EXPECT_NE(writeError, "Failed to access documents directory.");
+    platform::ConsoleCapture console;
+    EXPECT_TRUE(ImageSaver::listUndoImages().isEmpty());
+    ASSERT_EQ(console.lines().size(), 1);
+    EXPECT_TRUE(console.lines()[0].startsWith("Error listing undo images: "));
+
+    // No documents folder at all.
+    platform::Paths::makeUnavailable(platform::Paths::Location::Documents);
+    EXPECT_EQ(saveAt(1700000000.0), "Failed to access documents directory.");
+    EXPECT_TRUE(ImageSaver::listUndoImages().isEmpty());
+    ImageSaver::removeAllUndoImages();
+    ImageSaver::removeNewestUndoImage();
+}
+
+TEST_F(ImageSaverTest, ASuccessfulSaveNeverCallsTheCallback) {
+    int calls = 0;
+    ImageSaver::saveUndoImage(solid(Qt::red), [&](const QString&) { ++calls; });
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(ImageSaver::listUndoImages().size(), 1);
+}
+
+TEST_F(ImageSaverTest, RealFileDatesOrderEntriesByWriteTime) {
+    // No injected dates: the file system's own dates must agree with the order of writing, even when
+    // the clock is frozen and the entries are written within the same millisecond.
+    for (int i = 0; i < 5; ++i) ASSERT_EQ(saveAt(1700000000.0, solid(QColor(i * 50, 0, 0))), "");
+    const QStringList entries = ImageSaver::listUndoImages();
+    ASSERT_EQ(entries.size(), 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NEAR(ImageSaver::loadUndoImage(entries[i]).pixelColor(5, 5).red(), (4 - i) * 50, 8) << i;
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+#include "platform/RecognitionLanguages.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(RecognitionLanguages, EveryCodeMapsToItsModel) {
+    const std::pair<const char*, const char*> table[] = {
+        {"en-US", "eng"},     {"fr-FR", "fra"},     {"it-IT", "ita"},      {"de-DE", "deu"},
+        {"es-ES", "spa"},     {"pt-BR", "por"},     {"zh-Hans", "chi_sim"}, {"zh-Hant", "chi_tra"},
+        {"yue-Hans", "chi_sim"}, {"yue-Hant", "chi_tra"}, {"ko-KR", "kor"}, {"ja-JP", "jpn"},
+        {"ru-RU", "rus"},     {"uk-UA", "ukr"},     {"th-TH", "tha"},      {"vi-VT", "vie"},
+    };
+    for (const auto& [code, model] : table)
+        EXPECT_EQ(platform::tesseractLanguageForCode(code).value_or("?"), model) << code;
+}
+
+TEST(RecognitionLanguages, UnknownOrMisspelledCodesHaveNoModel) {
+    for (const char* code : {"vi-VN", "en", "EN-US", "", "zh-hans", "../eng"})
+        EXPECT_FALSE(platform::tesseractLanguageForCode(code).has_value()) << code;
+}
+
+TEST(RecognitionLanguages, ListKeepsPriorityOrderAndDropsDuplicatesAndUnknowns) {
+    const QStringList models = platform::tesseractLanguagesForCodes(
+        {"zh-Hant", "en-US", "yue-Hant", "xx-XX", "yue-Hans", "zh-Hans", "en-US", "vi-VT"});
+    EXPECT_EQ(models, (QStringList{"chi_tra", "eng", "chi_sim", "vie"}));
+}
+
+}  // namespace

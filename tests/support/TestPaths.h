@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/Paths.h"
+#include "platform/UserDefaults.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace testsupport {
+
+// Gives each test its own folders and its own preferences store.
+class TestPaths : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(root.isValid());
+        platform::Paths::overrideRoot(root.path());
+        defaults = std::make_unique<platform::UserDefaults>(root.filePath(QStringLiteral("preferences.cbor")));
+        platform::UserDefaults::setStandard(defaults.get());
+    }
+
+    void TearDown() override {
+        platform::UserDefaults::setStandard(nullptr);
+        platform::Paths::clearOverrides();
+    }
+
+    QTemporaryDir root;
+    std::unique_ptr<platform::UserDefaults> defaults;
+};
+
+}  // namespace testsupport
