@@ -8,19 +8,12 @@ Haptics& Haptics::shared() {
 }
 
 void Haptics::impact(platform::ImpactStyle style) {
-    platform::HapticEvent event;
-    event.source = QStringLiteral("app");
-    event.kind = platform::HapticEvent::Kind::Impact;
-    event.impact = style;
-    platform::HapticsSink::shared().play(event);
+    platform::HapticsSink::shared().play({QStringLiteral("app"), platform::HapticEvent::Kind::Impact, style, {}});
 }
 
 void Haptics::notification(platform::NotificationFeedback type) {
-    platform::HapticEvent event;
-    event.source = QStringLiteral("app");
-    event.kind = platform::HapticEvent::Kind::Notification;
-    event.notification = type;
-    platform::HapticsSink::shared().play(event);
+    platform::HapticsSink::shared().play(
+        {QStringLiteral("app"), platform::HapticEvent::Kind::Notification, {}, type});
 }
 
 }  // namespace lumaveil

@@ -18,20 +18,23 @@ QImage image(int w, int h, qreal scale = 1.0) {
     return img;
 }
 
+using Resizer = QImage (*)(const QImage&, double);
+
 struct LimitCase {
     const char* name;
+    Resizer resize;
     int w, h;
     qreal scale;
     double limit;
     int expectW, expectH;  // 0,0: the image itself comes back
 };
 
-class MaxDimension : public ::testing::TestWithParam<LimitCase> {};
+class LimitingResizers : public ::testing::TestWithParam<LimitCase> {};
 
-TEST_P(MaxDimension, Table) {
+TEST_P(LimitingResizers, Table) {
     const LimitCase c = GetParam();
     const QImage source = image(c.w, c.h, c.scale);
-    const QImage result = resizedToMaxDimension(source, c.limit);
+    const QImage result = c.resize(source, c.limit);
     if (c.expectW == 0) {
         EXPECT_EQ(result.cacheKey(), source.cacheKey());
         EXPECT_EQ(result.devicePixelRatio(), c.scale);
@@ -40,42 +43,27 @@ TEST_P(MaxDimension, Table) {
     EXPECT_EQ(result.size(), QSize(c.expectW, c.expectH));
     EXPECT_EQ(result.devicePixelRatio(), 1.0);
 }
+
+constexpr Resizer maxDim = resizedToMaxDimension;
+constexpr Resizer toHeight = resizedToHeight;
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, MaxDimension,
-    ::testing::Values(LimitCase{"Landscape", 6000, 4000, 1, 4096, 4096, 2730},
-                      LimitCase{"PointsAtScaleTwo", 6000, 4000, 2, 4096, 4096, 2730},
-                      LimitCase{"Portrait", 1170, 5000, 1, 4096, 958, 4096},
-                      LimitCase{"LongerSideIsExactlyTheLimit", 4237, 100, 1, 4096, 4096, 96},
-                      LimitCase{"SquareUsesHeight", 5000, 5000, 1, 4096, 4096, 4096},
-                      LimitCase{"AtTheLimit", 4096, 100, 1, 4096, 0, 0},
-                      LimitCase{"BelowTheLimit", 1170, 2532, 3, 4096, 0, 0},
-                      LimitCase{"ThinStaysOnePixel", 10000, 1, 1, 100, 100, 1},
-                      LimitCase{"FractionalLimitFloors", 300, 200, 1, 150.7, 150, 100}),
+    Table, LimitingResizers,
+    ::testing::Values(LimitCase{"Landscape", maxDim, 6000, 4000, 1, 4096, 4096, 2730},
+                      LimitCase{"PointsAtScaleTwo", maxDim, 6000, 4000, 2, 4096, 4096, 2730},
+                      LimitCase{"Portrait", maxDim, 1170, 5000, 1, 4096, 958, 4096},
+                      LimitCase{"LongerSideIsExactlyTheLimit", maxDim, 4237, 100, 1, 4096, 4096, 96},
+                      LimitCase{"SquareUsesHeight", maxDim, 5000, 5000, 1, 4096, 4096, 4096},
+                      LimitCase{"AtTheLimit", maxDim, 4096, 100, 1, 4096, 0, 0},
+                      LimitCase{"BelowTheLimit", maxDim, 1170, 2532, 3, 4096, 0, 0},
+                      LimitCase{"ThinStaysOnePixel", maxDim, 10000, 1, 1, 100, 100, 1},
+                      LimitCase{"FractionalLimitFloors", maxDim, 300, 200, 1, 150.7, 150, 100},
+                      LimitCase{"Thumbnail", toHeight, 1000, 2000, 1, 120, 60, 120},
+                      LimitCase{"AlreadySmall", toHeight, 300, 100, 2, 120, 0, 0},
+                      LimitCase{"WideAndFlat", toHeight, 1, 1000, 1, 10, 1, 10},
+                      LimitCase{"LimitBelowOne", toHeight, 500, 500, 1, 0.4, 1, 1},
+                      LimitCase{"HeightCountsInPixels", toHeight, 400, 400, 2, 120, 120, 120}),
     [](const auto& info) { return std::string(info.param.name); });
-
-class ToHeight : public ::testing::TestWithParam<LimitCase> {};
-
-TEST_P(ToHeight, Table) {
-    const LimitCase c = GetParam();
-    const QImage source = image(c.w, c.h, c.scale);
-    const QImage result = resizedToHeight(source, c.limit);
-    if (c.expectW == 0) {
-        EXPECT_EQ(result.cacheKey(), source.cacheKey());
-        EXPECT_EQ(result.devicePixelRatio(), c.scale);
-        return;
-    }
-    EXPECT_EQ(result.size(), QSize(c.expectW, c.expectH));
-    EXPECT_EQ(result.devicePixelRatio(), 1.0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, ToHeight,
-                         ::testing::Values(LimitCase{"Thumbnail", 1000, 2000, 1, 120, 60, 120},
-                                           LimitCase{"AlreadySmall", 300, 100, 2, 120, 0, 0},
-                                           LimitCase{"WideAndFlat", 1, 1000, 1, 10, 1, 10},
-                                           LimitCase{"LimitBelowOne", 500, 500, 1, 0.4, 1, 1},
-                                           LimitCase{"ScaleCountsInPixels", 400, 400, 2, 120, 120, 120}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ResizedToSize, StretchesToTheSizeAtTheScreenScale) {
     QImage source(100, 100, QImage::Format_ARGB32_Premultiplied);
