@@ -1,6 +1,4 @@
-#include "editor/StateManager.h"
-
-#include "platform/Console.h"
+#include "shell/LumaveilApp.h"
 
 #include <QApplication>
 
@@ -9,10 +7,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("lumaveil"));
     QApplication::setApplicationDisplayName(QStringLiteral("Lumaveil"));
     QApplication::setApplicationVersion(QStringLiteral(LUMAVEIL_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("lumaveil"));
 
-    // The editor state exists from the start; the window arrives with the shell.
-    lumaveil::StateManager::shared();
-    platform::consoleLine(QStringLiteral("Lumaveil %1: the editor window is not built yet.")
-                              .arg(QApplication::applicationVersion()));
-    return 0;
+    lumaveil::LumaveilApp lumaveil;
+    return lumaveil.run(QApplication::arguments().mid(1));
 }

@@ -1,0 +1,39 @@
+#include "AppDelegate.h"
+
+#include "editor/ToolCommands.h"
+#include "platform/Console.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Scheduler.h"
+
+namespace lumaveil {
+
+AppDelegate::AppDelegate(platform::DesktopNotifications* notifications, QObject* parent)
+    : QObject(parent), notifications_(notifications) {
+    if (notifications_)
+        connect(notifications_, &platform::DesktopNotifications::activated, this,
+                &AppDelegate::didReceiveNotificationResponse);
+}
+
+void AppDelegate::didFinishLaunching() {
+    if (!notifications_) return;
+    notifications_->requestAuthorization([](bool granted, const QString& error) {
+        platform::consoleLine(QStringLiteral("DEBUG: Notification permission granted: ") +
+                              (granted ? QStringLiteral("true") : QStringLiteral("false")));
+        if (!error.isEmpty()) platform::consoleLine(QStringLiteral("DEBUG: Notification permission error: ") + error);
+    });
+}
+
+void AppDelegate::didReceiveNotificationResponse(uint identifier, const QString& actionIdentifier) {
+    const QString rule = QStringLiteral("DEBUG: ==========================================");
+    platform::consoleLine(rule);
+    platform::consoleLine(QStringLiteral("DEBUG: 🔔 NOTIFICATION TAPPED!"));
+    platform::consoleLine(QStringLiteral("DEBUG: Identifier: %1").arg(identifier));
+    platform::consoleLine(QStringLiteral("DEBUG: Action: ") + actionIdentifier);
+    platform::consoleLine(rule);
+    platform::Scheduler::shared().mainAfter(0.5, this, [] {
+        platform::consoleLine(QStringLiteral("DEBUG: Posting CheckClipboardForSharedImage notification..."));
+        platform::NotificationCenter::defaultCenter().post(ToolNotification::checkClipboardForSharedImage);
+    });
+}
+
+}  // namespace lumaveil

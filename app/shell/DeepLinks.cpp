@@ -1,0 +1,108 @@
+#include "DeepLinks.h"
+
+#include "editor/StateManager.h"
+#include "editor/ToolCommands.h"
+#include "platform/Console.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Scheduler.h"
+
+#include <QRegularExpression>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace lumaveil::DeepLinks {
+namespace {
+
+constexpr double openDelaySeconds = 0.3;
+
+const char* caseName(CategoryOption option) {
+    switch (option) {
+        case CategoryOption::annotate: return "annotate";
+        case CategoryOption::draw: return "draw";
+        case CategoryOption::filter: return "filter";
+        case CategoryOption::crop: return "crop";
+        case CategoryOption::frame: return "frame";
+        case CategoryOption::scan: return "scan";
+    }
+    return "";
+}
+
+}  // namespace
+
+QString loggable(const QString& text) {
+    constexpr qsizetype maxLength = 512;
+    QString out;
+    for (QChar c : text.left(maxLength)) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    if (text.size() > maxLength) out += QStringLiteral("...");
+    return out;
+}
+
+QString rawScheme(const QString& rawUrl) {
+    const qsizetype colon = rawUrl.indexOf(QLatin1Char(':'));
+    if (colon <= 0) return {};
+    const QString scheme = rawUrl.left(colon);
+    // A scheme is a letter followed by letters, digits, '+', '-' or '.'.
+    if (!scheme.at(0).isLetter()) return {};
+    for (QChar c : scheme)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('+') && c != QLatin1Char('-') &&
+            c != QLatin1Char('.'))
+            return {};
+    return scheme;
+}
+
+QString rawHost(const QString& rawUrl) {
+    const QString scheme = rawScheme(rawUrl);
+    if (scheme.isEmpty()) return {};
+    const QString rest = rawUrl.mid(scheme.size() + 1);
+    if (!rest.startsWith(QStringLiteral("//"))) return {};
+    QString authority = rest.mid(2);
+    const qsizetype end = authority.indexOf(QRegularExpression(QStringLiteral("[/?#]")));
+    if (end >= 0) authority.truncate(end);
+    const qsizetype at = authority.lastIndexOf(QLatin1Char('@'));
+    if (at >= 0) authority = authority.mid(at + 1);
+    const qsizetype port = authority.lastIndexOf(QLatin1Char(':'));
+    if (port >= 0 && !authority.startsWith(QLatin1Char('['))) authority.truncate(port);
+    return authority;
+}
+
+void handleIncomingURL(const QString& rawUrl) {
+    platform::consoleLine(QStringLiteral("DEBUG: handleIncomingURL called with: ") + loggable(rawUrl));
+    if (rawScheme(rawUrl) != scheme) return;
+    const QString host = rawHost(rawUrl);
+
+    if (host == QLatin1String("open")) {
+        platform::consoleLine(QStringLiteral("DEBUG: Received open URL from share extension"));
+        platform::Scheduler::shared().mainAfter(openDelaySeconds, nullptr, [] {
+            platform::NotificationCenter::defaultCenter().post(ToolNotification::checkClipboardForSharedImage);
+        });
+        return;
+    }
+
+    if (host == QLatin1String("shared-image")) {
+        platform::consoleLine(QStringLiteral("DEBUG: Received shared image URL: ") + loggable(rawUrl));
+        const QUrl url(rawUrl, QUrl::StrictMode);
+        if (!url.isValid() || !url.hasQuery()) return;
+        const QList<QPair<QString, QString>> items = QUrlQuery(url).queryItems(QUrl::FullyDecoded);
+        for (const auto& [name, value] : items) {
+            if (name != QLatin1String("category")) continue;
+            // Only the first item counts; one without a value matches no category.
+            const QString category = value;
+            platform::Scheduler::shared().mainAsync(nullptr, [category] { setCategory(category); });
+            return;
+        }
+    }
+}
+
+void setCategory(const QString& value) {
+    const auto option = fromRawValue<CategoryOption>(value);
+    if (!option) return;
+    StateManager::shared().setCategoryOption(*option);
+    platform::consoleLine(QStringLiteral("DEBUG: Set category to: ") + QLatin1String(caseName(*option)));
+}
+
+}  // namespace lumaveil::DeepLinks

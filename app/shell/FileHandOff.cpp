@@ -1,0 +1,53 @@
+#include "FileHandOff.h"
+
+#include "DeepLinks.h"
+#include "ImageIntake.h"
+#include "platform/Console.h"
+#include "platform/Paths.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QSaveFile>
+
+namespace lumaveil::FileHandOff {
+namespace {
+
+constexpr qint64 maxFileBytes = 256ll * 1024 * 1024;
+
+bool writeAtomically(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+}  // namespace
+
+std::optional<QString> handOffFile(const QString& path) {
+    auto fail = [&](const QString& why) -> std::optional<QString> {
+        platform::consoleLine(QStringLiteral("Cannot open \"%1\": %2").arg(DeepLinks::loggable(path), why));
+        return std::nullopt;
+    };
+    const QFileInfo info(path);
+    if (!info.isFile()) return fail(QStringLiteral("not a file"));
+    if (info.size() > maxFileBytes) return fail(QStringLiteral("file is too large"));
+
+    QFile source(path);
+    if (!source.open(QIODevice::ReadOnly)) return fail(source.errorString());
+    const QByteArray bytes = source.readAll();
+    {
+        QImageReader probe(path);
+        probe.setDecideFormatFromContent(true);
+        if (!probe.canRead()) return fail(QStringLiteral("not an image"));
+    }
+
+    const auto container = platform::Paths::appGroupDir();
+    if (!container || !platform::Paths::ensurePrivateDir(*container)) return fail(QStringLiteral("no app folder"));
+    if (!writeAtomically(*container + QLatin1Char('/') + ImageIntake::containerFileName, bytes))
+        return fail(QStringLiteral("could not write the hand-off file"));
+    writeAtomically(*container + QLatin1Char('/') + ImageIntake::markerFileName,
+                    QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toUtf8());
+    return sharedImageLink;
+}
+
+}  // namespace lumaveil::FileHandOff

@@ -1,0 +1,217 @@
+#include "ImageIntake.h"
+
+#include "DeepLinks.h"
+#include "editor/ImageResizers.h"
+#include "editor/ImageSaver.h"
+#include "platform/Console.h"
+#include "platform/ImageDecoder.h"
+#include "platform/Paths.h"
+#include "platform/Scheduler.h"
+
+#include <QClipboard>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include <unistd.h>
+
+namespace lumaveil {
+namespace {
+
+void log(const QString& line) { platform::consoleLine(QStringLiteral("DEBUG: ") + line); }
+
+QString sizeText(const QImage& image) {
+    const QSizeF s = image.deviceIndependentSize();
+    return QStringLiteral("(%1, %2)").arg(s.width()).arg(s.height());
+}
+
+// Identifies a file by what it holds, to recognise one already taken.
+QByteArray fingerprint(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return hash.result();
+}
+
+}  // namespace
+
+ImageIntake::ImageIntake(StateManager& state, QObject* parent) : QObject(parent), state_(state) {}
+
+void ImageIntake::followSelection() {
+    connect(&state_, &StateManager::selectedImageChanged, this, [this] { homeImageIntake(state_.selectedImage()); });
+}
+
+void ImageIntake::checkForIncomingImage() {
+    if (!loadSharedContainerImage()) loadPasteboardImage();
+}
+
+bool ImageIntake::loadSharedContainerImage() {
+    log(QStringLiteral("========== CHECKING FOR SHARED IMAGE IN CONTAINER =========="));
+    const auto container = platform::Paths::appGroupDir();
+    if (!container) {
+        log(QStringLiteral("❌ Failed to get shared container URL in main app"));
+        return false;
+    }
+    log(QStringLiteral("Shared container URL: ") + DeepLinks::loggable(*container));
+    const QString filePath = *container + QLatin1Char('/') + containerFileName;
+    log(QStringLiteral("Looking for image at: ") + DeepLinks::loggable(filePath));
+
+    const QString markerPath = *container + QLatin1Char('/') + markerFileName;
+    if (QFileInfo::exists(markerPath)) {
+        QFile marker(markerPath);
+        if (marker.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = marker.read(4096);  // only ever logged: keep it short
+            log(QStringLiteral("✅ Extension DID run at: ") + DeepLinks::loggable(QString::fromUtf8(bytes)));
+        }
+    } else {
+        log(QStringLiteral("⚠️ No debug file found - extension may not have run"));
+    }
+
+    QDir dir(*container);
+    if (dir.exists()) {
+        QStringList names = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+        for (QString& name : names) name = DeepLinks::loggable(name);
+        log(QStringLiteral("Files in shared container: [") + names.join(QStringLiteral(", ")) + QLatin1Char(']'));
+    } else {
+        log(QStringLiteral("Could not list files in container: no such folder"));
+    }
+
+    const QFileInfo info(filePath);
+    if (!info.exists() || info.isSymLink() || !info.isFile()) {
+        if (info.exists() || info.isSymLink()) log(QStringLiteral("❌ Failed to load UIImage from file"));
+        else log(QStringLiteral("❌ No shared image file found at path"));
+        log(QStringLiteral("========== END SHARED IMAGE CHECK =========="));
+        return false;
+    }
+
+    log(QStringLiteral("✅ Found shared image file!"));
+    if (consumedStuckFiles_.contains(fingerprint(filePath))) {
+        log(QStringLiteral("Shared image file was already taken; leaving it"));
+        log(QStringLiteral("========== END SHARED IMAGE CHECK =========="));
+        return false;
+    }
+
+    // Claim the file first: a newer hand-off written meanwhile lands under the old name, unread by us
+    // and so never deleted by us.
+    const QString claimed = *container + QStringLiteral("/.shared_image.claimed.%1").arg(getpid());
+    QFile::remove(claimed);
+    const bool renamed = QFile::rename(filePath, claimed);
+    const QString readPath = renamed ? claimed : filePath;
+    if (afterClaim) afterClaim();
+
+    const platform::DecodedImage decoded = platform::ImageDecoder::decodeFile(readPath, maxDimension);
+    if (decoded.image.isNull()) {
+        log(QStringLiteral("❌ Failed to load UIImage from file"));
+        log(QStringLiteral("Dropped an unreadable shared image file: ") + DeepLinks::loggable(decoded.error));
+        if (!removeFile(readPath)) consumedStuckFiles_.insert(fingerprint(readPath));
+        log(QStringLiteral("========== END SHARED IMAGE CHECK =========="));
+        return false;
+    }
+
+    log(QStringLiteral("✅ Successfully loaded shared image from container (size: ") + sizeText(decoded.image) +
+        QLatin1Char(')'));
+    const QImage image = decoded.image;
+    platform::Scheduler::shared().mainAsync(this, [this, image] {
+        log(QStringLiteral("Setting image in StateManager..."));
+        applyImage(image, QStringLiteral("✅ Set shared image in state manager and switched to annotate category"));
+    });
+    if (removeFile(readPath)) {
+        log(QStringLiteral("✅ Removed shared image file"));
+    } else {
+        log(QStringLiteral("Failed to remove shared image file: ") + DeepLinks::loggable(readPath));
+        consumedStuckFiles_.insert(fingerprint(readPath));
+        if (renamed) QFile::rename(claimed, filePath);  // where a later check recognises it
+    }
+    return true;
+}
+
+void ImageIntake::loadPasteboardImage() {
+    log(QStringLiteral("========== CHECKING CLIPBOARD =========="));
+    if (auto pasteboard = platform::NamedPasteboard::open(pasteboardName)) {
+        log(QStringLiteral("Found custom pasteboard"));
+        const QImage image = pasteboard->image(maxDimension);
+        if (!image.isNull()) {
+            log(QStringLiteral("✅ Found image in custom pasteboard (size: ") + sizeText(image) + QLatin1Char(')'));
+            const platform::NamedPasteboard board = *pasteboard;
+            platform::Scheduler::shared().mainAsync(this, [this, image, board] {
+                applyImage(image,
+                           QStringLiteral("✅ Set custom pasteboard image in state manager and switched to annotate category"));
+                board.clearImage();
+                log(QStringLiteral("Cleared custom pasteboard"));
+            });
+            return;
+        }
+        log(QStringLiteral("Custom pasteboard exists but has no image"));
+    } else {
+        log(QStringLiteral("Custom pasteboard does not exist"));
+    }
+
+    // The clipboard is the user's: it never replaces a photo being edited.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+    if (!state_.selectedImage().isNull()) {
+        log(QStringLiteral("Editing a photo: general pasteboard left alone"));
+    } else if (data && data->hasImage()) {
+        const QImage image = clipboard->image();
+        if (!image.isNull()) {
+            log(QStringLiteral("✅ Found image in general pasteboard (size: ") + sizeText(image) + QLatin1Char(')'));
+            platform::Scheduler::shared().mainAsync(this, [this, image] {
+                if (!state_.selectedImage().isNull()) return;  // a photo arrived meanwhile
+                applyImage(image,
+                           QStringLiteral("✅ Set general pasteboard image in state manager and switched to annotate category"));
+                if (QClipboard* board = QGuiApplication::clipboard()) board->clear();
+                log(QStringLiteral("Cleared general pasteboard"));
+            });
+        } else {
+            log(QStringLiteral("❌ No image found in general pasteboard"));
+        }
+    } else {
+        log(QStringLiteral("❌ No image found in general pasteboard"));
+    }
+    log(QStringLiteral("========== END CLIPBOARD CHECK =========="));
+}
+
+void ImageIntake::applyImage(const QImage& image, const QString& closingLine) {
+    const QImage fitted = resizedToMaxDimension(image, maxDimension);
+    state_.setSelectedImage(fitted);
+    const QSizeF size = fitted.deviceIndependentSize();
+    state_.setOriginalSize(size);
+    state_.setImageSize(size);
+    state_.setCategoryOption(CategoryOption::annotate);
+    log(closingLine);
+}
+
+void ImageIntake::homeImageIntake(const QImage& selected) {
+    ImageSaver::removeAllUndoImages();
+    if (selected.isNull()) {
+        state_.setCurrentImage(QImage());
+        return;
+    }
+    if (std::max(selected.width(), selected.height()) > maxDimension) {
+        state_.setSelectedImage(resizedToMaxDimension(selected, maxDimension));  // comes back here
+        return;
+    }
+    state_.setCurrentImage(selected);
+    state_.setCropOption(CropOption::original);
+    state_.setFilterOption(FilterOption::original);
+    state_.setBackgroundOption(BackgroundOption::gradient1);
+    const QSizeF size = selected.deviceIndependentSize();
+    state_.setOriginalSize(size);
+    state_.setImageSize(size);
+}
+
+bool ImageIntake::takePickedFile(const QString& path) {
+    const platform::DecodedImage decoded = platform::ImageDecoder::decodeFile(path, maxDimension);
+    if (decoded.image.isNull()) {
+        log(QStringLiteral("Could not open the picked image: ") + DeepLinks::loggable(decoded.error));
+        return false;
+    }
+    state_.setSelectedImage(resizedToMaxDimension(decoded.image, maxDimension));
+    return true;
+}
+
+}  // namespace lumaveil

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "editor/StateManager.h"
+#include "platform/NamedPasteboard.h"
+
+#include <QFile>
+#include <QImage>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+
+namespace lumaveil {
+
+// How an image reaches the editor: the share hand-off file in the app-group folder, the named
+// pasteboard, the general clipboard, or the file picker. Whatever arrives becomes the selected image,
+// at most 4096 pixels on its longer side, and a new selection resets the history and tool options.
+class ImageIntake : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int maxDimension = 4096;
+    static inline const QString containerFileName = QStringLiteral("shared_image.jpg");
+    static inline const QString markerFileName = QStringLiteral("debug_extension_ran.txt");
+    static inline const QString pasteboardName = QStringLiteral("LumaveilSharedImage");
+
+    explicit ImageIntake(StateManager& state = StateManager::shared(), QObject* parent = nullptr);
+
+    // Follows every change of the selected image with homeImageIntake.
+    void followSelection();
+
+    // The check run on appearance, on activation and on "CheckClipboardForSharedImage":
+    // the container file, else the pasteboards.
+    void checkForIncomingImage();
+
+    // Claims and loads the hand-off file; true when an image was found and its hand-over queued.
+    bool loadSharedContainerImage();
+    void loadPasteboardImage();
+
+    void homeImageIntake(const QImage& selected);
+
+    // A picked file, decoded within bounds; false (and a console line) when it is not an image.
+    bool takePickedFile(const QString& path);
+
+    // Seams for tests: runs between claiming the hand-off file and decoding it; removes a file.
+    std::function<void()> afterClaim;
+    std::function<bool(const QString& path)> removeFile = [](const QString& path) { return QFile::remove(path); };
+
+private:
+    void applyImage(const QImage& image, const QString& closingLine);
+
+    StateManager& state_;
+    // Hand-off files that loaded but could not be removed, so they are not taken again.
+    QSet<QByteArray> consumedStuckFiles_;
+};
+
+}  // namespace lumaveil

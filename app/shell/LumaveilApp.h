@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <memory>
+
+class QWidget;
+
+namespace platform {
+class DesktopNotifications;
+class SingleInstance;
+}  // namespace platform
+
+namespace lumaveil {
+
+class AppDelegate;
+
+// The application: start-up in order, one running instance, links and files from the command line
+// or a second launch, and "the app became active" for the intake check.
+class LumaveilApp : public QObject {
+    Q_OBJECT
+public:
+    explicit LumaveilApp(QObject* parent = nullptr);
+    ~LumaveilApp() override;
+
+    // Runs the app with its command-line arguments (links and files); returns the exit code.
+    int run(const QStringList& arguments);
+
+    // Handles one argument: a link of our scheme, or an image file to hand over.
+    static std::optional<QString> linkForArgument(const QString& argument);
+
+signals:
+    // The app came to the front: focus returned, or a second launch handed something over.
+    void didBecomeActive();
+
+private:
+    void handleMessage(const QString& link);
+    void bringForward();
+
+    std::unique_ptr<platform::SingleInstance> instance_;
+    QPointer<platform::DesktopNotifications> notifications_;
+    QPointer<AppDelegate> delegate_;
+    std::unique_ptr<QWidget> window_;
+};
+
+}  // namespace lumaveil

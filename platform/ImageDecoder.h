@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+namespace platform {
+
+// Decodes images that come from outside (hand-offs, the clipboard's files, picked files) upright and
+// within bounds: never more than Qt's allocation limit, never a side above maxSide (refused), and an
+// image longer than `fitWithin` is decoded scaled so its longer side is exactly that.
+struct DecodedImage {
+    QImage image;
+    QString error;  // why there is no image
+};
+
+class ImageDecoder {
+public:
+    static constexpr int maxSide = 30000;
+    static constexpr int allocationLimitMiB = 512;
+
+    static DecodedImage decodeFile(const QString& path, int fitWithin = 0);
+    static DecodedImage decodeData(const QByteArray& data, int fitWithin = 0);
+};
+
+}  // namespace platform

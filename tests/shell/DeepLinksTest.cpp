@@ -1,0 +1,102 @@
+#include "editor/StateManager.h"
+#include "editor/ToolCommands.h"
+#include "platform/Console.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Scheduler.h"
+#include "shell/DeepLinks.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+using namespace lumaveil;
+
+struct LinkCase {
+    const char* name;
+    const char* url;
+    std::optional<CategoryOption> category;  // nothing: unchanged
+    bool posts;                              // "CheckClipboardForSharedImage" 0.3 s later
+};
+
+class DeepLinkTable : public ::testing::TestWithParam<LinkCase> {};
+
+TEST_P(DeepLinkTable, Handles) {
+    const LinkCase c = GetParam();
+    platform::ScopedManualScheduler scheduler;
+    auto& state = StateManager::shared();
+    state.setCategoryOption(CategoryOption::frame);  // a value no link below asks for
+    QObject observer;
+    int posts = 0;
+    platform::NotificationCenter::defaultCenter().addObserver(
+        &observer, ToolNotification::checkClipboardForSharedImage, [&](const platform::Notification&) { ++posts; });
+    platform::ConsoleCapture console;
+
+    DeepLinks::handleIncomingURL(QString::fromUtf8(c.url));
+    EXPECT_EQ(console.lines().value(0), QStringLiteral("DEBUG: handleIncomingURL called with: ") + c.url);
+    EXPECT_EQ(state.categoryOption(), CategoryOption::frame) << "the category changes on a later turn only";
+
+    scheduler->advance(0.29);
+    EXPECT_EQ(posts, 0);
+    scheduler->advance(0.01);
+    EXPECT_EQ(posts, c.posts ? 1 : 0);
+    EXPECT_EQ(state.categoryOption(), c.category.value_or(CategoryOption::frame));
+    scheduler->advance(5);
+    EXPECT_EQ(posts, c.posts ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DeepLinkTable,
+    ::testing::Values(
+        LinkCase{"Open", "lumaveil://open", std::nullopt, true},
+        LinkCase{"OpenIgnoresCategory", "lumaveil://open?category=scan", std::nullopt, true},
+        LinkCase{"SharedImageScan", "lumaveil://shared-image?category=scan", CategoryOption::scan, false},
+        LinkCase{"SharedImageMarkup", "lumaveil://shared-image?category=Markup", CategoryOption::annotate, false},
+        LinkCase{"SharedImageDraw", "lumaveil://shared-image?category=draw", CategoryOption::draw, false},
+        LinkCase{"CategoryLetterCase", "lumaveil://shared-image?category=Scan", std::nullopt, false},
+        LinkCase{"LowerCaseMarkup", "lumaveil://shared-image?category=markup", std::nullopt, false},
+        LinkCase{"FirstCategoryWins", "lumaveil://shared-image?x=1&category=crop&category=draw",
+                 CategoryOption::crop, false},
+        LinkCase{"CategoryWithoutValue", "lumaveil://shared-image?category", std::nullopt, false},
+        LinkCase{"CategoryEmpty", "lumaveil://shared-image?category=", std::nullopt, false},
+        LinkCase{"NoQuery", "lumaveil://shared-image", std::nullopt, false},
+        LinkCase{"KeyLetterCase", "lumaveil://shared-image?Category=scan", std::nullopt, false},
+        LinkCase{"OtherHost", "lumaveil://settings?category=scan", std::nullopt, false},
+        LinkCase{"NoHost", "lumaveil:open", std::nullopt, false},
+        LinkCase{"SchemeLetterCase", "LUMAVEIL://open", std::nullopt, false},
+        LinkCase{"HostLetterCase", "lumaveil://Open", std::nullopt, false},
+        LinkCase{"OtherScheme", "https://open?category=scan", std::nullopt, false},
+        LinkCase{"NoScheme", "open", std::nullopt, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DeepLinks, EncodedCategoryValueIsDecodedBeforeTheMatch) {
+    platform::ScopedManualScheduler scheduler;
+    StateManager::shared().setCategoryOption(CategoryOption::frame);
+    DeepLinks::handleIncomingURL("lumaveil://shared-image?category=%4Darkup");
+    scheduler->runPending();
+    EXPECT_EQ(StateManager::shared().categoryOption(), CategoryOption::annotate);
+}
+
+TEST(DeepLinks, SetCategoryLogsTheCaseName) {
+    platform::ConsoleCapture console;
+    DeepLinks::setCategory("Markup");
+    DeepLinks::setCategory("nonsense");
+    EXPECT_EQ(console.lines(), QStringList{"DEBUG: Set category to: annotate"});
+}
+
+TEST(DeepLinks, RawPartsKeepTheirLetterCase) {
+    EXPECT_EQ(DeepLinks::rawScheme("LuMaVeil://Shared-Image?x"), "LuMaVeil");
+    EXPECT_EQ(DeepLinks::rawHost("LuMaVeil://Shared-Image?x"), "Shared-Image");
+    EXPECT_EQ(DeepLinks::rawHost("lumaveil://user@open:80/path"), "open");
+    EXPECT_EQ(DeepLinks::rawHost("lumaveil:/open"), "");
+    EXPECT_EQ(DeepLinks::rawScheme("/home/user/shot.png"), "");
+    EXPECT_EQ(DeepLinks::rawScheme("1abc://x"), "");
+}
+
+TEST(DeepLinks, LoggedTextHasNoControlCharactersAndIsCapped) {
+    EXPECT_EQ(DeepLinks::loggable("a\nb\x1b[31m"), "a\\x0ab\\x1b[31m");
+    EXPECT_EQ(DeepLinks::loggable(QString(2000, 'x')).size(), 512 + 3);
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+#include "shell/FileHandOff.h"
+#include "shell/LumaveilApp.h"
+#include "support/TestPaths.h"
+
+#include <QFile>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace lumaveil;
+
+class FileHandOffTest : public testsupport::TestPaths {};
+
+TEST_F(FileHandOffTest, ImageFileBecomesTheSharedImageAndItsLink) {
+    const QString picture = root.filePath("shot.png");
+    QImage image(12, 8, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    ASSERT_TRUE(image.save(picture));
+    EXPECT_EQ(FileHandOff::handOffFile(picture), "lumaveil://shared-image?category=Markup");
+    const QString handed = platform::Paths::appGroupDir().value() + "/shared_image.jpg";
+    QFile a(picture), b(handed);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), b.readAll()) << "the bytes are handed over as they are, alpha included";
+    EXPECT_TRUE(QFile::exists(platform::Paths::appGroupDir().value() + "/debug_extension_ran.txt"));
+}
+
+TEST_F(FileHandOffTest, NonImagesAndMissingFilesAreRefused) {
+    const QString text = root.filePath("notes.png");
+    QFile f(text);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("just text");
+    f.close();
+    EXPECT_FALSE(FileHandOff::handOffFile(text));
+    EXPECT_FALSE(FileHandOff::handOffFile(root.filePath("missing.png")));
+    EXPECT_FALSE(FileHandOff::handOffFile(root.path()));
+    EXPECT_FALSE(QFile::exists(platform::Paths::appGroupDir().value() + "/shared_image.jpg"));
+}
+
+TEST_F(FileHandOffTest, ArgumentsAreLinksOfOursOrImageFiles) {
+    const QString picture = root.filePath("a b.png");
+    ASSERT_TRUE(QImage(4, 4, QImage::Format_RGB32).save(picture));
+    EXPECT_EQ(LumaveilApp::linkForArgument("lumaveil://open"), "lumaveil://open");
+    EXPECT_EQ(LumaveilApp::linkForArgument(picture), FileHandOff::sharedImageLink);
+    EXPECT_EQ(LumaveilApp::linkForArgument(QUrl::fromLocalFile(picture).toString()), FileHandOff::sharedImageLink);
+    EXPECT_FALSE(LumaveilApp::linkForArgument("https://example.invalid/x.png"));
+    EXPECT_FALSE(LumaveilApp::linkForArgument("--some-flag"));
+}
+
+}  // namespace

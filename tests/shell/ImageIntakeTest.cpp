@@ -1,0 +1,288 @@
+#include "editor/ImageSaver.h"
+#include "platform/Console.h"
+#include "platform/NamedPasteboard.h"
+#include "platform/Scheduler.h"
+#include "shell/ImageIntake.h"
+#include "support/TestPaths.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImageWriter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace lumaveil;
+
+QImage solid(QColor colour, int w = 30, int h = 20) {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+class ImageIntakeTest : public testsupport::TestPaths {
+protected:
+    void SetUp() override {
+        TestPaths::SetUp();
+        QGuiApplication::clipboard()->clear();
+        intake.followSelection();
+    }
+    void TearDown() override {
+        QGuiApplication::clipboard()->clear();
+        TestPaths::TearDown();
+    }
+
+    QString container() {
+        const QString dir = platform::Paths::appGroupDir().value();
+        QDir().mkpath(dir);
+        return dir;
+    }
+    QString handOffPath() { return container() + "/shared_image.jpg"; }
+    void writeHandOff(const QImage& image) { ASSERT_TRUE(image.save(handOffPath(), "jpeg")); }
+    void writeHandOffBytes(const QByteArray& bytes) {
+        QFile f(handOffPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    void putOnNamedPasteboard(const QImage& image) {
+        auto board = platform::NamedPasteboard::openOrCreate(ImageIntake::pasteboardName);
+        ASSERT_TRUE(board);
+        ASSERT_TRUE(board->setImage(image));
+    }
+    bool namedPasteboardHasImage() {
+        auto board = platform::NamedPasteboard::open(ImageIntake::pasteboardName);
+        return board && !board->image().isNull();
+    }
+    // The dominant colour channel of the selected image, to tell sources apart.
+    char selectedColour() {
+        const QColor c = state.selectedImage().pixelColor(2, 2);
+        if (c.red() > 200 && c.green() < 80) return 'r';
+        if (c.green() > 200 && c.red() < 80) return 'g';
+        if (c.blue() > 200 && c.red() < 80) return 'b';
+        return '?';
+    }
+
+    StateManager state;
+    ImageIntake intake{state};
+    platform::ScopedManualScheduler scheduler;
+};
+
+struct SourceCase {
+    const char* name;
+    bool file, named, clipboard, editing;
+    char taken;  // 'r' file, 'g' named pasteboard, 'b' clipboard, 0 nothing
+};
+
+class IntakePrecedence : public ImageIntakeTest, public ::testing::WithParamInterface<SourceCase> {};
+
+TEST_P(IntakePrecedence, TakesOneSourceAndClearsOnlyIt) {
+    const SourceCase c = GetParam();
+    const QImage editing = solid(Qt::yellow);
+    if (c.editing) {
+        state.setSelectedImage(editing);
+        state.setCategoryOption(CategoryOption::scan);
+    }
+    if (c.file) writeHandOff(solid(Qt::red));
+    if (c.named) putOnNamedPasteboard(solid(Qt::green));
+    if (c.clipboard) QGuiApplication::clipboard()->setImage(solid(Qt::blue));
+
+    intake.checkForIncomingImage();
+    scheduler->runPending();
+
+    if (c.taken == 0) {
+        EXPECT_EQ(state.selectedImage().cacheKey(), c.editing ? editing.cacheKey() : QImage().cacheKey());
+    } else {
+        EXPECT_EQ(selectedColour(), c.taken);
+        EXPECT_EQ(state.categoryOption(), CategoryOption::annotate);
+        EXPECT_EQ(state.originalSize(), QSizeF(30, 20));
+        EXPECT_EQ(state.imageSize(), QSizeF(30, 20));
+    }
+    EXPECT_EQ(QFile::exists(handOffPath()), c.file && c.taken != 'r');
+    EXPECT_EQ(namedPasteboardHasImage(), c.named && c.taken != 'g');
+    EXPECT_EQ(!QGuiApplication::clipboard()->image().isNull(), c.clipboard && c.taken != 'b');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, IntakePrecedence,
+    ::testing::Values(SourceCase{"FileFirst", true, true, true, false, 'r'},
+                      SourceCase{"NamedBeforeClipboard", false, true, true, false, 'g'},
+                      SourceCase{"ClipboardLast", false, false, true, false, 'b'},
+                      SourceCase{"Nothing", false, false, false, false, 0},
+                      SourceCase{"FileWhileEditing", true, false, true, true, 'r'},
+                      SourceCase{"NamedWhileEditing", false, true, false, true, 'g'},
+                      // A copied image never replaces the photo being edited.
+                      SourceCase{"ClipboardWhileEditing", false, false, true, true, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ImageIntakeTest, EmptyNamedPasteboardFallsThroughToTheClipboard) {
+    ASSERT_TRUE(platform::NamedPasteboard::openOrCreate(ImageIntake::pasteboardName));
+    QGuiApplication::clipboard()->setImage(solid(Qt::blue));
+    platform::ConsoleCapture console;
+    intake.loadPasteboardImage();
+    scheduler->runPending();
+    EXPECT_TRUE(console.contains("DEBUG: Custom pasteboard exists but has no image"));
+    EXPECT_EQ(selectedColour(), 'b');
+    EXPECT_TRUE(console.contains("DEBUG: Cleared general pasteboard"));
+}
+
+TEST_F(ImageIntakeTest, LargeHandOffArrivesWithinTheLimit) {
+    writeHandOff(solid(Qt::red, 6000, 4000));
+    ASSERT_TRUE(intake.loadSharedContainerImage());
+    scheduler->runPending();
+    EXPECT_EQ(state.selectedImage().size(), QSize(4096, 2730));
+    EXPECT_EQ(state.currentImage().size(), QSize(4096, 2730));
+    EXPECT_EQ(state.originalSize(), QSizeF(4096, 2730));
+    EXPECT_EQ(state.imageSize(), QSizeF(4096, 2730));
+}
+
+TEST_F(ImageIntakeTest, RotatedHandOffArrivesUpright) {
+    QImageWriter writer(handOffPath(), "jpeg");
+    writer.setTransformation(QImageIOHandler::TransformationRotate90);
+    ASSERT_TRUE(writer.write(solid(Qt::red, 60, 20)));
+    ASSERT_TRUE(intake.loadSharedContainerImage());
+    scheduler->runPending();
+    EXPECT_EQ(state.selectedImage().size(), QSize(20, 60));
+}
+
+TEST_F(ImageIntakeTest, CorruptOrForeignHandOffIsLoggedAndDropped) {
+    for (const QByteArray& bytes : {QByteArray("not an image"), QByteArray("\xff\xd8\xff\xe0\x00\x10JFIF", 10),
+                                    QByteArray("\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR\x7f\xff\xff\xff\x7f\xff\xff\xff", 24)}) {
+        writeHandOffBytes(bytes);
+        platform::ConsoleCapture console;
+        EXPECT_FALSE(intake.loadSharedContainerImage());
+        EXPECT_TRUE(console.contains("DEBUG: ❌ Failed to load UIImage from file"));
+        EXPECT_FALSE(QFile::exists(handOffPath()));
+        EXPECT_TRUE(QDir(container()).entryList(QDir::Files | QDir::Hidden).filter("claimed").isEmpty());
+    }
+    EXPECT_TRUE(state.selectedImage().isNull());
+}
+
+TEST_F(ImageIntakeTest, ANewerHandOffWrittenDuringTheLoadSurvives) {
+    writeHandOff(solid(Qt::red));
+    intake.afterClaim = [&] { writeHandOff(solid(Qt::green)); };
+    ASSERT_TRUE(intake.loadSharedContainerImage());
+    intake.afterClaim = nullptr;
+    scheduler->runPending();
+    EXPECT_EQ(selectedColour(), 'r');
+    ASSERT_TRUE(QFile::exists(handOffPath()));
+
+    state.setSelectedImage(QImage());
+    ASSERT_TRUE(intake.loadSharedContainerImage());
+    scheduler->runPending();
+    EXPECT_EQ(selectedColour(), 'g');
+}
+
+TEST_F(ImageIntakeTest, AHandOffThatCannotBeRemovedIsTakenOnce) {
+    writeHandOff(solid(Qt::red));
+    intake.removeFile = [](const QString&) { return false; };
+    platform::ConsoleCapture console;
+    ASSERT_TRUE(intake.loadSharedContainerImage());
+    scheduler->runPending();
+    EXPECT_TRUE(console.contains("DEBUG: Failed to remove shared image file: "));
+    state.setSelectedImage(solid(Qt::yellow));  // the user moves on
+
+    EXPECT_FALSE(intake.loadSharedContainerImage());
+    scheduler->runPending();
+    EXPECT_EQ(state.selectedImage().pixelColor(1, 1), QColor(Qt::yellow));
+
+    // A different file under the same name is a new hand-off.
+    intake.removeFile = [](const QString& path) { return QFile::remove(path); };
+    QFile::remove(handOffPath());
+    writeHandOff(solid(Qt::green));
+    EXPECT_TRUE(intake.loadSharedContainerImage());
+}
+
+TEST_F(ImageIntakeTest, ContainerCheckLogsWhatItSees) {
+    {
+        QFile marker(container() + "/debug_extension_ran.txt");
+        ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+        marker.write("2026-12-13T10:00:00Z\n");
+    }
+    platform::ConsoleCapture console;
+    EXPECT_FALSE(intake.loadSharedContainerImage());
+    const QStringList lines = console.lines();
+    ASSERT_GE(lines.size(), 6);
+    EXPECT_EQ(lines.first(), "DEBUG: ========== CHECKING FOR SHARED IMAGE IN CONTAINER ==========");
+    EXPECT_TRUE(lines.contains("DEBUG: ✅ Extension DID run at: 2026-12-13T10:00:00Z\\x0a"));
+    EXPECT_TRUE(lines.contains("DEBUG: Files in shared container: [debug_extension_ran.txt]"));
+    EXPECT_TRUE(lines.contains("DEBUG: ❌ No shared image file found at path"));
+    EXPECT_EQ(lines.last(), "DEBUG: ========== END SHARED IMAGE CHECK ==========");
+
+    platform::Paths::makeUnavailable(platform::Paths::Location::AppGroup);
+    platform::ConsoleCapture none;
+    EXPECT_FALSE(intake.loadSharedContainerImage());
+    EXPECT_TRUE(none.contains("DEBUG: ❌ Failed to get shared container URL in main app"));
+}
+
+struct SelectionCase {
+    const char* name;
+    int w, h;
+    int expectW, expectH;
+};
+
+class HomeIntake : public ImageIntakeTest, public ::testing::WithParamInterface<SelectionCase> {};
+
+TEST_P(HomeIntake, NewSelectionResetsHistoryAndOptionsButNotTheCategory) {
+    const SelectionCase c = GetParam();
+    ImageSaver::saveUndoImage(solid(Qt::gray));
+    state.setCategoryOption(CategoryOption::scan);
+    state.setCropOption(CropOption::oneOne);
+    state.setFilterOption(FilterOption::noir);
+    state.setBackgroundOption(BackgroundOption::gradient7);
+    state.setAnnotateOption(MarkupOption::blur);
+
+    const QImage picked = solid(Qt::red, c.w, c.h);
+    state.setSelectedImage(picked);
+
+    EXPECT_TRUE(ImageSaver::listUndoImages().isEmpty());
+    EXPECT_EQ(state.selectedImage().size(), QSize(c.expectW, c.expectH));
+    EXPECT_EQ(state.currentImage().cacheKey(), state.selectedImage().cacheKey());
+    if (c.w == c.expectW && c.h == c.expectH) {
+        EXPECT_EQ(state.selectedImage().cacheKey(), picked.cacheKey());
+    }
+    EXPECT_EQ(state.originalSize(), QSizeF(c.expectW, c.expectH));
+    EXPECT_EQ(state.imageSize(), QSizeF(c.expectW, c.expectH));
+    EXPECT_EQ(state.cropOption(), CropOption::original);
+    EXPECT_EQ(state.filterOption(), FilterOption::original);
+    EXPECT_EQ(state.backgroundOption(), BackgroundOption::gradient1);
+    EXPECT_EQ(state.categoryOption(), CategoryOption::scan);
+    EXPECT_EQ(state.annotateOption(), MarkupOption::blur);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HomeIntake,
+                         ::testing::Values(SelectionCase{"Photo", 6000, 4000, 4096, 2730},
+                                           SelectionCase{"AtTheLimit", 4096, 100, 4096, 100},
+                                           SelectionCase{"TallAndThin", 1, 5000, 1, 4096},
+                                           SelectionCase{"Small", 30, 20, 30, 20}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ImageIntakeTest, ClearedSelectionClearsTheCurrentImageAndHistory) {
+    state.setSelectedImage(solid(Qt::red));
+    ImageSaver::saveUndoImage(solid(Qt::red));
+    state.setSelectedImage(QImage());
+    EXPECT_TRUE(state.currentImage().isNull());
+    EXPECT_TRUE(ImageSaver::listUndoImages().isEmpty());
+}
+
+TEST_F(ImageIntakeTest, PickedFiles) {
+    const QString good = root.filePath("pick.png");
+    ASSERT_TRUE(solid(Qt::red, 6000, 4000).save(good));
+    EXPECT_TRUE(intake.takePickedFile(good));
+    EXPECT_EQ(state.selectedImage().size(), QSize(4096, 2730));
+
+    const QString bad = root.filePath("notes.png");
+    QFile f(bad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("hello");
+    f.close();
+    platform::ConsoleCapture console;
+    EXPECT_FALSE(intake.takePickedFile(bad));
+    EXPECT_FALSE(intake.takePickedFile(root.filePath("missing.png")));
+    EXPECT_EQ(state.selectedImage().size(), QSize(4096, 2730));
+    EXPECT_TRUE(console.contains("Could not open the picked image"));
+}
+
+}  // namespace
