@@ -3,6 +3,7 @@
 #include "platform/NamedPasteboard.h"
 #include "platform/Scheduler.h"
 #include "shell/ImageIntake.h"
+#include "shell/ImagePicker.h"
 #include "support/TestPaths.h"
 
 #include <QClipboard>
@@ -283,6 +284,27 @@ TEST_F(ImageIntakeTest, PickedFiles) {
     EXPECT_FALSE(intake.takePickedFile(root.filePath("missing.png")));
     EXPECT_EQ(state.selectedImage().size(), QSize(4096, 2730));
     EXPECT_TRUE(console.contains("Could not open the picked image"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ImageIntakeTest, PickerOffersImageTypesAndIgnoresACancel) {
+    const QStringList filters = ImagePicker::nameFilters();
+    ASSERT_EQ(filters.size(), 2);
+    for (const char* pattern : {"*.png", "*.jpg", "*.jpeg"}) EXPECT_TRUE(filters[0].contains(pattern)) << pattern;
+
+    ImagePicker::chooseFile = [](QWidget*) { return QString(); };
+    EXPECT_FALSE(ImagePicker::pick(nullptr, intake));
+    EXPECT_TRUE(state.selectedImage().isNull());
+
+    const QString picture = root.filePath("pick.jpg");
+    ASSERT_TRUE(solid(Qt::red).save(picture));
+    ImagePicker::chooseFile = [picture](QWidget*) { return picture; };
+    EXPECT_TRUE(ImagePicker::pick(nullptr, intake));
+    EXPECT_EQ(state.currentImage().size(), QSize(30, 20));
+    ImagePicker::chooseFile = nullptr;
 }
 
 }  // namespace
