@@ -10,9 +10,9 @@
 namespace platform {
 
 // The zoomed image view: paints the image aspect-fit and turns clicks into taps.
-class ImageCanvas : public QWidget {
+class ZoomedImageCanvas : public QWidget {
 public:
-    explicit ImageCanvas(ZoomableImageView* owner) : QWidget(nullptr), owner_(owner) {
+    explicit ZoomedImageCanvas(ZoomableImageView* owner) : QWidget(nullptr), owner_(owner) {
         setAttribute(Qt::WA_OpaquePaintEvent, false);
     }
 
@@ -62,7 +62,7 @@ private:
     qint64 cacheKey_ = 0;
 };
 
-ZoomableImageView::ZoomableImageView(QWidget* parent) : QScrollArea(parent), canvas_(new ImageCanvas(this)) {
+ZoomableImageView::ZoomableImageView(QWidget* parent) : QScrollArea(parent), canvas_(new ZoomedImageCanvas(this)) {
     setWidget(canvas_);
     setWidgetResizable(false);
     setAlignment(Qt::AlignCenter);

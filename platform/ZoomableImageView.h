@@ -8,7 +8,7 @@
 
 namespace platform {
 
-class ImageCanvas;
+class ZoomedImageCanvas;
 
 // An image view inside a zooming scroll view. The image view has a fixed unzoomed size (the tools size
 // it from the editor height) and shows its image aspect-fit; zoom runs from 1 to 3. Taps and double taps
@@ -44,10 +44,10 @@ signals:
     void doubleTapped(QPointF point);
 
 private:
-    friend class ImageCanvas;
+    friend class ZoomedImageCanvas;
     void layoutCanvas();
 
-    ImageCanvas* canvas_;
+    ZoomedImageCanvas* canvas_;
     QImage image_;
     QSizeF imageViewSize_;
     double zoom_ = minimumZoomScale;
