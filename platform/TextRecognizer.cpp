@@ -1,0 +1,47 @@
+#include "TextRecognizer.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace platform {
+namespace {
+// A pool of its own so recognition never waits behind, or starves, other background work.
+QThreadPool& recognitionDispatch() {
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(2);
+        p->setExpiryTimeout(-1);
+        return p;
+    }();
+    return *pool;
+}
+}  // namespace
+
+QFuture<TextRecognizer::Result> TextRecognizer::recognizeInBackground(const QImage& image,
+                                                                     const QStringList& codes) {
+    return QtConcurrent::run(&recognitionDispatch(), [this, image, codes] { return recognize(image, codes); });
+}
+
+void TextRecognizer::recognizeAsync(const QImage& image, const QStringList& codes, QObject* context, Done done) {
+    QPointer<QObject> guard(context);
+    recognitionDispatch().start([this, image, codes, guard, done = std::move(done)]() mutable {
+        Result result = recognize(image, codes);
+        // Queued to the application object, which lives on the main thread; the context is checked
+        // there, where it can't die under us.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [guard, done = std::move(done), result = std::move(result)]() mutable {
+                if (guard) done(std::move(result));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+QRectF imageRectForNormalizedRect(const QRectF& normalized, int width, int height) {
+    return {normalized.x() * width, normalized.y() * height, normalized.width() * width,
+            normalized.height() * height};
+}
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "TextObservation.h"
+
+#include <QFuture>
+#include <QImage>
+#include <QObject>
+#include <QRectF>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace platform {
+
+// On-device text recognition: an image in, one observation per text line out, in reading order.
+// recognize() blocks and must never run on the main thread; the main thread uses recognizeAsync().
+class TextRecognizer {
+public:
+    struct Result {
+        std::vector<TextObservation> observations;
+        QString error;  // empty on success
+        bool ok() const { return error.isEmpty(); }
+    };
+    using Done = std::function<void(Result)>;
+
+    virtual ~TextRecognizer() = default;
+
+    // `codes` are recognition-language codes ("en-US", "ja-JP", ...) in priority order.
+    virtual Result recognize(const QImage& image, const QStringList& codes) = 0;
+
+    // Runs recognize() on a background thread; the future never blocks the caller.
+    QFuture<Result> recognizeInBackground(const QImage& image, const QStringList& codes);
+    // As above, then calls `done` on the main thread, unless `context` is gone by then.
+    void recognizeAsync(const QImage& image, const QStringList& codes, QObject* context, Done done);
+};
+
+// Scales a normalised rectangle to an image of width x height; the origin stays where it was.
+QRectF imageRectForNormalizedRect(const QRectF& normalized, int width, int height);
+
+}  // namespace platform
