@@ -1,0 +1,50 @@
+#include "ActivityIndicator.h"
+
+#include "Animation.h"
+#include "Color.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace quaystone {
+
+ActivityIndicator::ActivityIndicator(double scale, QWidget* parent) : QWidget(parent) {
+    const int side = static_cast<int>(std::lround(baseSide * scale));
+    setFixedSize(side, side);
+    setAttribute(Qt::WA_TranslucentBackground);
+    timer_.setInterval(90);
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        step_ = (step_ + 1) % 8;
+        update();
+    });
+}
+
+void ActivityIndicator::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (Animation::enabled()) timer_.start();
+}
+
+void ActivityIndicator::hideEvent(QHideEvent* event) {
+    timer_.stop();
+    QWidget::hideEvent(event);
+}
+
+void ActivityIndicator::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double side = std::min(width(), height());
+    p.translate(width() / 2.0, height() / 2.0);
+    QColor spoke = Color::secondaryLabel().toQColor();
+    spoke.setAlphaF(1.0f);
+    for (int i = 0; i < 8; ++i) {
+        const int age = (step_ - i + 8) % 8;
+        QColor c = spoke;
+        c.setAlphaF(static_cast<float>(1.0 - age * 0.1));
+        p.setPen(QPen(c, side * 0.1, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(0, -side * 0.22), QPointF(0, -side * 0.45));
+        p.rotate(45);
+    }
+}
+
+}  // namespace quaystone

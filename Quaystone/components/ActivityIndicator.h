@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+
+namespace quaystone {
+
+// An indeterminate spinner: eight spokes, the brightest one turning while the widget is visible.
+class ActivityIndicator : public QWidget {
+    Q_OBJECT
+public:
+    explicit ActivityIndicator(double scale = 1.0, QWidget* parent = nullptr);
+
+    static constexpr double baseSide = 20;
+    int step() const { return step_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QTimer timer_;
+    int step_ = 0;
+};
+
+}  // namespace quaystone

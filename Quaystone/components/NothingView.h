@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+
+namespace quaystone {
+
+class SymbolView;
+
+// An empty-state message: a symbol, the title and an optional smaller subtitle, centred, 8 apart.
+class NothingView : public QWidget {
+    Q_OBJECT
+public:
+    NothingView(const QString& title, const std::optional<QString>& subtitle, const QString& symbol,
+                QWidget* parent = nullptr);
+
+    SymbolView* symbolView() const { return symbol_; }
+    QLabel* titleLabel() const { return title_; }
+    QLabel* subtitleLabel() const { return subtitle_; }
+
+private:
+    void applyColors();
+
+    SymbolView* symbol_ = nullptr;
+    QLabel* title_ = nullptr;
+    QLabel* subtitle_ = nullptr;
+};
+
+}  // namespace quaystone

@@ -1,0 +1,53 @@
+#include "WindowFinder.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+namespace quaystone {
+
+namespace {
+void makePlaceholder(QWidget* w) {
+    w->setFixedSize(0, 0);
+    w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    w->setFocusPolicy(Qt::NoFocus);
+}
+}  // namespace
+
+QWidget* WindowFinder::windowOf(const QWidget* placeholder) {
+    if (!placeholder) return nullptr;
+    QWidget* top = placeholder->window();
+    if (top == placeholder || !top->windowHandle() || !top->isVisible()) return nullptr;
+    return top;
+}
+
+WindowFinder::WindowFinder(Callback callback, QWidget* parent) : QWidget(parent) {
+    makePlaceholder(this);
+    QPointer<QWidget> self(this);
+    // Queued on the application, not on this widget, so the report comes even when it is gone.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [self, callback = std::move(callback)] {
+            if (callback) callback(self ? windowOf(self) : nullptr);
+        },
+        Qt::QueuedConnection);
+}
+
+WindowAccessor::WindowAccessor(Callback onWindow, QWidget* parent) : QWidget(parent) {
+    makePlaceholder(this);
+    QPointer<QWidget> self(this);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [self, onWindow = std::move(onWindow)] {
+            if (!self || !onWindow) return;
+            if (QWidget* window = WindowFinder::windowOf(self)) onWindow(window);
+        },
+        Qt::QueuedConnection);
+}
+
+QWidget* findWindow(QWidget* view, WindowFinder::Callback callback) {
+    auto* finder = new WindowFinder(std::move(callback), view);
+    finder->lower();
+    return view;
+}
+
+}  // namespace quaystone
