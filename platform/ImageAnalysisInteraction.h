@@ -6,12 +6,14 @@
 #include <QPointer>
 #include <QString>
 
+#include "ZoomableImageView.h"
+
 #include <functional>
 #include <optional>
 
 namespace platform {
 
-class ZoomableImageView;
+
 
 // What the text found in an image offers beyond the tools: its whole transcript.
 struct ImageAnalysis {

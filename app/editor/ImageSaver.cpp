@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QSaveFile>
@@ -122,9 +123,10 @@ std::optional<QString> ImageSaver::undoDirectoryURL() {
     return dir;
 }
 
-void ImageSaver::saveUndoImage(const QImage& image, const FailureCallback& onFailure) {
-    auto fail = [&](const QString& message) {
+std::optional<QString> ImageSaver::saveUndoImage(const QImage& image, const FailureCallback& onFailure) {
+    auto fail = [&](const QString& message) -> std::optional<QString> {
         if (onFailure) onFailure(message);
+        return std::nullopt;
     };
     const auto dir = undoDirectoryURL();
     if (!dir) return fail(QStringLiteral("Failed to access documents directory."));
@@ -151,6 +153,7 @@ void ImageSaver::saveUndoImage(const QImage& image, const FailureCallback& onFai
         return fail(file.errorString());
 
     trimUndoImages();
+    return path;
 }
 
 bool ImageSaver::isNewerUndoImage(const QString& first, const QString& second) {
@@ -194,6 +197,18 @@ void ImageSaver::removeNewestUndoImage() {
     QString error;
     if (!removeEntry(entries.first(), &error))
         platform::consoleLine(QStringLiteral("Error removing the last image: ") + error);
+}
+
+bool ImageSaver::removeUndoImage(const QString& path) {
+    const auto dir = undoDirectoryURL();
+    if (!dir || QFileInfo(path).absolutePath() != QFileInfo(*dir).absoluteFilePath()) return false;
+    if (!entryExists(path)) return false;
+    QString error;
+    if (!removeEntry(path, &error)) {
+        platform::consoleLine(QStringLiteral("Error removing the last image: ") + error);
+        return false;
+    }
+    return true;
 }
 
 void ImageSaver::removeAllUndoImages() {

@@ -21,13 +21,16 @@ public:
     static std::optional<QString> undoDirectoryURL();
 
     // Adds one entry named by the clock; a name already taken moves on to the next representable time,
-    // so an entry is never replaced. Calls `onFailure` only when nothing was added.
-    static void saveUndoImage(const QImage& image, const FailureCallback& onFailure = {});
+    // so an entry is never replaced. Calls `onFailure` only when nothing was added. Returns the new
+    // entry's path (it may already be trimmed away when the clock runs behind older entries).
+    static std::optional<QString> saveUndoImage(const QImage& image, const FailureCallback& onFailure = {});
 
     // Every non-hidden entry, newest first; empty when the folder is missing or unreadable.
     static QStringList listUndoImages();
 
     static void removeNewestUndoImage();
+    // Removes one entry of the history by its path; false when it is not (or no longer) there.
+    static bool removeUndoImage(const QString& path);
     // Tries every entry and reports each one that could not be removed.
     static void removeAllUndoImages();
     // Deletes the oldest entries until eight remain; stops after a pass that deletes nothing.

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "TextImageController.h"
+
+class QPlainTextEdit;
+class QPushButton;
+
+namespace lumaveil {
+
+// The scan tool: a tap on a recognised word publishes it as the scanned text and copies it to the
+// clipboard. The recognised text is also offered whole, selectable and copyable, in a panel the user
+// opens ("Live Text"). No markups, no undo or erase; commands: "Save" and "ToggleDetectingType".
+class ScanViewController : public TextImageController {
+    Q_OBJECT
+public:
+    static inline const QString copiedText = QStringLiteral("Text copied to clipboard!");
+
+    explicit ScanViewController(platform::TextRecognizer& recognizer, StateManager& state = StateManager::shared(),
+                                QWidget* parent = nullptr);
+
+    // Shows the image and resets the undo history to it; the undo count becomes 1 on the next turn.
+    void setScanImage(const QImage& image);
+
+    void selectWordAtPoint(QPointF point);
+    void copyTappedWord();
+    void toggleDetectingType();
+    void saveImage() { TextImageController::saveImage(); }
+
+    // The live-text panel: its button and the text it shows.
+    QPushButton* liveTextButton() const { return liveTextButton_; }
+    QPlainTextEdit* liveTextPanel() const { return liveTextPanel_; }
+
+protected:
+    void runSetup() override;
+    void applyObservations(const std::vector<platform::TextObservation>& observations, DetectStrategy strategy,
+                           const QImage& image) override;
+    bool shouldBeginAt(QPointF point, platform::ImageAnalysisInteraction::InteractionTypes types) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void placeLiveTextControls();
+
+    QPushButton* liveTextButton_;
+    QPlainTextEdit* liveTextPanel_;
+};
+
+}  // namespace lumaveil

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "ImageAnalysisInteraction.h"
+#include "TextObservation.h"
+
+#include <optional>
+#include <vector>
+
+namespace platform {
+
+class TextRecognizer;
+
+// Live-text analysis of an image. It never recognises on its own: the tools already recognise each
+// image once, and the analysis is built from those observations.
+class ImageAnalyzer {
+public:
+    // Whether this machine can analyse images: at least one recognition model is installed.
+    static bool isSupported();
+    // Test hook: force the answer; nothing restores the real check.
+    static void setSupportedForTesting(std::optional<bool> supported);
+
+    static ImageAnalysis analysis(const std::vector<TextObservation>& observations);
+};
+
+// The recogniser the app uses (Tesseract, engines kept warm), made on first use.
+TextRecognizer& defaultTextRecognizer();
+
+}  // namespace platform
