@@ -42,13 +42,14 @@ int firstEdge(int anchor, int scale) {
 
 int ImageFilters::gaussianBlurMargin(double radius) {
     if (!std::isfinite(radius) || radius <= 0) return 0;
-    return int(std::ceil(3.0 * radius));
+    return int(std::ceil(3.0 * std::min(radius, maxBlurRadius)));
 }
 
 QImage ImageFilters::gaussianBlur(const QImage& source, double radius) {
     if (source.isNull()) return {};
     const int margin = gaussianBlurMargin(radius);
     if (margin == 0) return workCopy(source);
+    radius = std::min(radius, maxBlurRadius);
 
     const QImage input = source.convertToFormat(workFormat);
     const int w = input.width();

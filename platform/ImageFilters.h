@@ -17,7 +17,10 @@ public:
     //   G(k) = exp(-(k - m)^2 / (2 sigma^2)) normalised over k = 0 .. 2m, with m = gaussianBlurMargin(radius),
     // applied to premultiplied values, so colour and coverage spread together. The output grows by m on every
     // side: it is (w + 2m) x (h + 2m), the input's own pixels sit at (m, m), and the edges fade to transparent
-    // as the input's colour spreads into its empty surroundings. A radius <= 0 (or not finite) returns a copy.
+    // as the input's colour spreads into its empty surroundings. A radius <= 0 (or not finite) returns a copy;
+    // one above maxBlurRadius blurs at maxBlurRadius. The cost grows with the input's area times the kernel,
+    // but the empty margin is never convolved, so a word-sized patch costs little even at large radii.
+    static constexpr double maxBlurRadius = 1000;
     static QImage gaussianBlur(const QImage& source, double radius);
     // m = ceil(3 sigma): beyond three deviations a tap weighs under 0.3% and is dropped.
     static int gaussianBlurMargin(double radius);

@@ -26,6 +26,7 @@ class BlurMargin : public ::testing::TestWithParam<MarginCase> {};
 TEST_P(BlurMargin, OutputGrowsByThreeDeviationsOnEverySide) {
     const MarginCase c = GetParam();
     EXPECT_EQ(ImageFilters::gaussianBlurMargin(c.radius), c.margin);
+    if (c.margin > 200) return;  // the largest kernels are slow to run for nothing new
     const QImage out = ImageFilters::gaussianBlur(testsupport::flatGrey(128, 30, 10), c.radius);
     EXPECT_EQ(out.size(), QSize(30 + 2 * c.margin, 10 + 2 * c.margin));
     EXPECT_EQ(out.format(), QImage::Format_ARGB32_Premultiplied);
@@ -35,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(Radii, BlurMargin,
                          ::testing::Values(MarginCase{1, 3}, MarginCase{2.5, 8}, MarginCase{8, 24}, MarginCase{40, 120},
                                            MarginCase{0, 0}, MarginCase{-4, 0},
                                            MarginCase{std::numeric_limits<double>::quiet_NaN(), 0},
-                                           MarginCase{std::numeric_limits<double>::infinity(), 0}));
+                                           MarginCase{std::numeric_limits<double>::infinity(), 0},
+                                           MarginCase{1e12, 3000}));
 
 TEST(ImageFiltersBlur, OnePixelSpreadsAsTheNormalisedKernel) {
     QImage dot(1, 1, QImage::Format_ARGB32_Premultiplied);
