@@ -250,6 +250,18 @@ TEST_F(MarkupSessionTest, HistoryFailureIsReportedByRedactYetTheMarkStands) {
     EXPECT_EQ(session->editedRects().size(), 2u);
 }
 
+TEST_F(MarkupSessionTest, FilterOfABoxOutsideTheImageStopsSilently) {
+    for (MarkupOption option : {MarkupOption::blur, MarkupOption::pixelate, MarkupOption::invert}) {
+        SCOPED_TRACE(optionName(option));
+        startSession(fixture(), QRectF(300, 20, 40, 20));
+        apply(option);
+        EXPECT_TRUE(shown.empty());
+        EXPECT_TRUE(session->editedRects().empty());
+        EXPECT_EQ(historyCount(), 0);
+        EXPECT_FALSE(state.showMessagePopup());
+    }
+}
+
 // ---- focus sequences ----
 
 TEST_F(MarkupSessionTest, FocusingMoreBoxesDimsOnceAndKeepsEveryHole) {
