@@ -1,0 +1,155 @@
+#include "MarkupSession.h"
+
+#include "FilterMarkups.h"
+#include "FocusMarkup.h"
+#include "ImageSaver.h"
+#include "MarkupPreferences.h"
+#include "ShapeMarkups.h"
+#include "StateManager.h"
+
+#include "platform/UserDefaults.h"
+
+#include <algorithm>
+
+namespace lumaveil {
+
+namespace {
+
+MarkupPreferences currentPreferences() { return MarkupPreferences::read(platform::UserDefaults::standard()); }
+
+// Exact equality: QRectF's own operator is fuzzy, and a box is refused only when it is the same box.
+bool contains(const std::vector<QRectF>& rects, const QRectF& box) {
+    return std::any_of(rects.begin(), rects.end(), [&](const QRectF& r) {
+        return r.x() == box.x() && r.y() == box.y() && r.width() == box.width() && r.height() == box.height();
+    });
+}
+
+}  // namespace
+
+MarkupSession::MarkupSession(StateManager& state) : state_(state) {}
+
+void MarkupSession::applyCurrentMarkup() {
+    switch (state_.annotateOption()) {
+        case MarkupOption::redact: return redactSelectedRect();
+        case MarkupOption::highlight: return highlightSelectedRect();
+        case MarkupOption::strikethrough: return strikeSelectedRect();
+        case MarkupOption::underline: return underlineSelectedRect();
+        case MarkupOption::blur: return blurSelectedRect();
+        case MarkupOption::pixelate: return pixelateSelectedRect();
+        case MarkupOption::invert: return invertSelectedRect();
+        case MarkupOption::focus: return focusSelectedRect();
+    }
+}
+
+void MarkupSession::redactSelectedRect() {
+    const QColor colour = state_.redactColor();
+    runFrame(Reporting::popups, [&](const QImage& shown, const QRectF& box) {
+        return ShapeMarkups::redact(shown, box, currentPreferences(), colour);
+    });
+}
+
+void MarkupSession::highlightSelectedRect() {
+    const QColor colour = state_.highlightColor();
+    runFrame(Reporting::silent, [&](const QImage& shown, const QRectF& box) {
+        return ShapeMarkups::highlight(shown, box, currentPreferences(), colour);
+    });
+}
+
+void MarkupSession::strikeSelectedRect() {
+    const QColor colour = state_.strikeColor();
+    runFrame(Reporting::silent, [&](const QImage& shown, const QRectF& box) {
+        return ShapeMarkups::strike(shown, box, pointSize_, currentPreferences(), colour);
+    });
+}
+
+void MarkupSession::underlineSelectedRect() {
+    const QColor colour = state_.underlineColor();
+    runFrame(Reporting::silent, [&](const QImage& shown, const QRectF& box) {
+        return ShapeMarkups::underline(shown, box, pointSize_, currentPreferences(), colour);
+    });
+}
+
+void MarkupSession::blurSelectedRect() {
+    runFrame(Reporting::silent, [](const QImage& shown, const QRectF& box) {
+        return FilterMarkups::blur(shown, box, currentPreferences().blurRadius);
+    });
+}
+
+void MarkupSession::pixelateSelectedRect() {
+    runFrame(Reporting::silent, [](const QImage& shown, const QRectF& box) { return FilterMarkups::pixelate(shown, box); });
+}
+
+void MarkupSession::invertSelectedRect() {
+    runFrame(Reporting::silent, [](const QImage& shown, const QRectF& box) { return FilterMarkups::invert(shown, box); });
+}
+
+void MarkupSession::runFrame(Reporting reporting, const Draw& draw) {
+    // Any markup but focus ends a focus sequence, even one that stops below.
+    focusedRects_.clear();
+    focusBaseImage_ = QImage();
+
+    const bool popups = reporting == Reporting::popups;
+    if (shownImage_.isNull() || !selectedRect_) {
+        if (popups) showPopup(PopupMessage::error(wrongImageText));
+        return;
+    }
+    const QRectF box = selectedRect_->rect;
+    if (isEdited(box)) {
+        if (popups) showPopup(PopupMessage::warning(alreadyEditedText));
+        return;
+    }
+
+    const QImage result = draw(shownImage_, box);
+    if (result.isNull()) return;
+
+    ImageSaver::FailureCallback onFailure;
+    if (popups) {
+        // The history writes synchronously, but the state outlives us anyway.
+        StateManager* state = &state_;
+        onFailure = [state](const QString& message) {
+            state->setPopupMessage(PopupMessage::error(message));
+            state->setShowMessagePopup(true);
+        };
+    }
+    ImageSaver::saveUndoImage(result, onFailure);
+    // Recorded even when the history failed: the image on screen is marked either way.
+    editedRects_.push_back(box);
+    show(result);
+    publishImagesCount();
+}
+
+void MarkupSession::focusSelectedRect() {
+    if (!selectedRect_) return;
+    const QRectF box = selectedRect_->rect;
+    if (contains(focusedRects_, box) || isEdited(box)) return;
+    if (focusBaseImage_.isNull()) focusBaseImage_ = shownImage_;
+    if (focusBaseImage_.isNull()) return;
+
+    std::vector<QRectF> holes = focusedRects_;
+    holes.push_back(box);
+    const QImage result = FocusMarkup::renderFocus(focusBaseImage_, holes);
+    if (result.isNull()) return;
+    focusedRects_ = std::move(holes);
+    editedRects_.push_back(box);
+    ImageSaver::saveUndoImage(result);
+    show(result);
+    publishImagesCount();
+    state_.setCurrentImage(result);
+}
+
+void MarkupSession::showPopup(const PopupMessage& message) {
+    // The message first, so the popup never shows the previous text.
+    state_.setPopupMessage(message);
+    state_.setShowMessagePopup(true);
+}
+
+void MarkupSession::show(const QImage& image) {
+    shownImage_ = image;
+    if (show_) show_(image);
+}
+
+void MarkupSession::publishImagesCount() { state_.setImagesCount(int(ImageSaver::listUndoImages().size())); }
+
+bool MarkupSession::isEdited(const QRectF& box) const { return contains(editedRects_, box); }
+
+}  // namespace lumaveil
