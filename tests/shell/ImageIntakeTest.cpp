@@ -270,9 +270,9 @@ TEST_F(ImageIntakeTest, ClearedSelectionClearsTheCurrentImageAndHistory) {
 
 TEST_F(ImageIntakeTest, PickedFiles) {
     const QString good = root.filePath("pick.png");
-    ASSERT_TRUE(solid(Qt::red, 6000, 4000).save(good));
+    ASSERT_TRUE(solid(Qt::red, 6000, 400).save(good, "PNG", 0));
     EXPECT_TRUE(intake.takePickedFile(good));
-    EXPECT_EQ(state.selectedImage().size(), QSize(4096, 2730));
+    EXPECT_EQ(state.selectedImage().size(), QSize(4096, 273));
 
     const QString bad = root.filePath("notes.png");
     QFile f(bad);
@@ -282,7 +282,7 @@ TEST_F(ImageIntakeTest, PickedFiles) {
     platform::ConsoleCapture console;
     EXPECT_FALSE(intake.takePickedFile(bad));
     EXPECT_FALSE(intake.takePickedFile(root.filePath("missing.png")));
-    EXPECT_EQ(state.selectedImage().size(), QSize(4096, 2730));
+    EXPECT_EQ(state.selectedImage().size(), QSize(4096, 273));
     EXPECT_TRUE(console.contains("Could not open the picked image"));
 }
 
