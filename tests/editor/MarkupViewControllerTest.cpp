@@ -1,0 +1,256 @@
+#include "editor/ImageSaver.h"
+#include "editor/MarkupViewController.h"
+#include "editor/ToolCommands.h"
+#include "support/ControllerFixture.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace lumaveil;
+using Kind = platform::HapticEvent::Kind;
+
+const QRect numberBox(140, 40, 80, 20);
+const QRect secretBox(40, 120, 80, 20);
+const QRect upperSecretBox(160, 120, 80, 20);
+const QColor wordGrey(60, 60, 60);
+
+class MarkupViewControllerTest : public testsupport::ControllerFixture {
+protected:
+    std::unique_ptr<MarkupViewController> make() {
+        auto controller = std::make_unique<MarkupViewController>(recognizer, state);
+        controller->resize(400, 300);
+        controller->setMarkupImage(testsupport::twoLineImage());
+        controller->show();
+        return controller;
+    }
+    std::unique_ptr<MarkupViewController> ready() {
+        auto controller = make();
+        scheduler->advance(1.0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return controller->isRecognized(); }, 5000));
+        return controller;
+    }
+    static QColor centreOf(const QImage& image, const QRect& box) { return image.pixelColor(box.center()); }
+    void post(const QString& name, const QVariantMap& info = {}) {
+        platform::NotificationCenter::defaultCenter().post(name, info);
+    }
+    void search(const QVariant& text) { post(ToolNotification::markupByText, {{ToolNotification::searchTextKey, text}}); }
+    int historySize() { return int(ImageSaver::listUndoImages().size()); }
+};
+
+TEST_F(MarkupViewControllerTest, RecognitionPutsTheImageInTheHistoryAndCutsTheWords) {
+    auto controller = make();
+    post(ToolNotification::markupByText, {{ToolNotification::searchTextKey, "secret"}});  // before the set-up: lost
+    EXPECT_EQ(historySize(), 0);
+    auto& c = *controller;
+    scheduler->advance(1.0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c.isRecognized(); }, 5000));
+    EXPECT_EQ(historySize(), 1);
+    EXPECT_EQ(state.imagesCount(), 1);
+    EXPECT_EQ(c.detectedRects().size(), 5u);
+    EXPECT_EQ(c.pointSize(), 20);
+    EXPECT_EQ(c.detectedRects()[1].rect, QRectF(numberBox));
+    EXPECT_TRUE(c.interaction()->isSupplementaryInterfaceHidden());
+}
+
+TEST_F(MarkupViewControllerTest, TapRedactsTheWordOnceAndWarnsAfterwards) {
+    auto controller = ready();
+    QTest::mouseClick(controller->imageView()->imageViewWidget(), Qt::LeftButton, {}, numberBox.center());
+    EXPECT_EQ(centreOf(controller->shownImage(), numberBox), QColor(Qt::black));
+    EXPECT_EQ(centreOf(controller->shownImage(), secretBox), wordGrey);
+    EXPECT_EQ(historySize(), 2);
+    EXPECT_EQ(state.imagesCount(), 2);
+    EXPECT_TRUE(state.currentImage().isNull());  // markups keep their image to the tool
+    EXPECT_EQ(hapticCount(Kind::Impact), 1);
+
+    QTest::mouseClick(controller->imageView()->imageViewWidget(), Qt::LeftButton, {}, numberBox.center());
+    EXPECT_EQ(historySize(), 2);
+    EXPECT_TRUE(state.showMessagePopup());
+    EXPECT_EQ(state.popupMessage().kind, PopupMessage::Kind::warning);
+    EXPECT_EQ(state.popupMessage().text, "You already edited this text!");
+    EXPECT_EQ(hapticCount(Kind::Impact), 2);  // the tap still answers
+}
+
+TEST_F(MarkupViewControllerTest, TapsThatDoNothing) {
+    auto controller = ready();
+    controller->handleMarkupTap(QPointF(390, 190));  // between words
+    EXPECT_FALSE(controller->selectedRect());
+    state.setCategoryOption(CategoryOption::draw);
+    controller->handleMarkupTap(numberBox.center());
+    EXPECT_EQ(historySize(), 1);
+    EXPECT_EQ(hapticCount(Kind::Impact), 0);
+}
+
+TEST_F(MarkupViewControllerTest, SearchMarksEveryMatchIgnoringCaseOnce) {
+    auto controller = ready();
+    state.setAnnotateOption(MarkupOption::invert);
+    search("SeCrEt");
+    EXPECT_EQ(historySize(), 3);
+    EXPECT_EQ(hapticCount(Kind::Impact), 2);
+    EXPECT_NE(centreOf(controller->shownImage(), secretBox), wordGrey);
+    EXPECT_NE(centreOf(controller->shownImage(), upperSecretBox), wordGrey);
+    EXPECT_EQ(centreOf(controller->shownImage(), numberBox), wordGrey);
+    EXPECT_FALSE(controller->selectedRect());
+
+    search("secret");  // already marked: refused
+    EXPECT_EQ(historySize(), 3);
+    search(42);        // not a text
+    post(ToolNotification::markupByText);
+    state.setCategoryOption(CategoryOption::scan);
+    search("number");  // another tool is active
+    EXPECT_EQ(historySize(), 3);
+}
+
+TEST_F(MarkupViewControllerTest, UndoStepsBackThenResetsToTheOriginal) {
+    auto controller = ready();
+    search("number");
+    search("12345678");
+    ASSERT_EQ(historySize(), 3);
+    EXPECT_EQ(controller->session().editedRects().size(), 2u);
+
+    post(ToolNotification::undo);
+    EXPECT_EQ(historySize(), 2);
+    EXPECT_EQ(controller->session().editedRects().size(), 1u);
+    EXPECT_EQ(centreOf(controller->shownImage(), QRect(240, 40, 120, 20)), wordGrey);
+    EXPECT_EQ(centreOf(controller->shownImage(), numberBox), QColor(Qt::black));
+    EXPECT_EQ(state.currentImage().size(), QSize(400, 200));
+
+    post(ToolNotification::undo);
+    post(ToolNotification::undo);  // history of one: back to the original, still one entry
+    EXPECT_EQ(historySize(), 1);
+    EXPECT_TRUE(controller->session().editedRects().empty());
+    EXPECT_EQ(centreOf(controller->shownImage(), numberBox), wordGrey);
+    EXPECT_EQ(state.imagesCount(), 1);
+
+    search("number");  // and the word can be marked again
+    EXPECT_EQ(historySize(), 2);
+}
+
+TEST_F(MarkupViewControllerTest, UndoWithAnEmptyHistoryOnlyPublishes) {
+    auto controller = ready();
+    ImageSaver::removeAllUndoImages();
+    state.setImagesCount(7);
+    post(ToolNotification::undo);
+    EXPECT_EQ(state.imagesCount(), 0);
+    EXPECT_EQ(state.currentImage().cacheKey(), controller->shownImage().cacheKey());
+}
+
+TEST_F(MarkupViewControllerTest, EraseReturnsToTheOriginalWithOneEntry) {
+    auto controller = ready();
+    state.setAnnotateOption(MarkupOption::focus);
+    search("number");
+    state.setAnnotateOption(MarkupOption::highlight);
+    search("secret");
+    post(ToolNotification::toggleShowingBoundingBox);
+    post(ToolNotification::erase);
+    EXPECT_FALSE(state.showBoundingBox());
+    EXPECT_EQ(historySize(), 1);
+    EXPECT_EQ(state.imagesCount(), 1);
+    EXPECT_TRUE(controller->session().editedRects().empty());
+    EXPECT_TRUE(controller->session().focusedRects().empty());
+    EXPECT_TRUE(controller->session().focusBaseImage().isNull());
+    EXPECT_EQ(state.currentImage().cacheKey(), controller->originalImage().cacheKey());
+}
+
+TEST_F(MarkupViewControllerTest, ShowingAndHidingTheBoxesLeavesTheHistoryAsItWas) {
+    auto controller = ready();
+    search("number");
+    const qint64 before = controller->shownImage().cacheKey();
+    controller->handleMarkupTap(secretBox.center());  // selects, then marks
+    post(ToolNotification::undo);
+    ASSERT_EQ(historySize(), 2);
+
+    post(ToolNotification::toggleShowingBoundingBox);
+    EXPECT_TRUE(state.showBoundingBox());
+    EXPECT_EQ(historySize(), 3);
+    EXPECT_EQ(controller->shownImage().pixelColor(300, 10), QColor(Qt::white));
+    const QColor drawn = controller->shownImage().pixelColor(upperSecretBox.center());
+    EXPECT_GT(drawn.red(), drawn.blue()) << "orange boxes drawn in";
+
+    post(ToolNotification::toggleShowingBoundingBox);
+    EXPECT_FALSE(state.showBoundingBox());
+    EXPECT_EQ(historySize(), 2);
+    EXPECT_FALSE(controller->selectedRect());
+    EXPECT_EQ(centreOf(controller->shownImage(), numberBox), QColor(Qt::black));
+    EXPECT_NE(controller->shownImage().cacheKey(), before);  // read back from the history
+}
+
+TEST_F(MarkupViewControllerTest, HidingTheBoxesNeverDeletesAnEditMadeMeanwhile) {
+    auto controller = ready();
+    post(ToolNotification::toggleShowingBoundingBox);
+    ASSERT_EQ(historySize(), 2);
+    search("number");  // an edit on top of the boxes
+    ASSERT_EQ(historySize(), 3);
+    post(ToolNotification::toggleShowingBoundingBox);
+    EXPECT_EQ(historySize(), 2);
+    EXPECT_EQ(centreOf(controller->shownImage(), numberBox), QColor(Qt::black)) << "the edit survives";
+}
+
+TEST_F(MarkupViewControllerTest, StrategyChangeWhileBoxesShowReplacesOnlyTheBoxesImage) {
+    auto controller = ready();
+    search("number");
+    post(ToolNotification::toggleShowingBoundingBox);
+    ASSERT_EQ(historySize(), 3);
+    state.setDetectStrategy(DetectStrategy::perLine);
+    post(ToolNotification::toggleDetectingType);
+    EXPECT_EQ(historySize(), 3);
+    EXPECT_EQ(controller->detectedRects().size(), 2u);
+    EXPECT_EQ(controller->pointSize(), 20);  // drawn boxes never take the per-line factor
+    EXPECT_EQ(recognizer.calls(), 1);
+
+    post(ToolNotification::toggleShowingBoundingBox);
+    EXPECT_EQ(historySize(), 2);
+    post(ToolNotification::toggleDetectingType);
+    EXPECT_EQ(controller->pointSize(), 40);
+    EXPECT_EQ(historySize(), 2);
+}
+
+TEST_F(MarkupViewControllerTest, SaveHandsTheShownImageOverAndCounts) {
+    auto controller = ready();
+    search("number");
+    post(ToolNotification::save);
+    ASSERT_EQ(share.images.size(), 1);
+    EXPECT_EQ(centreOf(share.images.first(), numberBox), QColor(Qt::black));
+    EXPECT_EQ(defaults->integer("imageGenerated"), 1);
+
+    controller->setMarkupImage(QImage());
+    post(ToolNotification::save);
+    EXPECT_EQ(share.images.size(), 1);
+    EXPECT_EQ(defaults->integer("imageGenerated"), 1);
+}
+
+TEST_F(MarkupViewControllerTest, ANewImageForgetsTheOldWords) {
+    auto controller = ready();
+    controller->handleMarkupTap(numberBox.center());
+    controller->setMarkupImage(QImage(400, 200, QImage::Format_RGB32));
+    EXPECT_TRUE(controller->detectedRects().empty());
+    EXPECT_FALSE(controller->selectedRect());
+    EXPECT_TRUE(controller->session().editedRects().empty());
+    search("number");
+    EXPECT_EQ(historySize(), 2);
+}
+
+TEST_F(MarkupViewControllerTest, AControllerDestroyedDuringACommandIsSkipped) {
+    QObject killer;
+    std::unique_ptr<MarkupViewController> controller;
+    platform::NotificationCenter::defaultCenter().addObserver(&killer, ToolNotification::undo,
+                                                              [&](const platform::Notification&) { controller.reset(); });
+    controller = ready();
+    post(ToolNotification::undo);
+    EXPECT_FALSE(controller);
+    EXPECT_EQ(historySize(), 1);
+}
+
+TEST_F(MarkupViewControllerTest, AControllerReleasedBeforeItsSetUpNeverRegisters) {
+    auto controller = make();
+    controller.reset();
+    scheduler->advance(5);
+    EXPECT_EQ(platform::NotificationCenter::defaultCenter().observerCount(ToolNotification::undo), 0);
+    EXPECT_EQ(recognizer.calls(), 0);
+}
+
+}  // namespace
