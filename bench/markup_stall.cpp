@@ -1,0 +1,124 @@
+// How long the main event loop stalls while the markup tool recognises a 4096 x 4096 screenshot and a
+// search marks 20 words. A 2 ms timer ticks throughout; the longest gap between ticks is the stall.
+//   markup_stall [--markup redact|blur|...]
+#include "editor/ImageSaver.h"
+#include "editor/MarkupViewController.h"
+#include "editor/ToolCommands.h"
+#include "platform/ImageAnalyzer.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Paths.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+using namespace lumaveil;
+
+// Lines of chat-like text; "secret" appears exactly 20 times.
+QImage screenshot() {
+    QImage image(4096, 4096, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(250, 250, 250));
+    QPainter painter(&image);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(48);
+    painter.setFont(font);
+    painter.setPen(QColor(20, 20, 20));
+    int secrets = 0;
+    for (int line = 0; line < 56; ++line) {
+        QString text = QStringLiteral("Line %1: account 4417 due 15:30 total 19.99").arg(line);
+        if (line % 2 == 0 && secrets < 20) {
+            text += QStringLiteral(" secret");
+            ++secrets;
+        }
+        painter.drawText(80, 110 + line * 70, text);
+    }
+    return image;
+}
+
+class StallMeter : public QObject {
+public:
+    StallMeter() {
+        timer_.setTimerType(Qt::PreciseTimer);
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            const qint64 now = clock_.nsecsElapsed();
+            worst_ = std::max(worst_, now - last_);
+            last_ = now;
+        });
+    }
+    void start() {
+        clock_.start();
+        last_ = 0;
+        worst_ = 0;
+        timer_.start(2);
+    }
+    double worstMs() const { return worst_ / 1e6; }
+
+private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 last_ = 0;
+    qint64 worst_ = 0;
+};
+
+void waitUntil(const std::function<bool()>& done, int timeoutMs) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < timeoutMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QString markup = QStringLiteral("redact");
+    for (int i = 1; i + 1 < argc; ++i)
+        if (QString::fromLatin1(argv[i]) == QLatin1String("--markup")) markup = QString::fromLatin1(argv[i + 1]);
+
+    QTemporaryDir root;
+    platform::Paths::overrideRoot(root.path());
+    StateManager& state = StateManager::shared();
+    state.setDetectLanguages({DetectLanguage::enUS});
+    state.setAnnotateOption(fromRawValue<MarkupOption>(markup).value_or(MarkupOption::redact));
+    state.setImageHeight(800);
+
+    MarkupViewController controller(platform::defaultTextRecognizer(), state);
+    controller.resize(800, 800);
+    controller.setMarkupImage(screenshot());
+    controller.show();
+
+    StallMeter meter;
+    QElapsedTimer phase;
+    meter.start();
+    phase.start();
+    controller.viewDidLoad();
+    waitUntil([&] { return controller.isRecognized(); }, 120000);
+    const double recognitionMs = phase.elapsed();
+    const double recognitionStall = meter.worstMs();
+
+    meter.start();
+    phase.start();
+    // Posted from inside the event loop, as a click on the search prompt would be.
+    QTimer::singleShot(20, [] {
+        platform::NotificationCenter::defaultCenter().post(ToolNotification::markupByText,
+                                                           {{ToolNotification::searchTextKey, QStringLiteral("secret")}});
+    });
+    waitUntil([&] { return controller.session().editedRects().size() >= 20; }, 120000);
+    waitUntil([] { return false; }, 100);  // let the loop tick after the last mark
+    const double searchMs = phase.elapsed();
+    const double searchStall = meter.worstMs();
+
+    std::printf("markup=%s marked=%zu words=%zu\n", qPrintable(markup), controller.session().editedRects().size(),
+                controller.detectedRects().size());
+    std::printf("recognition: %.0f ms, longest main-loop stall %.1f ms\n", recognitionMs, recognitionStall);
+    std::printf("search of 20 matches: %.0f ms, longest main-loop stall %.1f ms\n", searchMs, searchStall);
+    std::printf("longest_stall_ms=%.1f\n", std::max(recognitionStall, searchStall));
+    platform::Paths::clearOverrides();
+    return 0;
+}
