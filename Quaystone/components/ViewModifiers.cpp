@@ -36,7 +36,10 @@ std::optional<QVersionNumber>& versionOverride() {
     return version;
 }
 
-bool atLeast(int major, int minor) { return OperatingSystemVersion::current() >= QVersionNumber(major, minor, 0); }
+// 18.0 sorts below 18.0.0 as QVersionNumber compares; trailing zeros must not matter.
+bool atLeast(int major, int minor) {
+    return OperatingSystemVersion::current().normalized() >= QVersionNumber(major, minor).normalized();
+}
 
 class TapFilter : public QObject {
 public:

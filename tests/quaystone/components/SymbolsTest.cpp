@@ -1,0 +1,82 @@
+#include "GuiFixture.h"
+
+#include "components/Image.h"
+#include "components/Symbols.h"
+
+#include <QPainter>
+
+namespace {
+
+using quaystone::Symbols;
+
+int opaquePixels(const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) n += qAlpha(image.pixel(x, y)) > 128;
+    return n;
+}
+
+class OwnSymbols : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(OwnSymbols, RenderFromOurOwnDrawing) {
+    const QString name = QString::fromLatin1(GetParam());
+    ASSERT_TRUE(Symbols::hasOwnDrawing(name)) << GetParam();
+    const QImage image = Symbols::render(name, QSize(24, 24), QColor(Qt::red));
+    ASSERT_EQ(image.size(), QSize(24, 24));
+    EXPECT_GT(opaquePixels(image), 20) << GetParam();
+    // the tint replaces the drawing's own colour
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x)
+            if (qAlpha(image.pixel(x, y)) == 255) {
+                EXPECT_EQ(image.pixelColor(x, y), QColor(Qt::red));
+                return;
+            }
+}
+
+// The views of the library draw the first three; the app's rows and screens the rest.
+INSTANTIATE_TEST_SUITE_P(
+    UsedNames, OwnSymbols,
+    ::testing::Values("star", "star.fill", "xmark", "checkmark", "xmark.circle", "circle", "circle.fill",
+                      "checkmark.circle.fill", "exclamationmark.triangle.fill", "arrow.left", "arrow.right",
+                      "paperplane", "laurel.leading", "laurel.trailing", "text.redaction", "highlighter",
+                      "strikethrough", "underline", "drop.fill", "doc.text.fill", "checkmark.shield.fill",
+                      "person.fill", "house.fill", "square.and.arrow.up.fill", "app.gift.fill", "tray"));
+
+TEST(Symbols, UnknownNamesFallBackToTheThemeThenToNothing) {
+    const QString unknown = QStringLiteral("no.such.symbol.anywhere");
+    EXPECT_FALSE(Symbols::hasOwnDrawing(unknown));
+    EXPECT_TRUE(Symbols::render(unknown, QSize(16, 16)).isNull());
+    QImage canvas(16, 16, QImage::Format_ARGB32);
+    canvas.fill(Qt::transparent);
+    QPainter p(&canvas);
+    Symbols::paint(p, QRectF(0, 0, 16, 16), unknown, QColor(Qt::black));
+    p.end();
+    EXPECT_EQ(opaquePixels(canvas), 0);
+}
+
+TEST(Symbols, NamesCannotReachOtherResources) {
+    EXPECT_FALSE(Symbols::hasOwnDrawing(QStringLiteral("../symbols/star")));
+    EXPECT_FALSE(Symbols::hasOwnDrawing(QString()));
+    EXPECT_TRUE(Symbols::render(QStringLiteral("star"), QSize(0, 10)).isNull());
+}
+
+TEST(Symbols, OwnNamesListsEveryDrawing) {
+    const QStringList names = Symbols::ownNames();
+    EXPECT_TRUE(names.contains(QStringLiteral("star.fill")));
+    for (const QString& name : names) EXPECT_TRUE(Symbols::hasOwnDrawing(name)) << name.toStdString();
+}
+
+TEST(ImageValue, BitmapsAreFittedAndCentred) {
+    QImage wide(40, 10, QImage::Format_ARGB32);
+    wide.fill(Qt::blue);
+    QImage canvas(20, 20, QImage::Format_ARGB32);
+    canvas.fill(Qt::transparent);
+    QPainter p(&canvas);
+    quaystone::Image::bitmap(wide).paint(p, QRectF(0, 0, 20, 20), QColor(Qt::white));
+    p.end();
+    EXPECT_EQ(canvas.pixelColor(10, 10), QColor(Qt::white));  // centre band, tinted
+    EXPECT_EQ(qAlpha(canvas.pixel(10, 2)), 0);                 // above the fitted band
+    EXPECT_TRUE(quaystone::Image().isNull());
+}
+
+}  // namespace
