@@ -100,7 +100,11 @@ TEST_F(DismissButtonTest, CallsTheDismissActionOrClosesItsWindow) {
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(dismissed, 1);
     EXPECT_TRUE(sheet.isVisible());
-    EXPECT_EQ(button->shortcut(), QKeySequence(Qt::Key_Escape));
+
+    sheet.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    QTest::keyClick(sheet.windowHandle(), Qt::Key_Escape);  // the cancel shortcut
+    EXPECT_EQ(dismissed, 2);
 
     button->setDismissAction(nullptr);
     QTest::mouseClick(button, Qt::LeftButton);

@@ -3,7 +3,11 @@
 #include "components/Image.h"
 #include "components/Symbols.h"
 
+#include <QDir>
+#include <QFile>
+#include <QIcon>
 #include <QPainter>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -52,6 +56,32 @@ TEST(Symbols, UnknownNamesFallBackToTheThemeThenToNothing) {
     Symbols::paint(p, QRectF(0, 0, 16, 16), unknown, QColor(Qt::black));
     p.end();
     EXPECT_EQ(opaquePixels(canvas), 0);
+}
+
+TEST(Symbols, ThemeIconsServeNamesWeDoNotDraw) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QDir(dir.path()).mkpath(QStringLiteral("probe/16x16/apps"));
+    QFile index(dir.filePath(QStringLiteral("probe/index.theme")));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.write("[Icon Theme]\nName=probe\nDirectories=16x16/apps\n\n[16x16/apps]\nSize=16\nType=Fixed\n");
+    index.close();
+    QImage icon(16, 16, QImage::Format_ARGB32);
+    icon.fill(Qt::green);
+    ASSERT_TRUE(icon.save(dir.filePath(QStringLiteral("probe/16x16/apps/probe-only-icon.png"))));
+
+    const QStringList paths = QIcon::themeSearchPaths();
+    const QString theme = QIcon::themeName();
+    QIcon::setThemeSearchPaths({dir.path()});
+    QIcon::setThemeName(QStringLiteral("probe"));
+    const QImage fromTheme = Symbols::render(QStringLiteral("probe-only-icon"), QSize(16, 16));
+    const QImage ours = Symbols::render(QStringLiteral("star.fill"), QSize(16, 16), QColor(Qt::red));
+    QIcon::setThemeSearchPaths(paths);
+    QIcon::setThemeName(theme);
+
+    ASSERT_FALSE(fromTheme.isNull());
+    EXPECT_EQ(fromTheme.pixelColor(8, 8), QColor(Qt::green));
+    EXPECT_EQ(ours.pixelColor(8, 9), QColor(Qt::red));  // our own drawing wins over the theme
 }
 
 TEST(Symbols, NamesCannotReachOtherResources) {
