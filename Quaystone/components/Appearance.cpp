@@ -26,6 +26,8 @@ void Appearance::setOverride(std::optional<ColorScheme> scheme) {
     emit self.changed();
 }
 
-std::optional<ColorScheme> Appearance::override() { return shared().override_; }
+std::optional<ColorScheme> Appearance::override() {
+    return shared().override_;
+}
 
 }  // namespace quaystone

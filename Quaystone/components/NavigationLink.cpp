@@ -48,12 +48,16 @@ QWidget* navigationLink(QWidget* view, NavigationLink::Factory destination) {
     return new NavigationLink(view, std::move(destination), true);
 }
 
-QWidget* navigationValueLink(QWidget* view, const QVariant& value) { return new NavigationLink(view, value, true); }
+QWidget* navigationValueLink(QWidget* view, const QVariant& value) {
+    return new NavigationLink(view, value, true);
+}
 
 QWidget* hiddenNavigationLink(QWidget* view, NavigationLink::Factory destination) {
     return new NavigationLink(view, std::move(destination), false);
 }
 
-QWidget* hiddenNavigationValueLink(QWidget* view, const QVariant& value) { return new NavigationLink(view, value, false); }
+QWidget* hiddenNavigationValueLink(QWidget* view, const QVariant& value) {
+    return new NavigationLink(view, value, false);
+}
 
 }  // namespace quaystone

@@ -2,7 +2,9 @@
 
 namespace quaystone {
 
-NavigationStack::NavigationStack(QWidget* root, QWidget* parent) : QStackedWidget(parent) { addWidget(root); }
+NavigationStack::NavigationStack(QWidget* root, QWidget* parent) : QStackedWidget(parent) {
+    addWidget(root);
+}
 
 void NavigationStack::push(QWidget* screen) {
     if (!screen) return;

@@ -5,10 +5,10 @@
 
 namespace quaystone {
 
-#define QUAYSTONE_PASTEBOARD_TYPE(name, identifier)               \
-    const PasteboardType& PasteboardType::name() {                  \
+#define QUAYSTONE_PASTEBOARD_TYPE(name, identifier)                   \
+    const PasteboardType& PasteboardType::name() {                    \
         static const PasteboardType type(QStringLiteral(identifier)); \
-        return type;                                                \
+        return type;                                                  \
     }
 QUAYSTONE_PASTEBOARD_TYPE(source, "org.nspasteboard.source")
 QUAYSTONE_PASTEBOARD_TYPE(transient, "org.nspasteboard.TransientType")

@@ -25,7 +25,9 @@ private:
     QString rawValue_;
 };
 
-inline size_t qHash(const PasteboardType& type, size_t seed = 0) { return qHash(type.rawValue(), seed); }
+inline size_t qHash(const PasteboardType& type, size_t seed = 0) {
+    return qHash(type.rawValue(), seed);
+}
 
 class Pasteboard {
 public:

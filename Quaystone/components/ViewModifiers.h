@@ -45,13 +45,16 @@ QWidget* roundedBorder(QWidget* view, const Color& color, double radius);
 QWidget* pressedEffect(QWidget* view, bool isPressed);
 PressedEffect* pressedEffectOf(QWidget* view);
 QWidget* conditionallyHidden(QWidget* view, bool hidden);
-inline QWidget* erasedToAnyView(QWidget* view) { return view; }
+inline QWidget* erasedToAnyView(QWidget* view) {
+    return view;
+}
 template <class F>
 auto modify(QWidget* view, F&& transform) {
     return std::forward<F>(transform)(view);
 }
 // Every press-release calls singleTap; a double click also calls doubleTap.
-QWidget* onSingleAndDoubleTap(QWidget* view, std::function<void()> singleTap, std::function<void()> doubleTap);
+QWidget* onSingleAndDoubleTap(QWidget* view, std::function<void()> singleTap,
+                              std::function<void()> doubleTap);
 // A click opens the address with the desktop's handler (replaceable for tests).
 QWidget* webLink(QWidget* view, const QUrl& url);
 void setUrlOpener(std::function<bool(const QUrl&)> opener);
@@ -87,7 +90,8 @@ WidgetConfiguration promptsForUserConfigurationIfAvailable(WidgetConfiguration c
 // Runs action with the last value of a burst of signals, seconds after the burst ends, on the
 // widget's thread. The timer dies with the widget.
 template <class Sender, class Arg, class Action>
-QWidget* onDebouncedReceive(QWidget* view, Sender* sender, void (Sender::*signal)(Arg), double seconds, Action action) {
+QWidget* onDebouncedReceive(QWidget* view, Sender* sender, void (Sender::*signal)(Arg), double seconds,
+                            Action action) {
     using Value = std::decay_t<Arg>;
     auto* timer = new QTimer(view);
     timer->setSingleShot(true);

@@ -27,11 +27,11 @@ TEST(StarsFill, CoversValueOverTotalOfTheRowAndNeverLeavesIt) {
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Case cases[] = {
-        {2.5, 5, 200, 100}, {0, 5, 200, 0},   {5, 5, 200, 200},  {1, 4, 100, 25},
-        {7, 5, 200, 200},   // above total: every star filled
-        {-1, 5, 200, 0},    // a negative value fills nothing
-        {3, 0, 0, 0},       // no stars: no division by zero
-        {3, -2, 0, 0},      // a negative count shows no stars
+        {2.5, 5, 200, 100}, {0, 5, 200, 0},   {5, 5, 200, 200},
+        {1, 4, 100, 25},    {7, 5, 200, 200},  // above total: every star filled
+        {-1, 5, 200, 0},                       // a negative value fills nothing
+        {3, 0, 0, 0},                          // no stars: no division by zero
+        {3, -2, 0, 0},                         // a negative count shows no stars
         {nan, 5, 200, 0},
     };
     for (const Case& c : cases) {
@@ -69,8 +69,8 @@ TEST_F(StarsViewTest, TwoAndAHalfOfFiveFillsTheLeadingHalfOfTheRow) {
     // star centres: an outlined star is empty inside, a filled one is not
     EXPECT_TRUE(opaque(20));
     EXPECT_TRUE(opaque(60));
-    EXPECT_TRUE(opaque(97));   // leading half of the third star
-    EXPECT_FALSE(opaque(103)); // trailing half
+    EXPECT_TRUE(opaque(97));    // leading half of the third star
+    EXPECT_FALSE(opaque(103));  // trailing half
     EXPECT_FALSE(opaque(140));
     EXPECT_FALSE(opaque(180));
 }
@@ -184,9 +184,10 @@ TEST(RoundedCornerPath, RoundsOnlyTheChosenCorners) {
 
 TEST(TextStyles, PointSizes) {
     const std::pair<TextStyle, double> table[] = {
-        {TextStyle::largeTitle, 34}, {TextStyle::title, 28},    {TextStyle::title2, 22},   {TextStyle::title3, 20},
-        {TextStyle::headline, 17},   {TextStyle::subheadline, 15}, {TextStyle::body, 17}, {TextStyle::callout, 16},
-        {TextStyle::footnote, 13},   {TextStyle::caption, 12},  {TextStyle::caption2, 11},
+        {TextStyle::largeTitle, 34}, {TextStyle::title, 28},    {TextStyle::title2, 22},
+        {TextStyle::title3, 20},     {TextStyle::headline, 17}, {TextStyle::subheadline, 15},
+        {TextStyle::body, 17},       {TextStyle::callout, 16},  {TextStyle::footnote, 13},
+        {TextStyle::caption, 12},    {TextStyle::caption2, 11},
     };
     for (const auto& [style, size] : table) {
         EXPECT_EQ(pointSize(style), size);

@@ -12,12 +12,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QListView>
 #include <QMimeData>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStringListModel>
-#include <QListView>
 
 #include <span>
 
@@ -33,14 +33,13 @@ TEST(ScaledToFit, KeepsTheAspectAndTouchesTheBox) {
     };
     const Case cases[] = {
         {{100, 50}, 400, 400, QSizeF(400, 200)},  // small images grow
-        {{1000, 500}, 100, 100, QSizeF(100, 50)},
-        {{50, 100}, 400, 100, QSizeF(50, 100)},
+        {{1000, 500}, 100, 100, QSizeF(100, 50)}, {{50, 100}, 400, 100, QSizeF(50, 100)},
         {{0, 0}, 100, 100, std::nullopt},  // an empty image: no division by zero
-        {{100, 0}, 100, 100, std::nullopt},
-        {{100, 50}, 0, 100, std::nullopt},
+        {{100, 0}, 100, 100, std::nullopt},       {{100, 50}, 0, 100, std::nullopt},
         {{100, 50}, -5, 100, std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(ImageExtensions::scaledToFitSize(c.image, c.maxWidth, c.maxHeight), c.expected);
+    for (const Case& c : cases)
+        EXPECT_EQ(ImageExtensions::scaledToFitSize(c.image, c.maxWidth, c.maxHeight), c.expected);
 }
 
 TEST(ScaledToFit, ImagesAreRedrawnAndEmptyOnesComeBackUnchanged) {
@@ -72,7 +71,8 @@ TEST(ScrollToBottom, OffsetIsNeverAboveTheTop) {
         double content, view, inset, expected;
     };
     const Case cases[] = {{1000, 300, 0, 700}, {1000, 300, 20, 720}, {100, 300, 0, 0}, {100, 300, 40, 0}};
-    for (const Case& c : cases) EXPECT_EQ(ViewExtensions::bottomOffset(c.content, c.view, c.inset), c.expected);
+    for (const Case& c : cases)
+        EXPECT_EQ(ViewExtensions::bottomOffset(c.content, c.view, c.inset), c.expected);
 }
 
 using ViewHelpers = GuiFixture;
@@ -106,7 +106,8 @@ TEST_F(ViewHelpers, FirstSubviewFollowsOnlyTheFirstChildChain) {
     auto* target = new QLabel(QStringLiteral("deep"), deep);
     const auto any = [](QLabel*) { return true; };
     EXPECT_EQ(ViewExtensions::firstSubview<QLabel>(&root, any), target);
-    EXPECT_EQ(ViewExtensions::firstSubview<QLabel>(&root, [](QLabel* l) { return l->text() == QStringLiteral("in the second branch"); }),
+    EXPECT_EQ(ViewExtensions::firstSubview<QLabel>(
+                  &root, [](QLabel* l) { return l->text() == QStringLiteral("in the second branch"); }),
               nullptr);
     EXPECT_EQ(ViewExtensions::firstSubview<QLabel>(target, any), nullptr);
 }

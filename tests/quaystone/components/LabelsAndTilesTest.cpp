@@ -37,7 +37,7 @@ TEST_F(IconTileView, GradientRunsFromLighterAtTheTopToTheColourAndTheCornersAreC
     EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
     EXPECT_EQ(image.pixelColor(29, 29).alpha(), 0);
     EXPECT_EQ(image.pixelColor(15, 15), QColor(Qt::white));  // the white symbol
-    EXPECT_NE(image.pixelColor(15, 3), QColor(Qt::white));  // inset: no symbol at the top
+    EXPECT_NE(image.pixelColor(15, 3), QColor(Qt::white));   // inset: no symbol at the top
 }
 
 TEST_F(IconTileView, LightStopOfBlackAndWhite) {
@@ -48,8 +48,8 @@ TEST_F(IconTileView, LightStopOfBlackAndWhite) {
 using BorderedLabelView = GuiFixture;
 
 TEST_F(BorderedLabelView, WithoutSubtitleShowsOneLineBesideA30PointTile) {
-    BorderedLabel label(QStringLiteral("Redact"), std::nullopt, Image::systemName(QStringLiteral("text.redaction")),
-                        Color::systemIndigo());
+    BorderedLabel label(QStringLiteral("Redact"), std::nullopt,
+                        Image::systemName(QStringLiteral("text.redaction")), Color::systemIndigo());
     label.resize(300, 44);
     label.layout()->activate();
     EXPECT_EQ(label.subtitleLabel(), nullptr);
@@ -71,7 +71,8 @@ TEST_F(BorderedLabelView, SubtitleIsSmallerAndSecondaryUnderTheTitle) {
     EXPECT_EQ(label->subtitleLabel()->font().pixelSize(), 13);
     EXPECT_GT(label->titleLabel()->font().pixelSize(), 13);
     EXPECT_GT(label->subtitleLabel()->geometry().top(), label->titleLabel()->geometry().bottom());
-    EXPECT_EQ(label->subtitleLabel()->palette().color(QPalette::WindowText), Color::secondaryLabel().toQColor());
+    EXPECT_EQ(label->subtitleLabel()->palette().color(QPalette::WindowText),
+              Color::secondaryLabel().toQColor());
 }
 
 TEST_F(BorderedLabelView, TextsAreShownAsWrittenAndFollowTheAppearance) {
@@ -118,8 +119,8 @@ TEST_F(HUDViewTest, IsARoundedPanelWithTheSpinnerCentred) {
     EXPECT_EQ(hud.indicator()->size(), QSize(30, 30));
     EXPECT_EQ(hud.indicator()->geometry().center(), hud.rect().center());
     const QImage image = shot(hud);
-    EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);      // rounded corner
-    EXPECT_GT(image.pixelColor(50, 3).alpha(), 150);    // panel edge
+    EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);     // rounded corner
+    EXPECT_GT(image.pixelColor(50, 3).alpha(), 150);  // panel edge
     EXPECT_GT(image.pixelColor(8, 50).alpha(), 150);
     hud.hide();
 }

@@ -128,8 +128,9 @@ TEST_F(ModifierPixels, SecondEffectWrapsTheViewInAHost) {
 }
 
 TEST_F(ModifierPixels, InverseMaskShowsTheViewExceptUnderTheMask) {
-    place(inverseMask(box(red, QSize(100, 100)),
-                      [](QPainter& p, const QRectF& r) { p.fillRect(QRectF(r.left(), r.top(), r.width() / 2, r.height()), Qt::black); }));
+    place(inverseMask(box(red, QSize(100, 100)), [](QPainter& p, const QRectF& r) {
+        p.fillRect(QRectF(r.left(), r.top(), r.width() / 2, r.height()), Qt::black);
+    }));
     const QImage image = picture();
     EXPECT_EQ(image.pixelColor(25, 50), white);
     EXPECT_EQ(image.pixelColor(75, 50), red);
@@ -154,13 +155,18 @@ TEST_F(Modifiers, ConditionallyHiddenKeepsTheViewsPlace) {
     EXPECT_EQ(second->y(), before);
     conditionallyHidden(first, false);
     EXPECT_TRUE(first->isVisible());
+
+    second->hide();  // hidden by someone else: false leaves it as it is
+    EXPECT_EQ(conditionallyHidden(second, false), second);
+    EXPECT_FALSE(second->isVisible());
 }
 
 TEST_F(Modifiers, SingleAndDoubleTapBothReport) {
     QWidget* view = box(red, QSize(40, 40));
     std::unique_ptr<QWidget> owner(view);
     int single = 0, twice = 0;
-    onSingleAndDoubleTap(view, [&] { ++single; }, [&] { ++twice; });
+    onSingleAndDoubleTap(
+        view, [&] { ++single; }, [&] { ++twice; });
     view->show();
     QTest::mouseClick(view, Qt::LeftButton);
     EXPECT_EQ(single, 1);
@@ -208,7 +214,8 @@ TEST_F(Modifiers, DebouncedReceiveGetsTheLastValueOfABurst) {
     QWidget view;
     QLineEdit source;
     QStringList received;
-    onDebouncedReceive(&view, &source, &QLineEdit::textChanged, 0.0, [&](const QString& t) { received << t; });
+    onDebouncedReceive(&view, &source, &QLineEdit::textChanged, 0.0,
+                       [&](const QString& t) { received << t; });
     source.setText(QStringLiteral("a"));
     source.setText(QStringLiteral("ab"));
     source.setText(QStringLiteral("abc"));
@@ -242,17 +249,19 @@ TEST_F(VersionGates, EachModifierChecksTheVersionOnEveryCall) {
     };
     const Case cases[] = {
         {QVersionNumber(16, 0), false, false, false}, {QVersionNumber(16, 3, 9), false, false, false},
-        {QVersionNumber(16, 4), true, false, false},  {QVersionNumber(17), true, true, false},  {QVersionNumber(17, 0), true, true, false},
-        {QVersionNumber(18, 0), true, true, true},
+        {QVersionNumber(16, 4), true, false, false},  {QVersionNumber(17), true, true, false},
+        {QVersionNumber(17, 0), true, true, false},   {QVersionNumber(18, 0), true, true, true},
     };
     for (const Case& c : cases) {
         OperatingSystemVersion::setOverride(c.version);
         QWidget view;
         presentationCornerRadiusIfAvailable(&view, 24);
-        EXPECT_EQ(view.property(presentationCornerRadiusProperty).isValid(), c.cornerRadius) << c.version.toString().toStdString();
+        EXPECT_EQ(view.property(presentationCornerRadiusProperty).isValid(), c.cornerRadius)
+            << c.version.toString().toStdString();
         std::unique_ptr<QWidget> host(widgetContainerBackground(new QWidget, [] { return new QWidget; }));
         EXPECT_EQ(host->property(widgetContainerBackgroundProperty).toBool(), c.containerBackground);
-        EXPECT_EQ(host->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(), 2);  // drawn either way
+        EXPECT_EQ(host->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(),
+                  2);  // drawn either way
         EXPECT_EQ(promptsForUserConfigurationIfAvailable({}).promptsForUserConfiguration, c.prompts);
     }
 }

@@ -105,7 +105,7 @@ TEST(ImageValue, BitmapsAreFittedAndCentred) {
     quaystone::Image::bitmap(wide).paint(p, QRectF(0, 0, 20, 20), QColor(Qt::white));
     p.end();
     EXPECT_EQ(canvas.pixelColor(10, 10), QColor(Qt::white));  // centre band, tinted
-    EXPECT_EQ(qAlpha(canvas.pixel(10, 2)), 0);                 // above the fitted band
+    EXPECT_EQ(qAlpha(canvas.pixel(10, 2)), 0);                // above the fitted band
     EXPECT_TRUE(quaystone::Image().isNull());
 }
 
