@@ -4,6 +4,8 @@
 
 #include "platform/SystemColors.h"
 
+#include <QGuiApplication>
+#include <QPalette>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -92,6 +94,25 @@ TEST_F(DynamicColor, ChangingTheOverrideAnnouncesOnce) {
     Appearance::setOverride(ColorScheme::dark);
     EXPECT_EQ(spy.count(), 1);
     EXPECT_EQ(Appearance::current(), ColorScheme::dark);
+}
+
+TEST_F(DynamicColor, WithoutOverrideTheApplicationPaletteDecides) {
+    Appearance::setOverride(std::nullopt);
+    const QPalette original = QGuiApplication::palette();
+    QSignalSpy spy(&Appearance::shared(), &Appearance::changed);
+    QPalette dark = original;
+    dark.setColor(QPalette::Window, QColor(30, 30, 30));
+    dark.setColor(QPalette::WindowText, QColor(240, 240, 240));
+    QGuiApplication::setPalette(dark);
+    EXPECT_EQ(Appearance::current(), ColorScheme::dark);
+    EXPECT_EQ(Color::label().toHex(), QStringLiteral("FFFFFF"));
+    QPalette light = original;
+    light.setColor(QPalette::Window, QColor(250, 250, 250));
+    light.setColor(QPalette::WindowText, QColor(0, 0, 0));
+    QGuiApplication::setPalette(light);
+    EXPECT_EQ(Appearance::current(), ColorScheme::light);
+    QGuiApplication::setPalette(original);
+    EXPECT_GE(spy.count(), 2);
 }
 
 TEST(Palettes, FlatPalettesHoldTheSameColoursInTheirOwnSpelling) {
