@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QListView>
 #include <QMimeData>
@@ -18,6 +20,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStringListModel>
+#include <QTemporaryDir>
 
 #include <span>
 
@@ -63,7 +66,6 @@ TEST_F(ImageHelpers, SolidImageAndSnapshots) {
     EXPECT_EQ(image.size(), label.sizeHint());
     EXPECT_FALSE(label.isVisible());
     EXPECT_EQ(ImageExtensions::snapshotImage(&label).size(), label.size());
-    EXPECT_EQ(ImageExtensions::fromFileUrl(QUrl(QStringLiteral("file:///no/such/file.png"))), std::nullopt);
 }
 
 TEST(ScrollToBottom, OffsetIsNeverAboveTheTop) {
@@ -151,9 +153,33 @@ TEST_F(ViewHelpers, CentreItemAndItsVisibleNeighbours) {
     EXPECT_EQ(next.row(), 2);
 }
 
-TEST_F(ViewHelpers, RegisterFontIgnoresAMissingFile) {
-    ViewExtensions::registerFont(QStringLiteral("no-such-font.ttf"));
-    SUCCEED();
+TEST_F(ViewHelpers, RegisterFontIgnoresMissingAndBrokenFiles) {
+    const QStringList before = QFontDatabase::families();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile broken(dir.filePath(QStringLiteral("broken.ttf")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a font");
+    broken.close();
+    ViewExtensions::registerFont(dir.filePath(QStringLiteral("missing.ttf")));
+    ViewExtensions::registerFont(broken.fileName());
+    EXPECT_EQ(QFontDatabase::families(), before);
+}
+
+TEST_F(ViewHelpers, ImagesReadFromLocalFilesOnly) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    const QString path = dir.filePath(QStringLiteral("tile.png"));
+    ASSERT_TRUE(image.save(path));
+    const auto read = ImageExtensions::fromFileUrl(QUrl::fromLocalFile(path));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->size(), QSize(3, 2));
+    EXPECT_EQ(ImageExtensions::fromFileUrl(QUrl::fromLocalFile(dir.filePath(QStringLiteral("none.png")))),
+              std::nullopt);
+    EXPECT_EQ(ImageExtensions::fromFileUrl(QUrl(QStringLiteral("https://example.org/tile.png"))),
+              std::nullopt);
 }
 
 TEST_F(ViewHelpers, ClearingThePasteboardLeavesNothing) {
