@@ -35,11 +35,6 @@ std::function<bool(const QUrl&)>& urlOpener() {
     return opener;
 }
 
-std::optional<QVersionNumber>& versionOverride() {
-    static std::optional<QVersionNumber> version;
-    return version;
-}
-
 // 18.0 sorts below 18.0.0 as QVersionNumber compares; trailing zeros must not matter.
 bool atLeast(int major, int minor) {
     return OperatingSystemVersion::current().normalized() >= QVersionNumber(major, minor).normalized();
@@ -191,14 +186,6 @@ QWidget* inlineNavigationTitle(QWidget* view) {
 QWidget* noAutocapitalization(QWidget* view) {
     view->setInputMethodHints(view->inputMethodHints() | Qt::ImhNoAutoUppercase);
     return view;
-}
-
-QVersionNumber OperatingSystemVersion::current() {
-    return versionOverride().value_or(QVersionNumber(99));
-}
-
-void OperatingSystemVersion::setOverride(std::optional<QVersionNumber> version) {
-    versionOverride() = std::move(version);
 }
 
 QWidget* presentationCornerRadiusIfAvailable(QWidget* view, double radius) {

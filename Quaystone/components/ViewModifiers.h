@@ -2,6 +2,7 @@
 
 #include "Color.h"
 #include "InverseMaskEffect.h"
+#include "OperatingSystemVersion.h"
 #include "RoundedCorner.h"
 
 #include <QObject>
@@ -9,7 +10,6 @@
 #include <QSizeF>
 #include <QTimer>
 #include <QUrl>
-#include <QVersionNumber>
 #include <QWidget>
 
 #include <functional>
@@ -64,15 +64,6 @@ QWidget* readSize(QWidget* view, std::function<void(QSizeF)> write);
 QWidget* inverseMask(QWidget* view, InverseMaskEffect::MaskPainter mask);
 QWidget* inlineNavigationTitle(QWidget* view);
 QWidget* noAutocapitalization(QWidget* view);
-
-// The OS version the gated modifiers test. A desktop has every feature, so it reports a version
-// past every gate unless a test sets another.
-class OperatingSystemVersion {
-public:
-    OperatingSystemVersion() = delete;
-    static QVersionNumber current();
-    static void setOverride(std::optional<QVersionNumber> version);
-};
 
 // 16.4 and later: the sheet corner radius, read by the presenting sheet from the widget.
 QWidget* presentationCornerRadiusIfAvailable(QWidget* view, double radius);

@@ -7,6 +7,7 @@
 #include "components/IndexedForEach.h"
 #include "components/OptionalObservableObject.h"
 #include "components/Pasteboard.h"
+#include "components/PasteboardType.h"
 #include "components/ViewExtensions.h"
 
 #include <QApplication>

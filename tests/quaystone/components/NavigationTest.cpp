@@ -4,7 +4,7 @@
 #include "components/ContentType.h"
 #include "components/NavigationLink.h"
 #include "components/NavigationStack.h"
-#include "components/Pasteboard.h"
+#include "components/PasteboardType.h"
 
 #include <QLabel>
 #include <QTest>

@@ -1,5 +1,6 @@
 #include "GuiFixture.h"
 
+#include "components/WindowAccessor.h"
 #include "components/WindowFinder.h"
 #include "components/WindowLookup.h"
 
