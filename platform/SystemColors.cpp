@@ -54,11 +54,17 @@ constexpr bool tableFollowsEnumOrder() {
 static_assert(tableFollowsEnumOrder(), "value() indexes the table by enum value");
 }  // namespace
 
-const std::array<SystemColorValue, systemColorCount>& table() { return kTable; }
+const std::array<SystemColorValue, systemColorCount>& table() {
+    return kTable;
+}
 
-const SystemColorValue& value(SystemColor color) { return kTable[static_cast<std::size_t>(color)]; }
+const SystemColorValue& value(SystemColor color) {
+    return kTable[static_cast<std::size_t>(color)];
+}
 
-QString name(SystemColor color) { return QString::fromLatin1(value(color).name); }
+QString name(SystemColor color) {
+    return QString::fromLatin1(value(color).name);
+}
 
 QColor lightColor(SystemColor color) {
     const SystemColorRgba& c = value(color).light;

@@ -72,13 +72,27 @@ QString name(SystemColor color);
 
 // Light-appearance values as QColor, for the editor's stored defaults.
 QColor lightColor(SystemColor color);
-inline QColor black() { return QColor(0, 0, 0); }
-inline QColor white() { return QColor(255, 255, 255); }
-inline QColor systemGreen() { return lightColor(SystemColor::systemGreen); }
-inline QColor systemBlue() { return lightColor(SystemColor::systemBlue); }
-inline QColor systemRed() { return lightColor(SystemColor::systemRed); }
-inline QColor systemOrange() { return lightColor(SystemColor::systemOrange); }
-inline QColor systemYellow() { return lightColor(SystemColor::systemYellow); }
+inline QColor black() {
+    return QColor(0, 0, 0);
+}
+inline QColor white() {
+    return QColor(255, 255, 255);
+}
+inline QColor systemGreen() {
+    return lightColor(SystemColor::systemGreen);
+}
+inline QColor systemBlue() {
+    return lightColor(SystemColor::systemBlue);
+}
+inline QColor systemRed() {
+    return lightColor(SystemColor::systemRed);
+}
+inline QColor systemOrange() {
+    return lightColor(SystemColor::systemOrange);
+}
+inline QColor systemYellow() {
+    return lightColor(SystemColor::systemYellow);
+}
 }  // namespace SystemColors
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "components/DismissButton.h"
 #include "components/HUDView.h"
 #include "components/IconTile.h"
+#include "components/NavigationLink.h"
 #include "components/NothingView.h"
 #include "components/StarsView.h"
 #include "components/SymbolView.h"
@@ -73,12 +74,19 @@ QWidget* labelsPage() {
     auto* list = new QVBoxLayout(rows);
     list->setContentsMargins(16, 10, 16, 10);
     list->setSpacing(14);
-    list->addWidget(BorderedLabel::withSymbol(QStringLiteral("Redact"), std::nullopt, QStringLiteral("text.redaction"), Color::systemIndigo()));
-    list->addWidget(BorderedLabel::withSymbol(QStringLiteral("Highlight"), std::nullopt, QStringLiteral("highlighter"), Color::systemIndigo()));
-    list->addWidget(BorderedLabel::withSymbol(QStringLiteral("Terms of Use"), QStringLiteral("How the app may be used"),
+    // Markup rows open pages, so they are links with a chevron.
+    for (const auto& [title, symbol] :
+         {std::pair{QStringLiteral("Redact"), QStringLiteral("text.redaction")},
+          std::pair{QStringLiteral("Highlight"), QStringLiteral("highlighter")}})
+        list->addWidget(
+            navigationLink(BorderedLabel::withSymbol(title, std::nullopt, symbol, Color::systemIndigo()),
+                           [] { return new QWidget; }));
+    list->addWidget(BorderedLabel::withSymbol(QStringLiteral("Terms of Use"),
+                                              QStringLiteral("How the app may be used"),
                                               QStringLiteral("doc.text.fill"), Color::systemGreen()));
-    list->addWidget(BorderedLabel::withSymbol(QStringLiteral("<b>Not bold</b>"), QStringLiteral("Shown as written"),
-                                              QStringLiteral("checkmark.shield.fill"), Color::systemOrange()));
+    list->addWidget(
+        BorderedLabel::withSymbol(QStringLiteral("<b>Not bold</b>"), QStringLiteral("Shown as written"),
+                                  QStringLiteral("checkmark.shield.fill"), Color::systemOrange()));
     rows->setFixedWidth(320);
     return sheet({{QStringLiteral("Bordered labels"), continuousCornerRadius(rows, 12)}});
 }
@@ -88,22 +96,29 @@ QWidget* tilesPage() {
     auto* layout = new QGridLayout(grid);
     layout->setSpacing(10);
     const QList<std::pair<const Color*, QString>> tiles = {
-        {&Color::systemRed(), QStringLiteral("star.fill")},       {&Color::systemOrange(), QStringLiteral("drop.fill")},
-        {&Color::systemYellow(), QStringLiteral("highlighter")},  {&Color::systemGreen(), QStringLiteral("checkmark")},
-        {&Color::systemTeal(), QStringLiteral("paperplane")},     {&Color::systemBlue(), QStringLiteral("house.fill")},
-        {&Color::systemIndigo(), QStringLiteral("person.fill")},  {&Color::systemPurple(), QStringLiteral("app.gift.fill")},
-        {&Color::systemPink(), QStringLiteral("square.and.arrow.up.fill")}, {&Color::systemGray(), QStringLiteral("xmark")},
+        {&Color::systemRed(), QStringLiteral("star.fill")},
+        {&Color::systemOrange(), QStringLiteral("drop.fill")},
+        {&Color::systemYellow(), QStringLiteral("highlighter")},
+        {&Color::systemGreen(), QStringLiteral("checkmark")},
+        {&Color::systemTeal(), QStringLiteral("paperplane")},
+        {&Color::systemBlue(), QStringLiteral("house.fill")},
+        {&Color::systemIndigo(), QStringLiteral("person.fill")},
+        {&Color::systemPurple(), QStringLiteral("app.gift.fill")},
+        {&Color::systemPink(), QStringLiteral("square.and.arrow.up.fill")},
+        {&Color::systemGray(), QStringLiteral("xmark")},
     };
     for (int i = 0; i < tiles.size(); ++i)
-        layout->addWidget(iconTile(*tiles[i].first, Image::systemName(tiles[i].second), i < 5 ? 30 : 60), i / 5, i % 5);
+        layout->addWidget(iconTile(*tiles[i].first, Image::systemName(tiles[i].second), i < 5 ? 30 : 60),
+                          i / 5, i % 5);
     return sheet({{QStringLiteral("Icon tiles, 30 and 60"), grid}});
 }
 
 QWidget* emptyState() {
-    auto* view = new NothingView(QStringLiteral("Nothing here yet"), QStringLiteral("Markups you add show up here."),
-                                 QStringLiteral("tray"));
+    auto* view = new NothingView(QStringLiteral("Nothing here yet"),
+                                 QStringLiteral("Markups you add show up here."), QStringLiteral("tray"));
     view->setFixedWidth(300);
-    view->setFixedHeight(view->heightForWidth(300) > 0 ? view->heightForWidth(300) : view->sizeHint().height());
+    view->setFixedHeight(view->heightForWidth(300) > 0 ? view->heightForWidth(300)
+                                                       : view->sizeHint().height());
     return view;
 }
 
@@ -122,9 +137,11 @@ QWidget* controlsPage() {
     auto* row = new QHBoxLayout(effects);
     row->setSpacing(14);
     row->addWidget(continuousCornerRadius(swatch(Color::systemBlue(), QSize(64, 64)), 16));
-    row->addWidget(cornerRadius(swatch(Color::systemGreen(), QSize(64, 64)), 16, Corner::topLeft | Corner::topRight));
+    row->addWidget(
+        cornerRadius(swatch(Color::systemGreen(), QSize(64, 64)), 16, Corner::topLeft | Corner::topRight));
     row->addWidget(roundedBorder(swatch(Color::systemBackground(), QSize(64, 64)), Color::systemRed(), 12));
-    row->addWidget(pressedEffect(iconTile(Color::systemOrange(), Image::systemName(QStringLiteral("star.fill")), 64), true));
+    row->addWidget(pressedEffect(
+        iconTile(Color::systemOrange(), Image::systemName(QStringLiteral("star.fill")), 64), true));
     row->addWidget(iconTile(Color::systemOrange(), Image::systemName(QStringLiteral("star.fill")), 64));
     auto* dismiss = new DismissButton;
     dismiss->setFixedSize(dismiss->sizeHint());
@@ -176,7 +193,8 @@ int main(int argc, char** argv) {
     int failures = 0;
     for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
         Appearance::setOverride(scheme);
-        const QString suffix = scheme == ColorScheme::light ? QStringLiteral("light") : QStringLiteral("dark");
+        const QString suffix =
+            scheme == ColorScheme::light ? QStringLiteral("light") : QStringLiteral("dark");
         for (const auto& [name, make] : pages) {
             const QString path = QStringLiteral("%1/%2-%3.png").arg(folder, name, suffix);
             if (save(make(), path))

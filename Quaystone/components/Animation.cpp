@@ -8,8 +8,12 @@ namespace {
 std::atomic<bool> animationsOn{true};
 }
 
-bool Animation::enabled() { return animationsOn.load(); }
+bool Animation::enabled() {
+    return animationsOn.load();
+}
 
-void Animation::setEnabled(bool on) { animationsOn.store(on); }
+void Animation::setEnabled(bool on) {
+    animationsOn.store(on);
+}
 
 }  // namespace quaystone

@@ -1,13 +1,25 @@
 #include "Appearance.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPalette>
 
 namespace quaystone {
 
 Appearance& Appearance::shared() {
-    static Appearance* instance = new Appearance;  // outlives every widget that listens to it
+    static Appearance* instance = [] {
+        auto* a = new Appearance;  // outlives every widget that listens to it
+        if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(a);
+        return a;
+    }();
     return *instance;
+}
+
+bool Appearance::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationPaletteChange &&
+        !override_)
+        emit changed();
+    return false;
 }
 
 ColorScheme Appearance::current() {
@@ -26,6 +38,8 @@ void Appearance::setOverride(std::optional<ColorScheme> scheme) {
     emit self.changed();
 }
 
-std::optional<ColorScheme> Appearance::override() { return shared().override_; }
+std::optional<ColorScheme> Appearance::override() {
+    return shared().override_;
+}
 
 }  // namespace quaystone

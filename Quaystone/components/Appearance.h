@@ -20,8 +20,12 @@ public:
     static std::optional<ColorScheme> override();
 
 signals:
-    // Widgets that cache resolved colours refresh on this.
+    // Widgets that cache resolved colours refresh on this: on an override change, and on an
+    // application palette change while no override is set.
     void changed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     Appearance() = default;

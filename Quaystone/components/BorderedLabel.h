@@ -18,11 +18,11 @@ class IconTile;
 class BorderedLabel : public QWidget {
     Q_OBJECT
 public:
-    BorderedLabel(const QString& title, const std::optional<QString>& subtitle, const Image& icon, const Color& color,
-                  QWidget* parent = nullptr);
+    BorderedLabel(const QString& title, const std::optional<QString>& subtitle, const Image& icon,
+                  const Color& color, QWidget* parent = nullptr);
     // The row form: the icon is a system symbol drawn by its name.
-    static BorderedLabel* withSymbol(const QString& title, const std::optional<QString>& subtitle, const QString& symbol,
-                                     const Color& color, QWidget* parent = nullptr);
+    static BorderedLabel* withSymbol(const QString& title, const std::optional<QString>& subtitle,
+                                     const QString& symbol, const Color& color, QWidget* parent = nullptr);
 
     QLabel* titleLabel() const { return title_; }
     QLabel* subtitleLabel() const { return subtitle_; }  // null without a subtitle

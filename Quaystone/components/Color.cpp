@@ -17,7 +17,9 @@ Color::RGB fromSystem(const platform::SystemColorRgba& c) {
     return {c.red / 255.0, c.green / 255.0, c.blue / 255.0, c.alpha};
 }
 
-double linearised(double c) { return c < 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+double linearised(double c) {
+    return c < 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
 
 double whiteComponent(const Color::RGB& c) {
     // A grey is its own white; the weighted sum would make 0.5 into 0.49999999999999994.
@@ -26,15 +28,25 @@ double whiteComponent(const Color::RGB& c) {
 }
 }  // namespace
 
-Color Color::sRGB(double red, double green, double blue, double opacity) { return Color(RGB{red, green, blue, opacity}); }
+Color Color::sRGB(double red, double green, double blue, double opacity) {
+    return Color(RGB{red, green, blue, opacity});
+}
 
-Color Color::hex(const QString& text) { return Color(hexComponents(text)); }
+Color Color::hex(const QString& text) {
+    return Color(hexComponents(text));
+}
 
-Color Color::hsb(const HSB& hsb) { return Color(hsbToRGB(hsb)); }
+Color Color::hsb(const HSB& hsb) {
+    return Color(hsbToRGB(hsb));
+}
 
-Color Color::hsb(double h, double s, double b) { return hsb(HSB{h / 100, s / 100, b / 100, 1.0}); }
+Color Color::hsb(double h, double s, double b) {
+    return hsb(HSB{h / 100, s / 100, b / 100, 1.0});
+}
 
-Color Color::fromQColor(const QColor& color) { return Color(fromQ(color)); }
+Color Color::fromQColor(const QColor& color) {
+    return Color(fromQ(color));
+}
 
 Color Color::dynamic(const Color& light, const Color& dark) {
     Color c(light.resolved(ColorScheme::light));
@@ -42,9 +54,13 @@ Color Color::dynamic(const Color& light, const Color& dark) {
     return c;
 }
 
-Color Color::dynamic(const QColor& light, const QColor& dark) { return dynamic(fromQColor(light), fromQColor(dark)); }
+Color Color::dynamic(const QColor& light, const QColor& dark) {
+    return dynamic(fromQColor(light), fromQColor(dark));
+}
 
-Color Color::dynamic(const QString& lightHex, const QString& darkHex) { return dynamic(hex(lightHex), hex(darkHex)); }
+Color Color::dynamic(const QString& lightHex, const QString& darkHex) {
+    return dynamic(hex(lightHex), hex(darkHex));
+}
 
 Color Color::system(platform::SystemColor which) {
     const platform::SystemColorValue& v = platform::SystemColors::value(which);
@@ -57,9 +73,13 @@ Color::RGB Color::resolved(ColorScheme scheme) const {
     return scheme == ColorScheme::dark && dark_ ? *dark_ : light_;
 }
 
-Color::HSB Color::hsbaComponents() const { return rgbToHSB(rgbaComponents()); }
+Color::HSB Color::hsbaComponents() const {
+    return rgbToHSB(rgbaComponents());
+}
 
-Color::HSL Color::hslComponents() const { return rgbToHSL(rgbaComponents()); }
+Color::HSL Color::hslComponents() const {
+    return rgbToHSL(rgbaComponents());
+}
 
 QString Color::toHex(bool alpha) const {
     const RGB c = rgbaComponents();
@@ -130,15 +150,19 @@ double Color::contrastRatio(const Color& other) const {
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
-bool Color::isLight(double threshold) const { return whiteComponent(rgbaComponents()) > threshold; }
+bool Color::isLight(double threshold) const {
+    return whiteComponent(rgbaComponents()) > threshold;
+}
 
-bool Color::isDark(double threshold) const { return whiteComponent(rgbaComponents()) < threshold; }
+bool Color::isDark(double threshold) const {
+    return whiteComponent(rgbaComponents()) < threshold;
+}
 
 // Each named colour is made once, on first use; function-local statics make that thread-safe.
-#define QUAYSTONE_SYSTEM_COLOR(name)                                      \
-    const Color& Color::name() {                                          \
-        static const Color color = system(platform::SystemColor::name);   \
-        return color;                                                     \
+#define QUAYSTONE_SYSTEM_COLOR(name)                                    \
+    const Color& Color::name() {                                        \
+        static const Color color = system(platform::SystemColor::name); \
+        return color;                                                   \
     }
 QUAYSTONE_SYSTEM_COLOR(separator)
 QUAYSTONE_SYSTEM_COLOR(lightText)

@@ -120,7 +120,9 @@ private:
     std::optional<RGB> dark_;
 };
 
-inline size_t qHash(const Color::RGB& c, size_t seed = 0) { return qHashMulti(seed, c.red, c.green, c.blue, c.alpha); }
+inline size_t qHash(const Color::RGB& c, size_t seed = 0) {
+    return qHashMulti(seed, c.red, c.green, c.blue, c.alpha);
+}
 inline size_t qHash(const Color::HSB& c, size_t seed = 0) {
     return qHashMulti(seed, c.hue, c.saturation, c.brightness, c.alpha);
 }

@@ -15,12 +15,12 @@ namespace {
 bool keptAtEdge(char32_t cp) {
     if (QChar::isLetterOrNumber(cp)) return true;
     switch (QChar::category(cp)) {
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_SpacingCombining:
-    case QChar::Mark_Enclosing:
-        return true;
-    default:
-        return false;
+        case QChar::Mark_NonSpacing:
+        case QChar::Mark_SpacingCombining:
+        case QChar::Mark_Enclosing:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -52,12 +52,14 @@ int hexDigit(QChar c) {
 // A hexadecimal scan that stops at the first non-digit and accepts a leading 0x; no digits is 0.
 std::uint64_t scanHex(const QString& text) {
     qsizetype i = 0;
-    if (text.size() > 2 && text[0] == u'0' && (text[1] == u'x' || text[1] == u'X') && hexDigit(text[2]) >= 0) i = 2;
+    if (text.size() > 2 && text[0] == u'0' && (text[1] == u'x' || text[1] == u'X') && hexDigit(text[2]) >= 0)
+        i = 2;
     std::uint64_t value = 0;
     for (; i < text.size(); ++i) {
         const int d = hexDigit(text[i]);
         if (d < 0) break;
-        if (value > (std::numeric_limits<std::uint64_t>::max() >> 4)) return std::numeric_limits<std::uint64_t>::max();
+        if (value > (std::numeric_limits<std::uint64_t>::max() >> 4))
+            return std::numeric_limits<std::uint64_t>::max();
         value = (value << 4) | static_cast<std::uint64_t>(d);
     }
     return value;
@@ -77,18 +79,18 @@ Color::RGB hexComponents(const QString& text) {
     const std::uint64_t v = scanHex(trimmed);
     std::uint64_t a = 0, r = 0, g = 0, b = 0;
     switch (graphemeCount(trimmed)) {
-    case 8:
-        a = v >> 24, r = (v >> 16) & 0xFF, g = (v >> 8) & 0xFF, b = v & 0xFF;
-        break;
-    case 6:
-        a = 255, r = v >> 16, g = (v >> 8) & 0xFF, b = v & 0xFF;
-        break;
-    case 3:
-        a = 255, r = ((v >> 8) & 0xF) * 17, g = ((v >> 4) & 0xF) * 17, b = (v & 0xF) * 17;
-        break;
-    default:
-        a = 1, r = 1, g = 1, b = 0;
-        break;
+        case 8:
+            a = v >> 24, r = (v >> 16) & 0xFF, g = (v >> 8) & 0xFF, b = v & 0xFF;
+            break;
+        case 6:
+            a = 255, r = v >> 16, g = (v >> 8) & 0xFF, b = v & 0xFF;
+            break;
+        case 3:
+            a = 255, r = ((v >> 8) & 0xF) * 17, g = ((v >> 4) & 0xF) * 17, b = (v & 0xF) * 17;
+            break;
+        default:
+            a = 1, r = 1, g = 1, b = 0;
+            break;
     }
     return {r / 255.0, g / 255.0, b / 255.0, a / 255.0};
 }
@@ -164,12 +166,18 @@ Color::RGB hsbToRGB(const Color::HSB& c) {
     if (sector >= 6) sector = 0;
     const double p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
     switch (sector) {
-    case 0: return {v, t, p, c.alpha};
-    case 1: return {q, v, p, c.alpha};
-    case 2: return {p, v, t, c.alpha};
-    case 3: return {p, q, v, c.alpha};
-    case 4: return {t, p, v, c.alpha};
-    default: return {v, p, q, c.alpha};
+        case 0:
+            return {v, t, p, c.alpha};
+        case 1:
+            return {q, v, p, c.alpha};
+        case 2:
+            return {p, v, t, c.alpha};
+        case 3:
+            return {p, q, v, c.alpha};
+        case 4:
+            return {t, p, v, c.alpha};
+        default:
+            return {v, p, q, c.alpha};
     }
 }
 

@@ -16,7 +16,10 @@ DismissButton::DismissButton(QWidget* parent) : QAbstractButton(parent) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setAccessibleName(QStringLiteral("Close"));
-    setShortcut(QKeySequence(Qt::Key_Escape));
+    // A shortcut of its own: the button's built-in one would animate a click and report it later.
+    auto* cancel = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    cancel->setContext(Qt::WindowShortcut);
+    connect(cancel, &QShortcut::activated, this, &DismissButton::dismiss);
     connect(this, &QAbstractButton::clicked, this, &DismissButton::dismiss);
     connect(&Appearance::shared(), &Appearance::changed, this, qOverload<>(&QWidget::update));
 }

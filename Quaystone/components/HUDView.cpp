@@ -13,12 +13,14 @@ namespace quaystone {
 namespace {
 // The regular material: a light or dark frosted tint.
 const Color& materialTint() {
-    static const Color tint = Color::dynamic(Color::sRGB(0.97, 0.97, 0.98, 0.82), Color::sRGB(0.15, 0.15, 0.16, 0.82));
+    static const Color tint =
+        Color::dynamic(Color::sRGB(0.97, 0.97, 0.98, 0.82), Color::sRGB(0.15, 0.15, 0.16, 0.82));
     return tint;
 }
 }  // namespace
 
-HUDView::HUDView(QSizeF size, QWidget* parent) : QWidget(parent), indicator_(new ActivityIndicator(1.5, this)) {
+HUDView::HUDView(QSizeF size, QWidget* parent)
+    : QWidget(parent), indicator_(new ActivityIndicator(1.5, this)) {
     setFixedSize(static_cast<int>(std::lround(size.width())), static_cast<int>(std::lround(size.height())));
     setAttribute(Qt::WA_TranslucentBackground);
     connect(&Appearance::shared(), &Appearance::changed, this, qOverload<>(&QWidget::update));

@@ -11,7 +11,9 @@ platform::HapticEvent event(platform::HapticEvent::Kind kind) {
 }
 }  // namespace
 
-void Haptics::selection() { platform::HapticsSink::shared().play(event(platform::HapticEvent::Kind::Selection)); }
+void Haptics::selection() {
+    platform::HapticsSink::shared().play(event(platform::HapticEvent::Kind::Selection));
+}
 
 void Haptics::impact(platform::ImpactStyle style) {
     platform::HapticEvent e = event(platform::HapticEvent::Kind::Impact);

@@ -26,7 +26,9 @@ QRectF IconTile::imageRect() const {
     return QRectF(0, 0, side_, side_).adjusted(inset, inset, -inset, -inset);
 }
 
-QSize IconTile::sizeHint() const { return size(); }
+QSize IconTile::sizeHint() const {
+    return size();
+}
 
 void IconTile::paintEvent(QPaintEvent*) {
     QPainter p(this);

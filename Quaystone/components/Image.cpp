@@ -18,7 +18,9 @@ Image Image::bitmap(const QImage& bitmap) {
     return image;
 }
 
-bool Image::isNull() const { return name_.isEmpty() && image_.isNull(); }
+bool Image::isNull() const {
+    return name_.isEmpty() && image_.isNull();
+}
 
 void Image::paint(QPainter& painter, const QRectF& target, std::optional<QColor> tint) const {
     if (target.isEmpty()) return;

@@ -24,7 +24,8 @@ std::optional<QImage> ImageExtensions::fromFileUrl(const QUrl& url) {
 }
 
 std::optional<QSizeF> ImageExtensions::scaledToFitSize(QSizeF image, double maxWidth, double maxHeight) {
-    if (!(image.width() > 0) || !(image.height() > 0) || !(maxWidth > 0) || !(maxHeight > 0)) return std::nullopt;
+    if (!(image.width() > 0) || !(image.height() > 0) || !(maxWidth > 0) || !(maxHeight > 0))
+        return std::nullopt;
     const double s = std::min(maxWidth / image.width(), maxHeight / image.height());
     if (!std::isfinite(s) || s <= 0) return std::nullopt;
     return QSizeF(image.width() * s, image.height() * s);

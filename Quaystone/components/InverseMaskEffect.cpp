@@ -4,7 +4,8 @@
 
 namespace quaystone {
 
-InverseMaskEffect::InverseMaskEffect(MaskPainter mask, QObject* parent) : QGraphicsEffect(parent), mask_(std::move(mask)) {}
+InverseMaskEffect::InverseMaskEffect(MaskPainter mask, QObject* parent)
+    : QGraphicsEffect(parent), mask_(std::move(mask)) {}
 
 void InverseMaskEffect::draw(QPainter* painter) {
     QPoint offset;

@@ -43,7 +43,8 @@ NothingView::NothingView(const QString& title, const std::optional<QString>& sub
 }
 
 void NothingView::applyColors() {
-    for (auto [label, color] : {std::pair{title_, &Color::label()}, std::pair{subtitle_, &Color::secondaryLabel()}}) {
+    for (auto [label, color] :
+         {std::pair{title_, &Color::label()}, std::pair{subtitle_, &Color::secondaryLabel()}}) {
         if (!label) continue;
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, color->toQColor());

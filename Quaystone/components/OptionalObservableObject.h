@@ -13,7 +13,9 @@ template <class T>
 class OptionalObservableObject : public ObservableObject {
 public:
     explicit OptionalObservableObject(std::shared_ptr<T> object) : object_(std::move(object)) {
-        if (object_) connect(object_.get(), &ObservableObject::objectWillChange, this, &ObservableObject::objectWillChange);
+        if (object_)
+            connect(object_.get(), &ObservableObject::objectWillChange, this,
+                    &ObservableObject::objectWillChange);
     }
 
     T* object() const { return object_.get(); }

@@ -11,7 +11,8 @@ namespace quaystone {
 PressedEffect::PressedEffect(QObject* parent) : QGraphicsEffect(parent) {
     animation_.setDuration(Animation::durationMs);
     animation_.setEasingCurve(QEasingCurve::InQuad);
-    connect(&animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { setProgress(v.toDouble()); });
+    connect(&animation_, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& v) { setProgress(v.toDouble()); });
 }
 
 void PressedEffect::setPressed(bool pressed) {
@@ -51,7 +52,8 @@ void PressedEffect::applySaturation(QImage& image, double s) {
             const double r = qRed(px), g = qGreen(px), b = qBlue(px);
             // Premultiplied channels stay within 0...alpha.
             const auto channel = [a](double v) { return std::clamp(static_cast<int>(v + 0.5), 0, a); };
-            line[x] = qRgba(channel(m[0][0] * r + m[0][1] * g + m[0][2] * b), channel(m[1][0] * r + m[1][1] * g + m[1][2] * b),
+            line[x] = qRgba(channel(m[0][0] * r + m[0][1] * g + m[0][2] * b),
+                            channel(m[1][0] * r + m[1][1] * g + m[1][2] * b),
                             channel(m[2][0] * r + m[2][1] * g + m[2][2] * b), a);
         }
     }

@@ -6,7 +6,8 @@
 
 namespace quaystone {
 
-RoundedClipEffect::RoundedClipEffect(RoundedCorner shape, QObject* parent) : QGraphicsEffect(parent), shape_(shape) {}
+RoundedClipEffect::RoundedClipEffect(RoundedCorner shape, QObject* parent)
+    : QGraphicsEffect(parent), shape_(shape) {}
 
 void RoundedClipEffect::setShape(RoundedCorner shape) {
     shape_ = shape;

@@ -8,7 +8,8 @@ namespace quaystone {
 QPainterPath RoundedCorner::path(const QRectF& rect) const {
     QPainterPath p;
     if (rect.isEmpty()) return p;
-    const double r = std::isfinite(radius) ? std::clamp(radius, 0.0, std::min(rect.width(), rect.height()) / 2) : 0.0;
+    const double r =
+        std::isfinite(radius) ? std::clamp(radius, 0.0, std::min(rect.width(), rect.height()) / 2) : 0.0;
     const double d = 2 * r;
     const auto rounded = [&](Corner c) { return r > 0 && corners.testFlag(c); };
     const double l = rect.left(), t = rect.top(), rt = rect.right(), b = rect.bottom();
@@ -41,6 +42,8 @@ QPainterPath RoundedCorner::path(const QRectF& rect) const {
     return p;
 }
 
-QPainterPath continuousRoundedRect(const QRectF& rect, double radius) { return RoundedCorner{radius, allCorners}.path(rect); }
+QPainterPath continuousRoundedRect(const QRectF& rect, double radius) {
+    return RoundedCorner{radius, allCorners}.path(rect);
+}
 
 }  // namespace quaystone

@@ -43,7 +43,8 @@ QRectF StarsView::rowRect() const {
 }
 
 QSize StarsView::sizeHint() const {
-    return {static_cast<int>(std::ceil(rowWidth(total_, starSide_, spacing_))), static_cast<int>(std::ceil(starSide_))};
+    return {static_cast<int>(std::ceil(rowWidth(total_, starSide_, spacing_))),
+            static_cast<int>(std::ceil(starSide_))};
 }
 
 void StarsView::paintRow(QPainter& painter, const QRectF& row, const QString& symbol) const {

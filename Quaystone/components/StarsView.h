@@ -14,7 +14,8 @@ public:
     static constexpr double defaultSpacing = 8;
     static constexpr double defaultStarSide = 17;  // the body text size
 
-    StarsView(double value, int total, std::optional<double> spacing = std::nullopt, QWidget* parent = nullptr);
+    StarsView(double value, int total, std::optional<double> spacing = std::nullopt,
+              QWidget* parent = nullptr);
 
     void setValue(double value);
     double value() const { return value_; }

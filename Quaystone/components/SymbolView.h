@@ -12,7 +12,8 @@ namespace quaystone {
 class SymbolView : public QWidget {
     Q_OBJECT
 public:
-    explicit SymbolView(const QString& name, double side, std::optional<Color> color = std::nullopt, QWidget* parent = nullptr);
+    explicit SymbolView(const QString& name, double side, std::optional<Color> color = std::nullopt,
+                        QWidget* parent = nullptr);
 
     QString name() const { return name_; }
     QSize sizeHint() const override;

@@ -9,13 +9,17 @@
 #include <cmath>
 
 // The resources live in a static library, so the linker needs a reference to keep them.
-static void initSymbolResources() { Q_INIT_RESOURCE(symbols); }
+static void initSymbolResources() {
+    Q_INIT_RESOURCE(symbols);
+}
 
 namespace quaystone {
 
 namespace {
 
-QString resourcePath(const QString& name) { return QStringLiteral(":/symbols/%1.svg").arg(name); }
+QString resourcePath(const QString& name) {
+    return QStringLiteral(":/symbols/%1.svg").arg(name);
+}
 
 void ensureResources() {
     static const bool done = [] {
@@ -44,14 +48,16 @@ bool Symbols::hasOwnDrawing(const QString& name) {
 QStringList Symbols::ownNames() {
     ensureResources();
     QStringList names;
-    for (const QString& file : QDir(QStringLiteral(":/symbols")).entryList({QStringLiteral("*.svg")}, QDir::Files, QDir::Name))
+    for (const QString& file :
+         QDir(QStringLiteral(":/symbols")).entryList({QStringLiteral("*.svg")}, QDir::Files, QDir::Name))
         names << file.chopped(4);
     return names;
 }
 
 QImage Symbols::render(const QString& name, QSize size, std::optional<QColor> tint, qreal dpr) {
     if (size.isEmpty()) return {};
-    const QSize pixels(static_cast<int>(std::ceil(size.width() * dpr)), static_cast<int>(std::ceil(size.height() * dpr)));
+    const QSize pixels(static_cast<int>(std::ceil(size.width() * dpr)),
+                       static_cast<int>(std::ceil(size.height() * dpr)));
     QImage image;
     if (hasOwnDrawing(name)) {
         QSvgRenderer svg(resourcePath(name));
@@ -81,10 +87,12 @@ QImage Symbols::render(const QString& name, QSize size, std::optional<QColor> ti
     return image;
 }
 
-void Symbols::paint(QPainter& painter, const QRectF& target, const QString& name, std::optional<QColor> tint) {
+void Symbols::paint(QPainter& painter, const QRectF& target, const QString& name,
+                    std::optional<QColor> tint) {
     if (target.isEmpty()) return;
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QSize logical(static_cast<int>(std::ceil(target.width())), static_cast<int>(std::ceil(target.height())));
+    const QSize logical(static_cast<int>(std::ceil(target.width())),
+                        static_cast<int>(std::ceil(target.height())));
     const QImage image = render(name, logical, tint, dpr);
     if (image.isNull()) return;
     painter.drawImage(QRectF(target.topLeft(), QSizeF(logical)), image);

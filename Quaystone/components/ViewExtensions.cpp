@@ -54,7 +54,9 @@ std::pair<QModelIndex, QModelIndex> ViewExtensions::indexesBesideCenter(const QA
     const QModelIndex center = centerIndex(view);
     if (!center.isValid()) return {};
     const auto visible = [view](const QModelIndex& index) {
-        return index.isValid() && view->visualRect(index).intersects(view->viewport()->rect()) ? index : QModelIndex();
+        return index.isValid() && view->visualRect(index).intersects(view->viewport()->rect())
+                   ? index
+                   : QModelIndex();
     };
     return {visible(center.siblingAtRow(center.row() - 1)), visible(center.siblingAtRow(center.row() + 1))};
 }

@@ -24,19 +24,21 @@ QWidget* withEffect(QWidget* view, QGraphicsEffect* effect) {
     return target;
 }
 
-int px(double v) { return static_cast<int>(std::lround(v)); }
+int px(double v) {
+    return static_cast<int>(std::lround(v));
+}
 
 std::function<bool(const QUrl&)>& urlOpener() {
-    static std::function<bool(const QUrl&)> opener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    static std::function<bool(const QUrl&)> opener = [](const QUrl& url) {
+        return QDesktopServices::openUrl(url);
+    };
     return opener;
 }
 
-std::optional<QVersionNumber>& versionOverride() {
-    static std::optional<QVersionNumber> version;
-    return version;
+// 18.0 sorts below 18.0.0 as QVersionNumber compares; trailing zeros must not matter.
+bool atLeast(int major, int minor) {
+    return OperatingSystemVersion::current().normalized() >= QVersionNumber(major, minor).normalized();
 }
-
-bool atLeast(int major, int minor) { return OperatingSystemVersion::current() >= QVersionNumber(major, minor, 0); }
 
 class TapFilter : public QObject {
 public:
@@ -48,7 +50,8 @@ public:
         if (watched != view) return false;
         if (event->type() == QEvent::MouseButtonRelease) {
             auto* e = static_cast<QMouseEvent*>(event);
-            if (e->button() == Qt::LeftButton && view->rect().contains(e->position().toPoint()) && single_) single_();
+            if (e->button() == Qt::LeftButton && view->rect().contains(e->position().toPoint()) && single_)
+                single_();
         } else if (event->type() == QEvent::MouseButtonDblClick) {
             if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && double_) double_();
         }
@@ -93,7 +96,9 @@ QBoxLayout* rowSpacing(QBoxLayout* layout, double spacing) {
     return layout;
 }
 
-QWidget* squareFrame(QWidget* view, double size) { return frameOfSize(view, QSizeF(size, size)); }
+QWidget* squareFrame(QWidget* view, double size) {
+    return frameOfSize(view, QSizeF(size, size));
+}
 
 QWidget* frameOfSize(QWidget* view, QSizeF size) {
     view->setFixedSize(px(size.width()), px(size.height()));
@@ -101,7 +106,9 @@ QWidget* frameOfSize(QWidget* view, QSizeF size) {
     return view;
 }
 
-QWidget* continuousCornerRadius(QWidget* view, double radius) { return cornerRadius(view, radius, allCorners); }
+QWidget* continuousCornerRadius(QWidget* view, double radius) {
+    return cornerRadius(view, radius, allCorners);
+}
 
 QWidget* cornerRadius(QWidget* view, double radius, Corners corners) {
     return withEffect(view, new RoundedClipEffect(RoundedCorner{radius, corners}));
@@ -113,7 +120,9 @@ QWidget* roundedBorder(QWidget* view, const Color& color, double radius) {
     return withEffect(view, effect);
 }
 
-PressedEffect* pressedEffectOf(QWidget* view) { return qobject_cast<PressedEffect*>(view->graphicsEffect()); }
+PressedEffect* pressedEffectOf(QWidget* view) {
+    return qobject_cast<PressedEffect*>(view->graphicsEffect());
+}
 
 QWidget* pressedEffect(QWidget* view, bool isPressed) {
     if (PressedEffect* effect = pressedEffectOf(view)) {
@@ -131,14 +140,20 @@ QWidget* conditionallyHidden(QWidget* view, bool hidden) {
     QSizePolicy policy = view->sizePolicy();
     policy.setRetainSizeWhenHidden(true);
     view->setSizePolicy(policy);
-    if (hidden)
+    // Only a view this modifier hid is shown again; anything else stays as it was.
+    constexpr const char* hiddenHere = "quaystoneConditionallyHidden";
+    if (hidden) {
+        view->setProperty(hiddenHere, true);
         view->hide();
-    else if (view->parentWidget() && view->isHidden())
-        view->show();
+    } else if (view->property(hiddenHere).toBool()) {
+        view->setProperty(hiddenHere, QVariant());
+        if (view->parentWidget()) view->show();
+    }
     return view;
 }
 
-QWidget* onSingleAndDoubleTap(QWidget* view, std::function<void()> singleTap, std::function<void()> doubleTap) {
+QWidget* onSingleAndDoubleTap(QWidget* view, std::function<void()> singleTap,
+                              std::function<void()> doubleTap) {
     view->installEventFilter(new TapFilter(view, std::move(singleTap), std::move(doubleTap)));
     return view;
 }
@@ -149,7 +164,8 @@ void setUrlOpener(std::function<bool(const QUrl&)> opener) {
 
 QWidget* webLink(QWidget* view, const QUrl& url) {
     view->setCursor(Qt::PointingHandCursor);
-    view->installEventFilter(new TapFilter(view, [url] { urlOpener()(url); }, nullptr));
+    view->installEventFilter(new TapFilter(
+        view, [url] { urlOpener()(url); }, nullptr));
     return view;
 }
 
@@ -171,10 +187,6 @@ QWidget* noAutocapitalization(QWidget* view) {
     view->setInputMethodHints(view->inputMethodHints() | Qt::ImhNoAutoUppercase);
     return view;
 }
-
-QVersionNumber OperatingSystemVersion::current() { return versionOverride().value_or(QVersionNumber(99)); }
-
-void OperatingSystemVersion::setOverride(std::optional<QVersionNumber> version) { versionOverride() = std::move(version); }
 
 QWidget* presentationCornerRadiusIfAvailable(QWidget* view, double radius) {
     if (atLeast(16, 4)) view->setProperty(presentationCornerRadiusProperty, radius);

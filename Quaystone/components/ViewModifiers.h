@@ -2,6 +2,7 @@
 
 #include "Color.h"
 #include "InverseMaskEffect.h"
+#include "OperatingSystemVersion.h"
 #include "RoundedCorner.h"
 
 #include <QObject>
@@ -9,7 +10,6 @@
 #include <QSizeF>
 #include <QTimer>
 #include <QUrl>
-#include <QVersionNumber>
 #include <QWidget>
 
 #include <functional>
@@ -45,13 +45,16 @@ QWidget* roundedBorder(QWidget* view, const Color& color, double radius);
 QWidget* pressedEffect(QWidget* view, bool isPressed);
 PressedEffect* pressedEffectOf(QWidget* view);
 QWidget* conditionallyHidden(QWidget* view, bool hidden);
-inline QWidget* erasedToAnyView(QWidget* view) { return view; }
+inline QWidget* erasedToAnyView(QWidget* view) {
+    return view;
+}
 template <class F>
 auto modify(QWidget* view, F&& transform) {
     return std::forward<F>(transform)(view);
 }
 // Every press-release calls singleTap; a double click also calls doubleTap.
-QWidget* onSingleAndDoubleTap(QWidget* view, std::function<void()> singleTap, std::function<void()> doubleTap);
+QWidget* onSingleAndDoubleTap(QWidget* view, std::function<void()> singleTap,
+                              std::function<void()> doubleTap);
 // A click opens the address with the desktop's handler (replaceable for tests).
 QWidget* webLink(QWidget* view, const QUrl& url);
 void setUrlOpener(std::function<bool(const QUrl&)> opener);
@@ -61,15 +64,6 @@ QWidget* readSize(QWidget* view, std::function<void(QSizeF)> write);
 QWidget* inverseMask(QWidget* view, InverseMaskEffect::MaskPainter mask);
 QWidget* inlineNavigationTitle(QWidget* view);
 QWidget* noAutocapitalization(QWidget* view);
-
-// The OS version the gated modifiers test. A desktop has every feature, so it reports a version
-// past every gate unless a test sets another.
-class OperatingSystemVersion {
-public:
-    OperatingSystemVersion() = delete;
-    static QVersionNumber current();
-    static void setOverride(std::optional<QVersionNumber> version);
-};
 
 // 16.4 and later: the sheet corner radius, read by the presenting sheet from the widget.
 QWidget* presentationCornerRadiusIfAvailable(QWidget* view, double radius);
@@ -87,7 +81,8 @@ WidgetConfiguration promptsForUserConfigurationIfAvailable(WidgetConfiguration c
 // Runs action with the last value of a burst of signals, seconds after the burst ends, on the
 // widget's thread. The timer dies with the widget.
 template <class Sender, class Arg, class Action>
-QWidget* onDebouncedReceive(QWidget* view, Sender* sender, void (Sender::*signal)(Arg), double seconds, Action action) {
+QWidget* onDebouncedReceive(QWidget* view, Sender* sender, void (Sender::*signal)(Arg), double seconds,
+                            Action action) {
     using Value = std::decay_t<Arg>;
     auto* timer = new QTimer(view);
     timer->setSingleShot(true);

@@ -5,13 +5,11 @@
 
 namespace quaystone {
 
-namespace {
-void makePlaceholder(QWidget* w) {
+void WindowFinder::makePlaceholder(QWidget* w) {
     w->setFixedSize(0, 0);
     w->setAttribute(Qt::WA_TransparentForMouseEvents);
     w->setFocusPolicy(Qt::NoFocus);
 }
-}  // namespace
 
 QWidget* WindowFinder::windowOf(const QWidget* placeholder) {
     if (!placeholder) return nullptr;
@@ -28,18 +26,6 @@ WindowFinder::WindowFinder(Callback callback, QWidget* parent) : QWidget(parent)
         QCoreApplication::instance(),
         [self, callback = std::move(callback)] {
             if (callback) callback(self ? windowOf(self) : nullptr);
-        },
-        Qt::QueuedConnection);
-}
-
-WindowAccessor::WindowAccessor(Callback onWindow, QWidget* parent) : QWidget(parent) {
-    makePlaceholder(this);
-    QPointer<QWidget> self(this);
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [self, onWindow = std::move(onWindow)] {
-            if (!self || !onWindow) return;
-            if (QWidget* window = WindowFinder::windowOf(self)) onWindow(window);
         },
         Qt::QueuedConnection);
 }

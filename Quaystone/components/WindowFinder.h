@@ -16,14 +16,8 @@ public:
 
     // The top-level widget the placeholder is shown in, or null.
     static QWidget* windowOf(const QWidget* placeholder);
-};
-
-// As WindowFinder, but reports only when there is a window; no retry.
-class WindowAccessor : public QWidget {
-    Q_OBJECT
-public:
-    using Callback = std::function<void(QWidget* window)>;
-    explicit WindowAccessor(Callback onWindow, QWidget* parent = nullptr);
+    // Zero size, no input, no focus: nothing of it shows.
+    static void makePlaceholder(QWidget* widget);
 };
 
 // Puts a WindowFinder behind the view.

@@ -46,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HslCase{"blue", {0, 0, 1, 0.5}, {2.0 / 3, 1, 0.5, 0.5}},
                       HslCase{"yellow", {1, 1, 0, 1}, {1.0 / 6, 1, 0.5, 1}},
                       HslCase{"magenta", {1, 0, 1, 1}, {5.0 / 6, 1, 0.5, 1}},
-                      HslCase{"white", {1, 1, 1, 1}, {0, 0, 1, 1}}, HslCase{"black", {0, 0, 0, 1}, {0, 0, 0, 1}},
+                      HslCase{"white", {1, 1, 1, 1}, {0, 0, 1, 1}},
+                      HslCase{"black", {0, 0, 0, 1}, {0, 0, 0, 1}},
                       HslCase{"orange", {1, 0.5, 0, 1}, {1.0 / 12, 1, 0.5, 1}},
                       HslCase{"dark teal", {0.1, 0.4, 0.35, 1}, {17.0 / 36, 0.6, 0.25, 1}}));
 
@@ -56,9 +57,11 @@ TEST(HsbComponents, MatchTheUsualHueSaturationBrightness) {
         Color::HSB hsb;
     };
     const Case cases[] = {
-        {{1, 0, 0, 1}, {0, 1, 1, 1}},         {{0, 0.5, 0, 1}, {1.0 / 3, 1, 0.5, 1}},
+        {{1, 0, 0, 1}, {0, 1, 1, 1}},
+        {{0, 0.5, 0, 1}, {1.0 / 3, 1, 0.5, 1}},
         {{0.5, 0.5, 0.5, 0.3}, {0, 0, 0.5, 0.3}},  // greys have hue 0
-        {{1, 0, 0.5, 1}, {11.0 / 12, 1, 1, 1}}, {{0, 0, 0, 1}, {0, 0, 0, 1}},
+        {{1, 0, 0.5, 1}, {11.0 / 12, 1, 1, 1}},
+        {{0, 0, 0, 1}, {0, 0, 0, 1}},
     };
     for (const Case& c : cases) {
         const Color::HSB got = Color(c.rgb).hsbaComponents();
@@ -99,8 +102,9 @@ TEST(HueToChannel, FollowsTheFourBranches) {
         double t, expected;
     };
     const double p = 0.2, q = 0.8;
-    const Case cases[] = {{0.1, p + (q - p) * 0.6}, {0.3, q}, {0.6, p + (q - p) * (2.0 / 3 - 0.6) * 6},
-                          {0.9, p}, {-0.9, p + (q - p) * 0.6}, {1.3, q}};
+    const Case cases[] = {
+        {0.1, p + (q - p) * 0.6},  {0.3, q}, {0.6, p + (q - p) * (2.0 / 3 - 0.6) * 6}, {0.9, p},
+        {-0.9, p + (q - p) * 0.6}, {1.3, q}};
     for (const Case& c : cases) EXPECT_NEAR(quaystone::hueToChannel(c.t, p, q), c.expected, eps) << c.t;
 }
 
@@ -113,6 +117,16 @@ TEST(LightenDarken, ChangeHslLightnessWithoutClamping) {
     EXPECT_EQ(darker.alpha, 0.7);
     EXPECT_NEAR(Color::sRGB(0, 0, 0).lightGradientStart().hslComponents().lightness, 0.1, eps);
     EXPECT_NEAR(Color::sRGB(1, 1, 1).lightGradientStart().hslComponents().lightness, 1.1, eps);
+}
+
+TEST(LightGradient, RunsFromTheLighterStopToTheColourBetweenUnitPoints) {
+    const Color teal = Color::sRGB(0.1, 0.5, 0.5);
+    const QLinearGradient g = teal.lightGradient(QPointF(0, 0), QPointF(0, 1));
+    EXPECT_EQ(g.coordinateMode(), QGradient::ObjectMode);
+    EXPECT_EQ(g.finalStop(), QPointF(0, 1));
+    ASSERT_EQ(g.stops().size(), 2);
+    EXPECT_EQ(g.stops()[0].second, teal.lightened(0.1).toQColor());
+    EXPECT_EQ(g.stops()[1].second, teal.toQColor());
 }
 
 TEST(Inverted, FlipsChannelsAndKeepsAlpha) {

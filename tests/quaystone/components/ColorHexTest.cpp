@@ -51,8 +51,10 @@ class HexString : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(HexString, WritesUpperCaseWithAlphaLast) {
     const FormatCase& c = GetParam();
-    EXPECT_EQ(quaystone::hexString(false, c.rgba.red, c.rgba.green, c.rgba.blue, c.rgba.alpha), QString::fromLatin1(c.six));
-    EXPECT_EQ(quaystone::hexString(true, c.rgba.red, c.rgba.green, c.rgba.blue, c.rgba.alpha), QString::fromLatin1(c.eight));
+    EXPECT_EQ(quaystone::hexString(false, c.rgba.red, c.rgba.green, c.rgba.blue, c.rgba.alpha),
+              QString::fromLatin1(c.six));
+    EXPECT_EQ(quaystone::hexString(true, c.rgba.red, c.rgba.green, c.rgba.blue, c.rgba.alpha),
+              QString::fromLatin1(c.eight));
     EXPECT_EQ(Color(c.rgba).toHex(false), QString::fromLatin1(c.six));
     EXPECT_EQ(Color(c.rgba).toHex(true), QString::fromLatin1(c.eight));
 }
@@ -61,7 +63,8 @@ const double nan = std::numeric_limits<double>::quiet_NaN();
 const double inf = std::numeric_limits<double>::infinity();
 INSTANTIATE_TEST_SUITE_P(
     Components, HexString,
-    ::testing::Values(FormatCase{{1, 0.5, 0, 0.5}, "FF8000", "FF800080"}, FormatCase{{0, 0, 0, 1}, "000000", "000000FF"},
+    ::testing::Values(FormatCase{{1, 0.5, 0, 0.5}, "FF8000", "FF800080"},
+                      FormatCase{{0, 0, 0, 1}, "000000", "000000FF"},
                       FormatCase{{0.0117647, 0.99, 0.5019, 0}, "03FC80", "03FC8000"},
                       // out of range and not-a-number components are clamped, never printed raw
                       FormatCase{{1.05, -0.2, nan, 2}, "FF0000", "FF0000FF"},

@@ -4,6 +4,8 @@
 
 #include "platform/SystemColors.h"
 
+#include <QGuiApplication>
+#include <QPalette>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -28,11 +30,16 @@ TEST_F(SystemColors, NamedColoursResolveUnderTheAppearance) {
         const char* dark;
     };
     const Case cases[] = {
-        {Color::label(), "000000FF", "FFFFFFFF"},           {Color::secondaryLabel(), "3C3C4399", "EBEBF599"},
-        {Color::separator(), "3C3C434A", "54545899"},       {Color::systemGray5(), "E5E5EAFF", "2C2C2EFF"},
-        {Color::systemGreen(), "34C759FF", "30D158FF"},     {Color::systemYellow(), "FFCC00FF", "FFD60AFF"},
-        {Color::systemOrange(), "FF9500FF", "FF9F0AFF"},    {Color::systemRed(), "FF3B30FF", "FF453AFF"},
-        {Color::systemIndigo(), "5856D6FF", "5E5CE6FF"},    {Color::systemGroupedBackground(), "F2F2F7FF", "000000FF"},
+        {Color::label(), "000000FF", "FFFFFFFF"},
+        {Color::secondaryLabel(), "3C3C4399", "EBEBF599"},
+        {Color::separator(), "3C3C434A", "54545899"},
+        {Color::systemGray5(), "E5E5EAFF", "2C2C2EFF"},
+        {Color::systemGreen(), "34C759FF", "30D158FF"},
+        {Color::systemYellow(), "FFCC00FF", "FFD60AFF"},
+        {Color::systemOrange(), "FF9500FF", "FF9F0AFF"},
+        {Color::systemRed(), "FF3B30FF", "FF453AFF"},
+        {Color::systemIndigo(), "5856D6FF", "5E5CE6FF"},
+        {Color::systemGroupedBackground(), "F2F2F7FF", "000000FF"},
         {Color::secondarySystemGroupedBackground(), "FFFFFFFF", "1C1C1EFF"},
         {Color::darkText(), "000000FF", "000000FF"},
     };
@@ -50,7 +57,8 @@ TEST_F(SystemColors, EachNamedColourIsMadeOnceAndSharedWithThePlatformTable) {
     const auto& table = platform::SystemColors::table();
     ASSERT_EQ(table.size(), 35u);
     EXPECT_EQ(platform::SystemColors::name(platform::SystemColor::separator), QStringLiteral("separator"));
-    EXPECT_EQ(platform::SystemColors::name(platform::SystemColor::systemIndigo), QStringLiteral("systemIndigo"));
+    EXPECT_EQ(platform::SystemColors::name(platform::SystemColor::systemIndigo),
+              QStringLiteral("systemIndigo"));
     for (const auto& entry : table) {
         EXPECT_TRUE(Color::system(entry.color).isDynamic()) << entry.name;
         EXPECT_EQ(Color::system(entry.color).toQColor(ColorScheme::light).rgba(),
@@ -86,6 +94,25 @@ TEST_F(DynamicColor, ChangingTheOverrideAnnouncesOnce) {
     Appearance::setOverride(ColorScheme::dark);
     EXPECT_EQ(spy.count(), 1);
     EXPECT_EQ(Appearance::current(), ColorScheme::dark);
+}
+
+TEST_F(DynamicColor, WithoutOverrideTheApplicationPaletteDecides) {
+    Appearance::setOverride(std::nullopt);
+    const QPalette original = QGuiApplication::palette();
+    QSignalSpy spy(&Appearance::shared(), &Appearance::changed);
+    QPalette dark = original;
+    dark.setColor(QPalette::Window, QColor(30, 30, 30));
+    dark.setColor(QPalette::WindowText, QColor(240, 240, 240));
+    QGuiApplication::setPalette(dark);
+    EXPECT_EQ(Appearance::current(), ColorScheme::dark);
+    EXPECT_EQ(Color::label().toHex(), QStringLiteral("FFFFFF"));
+    QPalette light = original;
+    light.setColor(QPalette::Window, QColor(250, 250, 250));
+    light.setColor(QPalette::WindowText, QColor(0, 0, 0));
+    QGuiApplication::setPalette(light);
+    EXPECT_EQ(Appearance::current(), ColorScheme::light);
+    QGuiApplication::setPalette(original);
+    EXPECT_GE(spy.count(), 2);
 }
 
 TEST(Palettes, FlatPalettesHoldTheSameColoursInTheirOwnSpelling) {

@@ -1,0 +1,128 @@
+#include "GuiFixture.h"
+
+#include "components/ActivityIndicator.h"
+#include "components/BorderedLabel.h"
+#include "components/Color.h"
+#include "components/HUDView.h"
+#include "components/IconTile.h"
+#include "components/NothingView.h"
+#include "components/SymbolView.h"
+
+#include <QLabel>
+#include <QLayout>
+
+namespace {
+
+using namespace quaystone;
+
+using IconTileView = GuiFixture;
+
+TEST_F(IconTileView, IsASquareWithTheSymbolInsetByAFifth) {
+    for (double side : {30.0, 60.0}) {
+        IconTile tile(Color::systemBlue(), Image::systemName(QStringLiteral("circle.fill")), side);
+        EXPECT_EQ(tile.size(), QSize(int(side), int(side)));
+        EXPECT_EQ(tile.imageRect(), QRectF(side / 5, side / 5, side * 3 / 5, side * 3 / 5));
+    }
+}
+
+TEST_F(IconTileView, GradientRunsFromLighterAtTheTopToTheColourAndTheCornersAreCut) {
+    const Color orange = Color::systemOrange();
+    IconTile tile(orange, Image::systemName(QStringLiteral("circle.fill")), 30);
+    const QImage image = shot(tile);
+    // away from the symbol, at the left edge of the straight part
+    const QColor top = image.pixelColor(2, 9);
+    const QColor bottom = image.pixelColor(2, 27);
+    EXPECT_GT(top.lightnessF(), bottom.lightnessF() + 0.03);
+    EXPECT_TRUE(near(image.pixelColor(15, 29), orange.toQColor(), 8));
+    EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
+    EXPECT_EQ(image.pixelColor(29, 29).alpha(), 0);
+    EXPECT_EQ(image.pixelColor(15, 15), QColor(Qt::white));  // the white symbol
+    EXPECT_NE(image.pixelColor(15, 3), QColor(Qt::white));   // inset: no symbol at the top
+}
+
+TEST_F(IconTileView, LightStopOfBlackAndWhite) {
+    EXPECT_NEAR(Color::sRGB(0, 0, 0).lightGradientStart().hslComponents().lightness, 0.1, 1e-12);
+    EXPECT_NEAR(Color::sRGB(1, 1, 1).lightGradientStart().hslComponents().lightness, 1.1, 1e-12);
+}
+
+using BorderedLabelView = GuiFixture;
+
+TEST_F(BorderedLabelView, WithoutSubtitleShowsOneLineBesideA30PointTile) {
+    BorderedLabel label(QStringLiteral("Redact"), std::nullopt,
+                        Image::systemName(QStringLiteral("text.redaction")), Color::systemIndigo());
+    label.resize(300, 44);
+    label.layout()->activate();
+    EXPECT_EQ(label.subtitleLabel(), nullptr);
+    EXPECT_EQ(label.tile()->size(), QSize(30, 30));
+    EXPECT_EQ(label.tile()->color(), Color::systemIndigo());
+    EXPECT_LT(label.tile()->geometry().right(), label.titleLabel()->geometry().left());
+    EXPECT_EQ(label.tile()->geometry().left(), 0);  // leading
+    EXPECT_EQ(label.sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+    EXPECT_EQ(label.titleLabel()->palette().color(QPalette::WindowText), Color::label().toQColor());
+}
+
+TEST_F(BorderedLabelView, SubtitleIsSmallerAndSecondaryUnderTheTitle) {
+    auto* label = BorderedLabel::withSymbol(QStringLiteral("Terms of Use"), QStringLiteral("Read them"),
+                                            QStringLiteral("doc.text.fill"), Color::systemGreen());
+    std::unique_ptr<BorderedLabel> owner(label);
+    label->resize(300, 60);
+    label->layout()->activate();
+    ASSERT_NE(label->subtitleLabel(), nullptr);
+    EXPECT_EQ(label->subtitleLabel()->font().pixelSize(), 13);
+    EXPECT_GT(label->titleLabel()->font().pixelSize(), 13);
+    EXPECT_GT(label->subtitleLabel()->geometry().top(), label->titleLabel()->geometry().bottom());
+    EXPECT_EQ(label->subtitleLabel()->palette().color(QPalette::WindowText),
+              Color::secondaryLabel().toQColor());
+}
+
+TEST_F(BorderedLabelView, TextsAreShownAsWrittenAndFollowTheAppearance) {
+    const QString markup = QStringLiteral("<b>Settings</b> &amp; more");
+    BorderedLabel label(markup, markup, Image::systemName(QStringLiteral("star")), Color::systemRed());
+    for (QLabel* l : {label.titleLabel(), label.subtitleLabel()}) {
+        EXPECT_EQ(l->textFormat(), Qt::PlainText);
+        EXPECT_EQ(l->text(), markup);
+    }
+    Appearance::setOverride(ColorScheme::dark);
+    EXPECT_EQ(label.titleLabel()->palette().color(QPalette::WindowText), QColor(Qt::white));
+}
+
+using NothingViewTest = GuiFixture;
+
+TEST_F(NothingViewTest, StacksSymbolAndTitle8ApartInsidePadding16) {
+    NothingView view(QStringLiteral("No items"), std::nullopt, QStringLiteral("tray"));
+    view.resize(240, 200);
+    view.layout()->activate();
+    EXPECT_EQ(view.subtitleLabel(), nullptr);
+    EXPECT_EQ(view.layout()->contentsMargins(), QMargins(16, 16, 16, 16));
+    EXPECT_EQ(view.titleLabel()->geometry().top() - view.symbolView()->geometry().bottom() - 1, 8);
+    EXPECT_EQ(view.symbolView()->geometry().center().x(), view.rect().center().x());
+    EXPECT_EQ(view.titleLabel()->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+    EXPECT_EQ(view.symbolView()->name(), QStringLiteral("tray"));
+}
+
+TEST_F(NothingViewTest, SubtitleIsCalloutSizedAndTextsArePlain) {
+    const QString title = QStringLiteral("<i>settings.title</i>");
+    NothingView view(title, QStringLiteral("Second"), QStringLiteral("tray"));
+    ASSERT_NE(view.subtitleLabel(), nullptr);
+    EXPECT_EQ(view.subtitleLabel()->font().pixelSize(), 16);
+    EXPECT_EQ(view.titleLabel()->text(), title);
+    EXPECT_EQ(view.titleLabel()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(view.subtitleLabel()->textFormat(), Qt::PlainText);
+}
+
+using HUDViewTest = GuiFixture;
+
+TEST_F(HUDViewTest, IsARoundedPanelWithTheSpinnerCentred) {
+    HUDView hud(QSizeF(100, 100));
+    EXPECT_EQ(hud.size(), QSize(100, 100));
+    hud.show();
+    EXPECT_EQ(hud.indicator()->size(), QSize(30, 30));
+    EXPECT_EQ(hud.indicator()->geometry().center(), hud.rect().center());
+    const QImage image = shot(hud);
+    EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);     // rounded corner
+    EXPECT_GT(image.pixelColor(50, 3).alpha(), 150);  // panel edge
+    EXPECT_GT(image.pixelColor(8, 50).alpha(), 150);
+    hud.hide();
+}
+
+}  // namespace
