@@ -1,7 +1,6 @@
 #include "platform/ImageFilters.h"
 
 #include <opencv2/core.hpp>
-#include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <cmath>
