@@ -1,7 +1,6 @@
 #include "platform/ImageFilters.h"
 
 #include <opencv2/core.hpp>
-#include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -78,9 +77,12 @@ QImage ImageFilters::gaussianBlur(const QImage& source, double radius) {
             for (int i = 0; i < 4 * w; ++i) shifted[i] += tap * src[i];
         }
     }
-    cv::Mat blurred = cv::Mat::zeros(outH, outW, CV_32FC4);
+    // Each output row is gathered in one small buffer and rounded straight into the result, so no
+    // full-size float image is ever allocated.
+    std::vector<float> row(size_t(outW) * 4);
     for (int y = 0; y < outH; ++y) {
-        float* __restrict dst = blurred.ptr<float>(y);
+        std::fill(row.begin(), row.end(), 0.0f);
+        float* __restrict dst = row.data();
         // Output row y gathers input rows j with |y - margin - j| <= margin.
         const int first = std::max(0, y - 2 * margin);
         const int last = std::min(h - 1, y);
@@ -89,9 +91,9 @@ QImage ImageFilters::gaussianBlur(const QImage& source, double radius) {
             const float* __restrict src = across.ptr<float>(j);
             for (int i = 0; i < 4 * outW; ++i) dst[i] += tap * src[i];
         }
+        uchar* pixels = out.scanLine(y);
+        for (int i = 0; i < 4 * outW; ++i) pixels[i] = uchar(std::min(255.0f, dst[i] + 0.5f));  // to nearest
     }
-    cv::Mat result = view(out);
-    blurred.convertTo(result, CV_8UC4);  // rounds to the nearest value
     return out;
 }
 

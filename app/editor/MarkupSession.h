@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QRectF>
 
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -53,9 +54,12 @@ public:
     const QImage& focusBaseImage() const { return focusBaseImage_; }
     void setFocusBaseImage(const QImage& image) { focusBaseImage_ = image; }
 
-    // The typical text height; strike and underline scale with it.
+    // The typical text height; strike and underline scale with it. A value that is not a positive finite
+    // height is ignored, so the bars never lose their thickness.
     double pointSize() const { return pointSize_; }
-    void setPointSize(double value) { pointSize_ = value; }
+    void setPointSize(double value) {
+        if (std::isfinite(value) && value > 0) pointSize_ = value;
+    }
 
     // Runs the markup chosen in StateManager::annotateOption() on the selected box.
     void applyCurrentMarkup();

@@ -2,7 +2,12 @@
 
 #include "support/PixelChecks.h"
 
+#include <QPainter>
+#include <QPainterPath>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -29,6 +34,57 @@ int holesAt(const std::vector<QRect>& holes, int x, int y) {
     }
     return n;
 }
+
+// The whole dim drawn as one even-odd path over the whole image: what the renderer must equal, however it
+// gets there.
+QImage referenceFocus(const QImage& base, const std::vector<QRectF>& rects) {
+    QImage canvas = base.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    path.addRect(QRectF(canvas.rect()));
+    for (const QRectF& r : rects) {
+        const QRectF hole = r.adjusted(-1, -1, 1, 1);
+        const double radius = std::min(2.0, std::min(hole.width(), hole.height()) / 2);
+        path.addRoundedRect(hole, radius, radius);
+    }
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(path, QColor::fromRgbF(0, 0, 0, 0.55f));
+    return canvas;
+}
+
+struct EquivalenceCase {
+    const char* name;
+    QImage::Format format;
+    std::vector<QRectF> boxes;
+};
+
+class FocusEquivalence : public ::testing::TestWithParam<EquivalenceCase> {};
+
+TEST_P(FocusEquivalence, MatchesOneEvenOddFillOverTheWholeImage) {
+    const EquivalenceCase& c = GetParam();
+    QImage base(240, 120, QImage::Format_ARGB32);
+    for (int y = 0; y < base.height(); ++y)
+        for (int x = 0; x < base.width(); ++x) base.setPixel(x, y, qRgba(x, (x * y) % 256, y * 2, 255 - (x + y) % 128));
+    base = base.convertToFormat(c.format);
+    const QImage reference = referenceFocus(base, c.boxes);
+    EXPECT_TRUE(testsupport::pixelsMatch(FocusMarkup::renderFocus(base, c.boxes),
+                                         [&](int x, int y) { return reference.pixel(x, y); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holes, FocusEquivalence,
+    ::testing::Values(
+        EquivalenceCase{"none", QImage::Format_RGB32, {}},
+        EquivalenceCase{"fractional", QImage::Format_RGB32, {QRectF(10.3, 10.7, 60.25, 18.5)}},
+        EquivalenceCase{"overlappingThree", QImage::Format_RGB32,
+                        {QRectF(10, 10, 100, 20), QRectF(60, 20, 100, 20), QRectF(90, 5, 30, 60)}},
+        EquivalenceCase{"farApart", QImage::Format_ARGB32_Premultiplied,
+                        {QRectF(2, 3, 20, 10), QRectF(200, 100, 30, 15)}},
+        EquivalenceCase{"acrossTheEdges", QImage::Format_ARGB32, {QRectF(-5, -5, 30, 20), QRectF(220, 110, 40, 40)}},
+        EquivalenceCase{"outside", QImage::Format_RGB32, {QRectF(300, 300, 10, 10)}},
+        EquivalenceCase{"thin", QImage::Format_RGB888, {QRectF(50, 50, 0.5, 30), QRectF(80, 50, 40, 0)}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct FocusCase {
     const char* name;

@@ -340,6 +340,24 @@ TEST_F(MarkupSessionTest, StoredSizesApplyFromTheNextMarkup) {
     EXPECT_EQ(result.pixel(12, 61), grey);
 }
 
+TEST_F(MarkupSessionTest, StrikeFollowsThePointSizeAndIgnoresBadOnes) {
+    session->setPointSize(20);  // a bar 5 thick from 17.5 to 22.5
+    for (double ignored : {0.0, -4.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()})
+        session->setPointSize(ignored);
+    EXPECT_EQ(session->pointSize(), 20);
+    apply(MarkupOption::strikethrough);
+    const QImage result = shown.back();
+    const QRgb black = qRgb(0, 0, 0);
+    const QRgb column[] = {grey, 0, black, black, black, black, 0, grey};  // rows 16 to 23; 0: an edge blend
+    for (int i = 0; i < 8; ++i) {
+        const QRgb got = result.pixel(12, 16 + i);
+        if (column[i])
+            EXPECT_EQ(got, column[i]) << 16 + i;
+        else
+            EXPECT_TRUE(got != grey && got != black) << 16 + i;
+    }
+}
+
 struct BadRedactSize {
     const char* name;
     std::function<void(platform::UserDefaults&)> store;

@@ -54,6 +54,39 @@ INSTANTIATE_TEST_SUITE_P(
                       CanvasCase{"largeRgb888", QImage::Format_RGB888, QSize(1501, 1500)}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(CanvasOverlay, MatchesQPainterPaintingTheColourOverEverything) {
+    QImage source(97, 41, QImage::Format_ARGB32);
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x) source.setPixel(x, y, qRgba(x * 2, y * 6, (x * y) % 256, 255 - (x * 3) % 256));
+    const QColor overlays[] = {QColor::fromRgbF(0, 0, 0, 0.55f), QColor(255, 255, 255, 1), QColor(52, 199, 89, 77),
+                               QColor(0, 0, 0, 0), QColor(10, 20, 30, 255)};
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied}) {
+        const QImage input = source.convertToFormat(format);
+        for (const QColor& overlay : overlays) {
+            SCOPED_TRACE(testsupport::rgbaText(overlay.rgba()).toStdString() + " format " + std::to_string(int(format)));
+            QImage expected = input.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            {
+                QPainter painter(&expected);
+                painter.fillRect(expected.rect(), overlay);
+            }
+            const QImage out = ImageCanvas::copyWithOverlay(input, overlay);
+            ASSERT_EQ(out.format(), QImage::Format_ARGB32_Premultiplied);
+            EXPECT_TRUE(testsupport::pixelsMatch(out, [&](int x, int y) { return expected.pixel(x, y); }));
+        }
+    }
+    EXPECT_TRUE(ImageCanvas::copyWithOverlay(QImage(), Qt::black).isNull());
+}
+
+TEST(CanvasAllocate, SizeFormatAndScale) {
+    for (const QSize size : {QSize(10, 3), QSize(1500, 1500)}) {
+        const QImage canvas = ImageCanvas::allocate(size);
+        EXPECT_EQ(canvas.size(), size);
+        EXPECT_EQ(canvas.format(), QImage::Format_ARGB32_Premultiplied);
+        EXPECT_EQ(canvas.devicePixelRatio(), 1.0);
+    }
+    EXPECT_TRUE(ImageCanvas::allocate(QSize(0, 10)).isNull());
+}
+
 TEST(CanvasCopyNull, NullGivesNull) { EXPECT_TRUE(ImageCanvas::copyForDrawing(QImage()).isNull()); }
 
 }  // namespace
