@@ -15,13 +15,23 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
+#include <string>
 
 namespace {
 
 using namespace lumaveil;
 using namespace tooltest;
 namespace N = ToolNotification;
+
+// "16:9" reads as "16_9" in a test name.
+std::string testName(const QString& text) {
+    std::string name = text.toStdString();
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
 
 void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
@@ -81,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RatioCase{CropOption::fourFive, {96, 120}}, RatioCase{CropOption::fiveFour, {150, 120}},
                       RatioCase{CropOption::nineSixteen, {68, 120}}, RatioCase{CropOption::sixteenNine, {160, 90}},
                       RatioCase{CropOption::fourThree, {160, 120}}, RatioCase{CropOption::threeFour, {90, 120}},
-                      RatioCase{CropOption::threeTwo, {160, 107}}, RatioCase{CropOption::twoThree, {80, 120}}));
+                      RatioCase{CropOption::threeTwo, {160, 107}}, RatioCase{CropOption::twoThree, {80, 120}}),
+    [](const auto& info) { return testName(rawValue(info.param.option)); });
 
 TEST_F(CropTool, PresetsDoNotStackAndOriginalBringsThePickedImageBack) {
     choose(CropOption::oneOne);
@@ -108,7 +119,7 @@ struct ShapeCase {
 class CropAgainstItsOwnShape : public CropTool, public ::testing::WithParamInterface<ShapeCase> {};
 
 // A tool used before may have given the current image another shape than the picked photo's.
-TEST_P(CropAgainstItsOwnShape, SquareComesOutSquare) {
+TEST_P(CropAgainstItsOwnShape, ThePresetRatioComesOut) {
     const ShapeCase c = GetParam();
     state.setCurrentImage(quadrants(c.current.width(), c.current.height()));
     state.setOriginalSize(c.originalSize);
@@ -121,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ShapeCase{"wide image, square photo", {100, 50}, {100, 100}, CropOption::oneOne, {50, 50}},
                       ShapeCase{"tall image, wide photo", {50, 100}, {160, 120}, CropOption::oneOne, {50, 50}},
                       ShapeCase{"tall image, 16:9", {50, 100}, {160, 120}, CropOption::sixteenNine, {50, 29}},
-                      ShapeCase{"zero original size", {100, 50}, {0, 0}, CropOption::oneOne, {50, 50}}));
+                      ShapeCase{"zero original size", {100, 50}, {0, 0}, CropOption::oneOne, {50, 50}}),
+    [](const auto& info) { return testName(QString::fromLatin1(info.param.name)); });
 
 TEST_F(CropTool, CropToRatioLeavesAnEmptyImageAlone) {
     state.setCropOption(CropOption::oneOne);

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -39,6 +41,11 @@ struct TableCase {
     QStringList names;
 };
 
+std::string kindName(ToolKind kind) {
+    constexpr const char* names[] = {"draw", "crop", "filter", "frame", "background"};
+    return names[int(kind)];
+}
+
 class NotificationTable : public ::testing::TestWithParam<TableCase> {};
 
 TEST_P(NotificationTable, EachToolObservesItsColumnInOrder) {
@@ -51,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TableCase{ToolKind::crop, {"Undo", "Save", "Erase", "Crop", "ApplyCrop"}},
                       TableCase{ToolKind::filter, {"Save", "Filter", "ApplyFilter"}},
                       TableCase{ToolKind::frame, {"Save", "ApplyDeviceFrame", "Erase"}},
-                      TableCase{ToolKind::background, {"Undo", "Save", "Erase", "AddBackground"}}));
+                      TableCase{ToolKind::background, {"Undo", "Save", "Erase", "AddBackground"}}),
+    [](const auto& info) { return kindName(info.param.kind); });
 
 class ToolContract : public ToolFixture {
 protected:
@@ -134,7 +142,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UndoCase{"three entries", {red, green, blue}, false, green, 2},
                       // The last entry gone, the original comes back as the only one.
                       UndoCase{"one entry", {red}, false, white, 1},
-                      UndoCase{"boxes shown", {red, green}, true, red, 1}));
+                      UndoCase{"boxes shown", {red, green}, true, red, 1}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
 
 TEST_F(ToolContract, UndoWithAnEmptyHistoryOnlyPublishes) {
     startWith(solid(20, 20, white));
