@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -218,6 +219,38 @@ TEST_F(DrawTool, ThePickersToolIsWhatTheCanvasDraws) {
     const QColor c = tool()->mergedDrawingImage().pixelColor(180, 120);
     EXPECT_TRUE(c.red() > 200 && c.green() < 60 && c.blue() < 60);
 }
+
+struct LayoutCase {
+    const char* name;
+    QSize image;
+    qreal imageHeight;
+    QRect frame;
+};
+
+class DrawLayout : public ToolFixture, public ::testing::WithParamInterface<LayoutCase> {};
+
+// The canvas always lies exactly over the image view.
+TEST_P(DrawLayout, CanvasAndImageShareOneFrame) {
+    const LayoutCase c = GetParam();
+    state.setImageHeight(c.imageHeight);
+    DrawViewController tool(state);
+    tool.resize(300, 400);
+    tool.setDrawImage(c.image.isEmpty() ? QImage() : solid(c.image.width(), c.image.height(), white));
+    tool.resize(300, 401);
+    tool.resize(300, 400);
+    EXPECT_EQ(tool.imageView()->geometry(), c.frame) << c.name;
+    EXPECT_EQ(tool.canvasView()->geometry(), c.frame) << c.name;
+    EXPECT_EQ(tool.canvasView()->contentSize(), QSizeF(c.frame.size())) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DrawLayout,
+    ::testing::Values(LayoutCase{"capped_by_width", {1200, 600}, 500, {0, 125, 300, 150}},
+                      LayoutCase{"capped_by_the_area", {600, 1200}, 300, {75, 50, 150, 300}},
+                      // Without an editor height the view's own height counts, even if that overflows the width.
+                      LayoutCase{"no_area_height", {1200, 600}, 0, {-250, 0, 800, 400}},
+                      LayoutCase{"no_image", {0, 0}, 500, {0, 0, 300, 400}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class DrawToolEmpty : public ToolFixture {};
 
