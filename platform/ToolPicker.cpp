@@ -75,7 +75,10 @@ void ToolPicker::buildPalette() {
         auto* swatch = new QPushButton(this);
         swatch->setCheckable(true);
         swatch->setFixedSize(22, 22);
-        swatch->setStyleSheet(QStringLiteral("background:%1").arg(inkColors()[i].name()));
+        // The chosen ink gets a ring, as a flat swatch shows no checked state of its own.
+        swatch->setStyleSheet(QStringLiteral("QPushButton{background:%1;border:1px solid #888;border-radius:11px}"
+                                             "QPushButton:checked{border:3px solid #0a84ff}")
+                                  .arg(inkColors()[i].name()));
         colors_->addButton(swatch, i);
         row->addWidget(swatch);
     }
