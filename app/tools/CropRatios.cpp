@@ -1,0 +1,54 @@
+#include "CropRatios.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace lumaveil {
+
+double cropRatio(CropOption option) {
+    switch (option) {
+    case CropOption::original:
+    case CropOption::custom:
+    case CropOption::oneOne: return 1.0;
+    case CropOption::fourFive: return 0.8;
+    case CropOption::fiveFour: return 1.25;
+    case CropOption::nineSixteen: return 0.5625;
+    case CropOption::sixteenNine: return 16.0 / 9.0;
+    case CropOption::fourThree: return 4.0 / 3.0;
+    case CropOption::threeFour: return 0.75;
+    case CropOption::threeTwo: return 1.5;
+    case CropOption::twoThree: return 2.0 / 3.0;
+    }
+    return 1.0;
+}
+
+namespace {
+
+// A side of a fractional number of pixels takes the pixel it reaches into, but float noise
+// (1600 / (16 / 9) is a hair over 900) must not add one.
+int pixelSide(double length) { return std::max(1, int(std::ceil(length - 1e-6))); }
+
+}  // namespace
+
+QImage cropToRatio(const QImage& image, double ratio, const StateManager& state) {
+    if (state.cropOption() == CropOption::original && !state.selectedImage().isNull()) return state.selectedImage();
+    if (image.isNull() || !(ratio > 0)) return image;
+    // Compared with the ratio of the image being redrawn: a tool used before may have given the
+    // current image another shape than the picked photo's.
+    const double own = double(image.width()) / image.height();
+    QSize size;
+    if (std::abs(ratio - own) <= 1e-9 * own) return image;
+    if (ratio < own) size = QSize(pixelSide(ratio * image.height()), image.height());
+    else size = QSize(image.width(), pixelSide(image.width() / ratio));
+
+    QImage result(size, QImage::Format_ARGB32_Premultiplied);
+    if (result.isNull()) return image;
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(size)), image);
+    return result;
+}
+
+}  // namespace lumaveil

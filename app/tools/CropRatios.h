@@ -1,0 +1,18 @@
+#pragma once
+
+#include "editor/Options.h"
+#include "editor/StateManager.h"
+
+#include <QImage>
+
+namespace lumaveil {
+
+// Width / height of each preset. "Original" and "Custom" read 1 here; neither is redrawn by ratio.
+double cropRatio(CropOption option);
+
+// Redraws the whole image into the preset's ratio by squeezing one axis; nothing is cut away.
+// "Original" gives back the picked image. An image already at the ratio, and a null image, come back
+// as they are.
+QImage cropToRatio(const QImage& image, double ratio, const StateManager& state);
+
+}  // namespace lumaveil

@@ -1,0 +1,84 @@
+#include "CropViewController.h"
+
+#include "CropRatios.h"
+
+#include "editor/ToolCommands.h"
+#include "platform/Console.h"
+#include "platform/CropDialog.h"
+#include "platform/CropToolbar.h"
+#include "platform/Scheduler.h"
+
+namespace lumaveil {
+
+CropViewController::CropViewController(StateManager& state, QWidget* parent)
+    : ToolViewController(ToolKind::crop, state, parent) {}
+
+CropViewController::~CropViewController() {
+    platform::consoleLine(QStringLiteral("DEBUG: CropViewController released"));
+    // A cropper left open would wait for a delegate that is gone.
+    if (cropper_) {
+        cropper_->setDelegate(nullptr);
+        cropper_->dismiss();
+    }
+}
+
+void CropViewController::setCropImage(const QImage& image) { adoptImage(image, false); }
+
+void CropViewController::viewDidLoad() {
+    platform::Scheduler::shared().mainAfter(setUpDelay, this, [this] {
+        layoutCropViews();
+        observeToolNotifications();
+    });
+}
+
+void CropViewController::layoutCropViews() {
+    const QImage original = originalImage();
+    // An image without area is treated as no image, so its ratio never divides by zero.
+    const QSizeF size = fittedImageSize(original.size(), width(), stateManager().imageHeight());
+    if (!original.isNull() && size.isValid()) {
+        QRectF frame(QPointF(0, 0), size);
+        frame.moveCenter(QRectF(rect()).center());
+        imageView()->setGeometry(frame.toRect());
+        imageView()->show();
+    } else {
+        imageView()->setGeometry(rect());
+    }
+}
+
+void CropViewController::handleToolCommand(const QString& name) {
+    if (name == ToolNotification::crop) crop();
+    else if (name == ToolNotification::applyCrop) applyCrop();
+    else ToolViewController::handleToolCommand(name);
+}
+
+void CropViewController::crop() {
+    const QImage source = stateManager().currentImage();
+    if (source.isNull()) return;
+    if (stateManager().showBoundingBox()) dropBoundingBoxImage();
+    if (stateManager().cropOption() == CropOption::custom) {
+        auto* cropper = new platform::CropDialog(source, platform::CropConfiguration{}, new platform::CropToolbar);
+        cropper->setDelegate(this);
+        cropper_ = cropper;
+        cropper->presentFullWindow(this);
+    } else {
+        const QImage result = cropToRatio(source, cropRatio(stateManager().cropOption()), stateManager());
+        showImage(result);
+        stateManager().setImageSize(QSizeF(result.size()));
+    }
+    stateManager().setImagesCount(historyCount());
+}
+
+void CropViewController::applyCrop() {
+    commitShownImage([this] { stateManager().setCropOption(CropOption::original); });
+}
+
+void CropViewController::cropDialogDidCrop(platform::CropDialog* cropper, const QImage& cropped, const QTransform&,
+                                           const platform::CropInfo&) {
+    showImage(cropped);
+    stateManager().setImageSize(QSizeF(cropped.size()));
+    cropper->dismiss();
+}
+
+void CropViewController::cropDialogDidCancel(platform::CropDialog* cropper) { cropper->dismiss(); }
+
+}  // namespace lumaveil

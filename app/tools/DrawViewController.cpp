@@ -1,0 +1,185 @@
+#include "DrawViewController.h"
+
+#include "editor/ImageSaver.h"
+
+#include <QApplication>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace lumaveil {
+
+DrawViewController::DrawViewController(StateManager& state, QWidget* parent)
+    : ToolViewController(ToolKind::draw, state, parent), canvasView_(new platform::PencilCanvas(this)) {
+    canvasView_->hide();
+}
+
+DrawViewController::~DrawViewController() {
+    if (toolPicker_) {
+        toolPicker_->setVisible(false, canvasView_);
+        toolPicker_->removeObserver(canvasView_);
+        if (ownsToolPicker_) delete toolPicker_.data();
+    }
+}
+
+void DrawViewController::setDrawImage(const QImage& image) {
+    canvasView_->setDrawing({});
+    adoptImage(image, true);
+    // The view is built now, so the commands are observed before the host returns.
+    loadViewIfNeeded();
+}
+
+void DrawViewController::viewDidLoad() {
+    configureDrawViews();
+    observeToolNotifications();
+}
+
+void DrawViewController::configureDrawViews() {
+    setAttribute(Qt::WA_TranslucentBackground);
+    imageView()->setAttribute(Qt::WA_TransparentForMouseEvents);
+    imageView()->show();
+    canvasView_->raise();
+    canvasView_->show();
+    connect(canvasView_, &platform::PencilCanvas::drawingDidChange, this,
+            &DrawViewController::canvasViewDrawingDidChange);
+    layoutDrawViews();
+    setUpToolPicker();
+}
+
+void DrawViewController::layoutDrawViews() {
+    const QImage original = originalImage();
+    QRect frame = rect();
+    if (!original.isNull() && original.height() > 0) {
+        const qreal aspect = qreal(original.width()) / original.height();
+        const qreal imageHeight = stateManager().imageHeight();
+        const qreal h = imageHeight > 0 ? std::min(imageHeight, width() / aspect) : qreal(height());
+        const qreal w = aspect * h;
+        frame = QRectF((width() - w) / 2, (height() - h) / 2, w, h).toRect();
+    }
+    imageView()->setGeometry(frame);
+    canvasView_->setGeometry(frame);
+    canvasView_->setContentSize(QSizeF(frame.size()));
+}
+
+void DrawViewController::viewDidLayoutSubviews() { layoutDrawViews(); }
+
+void DrawViewController::setUpToolPicker() {
+    platform::ToolPicker* picker = nullptr;
+    bool created = false;
+    if (window() != this || isVisible()) {
+        picker = platform::ToolPicker::shared(window());
+    } else if (QWidget* key = QApplication::activeWindow()) {
+        picker = platform::ToolPicker::shared(key);
+    } else {
+        picker = new platform::ToolPicker;
+        created = true;
+    }
+    if (!picker) return;
+    toolPicker_ = picker;
+    ownsToolPicker_ = created;
+    picker->addObserver(canvasView_);
+    picker->setVisible(true, canvasView_);
+    canvasView_->becomeFirstResponder();
+}
+
+void DrawViewController::showToolPicker() {
+    if (!toolPicker_) {
+        setUpToolPicker();
+        return;
+    }
+    toolPicker_->setVisible(true, canvasView_);
+    canvasView_->becomeFirstResponder();
+}
+
+void DrawViewController::hideToolPicker() {
+    if (toolPicker_) toolPicker_->setVisible(false, canvasView_);
+    canvasView_->resignFirstResponder();
+}
+
+void DrawViewController::viewDidAppear() { showToolPicker(); }
+
+void DrawViewController::viewWillDisappear() {
+    hideToolPicker();
+    // Only while the photo this tool was given is still the picked one: after a deletion or a new
+    // photo the history belongs to the new state, and the old drawing must not come back into it.
+    if (stateManager().selectedImage().cacheKey() == originalImage().cacheKey() && !originalImage().isNull())
+        commitDrawing();
+    else
+        canvasView_->setDrawing({});
+}
+
+QImage DrawViewController::mergedDrawingImage() const {
+    const QImage shown = shownImage();
+    if (shown.isNull()) return {};
+    const platform::PencilDrawing& drawing = canvasView_->drawing();
+    // A canvas without area has no region to map strokes from.
+    const QRectF canvasRect(QPointF(0, 0), QSizeF(canvasView_->size()));
+    if (drawing.isEmpty() || drawing.bounds().isNull() || canvasRect.isEmpty()) return shown;
+
+    // The strokes are painted as vectors under the canvas-to-image mapping: the same geometry as
+    // stretching a rendering of the canvas, without its blur.
+    const QImage strokes = drawing.image(canvasRect, shown.size());
+    QImage merged(shown.size(), QImage::Format_ARGB32_Premultiplied);
+    merged.fill(Qt::transparent);
+    QPainter painter(&merged);
+    painter.drawImage(QPointF(0, 0), shown);
+    painter.drawImage(QPointF(0, 0), strokes);
+    return merged;
+}
+
+QImage DrawViewController::mergedOrShown() const {
+    const QImage merged = mergedDrawingImage();
+    return merged.isNull() ? shownImage() : merged;
+}
+
+void DrawViewController::commitDrawing() {
+    const QImage merged = mergedDrawingImage();
+    if (merged.isNull()) return;
+    showImage(merged);
+    canvasView_->setDrawing({});
+    stateManager().setCurrentImage(merged);
+    ImageSaver::saveUndoImage(merged);
+    stateManager().setImagesCount(historyCount());
+}
+
+void DrawViewController::canvasViewDrawingDidChange() {
+    stateManager().setCurrentImage(mergedOrShown());
+    const int minimum = canvasView_->drawing().isEmpty() ? 1 : 2;
+    stateManager().setImagesCount(std::max(historyCount(), minimum));
+}
+
+void DrawViewController::undo() {
+    platform::PencilUndoManager& canvasUndo = canvasView_->undoManager();
+    if (canvasUndo.canUndo()) {
+        canvasUndo.undo();
+    } else if (historyCount() >= 2) {
+        ImageSaver::removeNewestUndoImage();
+        const QImage newest = newestHistoryImage();
+        showImage(newest.isNull() ? originalImage() : newest);
+        canvasView_->setDrawing({});
+    }
+    stateManager().setImagesCount(std::max(historyCount(), canvasUndo.canUndo() ? 2 : 1));
+    stateManager().setCurrentImage(mergedOrShown());
+}
+
+void DrawViewController::saveImage() {
+    hideToolPicker();
+    commitDrawing();
+    shareShownImage([guard = QPointer<DrawViewController>(this)](bool) {
+        if (guard) guard->showToolPicker();
+    });
+}
+
+void DrawViewController::erase() {
+    canvasView_->setDrawing({});
+    if (!originalImage().isNull()) {
+        ImageSaver::removeAllUndoImages();
+        ImageSaver::saveUndoImage(originalImage());
+        showImage(originalImage());
+    }
+    stateManager().setImagesCount(historyCount());
+    stateManager().setCurrentImage(shownImage());
+    showToolPicker();
+}
+
+}  // namespace lumaveil

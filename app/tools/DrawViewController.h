@@ -1,0 +1,56 @@
+#pragma once
+
+#include "ToolViewController.h"
+
+#include "platform/PencilCanvas.h"
+#include "platform/ToolPicker.h"
+
+#include <QPointer>
+
+namespace lumaveil {
+
+// The draw tool: a transparent pencil canvas laid exactly over the image view. Strokes stay on the
+// canvas until a commit merges them into the image and the history (on share, and on leaving).
+class DrawViewController : public ToolViewController {
+    Q_OBJECT
+public:
+    explicit DrawViewController(StateManager& state = StateManager::shared(), QWidget* parent = nullptr);
+    ~DrawViewController() override;
+
+    platform::PencilCanvas* canvasView() const { return canvasView_; }
+    platform::ToolPicker* toolPicker() const { return toolPicker_; }
+
+    void setDrawImage(const QImage& image);
+
+    // The shown image with the strokes stretched from the canvas onto it; the shown image itself
+    // when there is nothing to merge, and a null image when nothing is shown.
+    QImage mergedDrawingImage() const;
+    void commitDrawing();
+
+    void undo() override;
+    void saveImage() override;
+    void erase() override;
+
+    // The host's update step, and what follows the share sheet and an erase.
+    void showToolPicker();
+
+protected:
+    void viewDidLoad() override;
+    void viewDidAppear() override;
+    void viewWillDisappear() override;
+    void viewDidLayoutSubviews() override;
+
+private:
+    void configureDrawViews();
+    void layoutDrawViews();
+    void setUpToolPicker();
+    void canvasViewDrawingDidChange();
+    void hideToolPicker();
+    QImage mergedOrShown() const;
+
+    platform::PencilCanvas* canvasView_;
+    QPointer<platform::ToolPicker> toolPicker_;
+    bool ownsToolPicker_ = false;
+};
+
+}  // namespace lumaveil

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "PencilTool.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QButtonGroup;
+class QSlider;
+
+namespace platform {
+
+class PencilCanvas;
+
+// A floating palette of drawing tools (pen, marker, pencil, eraser), ink colours and a width. It is
+// shown while some canvas has asked for it, and hands its tool to every canvas that observes it.
+class ToolPicker : public QWidget {
+    Q_OBJECT
+public:
+    // A picker that belongs to nobody's window; `parent` only keeps it alive.
+    explicit ToolPicker(QWidget* parent = nullptr);
+
+    // The one picker of a top-level window, made on first request and released with the window.
+    // Can give nothing (see setSharedPickerSource).
+    static ToolPicker* shared(QWidget* window);
+    // Test seam: where shared() gets its pickers; an empty function restores the default.
+    using SharedPickerSource = std::function<ToolPicker*(QWidget* window)>;
+    static void setSharedPickerSource(SharedPickerSource source);
+
+    PencilTool selectedTool() const { return tool_; }
+    void setSelectedTool(const PencilTool& tool);
+
+    void addObserver(PencilCanvas* canvas);
+    void removeObserver(PencilCanvas* canvas);
+    bool isObservedBy(const PencilCanvas* canvas) const;
+
+    // Shows the palette for `responder`, or withdraws that request; the palette stays on screen
+    // while any canvas still wants it.
+    void setVisible(bool visible, PencilCanvas* responder);
+    bool isVisibleFor(const PencilCanvas* responder) const;
+    using QWidget::setVisible;
+
+    static const QList<QColor>& inkColors();
+
+signals:
+    void selectedToolChanged(const PencilTool& tool);
+
+private:
+    void buildPalette();
+    void syncControls();
+    void updateShown();
+    void prune();
+    void forgetCanvas(QObject* canvas);
+
+    PencilTool tool_;
+    QList<QPointer<PencilCanvas>> observers_;
+    QList<QPointer<PencilCanvas>> visibleFor_;
+    QButtonGroup* kinds_ = nullptr;
+    QButtonGroup* colors_ = nullptr;
+    QSlider* width_ = nullptr;
+};
+
+}  // namespace platform

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "editor/ImageSaver.h"
+#include "editor/StateManager.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Scheduler.h"
+#include "platform/UserDefaults.h"
+#include "support/RecordingShareService.h"
+#include "support/TestPaths.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <cstdlib>
+
+namespace tooltest {
+
+inline const QColor red(255, 0, 0), green(0, 255, 0), blue(0, 0, 255), yellow(255, 255, 0), white(255, 255, 255);
+
+inline QImage solid(int w, int h, QColor colour) {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+// Four solid quadrants: red top-left, green top-right, blue bottom-left, yellow bottom-right.
+inline QImage quadrants(int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.fillRect(0, 0, w / 2, h / 2, red);
+    p.fillRect(w / 2, 0, w - w / 2, h / 2, green);
+    p.fillRect(0, h / 2, w / 2, h - h / 2, blue);
+    p.fillRect(w / 2, h / 2, w - w / 2, h - h / 2, yellow);
+    return image;
+}
+
+// History entries are JPEG: compare solid areas with a little slack.
+inline bool near(QColor a, QColor b, int slack = 6) {
+    return std::abs(a.red() - b.red()) <= slack && std::abs(a.green() - b.green()) <= slack &&
+           std::abs(a.blue() - b.blue()) <= slack;
+}
+
+inline QColor centre(const QImage& image) { return image.pixelColor(image.width() / 2, image.height() / 2); }
+
+// Own folders, preferences, state, clock and share sheet for every test.
+class ToolFixture : public testsupport::TestPaths {
+protected:
+    void SetUp() override {
+        TestPaths::SetUp();
+        ASSERT_TRUE(lumaveil::ImageSaver::listUndoImages().isEmpty());
+    }
+
+    static int files() { return int(lumaveil::ImageSaver::listUndoImages().size()); }
+    static QColor newestColour() {
+        const QStringList list = lumaveil::ImageSaver::listUndoImages();
+        return list.isEmpty() ? QColor() : centre(lumaveil::ImageSaver::loadUndoImage(list.front()));
+    }
+    static void post(const QString& name) { platform::NotificationCenter::defaultCenter().post(name); }
+    static qint64 imageGenerated() { return platform::UserDefaults::standard().integer(QStringLiteral("imageGenerated")); }
+
+    lumaveil::StateManager state;
+    platform::ScopedManualScheduler scheduler;
+    testsupport::RecordingShareService share;
+};
+
+}  // namespace tooltest
