@@ -83,6 +83,7 @@ int main(int argc, char** argv) {
 
     QTemporaryDir root;
     platform::Paths::overrideRoot(root.path());
+    ImageSaver::setWritesInBackground(true);  // as the app runs
     StateManager& state = StateManager::shared();
     state.setDetectLanguages({DetectLanguage::enUS});
     state.setAnnotateOption(fromRawValue<MarkupOption>(markup).value_or(MarkupOption::redact));

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 namespace platform {
 
@@ -12,7 +14,66 @@ namespace {
 constexpr QImage::Format canvasFormat = QImage::Format_ARGB32_Premultiplied;
 constexpr size_t hugePage = 2 << 20;
 
-void freeBuffer(void* buffer) { std::free(buffer); }
+// Freed canvases wait here for the next canvas of the same size. Handing memory back and mapping it
+// anew costs page faults, and unmapping takes the process's memory-map lock, which stalls every
+// other thread that touches fresh memory meanwhile (the history writer frees one canvas per markup).
+class BufferPool {
+public:
+    static constexpr size_t maxIdleBytes = size_t(256) << 20;
+
+    static BufferPool& shared() {
+        static BufferPool* pool = new BufferPool;  // never destroyed: canvases may outlive static teardown
+        return *pool;
+    }
+
+    void* take(size_t bytes) {
+        {
+            std::lock_guard lock(mutex_);
+            for (auto it = idle_.begin(); it != idle_.end(); ++it) {
+                if (it->bytes != bytes) continue;
+                void* buffer = it->buffer;
+                idleBytes_ -= bytes;
+                idle_.erase(it);
+                return buffer;
+            }
+        }
+        void* buffer = std::aligned_alloc(hugePage, bytes);
+        if (buffer) madvise(buffer, bytes, MADV_HUGEPAGE);  // advice only: without huge pages it's just slower
+        return buffer;
+    }
+
+    void give(void* buffer, size_t bytes) {
+        {
+            std::lock_guard lock(mutex_);
+            if (idleBytes_ + bytes <= maxIdleBytes) {
+                idle_.push_back({buffer, bytes});
+                idleBytes_ += bytes;
+                return;
+            }
+        }
+        std::free(buffer);
+    }
+
+private:
+    struct Idle {
+        void* buffer;
+        size_t bytes;
+    };
+    std::mutex mutex_;
+    std::vector<Idle> idle_;
+    size_t idleBytes_ = 0;
+};
+
+struct PooledBuffer {
+    void* buffer;
+    size_t bytes;
+};
+
+void releaseBuffer(void* info) {
+    auto* pooled = static_cast<PooledBuffer*>(info);
+    BufferPool::shared().give(pooled->buffer, pooled->bytes);
+    delete pooled;
+}
 
 // RGB32 keeps 0xff in the alpha byte, so its pixels already are opaque premultiplied ARGB.
 bool isCanvasLayout(QImage::Format format) { return format == canvasFormat || format == QImage::Format_RGB32; }
@@ -50,10 +111,10 @@ QImage ImageCanvas::allocate(QSize size) {
         return small;
     }
     const size_t rounded = (size_t(bytes) + hugePage - 1) / hugePage * hugePage;
-    void* buffer = std::aligned_alloc(hugePage, rounded);
+    void* buffer = BufferPool::shared().take(rounded);
     if (!buffer) return {};
-    madvise(buffer, rounded, MADV_HUGEPAGE);  // advice only: without huge pages the canvas is just slower
-    QImage canvas(static_cast<uchar*>(buffer), size.width(), size.height(), rowBytes, canvasFormat, freeBuffer, buffer);
+    QImage canvas(static_cast<uchar*>(buffer), size.width(), size.height(), rowBytes, canvasFormat, releaseBuffer,
+                  new PooledBuffer{buffer, rounded});
     canvas.setDevicePixelRatio(1.0);
     return canvas;
 }

@@ -4,12 +4,16 @@
 #include "platform/Paths.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSaveFile>
+#include <QThreadPool>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,6 +22,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <map>
 
 namespace fs = std::filesystem;
 
@@ -49,6 +54,34 @@ ImageSaver::Clock& clock() {
 ImageSaver::CreationDateReader& dateReader() {
     static ImageSaver::CreationDateReader r = fileCreationDate;
     return r;
+}
+
+// Entries whose encode and write are still running on the writer thread, by path. An entry leaves the
+// map under the lock in the same step that renames its file into place, so it is always either pending
+// or on disk; removing it from the map cancels its write.
+struct PendingWrites {
+    QMutex mutex;
+    std::map<QString, QImage> images;
+    QThreadPool writer;
+    bool background = false;
+
+    PendingWrites() {
+        writer.setMaxThreadCount(1);  // one writer keeps the files in the order they were added
+        writer.setExpiryTimeout(-1);
+    }
+};
+
+PendingWrites& pending() {
+    static PendingWrites* p = new PendingWrites;  // outlives every caller, including exit-time flushes
+    return *p;
+}
+
+bool encodeJpeg(const QImage& image, QByteArray& bytes) {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(jpegQuality);
+    return !image.isNull() && writer.write(image) && !bytes.isEmpty();
 }
 
 // The time written in an entry's name ("1700000000.25.jpg"), or -infinity for any other name.
@@ -84,7 +117,13 @@ ImageSaver::EntryRemover& remover() {
     return r;
 }
 
-bool removeEntry(const QString& path, QString* error) { return remover()(path, error); }
+bool removeEntry(const QString& path, QString* error) {
+    {
+        QMutexLocker lock(&pending().mutex);
+        if (pending().images.erase(path) > 0) return true;  // cancelled before it reached the disk
+    }
+    return remover()(path, error);
+}
 
 struct Listing {
     QStringList entries;
@@ -130,23 +169,50 @@ std::optional<QString> ImageSaver::saveUndoImage(const QImage& image, const Fail
     };
     const auto dir = undoDirectoryURL();
     if (!dir) return fail(QStringLiteral("Failed to access documents directory."));
+    if (image.isNull()) return fail(QStringLiteral("Failed to convert image to data."));
+
+    PendingWrites& writes = pending();
+    QMutexLocker lock(&writes.mutex);
+    const bool background = writes.background;
 
     QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, "jpeg");
-        writer.setQuality(jpegQuality);
-        if (image.isNull() || !writer.write(image) || bytes.isEmpty())
-            return fail(QStringLiteral("Failed to convert image to data."));
-    }
+    if (!background && !encodeJpeg(image, bytes)) return fail(QStringLiteral("Failed to convert image to data."));
 
     double stamp = clock()();
     QString path = *dir + QLatin1Char('/') + platform::shortestDouble(stamp) + QStringLiteral(".jpg");
-    while (entryExists(path)) {
+    while (entryExists(path) || writes.images.count(path) > 0) {
         stamp = std::nextafter(stamp, std::numeric_limits<double>::infinity());
         path = *dir + QLatin1Char('/') + platform::shortestDouble(stamp) + QStringLiteral(".jpg");
     }
+
+    if (background) {
+        writes.images[path] = image;
+        // Failures come back on the main thread, like every other report of the history.
+        auto report = [onFailure](const QString& message) {
+            if (!onFailure) return;
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [onFailure, message] { onFailure(message); },
+                                      Qt::QueuedConnection);
+        };
+        writes.writer.start([path, image, report] {
+            PendingWrites& w = pending();
+            QByteArray encoded;
+            if (!encodeJpeg(image, encoded)) {
+                QMutexLocker l(&w.mutex);
+                if (w.images.erase(path) > 0) report(QStringLiteral("Failed to convert image to data."));
+                return;
+            }
+            QSaveFile file(path);
+            const bool written = file.open(QIODevice::WriteOnly) && file.write(encoded) == encoded.size();
+            QMutexLocker l(&w.mutex);
+            if (w.images.count(path) == 0) return;  // removed meanwhile: the write is dropped
+            w.images.erase(path);
+            if (!written || !file.commit()) report(file.errorString());
+        });
+        lock.unlock();
+        trimUndoImages();
+        return path;
+    }
+    lock.unlock();
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
@@ -156,9 +222,24 @@ std::optional<QString> ImageSaver::saveUndoImage(const QImage& image, const Fail
     return path;
 }
 
+void ImageSaver::setWritesInBackground(bool enabled) {
+    if (!enabled) waitForPendingWrites();
+    QMutexLocker lock(&pending().mutex);
+    pending().background = enabled;
+}
+
+void ImageSaver::waitForPendingWrites() { pending().writer.waitForDone(); }
+
 bool ImageSaver::isNewerUndoImage(const QString& first, const QString& second) {
-    const auto a = dateReader()(first);
-    const auto b = dateReader()(second);
+    auto dateOf = [](const QString& path) -> std::optional<qint64> {
+        {
+            QMutexLocker lock(&pending().mutex);
+            if (pending().images.count(path) > 0) return std::numeric_limits<qint64>::max();
+        }
+        return dateReader()(path);
+    };
+    const auto a = dateOf(first);
+    const auto b = dateOf(second);
     if (a && b && *a != *b) return *a > *b;
     if (a && !b) return true;
     if (!a && b) return false;
@@ -168,11 +249,16 @@ bool ImageSaver::isNewerUndoImage(const QString& first, const QString& second) {
 QStringList ImageSaver::listUndoImages() {
     const auto dir = undoDirectoryURL();
     if (!dir) return {};
+    // Under the lock, so no entry moves from pending to the disk between the two looks.
+    QMutexLocker lock(&pending().mutex);
     Listing listing = listFolder(*dir);
     if (listing.error) {
+        lock.unlock();
         platform::consoleLine(QStringLiteral("Error listing undo images: ") + *listing.error);
         return {};
     }
+    std::map<QString, QImage> waiting = pending().images;
+    lock.unlock();
     // Read each date once, not once per comparison.
     struct Keyed {
         QString path;
@@ -180,7 +266,11 @@ QStringList ImageSaver::listUndoImages() {
         double stamp;
     };
     std::vector<Keyed> keyed;
-    for (const QString& path : listing.entries) keyed.push_back({path, dateReader()(path), nameTimestamp(path)});
+    for (const QString& path : listing.entries)
+        if (waiting.count(path) == 0) keyed.push_back({path, dateReader()(path), nameTimestamp(path)});
+    for (const auto& entry : waiting)  // not on disk yet: newer than anything that is
+        if (QFileInfo(entry.first).absolutePath() == QFileInfo(*dir).absoluteFilePath())
+            keyed.push_back({entry.first, std::numeric_limits<qint64>::max(), nameTimestamp(entry.first)});
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         if (a.date && b.date && *a.date != *b.date) return *a.date > *b.date;
         if (a.date.has_value() != b.date.has_value()) return a.date.has_value();
@@ -214,6 +304,11 @@ bool ImageSaver::removeUndoImage(const QString& path) {
 void ImageSaver::removeAllUndoImages() {
     const auto dir = undoDirectoryURL();
     if (!dir) return;
+    {
+        // Dropped first: a write that is committing now lands before the listing below sees the folder.
+        QMutexLocker lock(&pending().mutex);
+        pending().images.clear();
+    }
     const Listing listing = listFolder(*dir);
     if (listing.error) {
         platform::consoleLine(QStringLiteral("Error removing images: ") + *listing.error);
@@ -238,6 +333,15 @@ void ImageSaver::trimUndoImages() {
 }
 
 QImage ImageSaver::loadUndoImage(const QString& path) {
+    {
+        QMutexLocker lock(&pending().mutex);
+        const auto it = pending().images.find(path);
+        if (it != pending().images.end()) {
+            QImage image = it->second;
+            image.setDevicePixelRatio(1.0);
+            return image;
+        }
+    }
     std::error_code ec;
     const auto status = fs::symlink_status(QFile::encodeName(path).toStdString(), ec);
     if (ec || !fs::is_regular_file(status)) return {};

@@ -43,6 +43,13 @@ public:
     // Decodes an entry upright at scale 1. A link, a folder or a non-image gives a null image.
     static QImage loadUndoImage(const QString& path);
 
+    // Background writing: the JPEG encode and the write of an entry run on one writer thread, in
+    // order, while the entry already counts, lists and loads (from memory) as the newest. Deleting a
+    // pending entry cancels its write. Off by default; the app turns it on.
+    static void setWritesInBackground(bool enabled);
+    // Blocks until every pending entry is on disk (or has failed).
+    static void waitForPendingWrites();
+
     // Seams for tests.
     using Clock = std::function<double()>;  // seconds since 1970
     using CreationDateReader = std::function<std::optional<qint64>(const QString& path)>;  // ns since 1970

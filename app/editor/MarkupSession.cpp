@@ -43,35 +43,35 @@ void MarkupSession::applyCurrentMarkup() {
 
 void MarkupSession::redactSelectedRect() {
     const QColor colour = state_.redactColor();
-    runFrame(Reporting::popups, [&](const QImage& shown, const QRectF& box) {
-        return ShapeMarkups::redact(shown, box, currentPreferences(), colour);
+    runFrame(Reporting::popups, [colour, prefs = currentPreferences()](const QImage& shown, const QRectF& box) {
+        return ShapeMarkups::redact(shown, box, prefs, colour);
     });
 }
 
 void MarkupSession::highlightSelectedRect() {
     const QColor colour = state_.highlightColor();
-    runFrame(Reporting::silent, [&](const QImage& shown, const QRectF& box) {
-        return ShapeMarkups::highlight(shown, box, currentPreferences(), colour);
+    runFrame(Reporting::silent, [colour, prefs = currentPreferences()](const QImage& shown, const QRectF& box) {
+        return ShapeMarkups::highlight(shown, box, prefs, colour);
     });
 }
 
 void MarkupSession::strikeSelectedRect() {
     const QColor colour = state_.strikeColor();
-    runFrame(Reporting::silent, [&](const QImage& shown, const QRectF& box) {
-        return ShapeMarkups::strike(shown, box, pointSize_, currentPreferences(), colour);
+    runFrame(Reporting::silent, [colour, p = pointSize_, prefs = currentPreferences()](const QImage& shown, const QRectF& box) {
+        return ShapeMarkups::strike(shown, box, p, prefs, colour);
     });
 }
 
 void MarkupSession::underlineSelectedRect() {
     const QColor colour = state_.underlineColor();
-    runFrame(Reporting::silent, [&](const QImage& shown, const QRectF& box) {
-        return ShapeMarkups::underline(shown, box, pointSize_, currentPreferences(), colour);
+    runFrame(Reporting::silent, [colour, p = pointSize_, prefs = currentPreferences()](const QImage& shown, const QRectF& box) {
+        return ShapeMarkups::underline(shown, box, p, prefs, colour);
     });
 }
 
 void MarkupSession::blurSelectedRect() {
-    runFrame(Reporting::silent, [](const QImage& shown, const QRectF& box) {
-        return FilterMarkups::blur(shown, box, currentPreferences().blurRadius);
+    runFrame(Reporting::silent, [radius = currentPreferences().blurRadius](const QImage& shown, const QRectF& box) {
+        return FilterMarkups::blur(shown, box, radius);
     });
 }
 
@@ -83,7 +83,16 @@ void MarkupSession::invertSelectedRect() {
     runFrame(Reporting::silent, [](const QImage& shown, const QRectF& box) { return FilterMarkups::invert(shown, box); });
 }
 
-void MarkupSession::runFrame(Reporting reporting, const Draw& draw) {
+void MarkupSession::execute(DrawJob job, std::function<void(const QImage&)> then) {
+    if (executor_) executor_(std::move(job), std::move(then));
+    else then(job());
+}
+
+void MarkupSession::finish() {
+    if (finished_) finished_();
+}
+
+void MarkupSession::runFrame(Reporting reporting, Draw draw) {
     // Any markup but focus ends a focus sequence, even one that stops below.
     focusedRects_.clear();
     focusBaseImage_ = QImage();
@@ -91,50 +100,56 @@ void MarkupSession::runFrame(Reporting reporting, const Draw& draw) {
     const bool popups = reporting == Reporting::popups;
     if (shownImage_.isNull() || !selectedRect_) {
         if (popups) showPopup(PopupMessage::error(wrongImageText));
-        return;
+        return finish();
     }
     const QRectF box = selectedRect_->rect;
     if (isEdited(box)) {
         if (popups) showPopup(PopupMessage::warning(alreadyEditedText));
-        return;
+        return finish();
     }
 
-    const QImage result = draw(shownImage_, box);
-    if (result.isNull()) return;
-
-    ImageSaver::FailureCallback onFailure;
-    if (popups) {
-        // The history writes synchronously, but the state outlives us anyway.
-        StateManager* state = &state_;
-        onFailure = [state](const QString& message) {
-            state->setPopupMessage(PopupMessage::error(message));
-            state->setShowMessagePopup(true);
-        };
-    }
-    ImageSaver::saveUndoImage(result, onFailure);
-    // Recorded even when the history failed: the image on screen is marked either way.
-    editedRects_.push_back(box);
-    show(result);
-    publishImagesCount();
+    execute([draw = std::move(draw), shown = shownImage_, box] { return draw(shown, box); },
+            [this, box, popups](const QImage& result) {
+                if (result.isNull()) return finish();
+                ImageSaver::FailureCallback onFailure;
+                if (popups) {
+                    // The state outlives the session, and a report may come back after it is gone.
+                    StateManager* state = &state_;
+                    onFailure = [state](const QString& message) {
+                        state->setPopupMessage(PopupMessage::error(message));
+                        state->setShowMessagePopup(true);
+                    };
+                }
+                ImageSaver::saveUndoImage(result, onFailure);
+                // Recorded even when the history failed: the image on screen is marked either way.
+                editedRects_.push_back(box);
+                show(result);
+                publishImagesCount();
+                finish();
+            });
 }
 
 void MarkupSession::focusSelectedRect() {
-    if (!selectedRect_) return;
+    if (!selectedRect_) return finish();
     const QRectF box = selectedRect_->rect;
-    if (contains(focusedRects_, box) || isEdited(box)) return;
-    if (focusBaseImage_.isNull()) focusBaseImage_ = shownImage_;
-    if (focusBaseImage_.isNull()) return;
+    if (contains(focusedRects_, box) || isEdited(box)) return finish();
+    const QImage base = focusBaseImage_.isNull() ? shownImage_ : focusBaseImage_;
+    if (base.isNull()) return finish();
 
     std::vector<QRectF> holes = focusedRects_;
     holes.push_back(box);
-    const QImage result = FocusMarkup::renderFocus(focusBaseImage_, holes);
-    if (result.isNull()) return;
-    focusedRects_ = std::move(holes);
-    editedRects_.push_back(box);
-    ImageSaver::saveUndoImage(result);
-    show(result);
-    publishImagesCount();
-    state_.setCurrentImage(result);
+    execute([base, holes] { return FocusMarkup::renderFocus(base, holes); },
+            [this, base, holes, box](const QImage& result) {
+                if (result.isNull()) return finish();
+                focusBaseImage_ = base;
+                focusedRects_ = holes;
+                editedRects_.push_back(box);
+                ImageSaver::saveUndoImage(result);
+                show(result);
+                publishImagesCount();
+                state_.setCurrentImage(result);
+                finish();
+            });
 }
 
 void MarkupSession::showPopup(const PopupMessage& message) {

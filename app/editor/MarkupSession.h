@@ -37,6 +37,16 @@ public:
     // Called with every image a markup produces; the controller puts it in its image view.
     void setShowImage(ShowImage show) { show_ = std::move(show); }
 
+    // Where a markup's drawing runs. The default draws at once on the calling thread; a controller can
+    // send it to a worker and hand the result back on the main thread (then() must run there). The
+    // drawing gets its own copies of everything it reads.
+    using DrawJob = std::function<QImage()>;
+    using DrawExecutor = std::function<void(DrawJob job, std::function<void(const QImage&)> then)>;
+    void setDrawExecutor(DrawExecutor executor) { executor_ = std::move(executor); }
+
+    // Called once when a markup has finished, whether it marked, stopped at a guard or failed.
+    void setFinished(std::function<void()> finished) { finished_ = std::move(finished); }
+
     // The image on screen: the renderers' input. A null image means none.
     const QImage& shownImage() const { return shownImage_; }
     void setShownImage(const QImage& image) { shownImage_ = image; }
@@ -77,7 +87,9 @@ private:
     using Draw = std::function<QImage(const QImage& shown, const QRectF& box)>;
     enum class Reporting { silent, popups };
 
-    void runFrame(Reporting reporting, const Draw& draw);
+    void runFrame(Reporting reporting, Draw draw);
+    void execute(DrawJob job, std::function<void(const QImage&)> then);
+    void finish();
     void showPopup(const PopupMessage& message);
     void show(const QImage& image);
     void publishImagesCount();
@@ -85,6 +97,8 @@ private:
 
     StateManager& state_;
     ShowImage show_;
+    DrawExecutor executor_;
+    std::function<void()> finished_;
     QImage shownImage_;
     std::optional<DetectedRect> selectedRect_;
     std::vector<QRectF> editedRects_;

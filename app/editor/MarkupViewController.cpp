@@ -7,14 +7,83 @@
 #include "TextDetection.h"
 #include "ToolCommands.h"
 
+#include "platform/Scheduler.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
+
 namespace lumaveil {
+
+namespace {
+// One drawing at a time: each markup draws on the result of the one before.
+QThreadPool& renderPool() {
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        p->setExpiryTimeout(-1);
+        return p;
+    }();
+    return *pool;
+}
+}  // namespace
 
 MarkupViewController::MarkupViewController(platform::TextRecognizer& recognizer, StateManager& state, QWidget* parent)
     : TextImageController(recognizer, state, parent), session_(state) {
     session_.setShowImage([this](const QImage& image) { imageView_->setImage(image); });
+    session_.setFinished([this] { jobDone(); });
+    setRendersInBackground(true);
+}
+
+void MarkupViewController::setRendersInBackground(bool enabled) {
+    if (!enabled) {
+        session_.setDrawExecutor({});
+        return;
+    }
+    session_.setDrawExecutor([guard = QPointer<MarkupViewController>(this)](MarkupSession::DrawJob job,
+                                                                            std::function<void(const QImage&)> then) {
+        const quint64 generation = guard ? guard->generation_ : 0;
+        renderPool().start([guard, generation, job = std::move(job), then = std::move(then)] {
+            const QImage result = job();
+            // Back on the main thread, and only while the controller (and with it the session) exists
+            // and still shows the image the drawing started from.
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [guard, generation, then, result] {
+                    if (guard && guard->generation_ == generation) then(result);
+                },
+                Qt::QueuedConnection);
+        });
+    });
+}
+
+void MarkupViewController::enqueue(std::function<void()> job) {
+    jobs_.push_back(std::move(job));
+    if (!busy_) runNextJob();
+}
+
+void MarkupViewController::runNextJob() {
+    if (jobs_.empty()) {
+        busy_ = false;
+        return;
+    }
+    busy_ = true;
+    auto job = std::move(jobs_.front());
+    jobs_.pop_front();
+    job();
+}
+
+void MarkupViewController::markupJob(const DetectedRect& box) {
+    enqueue([this, box] {
+        select(box);
+        session_.applyCurrentMarkup();  // calls jobDone() when it has finished
+    });
 }
 
 void MarkupViewController::setMarkupImage(const QImage& image) {
+    ++generation_;
+    jobs_.clear();
+    busy_ = false;
     takeImage(image);
     session_.editedRects().clear();
     session_.focusedRects().clear();
@@ -51,9 +120,12 @@ void MarkupViewController::applyObservations(const std::vector<platform::TextObs
     observations_ = observations;
     cutBoxes(strategy);
     session_.setPointSize(pointSize_);
-    ImageSaver::saveUndoImage(image);
-    showImage(image);
-    publishImagesCount();
+    enqueue([this, image] {
+        ImageSaver::saveUndoImage(image);
+        showImage(image);
+        publishImagesCount();
+        jobDone();
+    });
 }
 
 bool MarkupViewController::shouldBeginAt(QPointF point, platform::ImageAnalysisInteraction::InteractionTypes) {
@@ -71,11 +143,46 @@ void MarkupViewController::handleMarkupTap(QPointF point) {
         return;
     }
     select(hit);
-    session_.applyCurrentMarkup();
+    markupJob(*hit);
     Haptics::shared().impact(platform::ImpactStyle::Soft);
 }
 
+void MarkupViewController::saveImage() {
+    enqueue([this] {
+        TextImageController::saveImage();
+        jobDone();
+    });
+}
+
 void MarkupViewController::undo() {
+    enqueue([this] {
+        undoNow();
+        jobDone();
+    });
+}
+
+void MarkupViewController::toggleShowingBoundingbox() {
+    enqueue([this] {
+        toggleShowingBoundingboxNow();
+        jobDone();
+    });
+}
+
+void MarkupViewController::toggleDetectingType() {
+    enqueue([this] {
+        toggleDetectingTypeNow();
+        jobDone();
+    });
+}
+
+void MarkupViewController::erase() {
+    enqueue([this] {
+        eraseNow();
+        jobDone();
+    });
+}
+
+void MarkupViewController::undoNow() {
     const QStringList entries = ImageSaver::listUndoImages();
     if (!entries.isEmpty()) {
         // The boxes' own entry goes first; a markup made on top of the boxes is an ordinary step.
@@ -113,7 +220,7 @@ void MarkupViewController::resetHistoryToOriginal() {
     boxesEntry_.reset();
 }
 
-void MarkupViewController::toggleShowingBoundingbox() {
+void MarkupViewController::toggleShowingBoundingboxNow() {
     select(std::nullopt);
     state_.setShowBoundingBox(!state_.showBoundingBox());
     if (state_.showBoundingBox()) {
@@ -126,7 +233,7 @@ void MarkupViewController::toggleShowingBoundingbox() {
     publishImagesCount();
 }
 
-void MarkupViewController::toggleDetectingType() {
+void MarkupViewController::toggleDetectingTypeNow() {
     if (state_.showBoundingBox()) removeBoxesEntry();
     select(std::nullopt);
     cutOrDrawBoxes();
@@ -161,7 +268,7 @@ void MarkupViewController::removeBoxesEntry() {
     showNewestEntryOrOriginal();
 }
 
-void MarkupViewController::erase() {
+void MarkupViewController::eraseNow() {
     if (state_.showBoundingBox()) state_.setShowBoundingBox(false);
     if (!originalImage_.isNull()) resetHistoryToOriginal();
     session_.editedRects().clear();
@@ -177,14 +284,19 @@ void MarkupViewController::markupByText(const platform::Notification& notificati
     const QVariant value = notification.userInfo.value(ToolNotification::searchTextKey);
     if (value.typeId() != QMetaType::QString) return;
     const QString needle = value.toString().toLower();
-    const std::vector<DetectedRect> boxes = detectedRects_;  // markups may not change it, but never iterate live
-    for (const DetectedRect& box : boxes) {
+    // The boxes as they stand now; each match is marked in its turn, after whatever was queued before.
+    for (const DetectedRect& box : detectedRects_) {
         if (box.word.toLower() != needle) continue;
-        select(box);
-        session_.applyCurrentMarkup();
-        Haptics::shared().impact(platform::ImpactStyle::Soft);
+        enqueue([this, box] {
+            select(box);
+            Haptics::shared().impact(platform::ImpactStyle::Soft);
+            session_.applyCurrentMarkup();
+        });
     }
-    select(std::nullopt);
+    enqueue([this] {
+        select(std::nullopt);
+        jobDone();
+    });
 }
 
 }  // namespace lumaveil

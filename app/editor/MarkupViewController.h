@@ -5,7 +5,11 @@
 
 #include "platform/NotificationCenter.h"
 
+#include <deque>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace lumaveil {
 
@@ -25,13 +29,19 @@ public:
     void handleMarkupTap(QPointF point);
 
     void undo();
-    void saveImage() { TextImageController::saveImage(); }
+    void saveImage();
     void toggleShowingBoundingbox();
     void toggleDetectingType();
     void erase();
     void markupByText(const platform::Notification& notification);
 
     const MarkupSession& session() const { return session_; }
+
+    // Markups draw on a worker and every command waits its turn behind them, so the window never
+    // waits for a large image. Off, everything runs at once on the calling thread (tests).
+    void setRendersInBackground(bool enabled);
+    // No markup drawing and no command waiting.
+    bool isIdle() const { return !busy_ && jobs_.empty(); }
 
 protected:
     void runSetup() override;
@@ -47,10 +57,24 @@ private:
     // Removes the history entry holding the drawn boxes, and only that one, then shows what is newest.
     void removeBoxesEntry();
     void resetHistoryToOriginal();
+    // Commands and markups run one at a time, in order; a job calls jobDone() when it has finished.
+    void enqueue(std::function<void()> job);
+    void runNextJob();
+    void jobDone() { runNextJob(); }
+    void markupJob(const DetectedRect& box);
+
+    void undoNow();
+    void toggleShowingBoundingboxNow();
+    void toggleDetectingTypeNow();
+    void eraseNow();
 
     MarkupSession session_;
     // The history file that holds the image with the boxes drawn in, while they are shown.
     std::optional<QString> boxesEntry_;
+    std::deque<std::function<void()>> jobs_;
+    bool busy_ = false;
+    // Bumped by every new image: a drawing still running for the old one is dropped.
+    quint64 generation_ = 0;
 };
 
 }  // namespace lumaveil

@@ -3,6 +3,7 @@
 #include "AppDelegate.h"
 #include "DeepLinks.h"
 #include "FileHandOff.h"
+#include "editor/ImageSaver.h"
 #include "platform/Console.h"
 #include "platform/DesktopNotifications.h"
 #include "platform/Scheduler.h"
@@ -42,6 +43,10 @@ int LumaveilApp::run(const QStringList& arguments) {
         return 0;
     }
     connect(instance_.get(), &platform::SingleInstance::messageReceived, this, &LumaveilApp::handleMessage);
+
+    // History images are encoded and written on a worker; whatever is pending is on disk before we exit.
+    ImageSaver::setWritesInBackground(true);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [] { ImageSaver::waitForPendingWrites(); });
 
     notifications_ = new platform::DesktopNotifications(QDBusConnection::sessionBus(), this);
     delegate_ = new AppDelegate(notifications_, this);

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -317,6 +318,79 @@ TEST_F(ImageSaverTest, RealFileDatesOrderEntriesByWriteTime) {
     ASSERT_EQ(entries.size(), 5);
     for (int i = 0; i < 5; ++i)
         EXPECT_NEAR(ImageSaver::loadUndoImage(entries[i]).pixelColor(5, 5).red(), (4 - i) * 50, 8) << i;
+}
+
+}  // namespace
+
+namespace {
+
+class BackgroundImageSaver : public ImageSaverTest {
+protected:
+    void SetUp() override {
+        ImageSaverTest::SetUp();
+        ImageSaver::setWritesInBackground(true);
+    }
+    void TearDown() override {
+        ImageSaver::setWritesInBackground(false);
+        ImageSaverTest::TearDown();
+    }
+    QStringList onDisk() {
+        QStringList names = QDir(folder()).entryList(QDir::Files, QDir::Name);
+        return names;
+    }
+};
+
+TEST_F(BackgroundImageSaver, PendingEntriesCountListAndLoadAtOnceThenLandInOrder) {
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(saveAt(1700000000.0 + i, solid(QColor(80 * i, 0, 0))), "");
+    const QStringList listed = ImageSaver::listUndoImages();
+    EXPECT_EQ(names(listed), (QStringList{"1700000002.0.jpg", "1700000001.0.jpg", "1700000000.0.jpg"}));
+    EXPECT_EQ(ImageSaver::loadUndoImage(listed[0]).pixelColor(2, 2).red(), 160);
+
+    ImageSaver::waitForPendingWrites();
+    EXPECT_EQ(onDisk(), (QStringList{"1700000000.0.jpg", "1700000001.0.jpg", "1700000002.0.jpg"}));
+    EXPECT_EQ(ImageSaver::listUndoImages(), listed);
+    EXPECT_NEAR(ImageSaver::loadUndoImage(listed[0]).pixelColor(2, 2).red(), 160, 8);
+}
+
+TEST_F(BackgroundImageSaver, RemovingPendingEntriesCancelsTheirWrites) {
+    ASSERT_EQ(saveAt(1700000000.0), "");
+    ASSERT_EQ(saveAt(1700000001.0), "");
+    ImageSaver::removeNewestUndoImage();
+    EXPECT_EQ(names(ImageSaver::listUndoImages()), QStringList{"1700000000.0.jpg"});
+    ImageSaver::waitForPendingWrites();
+    EXPECT_EQ(onDisk(), QStringList{"1700000000.0.jpg"});
+
+    for (int i = 0; i < 4; ++i) ASSERT_EQ(saveAt(1700000010.0 + i), "");
+    ImageSaver::removeAllUndoImages();
+    EXPECT_TRUE(ImageSaver::listUndoImages().isEmpty());
+    ImageSaver::waitForPendingWrites();
+    EXPECT_TRUE(onDisk().isEmpty());
+}
+
+TEST_F(BackgroundImageSaver, TrimmingCountsPendingEntries) {
+    for (int i = 0; i < 11; ++i) ASSERT_EQ(saveAt(1700000000.0 + i), "");
+    EXPECT_EQ(ImageSaver::listUndoImages().size(), 8);
+    ImageSaver::waitForPendingWrites();
+    EXPECT_EQ(onDisk().size(), 8);
+    EXPECT_EQ(onDisk().first(), "1700000003.0.jpg");
+}
+
+TEST_F(BackgroundImageSaver, AFailedEncodeIsReportedOnTheMainThreadAndDropped) {
+    QString failure;
+    QThread* reportedOn = nullptr;
+    // Wider than a JPEG can be: the encode fails on the writer thread.
+    const auto path = ImageSaver::saveUndoImage(solid(Qt::red, 70000, 1), [&](const QString& message) {
+        failure = message;
+        reportedOn = QThread::currentThread();
+    });
+    ASSERT_TRUE(path);
+    ImageSaver::waitForPendingWrites();
+    EXPECT_TRUE(failure.isEmpty()) << "reported through the event loop, not from the writer";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(failure, "Failed to convert image to data.");
+    EXPECT_EQ(reportedOn, QThread::currentThread());
+    EXPECT_TRUE(ImageSaver::listUndoImages().isEmpty());
+    EXPECT_TRUE(onDisk().isEmpty());
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ class MarkupViewControllerTest : public testsupport::ControllerFixture {
 protected:
     std::unique_ptr<MarkupViewController> make() {
         auto controller = std::make_unique<MarkupViewController>(recognizer, state);
+        controller->setRendersInBackground(false);  // every step completes before the next line
         controller->resize(400, 300);
         controller->setMarkupImage(testsupport::twoLineImage());
         controller->show();
@@ -38,7 +39,11 @@ protected:
     void post(const QString& name, const QVariantMap& info = {}) {
         platform::NotificationCenter::defaultCenter().post(name, info);
     }
-    void search(const QVariant& text) { post(ToolNotification::markupByText, {{ToolNotification::searchTextKey, text}}); }
+    // The search marks one match per turn of the event loop; run them all.
+    void search(const QVariant& text) {
+        post(ToolNotification::markupByText, {{ToolNotification::searchTextKey, text}});
+        scheduler->runPending();
+    }
     int historySize() { return int(ImageSaver::listUndoImages().size()); }
 };
 
@@ -243,6 +248,39 @@ TEST_F(MarkupViewControllerTest, AControllerDestroyedDuringACommandIsSkipped) {
     post(ToolNotification::undo);
     EXPECT_FALSE(controller);
     EXPECT_EQ(historySize(), 1);
+}
+
+TEST_F(MarkupViewControllerTest, InTheBackgroundMarkupsAndCommandsKeepTheirOrder) {
+    auto controller = ready();
+    controller->setRendersInBackground(true);
+    controller->handleMarkupTap(numberBox.center());
+    post(ToolNotification::undo);  // must wait for the markup, then undo it
+    search("secret");
+    post(ToolNotification::save);
+    EXPECT_FALSE(controller->isIdle());
+    EXPECT_EQ(share.images.size(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->isIdle(); }, 10000));
+    scheduler->runPending();
+
+    EXPECT_EQ(historySize(), 3);  // the given image, then the two marked "secret"s
+    EXPECT_EQ(controller->session().editedRects().size(), 2u);
+    EXPECT_EQ(centreOf(controller->shownImage(), numberBox), wordGrey);
+    ASSERT_EQ(share.images.size(), 1);
+    EXPECT_NE(centreOf(share.images.first(), upperSecretBox), wordGrey) << "save shares the image after the search";
+}
+
+TEST_F(MarkupViewControllerTest, ANewImageDropsDrawingsStillRunningForTheOldOne) {
+    auto controller = ready();
+    controller->setRendersInBackground(true);
+    search("secret");
+    QImage fresh(400, 200, QImage::Format_RGB32);
+    fresh.fill(Qt::black);
+    controller->setMarkupImage(fresh);
+    QTest::qWait(300);
+    EXPECT_TRUE(controller->isIdle());
+    EXPECT_TRUE(controller->session().editedRects().empty());
+    EXPECT_EQ(controller->shownImage().size(), QSize(400, 200));
+    EXPECT_EQ(centreOf(controller->shownImage(), secretBox), QColor(Qt::black)) << "the new (black) image, unmarked";
 }
 
 TEST_F(MarkupViewControllerTest, AControllerReleasedBeforeItsSetUpNeverRegisters) {

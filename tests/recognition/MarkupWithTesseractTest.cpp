@@ -64,6 +64,7 @@ protected:
         state.setImageHeight(260);
         state.setDetectLanguages({DetectLanguage::enUS});
         controller = std::make_unique<MarkupViewController>(platform::defaultTextRecognizer(), state);
+        controller->setRendersInBackground(false);
         controller->resize(800, 300);
         controller->setMarkupImage(page.image);
         controller->show();
@@ -97,6 +98,7 @@ TEST_F(MarkupWithTesseract, TapRedactsTheWordUndoRestoresItEraseLeavesOneEntry) 
 TEST_F(MarkupWithTesseract, SearchMarksAllThreeOccurrences) {
     platform::NotificationCenter::defaultCenter().post(ToolNotification::markupByText,
                                                        {{ToolNotification::searchTextKey, "SECRET"}});
+    scheduler->runPending();
     EXPECT_EQ(ImageSaver::listUndoImages().size(), 4);
     const auto [first, last] = page.words.equal_range("secret");
     std::vector<QRect> boxes;
