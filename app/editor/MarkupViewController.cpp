@@ -147,40 +147,22 @@ void MarkupViewController::handleMarkupTap(QPointF point) {
     Haptics::shared().impact(platform::ImpactStyle::Soft);
 }
 
-void MarkupViewController::saveImage() {
-    enqueue([this] {
-        TextImageController::saveImage();
+void MarkupViewController::enqueueCommand(void (MarkupViewController::*command)()) {
+    enqueue([this, command] {
+        (this->*command)();
         jobDone();
     });
 }
 
-void MarkupViewController::undo() {
-    enqueue([this] {
-        undoNow();
-        jobDone();
-    });
-}
-
+void MarkupViewController::saveImage() { enqueueCommand(&MarkupViewController::saveNow); }
+void MarkupViewController::undo() { enqueueCommand(&MarkupViewController::undoNow); }
 void MarkupViewController::toggleShowingBoundingbox() {
-    enqueue([this] {
-        toggleShowingBoundingboxNow();
-        jobDone();
-    });
+    enqueueCommand(&MarkupViewController::toggleShowingBoundingboxNow);
 }
+void MarkupViewController::toggleDetectingType() { enqueueCommand(&MarkupViewController::toggleDetectingTypeNow); }
+void MarkupViewController::erase() { enqueueCommand(&MarkupViewController::eraseNow); }
 
-void MarkupViewController::toggleDetectingType() {
-    enqueue([this] {
-        toggleDetectingTypeNow();
-        jobDone();
-    });
-}
-
-void MarkupViewController::erase() {
-    enqueue([this] {
-        eraseNow();
-        jobDone();
-    });
-}
+void MarkupViewController::saveNow() { TextImageController::saveImage(); }
 
 void MarkupViewController::undoNow() {
     const QStringList entries = ImageSaver::listUndoImages();

@@ -63,6 +63,9 @@ private:
     void jobDone() { runNextJob(); }
     void markupJob(const DetectedRect& box);
 
+    // A command that runs at once in its turn.
+    void enqueueCommand(void (MarkupViewController::*command)());
+    void saveNow();
     void undoNow();
     void toggleShowingBoundingboxNow();
     void toggleDetectingTypeNow();
