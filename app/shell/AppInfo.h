@@ -12,6 +12,7 @@ inline const QString storeId = QStringLiteral("id0000000000");
 inline const QString website = QString();  // e.g. "https://example.org"
 inline const QString termsPath = QStringLiteral("/lumaveil/terms");
 inline const QString privacyPath = QStringLiteral("/lumaveil/privacy");
+inline const QString socialPage = QString();  // the maker's page on a social network
 }  // namespace AppLinks
 
 // Tells the shared library who the app is; the root view calls it each time it appears.

@@ -1,5 +1,6 @@
 #include "LumaveilApp.h"
 
+#include "AppActionManager.h"
 #include "AppDelegate.h"
 #include "DeepLinks.h"
 #include "FileHandOff.h"
@@ -43,6 +44,9 @@ int LumaveilApp::run(const QStringList& arguments) {
         return 0;
     }
     connect(instance_.get(), &platform::SingleInstance::messageReceived, this, &LumaveilApp::handleMessage);
+
+    static SheetShareService sheet;
+    ShareService::setShared(&sheet);
 
     // History images are encoded and written on a worker; whatever is pending is on disk before we exit.
     ImageSaver::setWritesInBackground(true);

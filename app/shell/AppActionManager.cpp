@@ -1,0 +1,94 @@
+#include "AppActionManager.h"
+
+#include "AppInfo.h"
+#include "editor/ToolCommands.h"
+#include "flow/Config.h"
+#include "platform/NotificationCenter.h"
+#include "platform/ShareSheet.h"
+#include "platform/UrlOpener.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+namespace lumaveil {
+
+QString AppActionManager::appStoreId() { return AppLinks::storeId; }
+QString AppActionManager::websiteUrl() { return AppLinks::website; }
+QString AppActionManager::twitterUrl() { return AppLinks::socialPage; }
+
+void AppActionManager::shareImage(const QImage& image, std::function<void()> completion) {
+    QWidget* presenter = QApplication::activeWindow();
+    if (!presenter) {
+        if (completion) completion();
+        return;
+    }
+    auto* sheet = new platform::ShareSheet(image, shareTitle, presenter);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(sheet, &QDialog::finished, sheet, [completion](int) {
+        if (completion) completion();
+    });
+    sheet->open();
+    platform::NotificationCenter::defaultCenter().post(ToolNotification::photoShared);
+}
+
+void AppActionManager::shareApp(const QUrl& item) {
+    QWidget* presenter = QApplication::activeWindow();
+    if (!presenter || !item.isValid()) return;
+    // A desktop shares an address by copying or opening it.
+    auto* sheet = new QDialog(presenter);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowTitle(shareTitle);
+    sheet->setWindowModality(Qt::WindowModal);
+    auto* layout = new QVBoxLayout(sheet);
+    auto* address = new QLabel(item.toString(), sheet);
+    address->setTextFormat(Qt::PlainText);
+    address->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(address);
+    auto* buttons = new QDialogButtonBox(sheet);
+    QPushButton* copy = buttons->addButton(QStringLiteral("Copy Link"), QDialogButtonBox::ActionRole);
+    QPushButton* open = buttons->addButton(QStringLiteral("Open"), QDialogButtonBox::ActionRole);
+    buttons->addButton(QDialogButtonBox::Close);
+    layout->addWidget(buttons);
+    QObject::connect(copy, &QPushButton::clicked, sheet, [sheet, item] {
+        QGuiApplication::clipboard()->setText(item.toString());
+        sheet->accept();
+    });
+    QObject::connect(open, &QPushButton::clicked, sheet, [sheet, item] {
+        platform::UrlOpener::open(item);
+        sheet->accept();
+    });
+    QObject::connect(buttons, &QDialogButtonBox::rejected, sheet, &QDialog::reject);
+    sheet->open();
+}
+
+void AppActionManager::openURLString(const QString& text) {
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().isEmpty()) return;
+    platform::UrlOpener::open(url);
+}
+
+void AppActionManager::openWebsite() { openURLString(websiteUrl()); }
+void AppActionManager::openTwitter() { openURLString(twitterUrl()); }
+
+void AppActionManager::rateApp() {
+    // Only letters and digits go into the address, so the id can never redirect it.
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9]+$"));
+    if (!plain.match(appStoreId()).hasMatch()) return;
+    const QUrl url(QStringLiteral("itms-apps://%1/app/%2?action=write-review")
+                       .arg(QLatin1String(quaystone::Config::storeHost), appStoreId()),
+                   QUrl::StrictMode);
+    if (url.isValid()) platform::UrlOpener::open(url);
+}
+
+void SheetShareService::shareImage(const QImage& image, Completion completion) {
+    AppActionManager::shareImage(image, [completion] {
+        if (completion) completion(true);
+    });
+}
+
+}  // namespace lumaveil

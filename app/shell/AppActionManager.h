@@ -1,0 +1,41 @@
+#pragma once
+
+#include "ShareService.h"
+
+#include <QImage>
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+
+#include <functional>
+
+namespace lumaveil {
+
+// App-level actions that leave the app: the share sheet for an edited image, sharing the app,
+// opening a web page, and the store's review page.
+class AppActionManager {
+public:
+    static inline const QString shareTitle = QStringLiteral("Lumaveil - Redact & Highlight");
+
+    // The sheet over the active window, "PhotoShared" posted right after it opens (a cancel still
+    // counts). No active window: the completion runs at once and nothing is posted.
+    static void shareImage(const QImage& image, std::function<void()> completion = {});
+    // The app's address to copy or open; nothing without an active window.
+    static void shareApp(const QUrl& item);
+    static void openURLString(const QString& text);
+    static void openWebsite();
+    static void openTwitter();
+    static void rateApp();
+
+    static QString appStoreId();
+    static QString websiteUrl();
+    static QString twitterUrl();
+};
+
+// The share service the tools use, backed by the sheet above.
+class SheetShareService final : public ShareService {
+public:
+    void shareImage(const QImage& image, Completion completion) override;
+};
+
+}  // namespace lumaveil

@@ -1,0 +1,127 @@
+#include "editor/ToolCommands.h"
+#include "platform/NotificationCenter.h"
+#include "platform/ShareSheet.h"
+#include "platform/UrlOpener.h"
+#include "shell/AppActionManager.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace lumaveil;
+
+QImage sample() {
+    QImage image(40, 30, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(200, 30, 30));
+    image.setPixelColor(5, 5, Qt::blue);
+    return image;
+}
+
+class AppActions : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::NotificationCenter::defaultCenter().addObserver(
+            &observer, ToolNotification::photoShared, [this](const platform::Notification&) { ++shared; });
+        platform::UrlOpener::setHandlerForTesting([this](const QUrl& url) {
+            opened << url;
+            return true;
+        });
+    }
+    void TearDown() override {
+        platform::UrlOpener::setHandlerForTesting({});
+        platform::ShareSheet::chooseSavePath = nullptr;
+        platform::NotificationCenter::defaultCenter().removeObserver(&observer);
+    }
+
+    platform::ShareSheet* openSheet(QWidget& window, int& completions) {
+        window.resize(300, 200);
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        AppActionManager::shareImage(sample(), [&completions] { ++completions; });
+        return window.findChild<platform::ShareSheet*>();
+    }
+
+    QObject observer;
+    int shared = 0;
+    QList<QUrl> opened;
+};
+
+TEST_F(AppActions, WithoutAnActiveWindowNothingIsSharedButTheCompletionRuns) {
+    int completions = 0;
+    AppActionManager::shareImage(sample(), [&] { ++completions; });
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(shared, 0);
+}
+
+TEST_F(AppActions, SaveAsWritesANewReadableFileAndCountsTheShareAtOnce) {
+    QWidget window;
+    int completions = 0;
+    platform::ShareSheet* sheet = openSheet(window, completions);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(shared, 1) << "posted as soon as the sheet opens";
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(sheet->windowTitle(), "Lumaveil - Redact & Highlight");
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("shared.png");
+    platform::ShareSheet::chooseSavePath = [&](QWidget*, const QString& suggested) {
+        EXPECT_TRUE(suggested.endsWith(".png"));
+        return path;
+    };
+    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+    const QImage written(path);
+    ASSERT_FALSE(written.isNull());
+    EXPECT_EQ(written.size(), QSize(40, 30));
+    EXPECT_EQ(written.pixelColor(5, 5), QColor(Qt::blue));
+    EXPECT_EQ(written.pixelColor(20, 20), QColor(200, 30, 30));
+    EXPECT_EQ(completions, 1);
+}
+
+TEST_F(AppActions, CopyPutsTheImageOnTheClipboardAndCancelStillCompletesOnce) {
+    QWidget window;
+    int completions = 0;
+    platform::ShareSheet* sheet = openSheet(window, completions);
+    ASSERT_NE(sheet, nullptr);
+    QTest::mouseClick(sheet->copyButton(), Qt::LeftButton);
+    EXPECT_EQ(QGuiApplication::clipboard()->image().pixelColor(5, 5), QColor(Qt::blue));
+    EXPECT_EQ(completions, 1);
+
+    platform::ShareSheet* second = openSheet(window, completions);
+    ASSERT_NE(second, nullptr);
+    second->reject();
+    EXPECT_EQ(completions, 2);
+    EXPECT_EQ(shared, 2);
+}
+
+TEST_F(AppActions, SavingFormatsFollowTheName) {
+    QTemporaryDir dir;
+    for (const char* name : {"a.jpg", "b.png", "c.bmp", "noext"}) {
+        const QString path = dir.filePath(name);
+        ASSERT_TRUE(platform::ShareSheet::saveImage(sample(), path)) << name;
+        EXPECT_EQ(QImage(path).size(), QSize(40, 30)) << name;
+    }
+    QString error;
+    EXPECT_FALSE(platform::ShareSheet::saveImage(sample(), dir.filePath("missing/folder/x.png"), &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_F(AppActions, AddressesOpenOnlyWhenTheyAreAddresses) {
+    AppActionManager::openURLString("not an address");
+    AppActionManager::openURLString("");
+    AppActionManager::openURLString("https://example.invalid/page");
+    AppActionManager::rateApp();
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[0], QUrl("https://example.invalid/page"));
+    EXPECT_EQ(opened[1].scheme(), "itms-apps");
+    EXPECT_EQ(opened[1].toString(), "itms-apps://apps.apple.com/app/" + AppActionManager::appStoreId() +
+                                        "?action=write-review");
+}
+
+}  // namespace
