@@ -3,6 +3,7 @@
 #include "editor/AssetColors.h"
 #include "editor/Haptics.h"
 
+#include "components/Animation.h"
 #include "components/Color.h"
 #include "components/Symbols.h"
 
@@ -16,7 +17,14 @@ CategoryItemView::CategoryItemView(CategoryOption category, StateManager& state,
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
     setToolTip(rawValue(category));
-    connect(&state_, &StateManager::categoryOptionChanged, this, qOverload<>(&QWidget::update));
+    tint_ = restingTint();
+    tintAnimation_.setDuration(quaystone::Animation::durationMs);
+    tintAnimation_.setEasingCurve(QEasingCurve::InOutQuad);
+    connect(&tintAnimation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        tint_ = value.value<QColor>();
+        update();
+    });
+    connect(&state_, &StateManager::categoryOptionChanged, this, &CategoryItemView::followSelection);
     connect(this, &QAbstractButton::clicked, this, &CategoryItemView::selectCategory);
 }
 
@@ -42,12 +50,28 @@ QRectF CategoryItemView::iconRect() const {
     return {(width() - iconSide) / 2.0, (height() - iconSide) / 2.0, double(iconSide), double(iconSide)};
 }
 
+QColor CategoryItemView::restingTint() const {
+    return isSelected() ? quaystone::Color::systemYellow().toQColor() : AssetColors::barSecondaryForeground();
+}
+
+void CategoryItemView::followSelection() {
+    const QColor target = restingTint();
+    tintAnimation_.stop();
+    if (target == tint_) return;
+    if (!quaystone::Animation::enabled()) {
+        tint_ = target;
+        update();
+        return;
+    }
+    tintAnimation_.setStartValue(tint_);
+    tintAnimation_.setEndValue(target);
+    tintAnimation_.start();
+}
+
 void CategoryItemView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor tint =
-        isSelected() ? quaystone::Color::systemYellow().toQColor() : AssetColors::barSecondaryForeground();
-    quaystone::Symbols::paint(p, iconRect(), iconName(category_), tint);
+    quaystone::Symbols::paint(p, iconRect(), iconName(category_), tint_);
 }
 
 void CategoryItemView::selectCategory() {

@@ -3,6 +3,8 @@
 #include "editor/StateManager.h"
 
 #include <QAbstractButton>
+#include <QColor>
+#include <QVariantAnimation>
 
 namespace lumaveil {
 
@@ -21,6 +23,9 @@ public:
     CategoryOption category() const { return category_; }
     bool isSelected() const { return state_.categoryOption() == category_; }
     QRectF iconRect() const;
+    // The icon's colour as painted now; it eases between yellow and grey when the selection moves.
+    QColor tint() const { return tint_; }
+    QVariantAnimation* tintAnimation() { return &tintAnimation_; }
 
     QSize sizeHint() const override { return {iconSide + 2 * sidePadding, tileHeight}; }
 
@@ -29,9 +34,13 @@ protected:
 
 private:
     void selectCategory();
+    void followSelection();
+    QColor restingTint() const;
 
     CategoryOption category_;
     StateManager& state_;
+    QColor tint_;
+    QVariantAnimation tintAnimation_;
 };
 
 }  // namespace lumaveil

@@ -3,6 +3,7 @@
 #include "ToolFixture.h"
 
 #include "editor/ToolCommands.h"
+#include "components/Animation.h"
 #include "components/Color.h"
 #include "platform/HapticsSink.h"
 
@@ -43,12 +44,15 @@ protected:
     void SetUp() override {
         ToolFixture::SetUp();
         platform::HapticsSink::shared().clear();
+        // Pixels are read right after a tap; eased changes are tested on their own.
+        quaystone::Animation::setEnabled(false);
     }
     void TearDown() override {
         // Alerts and prompts are top-level windows; none may outlive its test.
         QList<QPointer<QWidget>> windows;
         for (QWidget* w : QApplication::topLevelWidgets()) windows << w;
         for (const auto& w : windows) delete w.data();
+        quaystone::Animation::setEnabled(true);
         ToolFixture::TearDown();
     }
 

@@ -81,4 +81,27 @@ TEST_F(CategoryTilesTest, ATapBesideTheIconCountsAndTheCurrentTileCanBeTappedAga
     EXPECT_EQ(softImpacts(), 2);
 }
 
+TEST_F(CategoryTilesTest, TheYellowEasesOverWhenAnimationsAreOn) {
+    makeRow();
+    quaystone::Animation::setEnabled(true);
+    const QColor yellow = quaystone::Color::systemYellow().toQColor();
+    const QColor grey = tiles[1]->tint();
+    tap(tiles[1]);
+
+    QVariantAnimation* rising = tiles[1]->tintAnimation();
+    QVariantAnimation* fading = tiles[0]->tintAnimation();
+    EXPECT_EQ(rising->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(fading->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(rising->easingCurve().type(), QEasingCurve::InOutQuad);
+    // Half way the colour lies between the two; at the end it rests on yellow and grey.
+    rising->setCurrentTime(rising->duration() / 2);
+    EXPECT_NE(tiles[1]->tint(), grey);
+    EXPECT_NE(tiles[1]->tint(), yellow);
+    rising->setCurrentTime(rising->duration());
+    fading->setCurrentTime(fading->duration());
+    EXPECT_EQ(tiles[1]->tint(), yellow);
+    EXPECT_EQ(tiles[0]->tint(), grey);
+    EXPECT_EQ(yellowTiles(), QList<CategoryOption>{CategoryOption::draw});
+}
+
 }  // namespace
