@@ -3,11 +3,17 @@
 #include "support/ControllerFixture.h"
 #include "support/FakeTextRecognizer.h"
 
+#include "tools/AnnotationTopOptionsView.h"
+#include "tools/IconButton.h"
 #include "tools/MarkupView.h"
+#include "tools/SearchTextPrompt.h"
 #include "tools/ScanView.h"
 
 #include "editor/MarkupViewController.h"
 #include "editor/ScanViewController.h"
+
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <memory>
 
@@ -71,6 +77,21 @@ TEST_F(HostViewsTest, ANewMarkupHostStartsFromThePickedPhotoWithoutTheEarlierMar
     MarkupView second(state.selectedImage(), recognizer, state);
     EXPECT_EQ(second.controller()->shownImage(), photo);
     EXPECT_TRUE(second.controller()->detectedRects().empty());
+}
+
+TEST_F(HostViewsTest, TheSearchPromptMarksEveryMatchingWordInTheHostedTool) {
+    MarkupView host(photo, recognizer, state);
+    settle(host);
+    auto* bar = show(new AnnotationTopOptionsView(state), 400);
+    tap(bar->searchButton());
+    QTest::keyClicks(bar->searchPrompt()->textField(), QStringLiteral("SECRET"));
+    bar->searchPrompt()->applyButton()->click();
+
+    const QImage shown = host.controller()->shownImage();
+    // Both "secret" words take the redact colour (any case matches); "Account" keeps its grey.
+    EXPECT_EQ(shown.pixelColor(80, 130), state.redactColor());
+    EXPECT_EQ(shown.pixelColor(200, 130), state.redactColor());
+    EXPECT_EQ(shown.pixelColor(80, 50), QColor(60, 60, 60));
 }
 
 TEST_F(HostViewsTest, TheScanHostLeavesOneHistoryImageAndACountOfOne) {
