@@ -33,6 +33,7 @@ AnnotationTopOptionsView::AnnotationTopOptionsView(StateManager& state, QWidget*
     right->addDivider();
     search_ = new IconButton(QStringLiteral("ic-search"), 18, AssetColors::barSecondaryForeground(), right);
     search_->setObjectName(QStringLiteral("searchButton"));
+    search_->setTitle(tr("Search by text"));
     right->addWidget(search_);
 
     addGroup(left);

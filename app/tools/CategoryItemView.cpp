@@ -16,7 +16,9 @@ CategoryItemView::CategoryItemView(CategoryOption category, StateManager& state,
     setFixedSize(sizeHint());
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
-    setToolTip(rawValue(category));
+    const QString name = rawValue(category);
+    setToolTip(name.left(1).toUpper() + name.mid(1));
+    setAccessibleName(toolTip());
     tint_ = restingTint();
     tintAnimation_.setDuration(quaystone::Animation::durationMs);
     tintAnimation_.setEasingCurve(QEasingCurve::InOutQuad);

@@ -16,6 +16,7 @@ DetectStrategyMenu::DetectStrategyMenu(StateManager& state, QWidget* parent)
         QAction* action = menu_->addAction(QString());
         connect(action, &QAction::triggered, this, [this, strategy] { selectDetectStrategy(strategy); });
     }
+    setTitle(tr("Detection"));
     connect(this, &QAbstractButton::clicked, this, &DetectStrategyMenu::openMenu);
     connect(&state_, &StateManager::detectStrategyChanged, this, &DetectStrategyMenu::refresh);
     refresh();

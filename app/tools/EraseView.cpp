@@ -8,6 +8,7 @@ namespace lumaveil {
 
 EraseView::EraseView(QWidget* parent)
     : IconButton(QStringLiteral("ic-eraser"), 20, AssetColors::barSecondaryForeground(), parent) {
+    setTitle(tr("Erase"));
     connect(this, &QAbstractButton::clicked, this, &EraseView::askToErase);
 }
 

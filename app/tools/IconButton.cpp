@@ -24,6 +24,11 @@ void IconButton::setTint(const QColor& tint) {
     update();
 }
 
+void IconButton::setTitle(const QString& title) {
+    setAccessibleName(title);
+    setToolTip(title);
+}
+
 QRectF IconButton::iconRect() const {
     return {(width() - iconSide_) / 2.0, (height() - iconSide_) / 2.0, iconSide_, iconSide_};
 }

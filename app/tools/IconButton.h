@@ -20,6 +20,8 @@ public:
     QColor tint() const { return tint_; }
     void setSymbol(const QString& symbol, double iconSide);
     void setTint(const QColor& tint);
+    // What a screen reader and the tool tip say; icons alone have no words.
+    void setTitle(const QString& title);
     // Where the symbol is drawn.
     QRectF iconRect() const;
 

@@ -31,6 +31,8 @@ TopView::TopView(StateManager& state, std::function<void()> onShowSettings, std:
       delete_(new DeleteButton(this)),
       share_(new IconButton(QStringLiteral("ic-share"), 22, Qt::white, this)) {
     settings_->setObjectName(QStringLiteral("settingsButton"));
+    settings_->setTitle(tr("Settings"));
+    share_->setTitle(tr("Share"));
     delete_->setObjectName(QStringLiteral("deleteButton"));
     share_->setObjectName(QStringLiteral("shareButton"));
 

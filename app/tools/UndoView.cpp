@@ -16,6 +16,7 @@ namespace lumaveil {
 
 UndoView::UndoView(StateManager& state, QWidget* parent)
     : IconButton(QStringLiteral("ic-undo"), 18, AssetColors::barSecondaryForeground(), parent), state_(state) {
+    setTitle(tr("Undo"));
     badge_ = new QLabel(parent ? parent : this);
     badge_->setObjectName(QStringLiteral("undoBadge"));
     badge_->setTextFormat(Qt::PlainText);
