@@ -23,6 +23,13 @@ double cropRatio(CropOption option) {
     return 1.0;
 }
 
+double cropPresetRatio(const StateManager& state, CropOption option) {
+    if (option != CropOption::original && option != CropOption::custom) return cropRatio(option);
+    const QSizeF size = state.imageSize();
+    const double ratio = size.width() / size.height();
+    return std::isfinite(ratio) && ratio > 0 ? ratio : 1.0;
+}
+
 namespace {
 
 // A side of a fractional number of pixels takes the pixel it reaches into, but float noise

@@ -10,6 +10,10 @@ namespace lumaveil {
 // Width / height of each preset. "Original" and "Custom" read 1 here; neither is redrawn by ratio.
 double cropRatio(CropOption option);
 
+// The shape a crop tile previews: "Original" and "Custom" show the current image size's own ratio,
+// the others their preset. A size without area gives 1 rather than a division by zero.
+double cropPresetRatio(const StateManager& state, CropOption option);
+
 // Redraws the whole image into the preset's ratio by squeezing one axis; nothing is cut away.
 // "Original" gives back the picked image. An image already at the ratio, and a null image, come back
 // as they are.

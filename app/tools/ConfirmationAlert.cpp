@@ -1,0 +1,26 @@
+#include "ConfirmationAlert.h"
+
+#include <QPushButton>
+
+namespace lumaveil {
+
+ConfirmationAlert::ConfirmationAlert(QWidget* parent, const QString& title, const QString& message,
+                                     const QString& confirmText, std::function<void()> onConfirm)
+    : QMessageBox(parent) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(title);
+    setTextFormat(Qt::PlainText);
+    setText(title);
+    if (!message.isEmpty()) setInformativeText(message);
+    setIcon(QMessageBox::NoIcon);
+    // Cancel first, as the alerts list it; the destructive one carries the action.
+    cancel_ = addButton(tr("Cancel"), QMessageBox::RejectRole);
+    confirm_ = addButton(confirmText, QMessageBox::DestructiveRole);
+    setDefaultButton(cancel_);
+    setEscapeButton(cancel_);
+    connect(this, &QMessageBox::buttonClicked, this, [this, onConfirm = std::move(onConfirm)](QAbstractButton* b) {
+        if (b == confirm_ && onConfirm) onConfirm();
+    });
+}
+
+}  // namespace lumaveil

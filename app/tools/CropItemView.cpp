@@ -1,0 +1,88 @@
+#include "CropItemView.h"
+
+#include "CropRatios.h"
+
+#include "editor/AssetColors.h"
+#include "editor/Haptics.h"
+#include "editor/ToolCommands.h"
+
+#include "components/Color.h"
+#include "components/TextStyle.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace lumaveil {
+
+CropItemView::CropItemView(CropOption option, StateManager& state, QWidget* parent)
+    : QAbstractButton(parent), option_(option), state_(state) {
+    setFont(quaystone::font(quaystone::TextStyle::caption));
+    // The raw value capitalised; every caption already starts upper case or with a digit.
+    const QString raw = rawValue(option);
+    setText(raw.left(1).toUpper() + raw.mid(1));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+    connect(&state_, &StateManager::cropOptionChanged, this, qOverload<>(&QWidget::update));
+    connect(&state_, &StateManager::currentImageChanged, this, &CropItemView::refreshSize);
+    connect(&state_, &StateManager::imageSizeChanged, this, &CropItemView::refreshSize);
+    connect(this, &QAbstractButton::clicked, this, &CropItemView::selectCropOption);
+    refreshSize();
+}
+
+QSize CropItemView::previewSize() const {
+    if (!hasPreview()) return {};
+    const double ratio = cropPresetRatio(state_, option_);
+    return {std::max(1, int(std::lround(previewHeight * ratio))), previewHeight};
+}
+
+QSize CropItemView::sizeHint() const {
+    const QFontMetrics metrics(font());
+    const QSize preview = previewSize();
+    const int width = std::max(preview.width(), metrics.horizontalAdvance(text()));
+    const int height = preview.isEmpty() ? metrics.height() : preview.height() + spacing + metrics.height();
+    return {width, height};
+}
+
+QRect CropItemView::previewRect() const {
+    const QSize preview = previewSize();
+    if (preview.isEmpty()) return {};
+    return {(width() - preview.width()) / 2, 0, preview.width(), preview.height()};
+}
+
+QRect CropItemView::captionRect() const {
+    const int top = hasPreview() ? previewHeight + spacing : 0;
+    return {0, top, width(), fontMetrics().height()};
+}
+
+void CropItemView::refreshSize() {
+    setFixedSize(sizeHint());
+    update();
+}
+
+void CropItemView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QColor yellow = quaystone::Color::systemYellow().toQColor();
+    const QColor secondary = AssetColors::barSecondaryForeground();
+    const QRect preview = previewRect();
+    if (!preview.isEmpty()) {
+        // Stretched to the preset's shape, as the crop itself squeezes the image.
+        p.drawImage(preview, state_.currentImage());
+        p.setPen(QPen(isSelected() ? yellow : secondary, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(preview).adjusted(1, 1, -1, -1));
+    }
+    p.setPen(isSelected() ? yellow : secondary);
+    p.drawText(captionRect(), Qt::AlignHCenter | Qt::AlignTop, text());
+}
+
+void CropItemView::selectCropOption() {
+    // Stored before the post, so the crop tool reads the new preset; the same preset crops again.
+    state_.setCropOption(option_);
+    Haptics::shared().impact(platform::ImpactStyle::Soft);
+    platform::NotificationCenter::defaultCenter().post(ToolNotification::crop);
+}
+
+}  // namespace lumaveil

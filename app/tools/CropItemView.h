@@ -1,0 +1,43 @@
+#pragma once
+
+#include "editor/StateManager.h"
+
+#include <QAbstractButton>
+
+namespace lumaveil {
+
+// One crop preset's tile: the current image squeezed to the preset's shape, 60 pt high and framed
+// 2 pt inside its edge, above the caption; yellow while the preset is the state's crop option.
+// Without a current image only the caption shows.
+class CropItemView : public QAbstractButton {
+    Q_OBJECT
+public:
+    static constexpr int previewHeight = 60;
+    static constexpr int spacing = 6;
+
+    CropItemView(CropOption option, StateManager& state = StateManager::shared(), QWidget* parent = nullptr);
+
+    CropOption option() const { return option_; }
+    bool isSelected() const { return state_.cropOption() == option_; }
+    QString caption() const { return text(); }
+    bool hasPreview() const { return !state_.currentImage().isNull(); }
+    // Empty without a current image.
+    QRect previewRect() const;
+    QRect captionRect() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QSize previewSize() const;
+    void refreshSize();
+    void selectCropOption();
+
+    CropOption option_;
+    StateManager& state_;
+};
+
+}  // namespace lumaveil

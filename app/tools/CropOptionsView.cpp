@@ -1,0 +1,21 @@
+#include "CropOptionsView.h"
+
+#include "CropItemView.h"
+
+#include <QScrollArea>
+
+namespace lumaveil {
+
+CropOptionsView::CropOptionsView(StateManager& state, QWidget* parent) : OptionStrip(parent) {
+    for (CropOption option : allCases<CropOption>()) {
+        auto* tile = new CropItemView(option, state);
+        tile->setObjectName(rawValue(option));
+        addTile(tile);
+        tiles_.push_back(tile);
+    }
+    // The previews come and go with the current image; the strip follows their height.
+    auto fit = [this] { scrollArea()->setFixedHeight(scrollArea()->widget()->sizeHint().height()); };
+    connect(&state, &StateManager::currentImageChanged, this, fit);
+}
+
+}  // namespace lumaveil

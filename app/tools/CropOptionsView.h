@@ -1,0 +1,25 @@
+#pragma once
+
+#include "OptionStrip.h"
+
+#include "editor/StateManager.h"
+
+#include <vector>
+
+namespace lumaveil {
+
+class CropItemView;
+
+// The crop tool's bottom bar: one tile per preset, in declaration order.
+class CropOptionsView : public OptionStrip {
+    Q_OBJECT
+public:
+    explicit CropOptionsView(StateManager& state = StateManager::shared(), QWidget* parent = nullptr);
+
+    const std::vector<CropItemView*>& tiles() const { return tiles_; }
+
+private:
+    std::vector<CropItemView*> tiles_;
+};
+
+}  // namespace lumaveil

@@ -1,0 +1,72 @@
+#include "SearchTextPrompt.h"
+
+#include "editor/ToolCommands.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace lumaveil {
+
+SearchTextPrompt::SearchTextPrompt(QWidget* parent)
+    : QDialog(parent),
+      title_(new QLabel(this)),
+      message_(new QLabel(this)),
+      field_(new QLineEdit(this)),
+      apply_(new QPushButton(tr("Apply"), this)),
+      cancel_(new QPushButton(tr("Cancel"), this)) {
+    setWindowModality(Qt::WindowModal);
+    for (QLabel* label : {title_, message_}) {
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::AlignHCenter);
+        label->setWordWrap(true);
+    }
+    QFont bold = title_->font();
+    bold.setBold(true);
+    title_->setFont(bold);
+    field_->setPlaceholderText(tr("Enter text..."));
+
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(apply_, QDialogButtonBox::AcceptRole);
+    buttons->addButton(cancel_, QDialogButtonBox::RejectRole);
+    apply_->setDefault(true);
+    connect(apply_, &QPushButton::clicked, this, [this] {
+        applySearchText();
+        accept();
+    });
+    connect(cancel_, &QPushButton::clicked, this, &SearchTextPrompt::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(title_);
+    layout->addWidget(message_);
+    layout->addWidget(field_);
+    layout->addWidget(buttons);
+}
+
+void SearchTextPrompt::openFor(const QString& markupTitle) {
+    const QString title = markupTitle + tr(" by text");
+    setWindowTitle(title);
+    title_->setText(title);
+    message_->setText(tr("Enter the text you want to ") + markupTitle);
+    field_->setFocus();
+    open();
+}
+
+QString SearchTextPrompt::searchText() const { return field_->text(); }
+
+void SearchTextPrompt::applySearchText() {
+    const QString text = field_->text();
+    platform::NotificationCenter::defaultCenter().post(ToolNotification::markupByText,
+                                                       {{ToolNotification::searchTextKey, text}});
+    field_->clear();
+}
+
+void SearchTextPrompt::reject() {
+    // Cancel, Escape and the window's close all drop what was typed.
+    field_->clear();
+    QDialog::reject();
+}
+
+}  // namespace lumaveil
