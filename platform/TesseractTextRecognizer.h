@@ -16,22 +16,29 @@ class TesseractEnginePool;
 // Text recognition on Tesseract 5 (LSTM engine; the models Debian ships are the fast ones).
 //
 // Speed: the engines live on recognition workers (one thread per core, up to eight), started once
-// and kept warm. A screenshot is cut into horizontal bands at blank rows and the bands are read in
-// parallel; a word never straddles a cut, so the merge is a plain concatenation in band order. A
-// band whose mean is dark is inverted first (Tesseract reads dark text on light best).
+// and kept warm; a TessBaseAPI is not thread-safe, so each worker owns its own. A screenshot is cut
+// into horizontal bands at blank rows and the bands are read in parallel; a word never straddles a
+// cut, so the merge is a plain concatenation in band order. Before reading, each band's ink is
+// normalised to dark on white against its local background, which inverts a dark screenshot and
+// also light text on coloured bubbles, where one global threshold would fail.
 //
 // Languages: codes map to models through the language table, duplicates dropped, models that aren't
-// installed skipped with one console line, and "eng" when nothing is left. Every model in one engine
-// would cost seconds and hundreds of MB per image, so the list is read in two passes that keep its
-// priority order:
+// installed skipped with one console line, and "eng" when nothing is left. One engine with every
+// model of the default list costs about 4 s and 300 MB per screenshot, so the list is read in two
+// passes that keep its priority order:
 //   1. every band with the first language's model alone;
-//   2. only lines the first pass doubts are read again, each as a single line:
-//      - a line with an unsure word, by the first language's whole script group
-//        ("eng+fra+deu+..."; Tesseract consults the later models only for words the first can't read);
-//      - a line the first pass reads badly as a whole, also by every other script's group
-//        (Chinese, Japanese, Korean, Cyrillic, Thai).
-//   A re-reading replaces the first only when its confidence is clearly higher, so an earlier
-//   language wins every close call. The models of pass 2 each live in one engine on one worker.
+//   2. only the lines that pass doubts are read again, each as a single line, and only where they
+//      hold at least a few letters (icons don't qualify):
+//      - a line with a very unsure word, by each other model of the first language's script
+//        (French, German, ... after English);
+//      - a line read badly as a whole, by the first model of every other script family (Cyrillic,
+//        Chinese simplified, Chinese traditional, Japanese, Korean, Thai); where one wins, by the
+//        rest of its family (Ukrainian after Russian).
+//   A re-reading replaces the first only when its confidence beats it by a margin, and an earlier
+//   language wins every close call. Each pass-2 model has one engine on one worker, which keeps
+//   memory near that of the models themselves. Measured on phone screenshots, the default list
+//   costs little over English alone where the text is English, while Cyrillic and Japanese lines
+//   are read by their own models.
 class TesseractTextRecognizer final : public TextRecognizer {
 public:
     // `workers` <= 0: one per core, at most eight.
