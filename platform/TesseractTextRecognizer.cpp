@@ -322,20 +322,26 @@ QStringList TesseractTextRecognizer::installedModels() {
     return *installed_;
 }
 
+void TesseractTextRecognizer::overrideInstalledModels(const QStringList& models) {
+    std::lock_guard lock(installedMutex_);
+    installed_ = models;
+}
+
 QStringList TesseractTextRecognizer::modelsForCodes(const QStringList& codes) {
     const QStringList installed = installedModels();
-    QStringList models;
+    QStringList models, seen;
     for (const QString& code : codes) {
         const auto model = tesseractLanguageForCode(code);
         if (!model) {
             consoleLine(QStringLiteral("DEBUG: unknown recognition language %1 skipped").arg(code));
-        } else if (!models.contains(*model)) {
-            if (installed.contains(*model))
-                models.append(*model);
-            else
-                consoleLine(QStringLiteral("DEBUG: recognition language %1 skipped: model %2 is not installed")
-                                .arg(code, *model));
+            continue;
         }
+        if (seen.contains(*model)) continue;
+        seen.append(*model);
+        if (installed.contains(*model))
+            models.append(*model);
+        else
+            consoleLine(QStringLiteral("DEBUG: recognition language %1 skipped: model %2 is not installed").arg(code, *model));
     }
     if (models.isEmpty()) models.append(QStringLiteral("eng"));
     return models;

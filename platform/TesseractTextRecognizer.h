@@ -54,6 +54,8 @@ public:
     QStringList modelsForCodes(const QStringList& codes);
     // Every installed model ("eng", "chi_sim", ...).
     QStringList installedModels();
+    // Test seam: behave as if only `models` were installed.
+    void overrideInstalledModels(const QStringList& models);
 
     // Blank-row cuts for a grey image, so that about `bands` bands come out; exposed for tests.
     static std::vector<int> bandCuts(const QImage& gray, int bands);
