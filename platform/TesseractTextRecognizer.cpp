@@ -77,10 +77,13 @@ struct Line {
             for (QChar c : w.text) count += c.isLetterOrNumber() ? 1 : 0;
         return count;
     }
-    double minConfidence() const {
-        double least = 100;
-        for (const Word& w : words) least = std::min(least, w.confidence);
-        return least;
+    // A word of three letters or more read with less than `confidence`: icons misread as text
+    // come out shorter, so this points at a word of another language rather than at a glyph.
+    bool hasUnsureWord(double confidence) const {
+        return std::any_of(words.begin(), words.end(), [&](const Word& w) {
+            return w.confidence < confidence &&
+                   std::count_if(w.text.begin(), w.text.end(), [](QChar c) { return c.isLetter(); }) >= 3;
+        });
     }
 };
 
@@ -497,7 +500,7 @@ TextRecognizer::Result TesseractTextRecognizer::recognize(const QImage& image, c
     // wins, by the rest of that family.
     std::vector<Retry> first;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].minConfidence() < kUnsureWord && lines[i].alphanumerics() >= kMinForeignLine)
+        if (lines[i].hasUnsureWord(kUnsureWord) && lines[i].alphanumerics() >= kMinForeignLine)
             for (const QString& model : plan.sameScript) first.push_back({i, model, kSameScriptMargin, {}});
         if (lines[i].meanConfidence() < kBadLine && lines[i].alphanumerics() >= kMinForeignLine)
             for (const QStringList& family : plan.families) first.push_back({i, family.front(), kOtherScriptMargin, {}});
