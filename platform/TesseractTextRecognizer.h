@@ -28,17 +28,20 @@ class TesseractEnginePool;
 // passes that keep its priority order:
 //   1. every band with the first language's model alone;
 //   2. only the lines that pass doubts are read again, each as a single line, and only where they
-//      hold at least a few letters (icons don't qualify):
-//      - a line with a very unsure word, by each other model of the first language's script
-//        (French, German, ... after English);
+//      hold at least five letters or digits (a misread icon doesn't):
+//      - a line with an unsure word of three letters or more, by each other model of the first
+//        language's script (French, German, ... after English);
 //      - a line read badly as a whole, by the first model of every other script family (Cyrillic,
 //        Chinese simplified, Chinese traditional, Japanese, Korean, Thai); where one wins, by the
 //        rest of its family (Ukrainian after Russian).
-//   A re-reading replaces the first only when its confidence beats it by a margin, and an earlier
-//   language wins every close call. Each pass-2 model has one engine on one worker, which keeps
-//   memory near that of the models themselves. Measured on phone screenshots, the default list
-//   costs little over English alone where the text is English, while Cyrillic and Japanese lines
-//   are read by their own models.
+//   A re-reading replaces the first only when it is confident and beats it by a margin, so an
+//   earlier language wins every close call. Each pass-2 model has one engine on one worker, which
+//   keeps memory near that of the models themselves (under 500 MB for the default list). On phone
+//   screenshots in English the default list costs about twice English alone; Cyrillic and Japanese
+//   lines are read by their own models.
+// Not chosen: every model in pass 1 (seconds per image), one engine with the whole Latin group on
+// every worker (too much memory), and Tesseract's script detector on single lines (unreliable for
+// Japanese).
 class TesseractTextRecognizer final : public TextRecognizer {
 public:
     // `workers` <= 0: one per core, at most eight.
