@@ -71,6 +71,22 @@ struct Line {
         for (const Word& w : words) sum += w.confidence;
         return sum / static_cast<double>(words.size());
     }
+    // Another alphabet read by a Latin model comes out as words with capitals or digits inside
+    // ("6unetTbl" for a Russian word); true when that marks a good share of the line's words.
+    bool looksMisread() const {
+        int worded = 0, odd = 0;
+        for (const Word& w : words) {
+            const QString& t = w.text;
+            if (std::count_if(t.begin(), t.end(), [](QChar c) { return c.isLetter(); }) < 3) continue;
+            ++worded;
+            bool strange = false;
+            for (qsizetype k = 1; k + 1 < t.size() && !strange; ++k)
+                strange = (t[k].isUpper() && t[k - 1].isLower()) ||
+                          (t[k].isDigit() && t[k - 1].isLetter() && t[k + 1].isLetter());
+            odd += strange ? 1 : 0;
+        }
+        return worded > 0 && odd * 3 >= worded;
+    }
     int alphanumerics() const {
         int count = 0;
         for (const Word& w : words)
@@ -296,6 +312,7 @@ struct TesseractTextRecognizer::Plan {
     QStringList sameScript;    // pass 2 for lines with an unsure word
     QStringList otherScripts;  // pass 2 for badly read lines
     std::vector<QStringList> families;  // otherScripts by family, each in priority order
+    bool firstIsLatin = false;
     QStringList later() const { return sameScript + otherScripts; }
 };
 
@@ -354,6 +371,7 @@ TesseractTextRecognizer::Plan TesseractTextRecognizer::planFor(const QStringList
     Plan plan;
     plan.first = models.front();
     const QString firstScript = scriptOf(plan.first);
+    plan.firstIsLatin = firstScript == QLatin1String("Latin");
     for (qsizetype i = 1; i < models.size(); ++i)
         (scriptOf(models[i]) == firstScript ? plan.sameScript : plan.otherScripts).append(models[i]);
     QStringList names;
@@ -502,7 +520,8 @@ TextRecognizer::Result TesseractTextRecognizer::recognize(const QImage& image, c
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].hasUnsureWord(kUnsureWord) && lines[i].alphanumerics() >= kMinForeignLine)
             for (const QString& model : plan.sameScript) first.push_back({i, model, kSameScriptMargin, {}});
-        if (lines[i].meanConfidence() < kBadLine && lines[i].alphanumerics() >= kMinForeignLine)
+        const bool misread = plan.firstIsLatin && lines[i].looksMisread();
+        if ((lines[i].meanConfidence() < kBadLine || misread) && lines[i].alphanumerics() >= kMinForeignLine)
             for (const QStringList& family : plan.families) first.push_back({i, family.front(), kOtherScriptMargin, {}});
     }
     runAll(first);

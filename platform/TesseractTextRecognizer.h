@@ -31,9 +31,10 @@ class TesseractEnginePool;
 //      hold at least five letters or digits (a misread icon doesn't):
 //      - a line with an unsure word of three letters or more, by each other model of the first
 //        language's script (French, German, ... after English);
-//      - a line read badly as a whole, by the first model of every other script family (Cyrillic,
-//        Chinese simplified, Chinese traditional, Japanese, Korean, Thai); where one wins, by the
-//        rest of its family (Ukrainian after Russian).
+//      - a line read badly as a whole, or whose words have capitals or digits inside (another
+//        alphabet read by a Latin model: "6unetTbl"), by the first model of every other script
+//        family (Cyrillic, Chinese simplified, Chinese traditional, Japanese, Korean, Thai); where
+//        one wins, by the rest of its family (Ukrainian after Russian).
 //   A re-reading replaces the first only when it is confident and beats it by a margin, so an
 //   earlier language wins every close call. Each pass-2 model has one engine on one worker, which
 //   keeps memory near that of the models themselves (under 500 MB for the default list). On phone
