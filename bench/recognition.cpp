@@ -33,6 +33,9 @@
 
 namespace {
 
+// Each image is timed this many times and its median kept: the machine is rarely quiet.
+constexpr int kRuns = 3;
+
 struct Word {
     QString text;
     double x = 0, y = 0, w = 0, h = 0;
@@ -293,18 +296,23 @@ int main(int argc, char** argv) {
         std::vector<Word> words;
         double ms = 0;
         if (!image.isNull()) {
-            QElapsedTimer timer;
-            timer.start();
-            const auto result = recognizer.recognize(image, codes);
             std::vector<lumaveil::DetectedRect> rects;
-            const QSizeF size(image.width(), image.height());
-            for (const auto& observation : result.observations) {
-                if (perLine)
-                    lumaveil::appendLineRect(observation, size, rects);
-                else
-                    lumaveil::appendWordRects(observation, size, rects);
+            std::vector<double> runs;
+            for (int run = 0; run < kRuns; ++run) {
+                QElapsedTimer timer;
+                timer.start();
+                const auto result = recognizer.recognize(image, codes);
+                rects.clear();
+                const QSizeF size(image.width(), image.height());
+                for (const auto& observation : result.observations) {
+                    if (perLine)
+                        lumaveil::appendLineRect(observation, size, rects);
+                    else
+                        lumaveil::appendWordRects(observation, size, rects);
+                }
+                runs.push_back(double(timer.nsecsElapsed()) / 1e6);
             }
-            ms = double(timer.nsecsElapsed()) / 1e6;
+            ms = median(runs);
             for (const auto& r : rects) words.push_back({r.word, r.rect.x(), r.rect.y(), r.rect.width(), r.rect.height()});
         }
         ms = std::round(ms);
@@ -317,8 +325,14 @@ int main(int argc, char** argv) {
         std::printf("%s (%s)\n", qPrintable(screen.name), qPrintable(screen.lang));
         printRow("ours", s, ms);
         if (cli) {
-            double cms = 0;
-            const auto cliWords = runCli(screen.imagePath, models, cms);
+            std::optional<std::vector<Word>> cliWords;
+            std::vector<double> runs;
+            for (int run = 0; run < kRuns; ++run) {
+                double one = 0;
+                cliWords = runCli(screen.imagePath, models, one);
+                runs.push_back(one);
+            }
+            const double cms = median(runs);
             const Score c = cliWords ? score(screen.truth, *cliWords) : Score{s.gt, 0, 0};
             theirs.gt += c.gt, theirs.pred += c.pred, theirs.found += c.found;
             lang.second.gt += c.gt, lang.second.pred += c.pred, lang.second.found += c.found;
@@ -330,8 +344,9 @@ int main(int argc, char** argv) {
 
     std::printf("by language (ours%s)\n", cli ? " | cli" : "");
     for (const auto& [lang, pair] : byLang) {
-        std::printf("  %-6s gt %4d  recall %.3f  precision %.3f", qPrintable(lang), pair.first.gt,
-                    ratio(pair.first.found, pair.first.gt), ratio(pair.first.found, pair.first.pred));
+        std::printf("  %-6s gt %4d  found %4d  pred %4d  recall %.3f  precision %.3f", qPrintable(lang), pair.first.gt,
+                    pair.first.found, pair.first.pred, ratio(pair.first.found, pair.first.gt),
+                    ratio(pair.first.found, pair.first.pred));
         if (cli)
             std::printf("  | recall %.3f  precision %.3f", ratio(pair.second.found, pair.second.gt),
                         ratio(pair.second.found, pair.second.pred));

@@ -14,6 +14,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <future>
@@ -32,14 +33,21 @@ constexpr int kMaxRowEdges = 6;
 // Cut only inside a run of blank rows at least this tall, in its middle, so no glyph tip is cut.
 constexpr int kMinGap = 4;
 // Second-pass triggers and margins, in Tesseract's 0..100 confidence.
-constexpr double kUnsureWord = 80;
+constexpr double kUnsureWord = 35;
 constexpr double kBadLine = 60;
 constexpr double kSameScriptMargin = 3;
 constexpr double kOtherScriptMargin = 10;
 constexpr double kMinWordConfidence = 40;
+// A line read as fewer letters and digits than this is an icon or a mark, not text of another script.
+constexpr int kMinForeignLine = 5;
+// A re-reading below this is noise (icons read as ideographs), whatever the first pass said.
+constexpr double kMinReplacement = 85;
 // Background window (pixels, odd) and contrast stretch of the ink normalisation.
 constexpr int kBackgroundWindow = 41;
 constexpr double kInkGain = 1.5;
+// A background step above this within this reach (pixels) marks a panel border.
+constexpr int kBorderStep = 40;
+constexpr int kBorderReach = 5;
 
 struct Symbol {
     QString text;
@@ -63,10 +71,35 @@ struct Line {
         for (const Word& w : words) sum += w.confidence;
         return sum / static_cast<double>(words.size());
     }
-    double minConfidence() const {
-        double least = 100;
-        for (const Word& w : words) least = std::min(least, w.confidence);
-        return least;
+    // Another alphabet read by a Latin model comes out as words with capitals or digits inside
+    // ("6unetTbl" for a Russian word); true when that marks a good share of the line's words.
+    bool looksMisread() const {
+        int worded = 0, odd = 0;
+        for (const Word& w : words) {
+            const QString& t = w.text;
+            if (std::count_if(t.begin(), t.end(), [](QChar c) { return c.isLetter(); }) < 3) continue;
+            ++worded;
+            bool strange = false;
+            for (qsizetype k = 1; k + 1 < t.size() && !strange; ++k)
+                strange = (t[k].isUpper() && t[k - 1].isLower()) ||
+                          (t[k].isDigit() && t[k - 1].isLetter() && t[k + 1].isLetter());
+            odd += strange ? 1 : 0;
+        }
+        return worded > 0 && odd * 3 >= worded;
+    }
+    int alphanumerics() const {
+        int count = 0;
+        for (const Word& w : words)
+            for (QChar c : w.text) count += c.isLetterOrNumber() ? 1 : 0;
+        return count;
+    }
+    // A word of three letters or more read with less than `confidence`: icons misread as text
+    // come out shorter, so this points at a word of another language rather than at a glyph.
+    bool hasUnsureWord(double confidence) const {
+        return std::any_of(words.begin(), words.end(), [&](const Word& w) {
+            return w.confidence < confidence &&
+                   std::count_if(w.text.begin(), w.text.end(), [](QChar c) { return c.isLetter(); }) >= 3;
+        });
     }
 };
 
@@ -80,6 +113,24 @@ QRect boxAt(const tesseract::ResultIterator& it, tesseract::PageIteratorLevel le
     int l = 0, t = 0, r = 0, b = 0;
     if (!it.BoundingBox(level, &l, &t, &r, &b)) return {};
     return QRect(l, t, r - l, b - t).translated(offset);
+}
+
+// The bounding box of the dark pixels of `gray` within `area`.
+QRect inkBox(const QImage& gray, const QRect& area) {
+    const QRect clipped = area & gray.rect();
+    int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
+    for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
+        const uchar* row = gray.constScanLine(y);
+        for (int x = clipped.left(); x <= clipped.right(); ++x)
+            if (row[x] < 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    }
+    if (right < 0) return {};
+    return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 // Reads `gray` (Grayscale8) and returns its lines with boxes moved by `offset` and clipped to `bounds`.
@@ -114,6 +165,20 @@ std::vector<Line> readLines(tesseract::TessBaseAPI* engine, const QImage& gray, 
         }
     }
     engine->Clear();
+    // The LSTM places a word of one character loosely (often twice its height); the ink is exact.
+    // Its ink is looked for between its neighbours.
+    for (Line& line : lines)
+        for (std::size_t i = 0; i < line.words.size(); ++i) {
+            Word& w = line.words[i];
+            if (w.symbols.size() != 1) continue;
+            const QRect around = w.box.united(line.box);
+            int left = w.box.left() - w.box.height(), right = w.box.right() + w.box.height();
+            if (i > 0) left = std::max(left, line.words[i - 1].box.right() + 1);
+            if (i + 1 < line.words.size()) right = std::min(right, line.words[i + 1].box.left() - 1);
+            const QRect area(QPoint(left, around.top()), QPoint(right, around.bottom()));
+            const QRect ink = inkBox(gray, area.translated(-offset)).translated(offset);
+            if (!ink.isEmpty()) w.box = w.symbols.front().box = ink;
+        }
     for (Line& line : lines)
         std::erase_if(line.words, [](const Word& w) { return w.text.trimmed().isEmpty() || w.box.isEmpty(); });
     std::erase_if(lines, [](const Line& l) { return l.words.empty(); });
@@ -135,20 +200,6 @@ int rowEdges(const QImage& gray, int y) {
     for (int x = 1; x < gray.width(); ++x)
         if (std::abs(int(row[x]) - int(row[x - 1])) > kEdgeStep) ++edges;
     return edges;
-}
-
-void invertRowsIfDark(QImage& gray, int top, int bottom) {
-    quint64 sum = 0;
-    for (int y = top; y < bottom; ++y) {
-        const uchar* row = gray.constScanLine(y);
-        for (int x = 0; x < gray.width(); ++x) sum += row[x];
-    }
-    const quint64 count = quint64(bottom - top) * quint64(gray.width());
-    if (count == 0 || sum >= count * 128) return;
-    for (int y = top; y < bottom; ++y) {
-        uchar* row = gray.scanLine(y);
-        for (int x = 0; x < gray.width(); ++x) row[x] = uchar(255 - row[x]);
-    }
 }
 
 // A copy of `area` with `pad` pixels of its own edge repeated around it: Tesseract wants a margin,
@@ -178,6 +229,12 @@ QImage normalisedInk(const QImage& gray) {
     cv::Mat dst(out.height(), out.width(), CV_8UC1, out.bits(), static_cast<std::size_t>(out.bytesPerLine()));
     cv::absdiff(src, background, dst);
     dst.convertTo(dst, CV_8UC1, -kInkGain, 255);
+    // Along a panel's border the background steps, and the anti-aliased border (with the median's
+    // rounded corners) would read as a thin "(" beside the first word. Text keeps clear of borders.
+    cv::Mat step;
+    cv::morphologyEx(background, step, cv::MORPH_GRADIENT,
+                     cv::getStructuringElement(cv::MORPH_RECT, cv::Size(kBorderReach, kBorderReach)));
+    dst.setTo(255, step > kBorderStep);
     return out;
 }
 
@@ -187,6 +244,16 @@ QString scriptOf(const QString& model) {
     if (model.startsWith(QLatin1String("chi_"))) return QStringLiteral("Han");
     if (model == QLatin1String("rus") || model == QLatin1String("ukr")) return QStringLiteral("Cyrillic");
     return model;  // jpn, kor, tha and anything else stand alone
+}
+
+// Models that read nearly the same letters: the first tells whether a line is in their script, the
+// rest are tried only there. Chinese and Japanese differ too much (kana) to stand in for each other.
+QString familyOf(const QString& model) { return model.startsWith(QLatin1String("chi_")) ? model : scriptOf(model); }
+
+// A line's box with a little room around it, for reading it again on its own.
+QRect lineArea(const QRect& box, const QRect& bounds) {
+    const int padY = std::max(3, box.height() / 5);
+    return box.adjusted(-box.height() / 2, -padY, box.height() / 2, padY) & bounds;
 }
 
 QRectF normalised(const QRect& box, double width, double height) {
@@ -239,10 +306,14 @@ TextObservation observationFor(const Line& line, double width, double height) {
 
 }  // namespace
 
+// Each pass-2 model gets an engine of its own, so a line's re-readings run side by side.
 struct TesseractTextRecognizer::Plan {
-    QString first;                // pass 1
-    QString firstScript;          // pass 2 for unsure words; empty when the script has one model
-    QStringList otherScripts;     // pass 2 for badly read lines
+    QString first;             // pass 1
+    QStringList sameScript;    // pass 2 for lines with an unsure word
+    QStringList otherScripts;  // pass 2 for badly read lines
+    std::vector<QStringList> families;  // otherScripts by family, each in priority order
+    bool firstIsLatin = false;
+    QStringList later() const { return sameScript + otherScripts; }
 };
 
 TesseractTextRecognizer::TesseractTextRecognizer(int workers) {
@@ -271,20 +342,26 @@ QStringList TesseractTextRecognizer::installedModels() {
     return *installed_;
 }
 
+void TesseractTextRecognizer::overrideInstalledModels(const QStringList& models) {
+    std::lock_guard lock(installedMutex_);
+    installed_ = models;
+}
+
 QStringList TesseractTextRecognizer::modelsForCodes(const QStringList& codes) {
     const QStringList installed = installedModels();
-    QStringList models;
+    QStringList models, seen;
     for (const QString& code : codes) {
         const auto model = tesseractLanguageForCode(code);
         if (!model) {
             consoleLine(QStringLiteral("DEBUG: unknown recognition language %1 skipped").arg(code));
-        } else if (!models.contains(*model)) {
-            if (installed.contains(*model))
-                models.append(*model);
-            else
-                consoleLine(QStringLiteral("DEBUG: recognition language %1 skipped: model %2 is not installed")
-                                .arg(code, *model));
+            continue;
         }
+        if (seen.contains(*model)) continue;
+        seen.append(*model);
+        if (installed.contains(*model))
+            models.append(*model);
+        else
+            consoleLine(QStringLiteral("DEBUG: recognition language %1 skipped: model %2 is not installed").arg(code, *model));
     }
     if (models.isEmpty()) models.append(QStringLiteral("eng"));
     return models;
@@ -293,16 +370,21 @@ QStringList TesseractTextRecognizer::modelsForCodes(const QStringList& codes) {
 TesseractTextRecognizer::Plan TesseractTextRecognizer::planFor(const QStringList& models) const {
     Plan plan;
     plan.first = models.front();
-    QStringList scripts;
-    std::map<QString, QStringList> groups;
-    for (const QString& m : models) {
-        const QString script = scriptOf(m);
-        if (!groups.count(script)) scripts.append(script);
-        groups[script].append(m);
+    const QString firstScript = scriptOf(plan.first);
+    plan.firstIsLatin = firstScript == QLatin1String("Latin");
+    for (qsizetype i = 1; i < models.size(); ++i)
+        (scriptOf(models[i]) == firstScript ? plan.sameScript : plan.otherScripts).append(models[i]);
+    QStringList names;
+    for (const QString& model : plan.otherScripts) {
+        const QString family = familyOf(model);
+        const auto at = names.indexOf(family);
+        if (at < 0) {
+            names.append(family);
+            plan.families.push_back({model});
+        } else {
+            plan.families[std::size_t(at)].append(model);
+        }
     }
-    const QStringList& firstGroup = groups[scripts.front()];
-    if (firstGroup.size() > 1) plan.firstScript = firstGroup.join(QLatin1Char('+'));
-    for (qsizetype i = 1; i < scripts.size(); ++i) plan.otherScripts.append(groups[scripts[i]].join(QLatin1Char('+')));
     return plan;
 }
 
@@ -343,8 +425,7 @@ void TesseractTextRecognizer::warmUp(const QStringList& codes) {
     const Plan plan = planFor(modelsForCodes(codes));
     std::vector<std::future<void>> started;
     for (int w = 0; w < pool_->size(); ++w) started.push_back(pool_->run(w, plan.first, [](auto*) {}));
-    QStringList later = plan.otherScripts;
-    if (!plan.firstScript.isEmpty()) later.prepend(plan.firstScript);
+    const QStringList later = plan.later();
     for (qsizetype i = 0; i < later.size(); ++i)
         started.push_back(pool_->run(static_cast<int>(i + 1), later[i], [](auto*) {}));
     for (auto& f : started) f.get();
@@ -360,7 +441,6 @@ TextRecognizer::Result TesseractTextRecognizer::recognize(const QImage& image, c
     std::vector<int> edges{0};
     for (int cut : bandCuts(gray, pool_->size())) edges.push_back(cut);
     edges.push_back(gray.height());
-    for (std::size_t b = 0; b + 1 < edges.size(); ++b) invertRowsIfDark(gray, edges[b], edges[b + 1]);
 
     std::vector<std::vector<Line>> bandLines(edges.size() - 1);
     std::vector<std::future<void>> jobs;
@@ -387,61 +467,85 @@ TextRecognizer::Result TesseractTextRecognizer::recognize(const QImage& image, c
     // Pass 2: doubtful lines read again, one line at a time, by the other models.
     struct Retry {
         std::size_t line;
-        QString languages;
+        QString model;
         double margin;
         std::vector<Line> result;
+        Line reading() const {
+            Line joined;
+            for (const Line& l : result)
+                for (const Word& w : l.words) {
+                    joined.words.push_back(w);
+                    joined.box |= w.box;
+                }
+            return joined;
+        }
     };
-    std::vector<Retry> retries;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const double mean = lines[i].meanConfidence();
-        if (!plan.firstScript.isEmpty() && lines[i].minConfidence() < kUnsureWord)
-            retries.push_back({i, plan.firstScript, kSameScriptMargin, {}});
-        if (mean < kBadLine)
-            for (const QString& other : plan.otherScripts) retries.push_back({i, other, kOtherScriptMargin, {}});
-    }
-    if (!retries.empty()) {
-        QStringList order = plan.otherScripts;
-        if (!plan.firstScript.isEmpty()) order.prepend(plan.firstScript);
-        jobs.clear();
+    const QStringList order = plan.later();
+    auto runAll = [&](std::vector<Retry>& retries) {
+        std::vector<std::future<void>> running;
         for (Retry& retry : retries) {
-            const QRect box = lines[retry.line].box;
-            const int padY = std::max(3, box.height() / 5);
-            const QRect area = box.adjusted(-box.height() / 2, -padY, box.height() / 2, padY) & bounds;
-            const int pad = std::max(8, box.height() / 3);
-            // Each pass-2 model has a worker of its own, after the first, which also reads most bands.
-            const int worker = static_cast<int>(order.indexOf(retry.languages)) + 1;
-            jobs.push_back(pool_->run(worker, retry.languages, [&, area, pad](tesseract::TessBaseAPI* engine) {
-                retry.result = readLines(engine, normalisedInk(paddedCopy(gray, area, pad)), area.topLeft() - QPoint(pad, pad),
-                                         tesseract::PSM_SINGLE_LINE, bounds);
+            const QRect area = lineArea(lines[retry.line].box, bounds);
+            const int pad = std::max(8, area.height() / 3);
+            // Every pass-2 model has one engine, on a worker of its own where there are enough.
+            const int worker = static_cast<int>(order.indexOf(retry.model)) + 1;
+            running.push_back(pool_->run(worker, retry.model, [&, area, pad](tesseract::TessBaseAPI* engine) {
+                retry.result = readLines(engine, normalisedInk(paddedCopy(gray, area, pad)),
+                                         area.topLeft() - QPoint(pad, pad), tesseract::PSM_SINGLE_LINE, bounds);
             }));
         }
-        for (auto& job : jobs) job.get();
-        std::vector<double> bestScore(lines.size());
-        for (std::size_t i = 0; i < lines.size(); ++i) bestScore[i] = lines[i].meanConfidence();
-        std::vector<const Retry*> chosen(lines.size(), nullptr);
+        for (auto& r : running) r.get();
+    };
+    // Per line, the reading to keep: the first pass's unless a re-reading beats it by its margin.
+    std::vector<double> best(lines.size());
+    std::vector<std::optional<Line>> replacement(lines.size());
+    std::vector<QString> winner(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) best[i] = lines[i].meanConfidence();
+    auto choose = [&](const std::vector<Retry>& retries) {
         for (const Retry& retry : retries) {
-            Line merged;
-            for (const Line& l : retry.result)
-                for (const Word& w : l.words) merged.words.push_back(w);
-            if (merged.words.empty()) continue;
-            const double score = merged.meanConfidence() - retry.margin;
-            if (score > bestScore[retry.line]) {
-                bestScore[retry.line] = score;
-                chosen[retry.line] = &retry;
+            Line reading = retry.reading();
+            if (reading.words.empty()) continue;
+            const double score = reading.meanConfidence() - retry.margin;
+            if (score > best[retry.line] && reading.meanConfidence() >= kMinReplacement) {
+                best[retry.line] = score;
+                replacement[retry.line] = std::move(reading);
+                winner[retry.line] = retry.model;
             }
         }
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (!chosen[i]) continue;
-            Line replaced;
-            for (const Line& l : chosen[i]->result)
-                for (const Word& w : l.words) {
-                    replaced.words.push_back(w);
-                    replaced.box |= w.box;
-                }
-            lines[i] = std::move(replaced);
-        }
-    }
+    };
 
+    // Same script: lines with an unsure word, by each of the script's other models.
+    // Other scripts: badly read lines, first by one model per script family; then, where a family
+    // wins, by the rest of that family.
+    std::vector<Retry> first;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].hasUnsureWord(kUnsureWord) && lines[i].alphanumerics() >= kMinForeignLine)
+            for (const QString& model : plan.sameScript) first.push_back({i, model, kSameScriptMargin, {}});
+        const bool misread = plan.firstIsLatin && lines[i].looksMisread();
+        if ((lines[i].meanConfidence() < kBadLine || misread) && lines[i].alphanumerics() >= kMinForeignLine)
+            for (const QStringList& family : plan.families) first.push_back({i, family.front(), kOtherScriptMargin, {}});
+    }
+    runAll(first);
+    choose(first);
+    std::vector<Retry> second;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        for (const QStringList& family : plan.families)
+            if (family.size() > 1 && winner[i] == family.front())
+                for (qsizetype m = 1; m < family.size(); ++m) second.push_back({i, family[m], kSameScriptMargin, {}});
+    runAll(second);
+    choose(second);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (replacement[i]) lines[i] = std::move(*replacement[i]);
+
+    // Sans-serif fonts make the pronoun I a bare bar, which the English model reads as "|".
+    for (Line& line : lines) {
+        const bool prose = std::any_of(line.words.begin(), line.words.end(), [](const Word& w) {
+            return std::any_of(w.text.begin(), w.text.end(), [](QChar c) { return c.isLetter(); });
+        });
+        for (Word& w : line.words)
+            if (prose && plan.first == QLatin1String("eng") && w.text == QLatin1String("|") &&
+                w.box.height() <= line.box.height())
+                w.text = QStringLiteral("I");
+    }
     // Icons and chart marks come back as short words of low confidence.
     for (Line& line : lines) std::erase_if(line.words, [](const Word& w) { return w.confidence < kMinWordConfidence; });
     std::erase_if(lines, [](const Line& l) { return l.words.empty(); });

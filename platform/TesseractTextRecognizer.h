@@ -16,22 +16,33 @@ class TesseractEnginePool;
 // Text recognition on Tesseract 5 (LSTM engine; the models Debian ships are the fast ones).
 //
 // Speed: the engines live on recognition workers (one thread per core, up to eight), started once
-// and kept warm. A screenshot is cut into horizontal bands at blank rows and the bands are read in
-// parallel; a word never straddles a cut, so the merge is a plain concatenation in band order. A
-// band whose mean is dark is inverted first (Tesseract reads dark text on light best).
+// and kept warm; a TessBaseAPI is not thread-safe, so each worker owns its own. A screenshot is cut
+// into horizontal bands at blank rows and the bands are read in parallel; a word never straddles a
+// cut, so the merge is a plain concatenation in band order. Before reading, each band's ink is
+// normalised to dark on white against its local background, which inverts a dark screenshot and
+// also light text on coloured bubbles, where one global threshold would fail.
 //
 // Languages: codes map to models through the language table, duplicates dropped, models that aren't
-// installed skipped with one console line, and "eng" when nothing is left. Every model in one engine
-// would cost seconds and hundreds of MB per image, so the list is read in two passes that keep its
-// priority order:
+// installed skipped with one console line, and "eng" when nothing is left. One engine with every
+// model of the default list costs about 4 s and 300 MB per screenshot, so the list is read in two
+// passes that keep its priority order:
 //   1. every band with the first language's model alone;
-//   2. only lines the first pass doubts are read again, each as a single line:
-//      - a line with an unsure word, by the first language's whole script group
-//        ("eng+fra+deu+..."; Tesseract consults the later models only for words the first can't read);
-//      - a line the first pass reads badly as a whole, also by every other script's group
-//        (Chinese, Japanese, Korean, Cyrillic, Thai).
-//   A re-reading replaces the first only when its confidence is clearly higher, so an earlier
-//   language wins every close call. The models of pass 2 each live in one engine on one worker.
+//   2. only the lines that pass doubts are read again, each as a single line, and only where they
+//      hold at least five letters or digits (a misread icon doesn't):
+//      - a line with an unsure word of three letters or more, by each other model of the first
+//        language's script (French, German, ... after English);
+//      - a line read badly as a whole, or whose words have capitals or digits inside (another
+//        alphabet read by a Latin model: "6unetTbl"), by the first model of every other script
+//        family (Cyrillic, Chinese simplified, Chinese traditional, Japanese, Korean, Thai); where
+//        one wins, by the rest of its family (Ukrainian after Russian).
+//   A re-reading replaces the first only when it is confident and beats it by a margin, so an
+//   earlier language wins every close call. Each pass-2 model has one engine on one worker, which
+//   keeps memory near that of the models themselves (under 500 MB for the default list). On phone
+//   screenshots in English the default list costs about twice English alone; Cyrillic and Japanese
+//   lines are read by their own models.
+// Not chosen: every model in pass 1 (seconds per image), one engine with the whole Latin group on
+// every worker (too much memory), and Tesseract's script detector on single lines (unreliable for
+// Japanese).
 class TesseractTextRecognizer final : public TextRecognizer {
 public:
     // `workers` <= 0: one per core, at most eight.
@@ -47,6 +58,8 @@ public:
     QStringList modelsForCodes(const QStringList& codes);
     // Every installed model ("eng", "chi_sim", ...).
     QStringList installedModels();
+    // Test seam: behave as if only `models` were installed.
+    void overrideInstalledModels(const QStringList& models);
 
     // Blank-row cuts for a grey image, so that about `bands` bands come out; exposed for tests.
     static std::vector<int> bandCuts(const QImage& gray, int bands);

@@ -131,6 +131,17 @@ TEST(Languages, MapDropDuplicatesAndFallBackToEnglish) {
     EXPECT_EQ(recognizer().modelsForCodes({}), QStringList{"eng"});
 }
 
+TEST(Languages, MissingModelIsSkippedWithOneLine) {
+    platform::TesseractTextRecognizer narrow(1);
+    narrow.overrideInstalledModels({"eng", "rus"});
+    platform::ConsoleCapture console;
+    EXPECT_EQ(narrow.modelsForCodes({"ja-JP", "ru-RU", "ja-JP", "en-US"}), (QStringList{"rus", "eng"}));
+    ASSERT_EQ(console.lines().size(), 1);
+    EXPECT_TRUE(console.contains("ja-JP"));
+    EXPECT_TRUE(console.contains("jpn"));
+    EXPECT_EQ(narrow.modelsForCodes({"th-TH"}), QStringList{"eng"});  // none left
+}
+
 TEST(Recognize, NullImageIsAnError) {
     EXPECT_FALSE(recognizer().recognize(QImage(), {"en-US"}).ok());
 }
