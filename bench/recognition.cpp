@@ -240,6 +240,7 @@ void printRow(const char* label, const Score& s, double ms) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");  // no window needed
     QGuiApplication app(argc, argv);
     QStringList codes{QStringLiteral("en-US")};
     bool perLine = false, cli = true;
