@@ -1,9 +1,17 @@
 #include "platform/ImageFilters.h"
 
+#include "platform/ImageCanvas.h"
+
+#include <QPainter>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentMap>
+
 #include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <vector>
 
 namespace platform {
@@ -35,6 +43,96 @@ int firstEdge(int anchor, int scale) {
     int edge = anchor % scale;
     if (edge > 0) edge -= scale;
     return edge;
+}
+
+// Runs fn(firstRow, endRow) over bands of rows on the shared thread pool; small jobs run inline, where
+// handing out the bands would cost more than the work.
+template <class Fn>
+void forRowBands(int rows, qint64 pixels, Fn&& fn) {
+    const int threads = std::max(1, QThread::idealThreadCount());
+    if (pixels < (1 << 18) || threads == 1 || rows < 2) {
+        fn(0, rows);
+        return;
+    }
+    const int bands = std::min(rows, threads * 4);
+    std::vector<std::pair<int, int>> ranges;
+    for (int b = 0; b < bands; ++b) ranges.emplace_back(int(qint64(rows) * b / bands), int(qint64(rows) * (b + 1) / bands));
+    QtConcurrent::blockingMap(ranges, [&fn](const std::pair<int, int>& band) { fn(band.first, band.second); });
+}
+
+// Opaque RGB32 pixels already are premultiplied ARGB with alpha 255, so both read the same way.
+QImage premultipliedLayout(const QImage& source) {
+    const QImage::Format f = source.format();
+    return (f == workFormat || f == QImage::Format_RGB32) ? source : source.convertToFormat(workFormat);
+}
+
+// Nearest lattice cell of a hexagonal grid: axial (q, r) coordinates with basis (scale, 0) and
+// (scale / 2, scale sqrt(3) / 2), rounded through cube coordinates.
+struct HexLattice {
+    double scale;
+    double cx, cy;
+    double rowStep;  // scale * sqrt(3) / 2
+
+    inline void cell(double x, double y, int& q, int& r) const {
+        const double fr = (y - cy) / rowStep;
+        const double fq = (x - cx) / scale - fr / 2;
+        const double fs = -fq - fr;
+        double rq = std::round(fq), rr = std::round(fr), rs = std::round(fs);
+        const double dq = std::abs(rq - fq), dr = std::abs(rr - fr), ds = std::abs(rs - fs);
+        if (dq > dr && dq > ds) rq = -rr - rs;
+        else if (dr > ds) rr = -rq - rs;
+        q = int(rq);
+        r = int(rr);
+    }
+};
+
+// One output row of the reduced blur from a row of block values (premultiplied, 4 floats each): pixel
+// x = 4i - 2 + k lies between blocks i and i + 1 at weight (k + 0.5) / 4 on the second.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void enlargeRow(const float* __restrict blocks, int blockCount, quint32* __restrict out, int width) {
+    constexpr float phase[4] = {0.125f, 0.375f, 0.625f, 0.875f};
+    for (int i = 0; i + 1 < blockCount; ++i) {
+        const float* l = blocks + 4 * i;
+        for (int k = 0; k < 4; ++k) {
+            const int x = 4 * i - 2 + k;
+            if (x < 0 || x >= width) continue;
+            quint32 v[4];
+            for (int c = 0; c < 4; ++c) v[c] = quint32(std::clamp(l[c] + phase[k] * (l[c + 4] - l[c]) + 0.5f, 0.0f, 255.0f));
+            for (int c = 0; c < 3; ++c) v[c] = std::min(v[c], v[3]);  // stays premultiplied
+            out[x] = v[0] | v[1] << 8 | v[2] << 16 | v[3] << 24;
+        }
+    }
+}
+
+// Rounds halves up; exact for the lattice coordinates of any image we hold (well within +-65536), and
+// unlike std::round it compiles to plain conversions the vectoriser can use.
+inline double roundHalfUp(double v) { return double(int(v + 65536.5)) - 65536.0; }
+
+// The cell of every pixel centre of row y, as an index into the (q, r) parallelogram [qMin.., rMin..].
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void hexCellRow(double scale, double cx, double cy, double rowStep, int y, int width, int qMin, int rMin, int qSpan,
+                int* __restrict out) {
+    const double fr = (y + 0.5 - cy) / rowStep;
+    const double rr = roundHalfUp(fr);
+    const double dr = std::abs(rr - fr);
+    const double invScale = 1.0 / scale;
+    const double base = (0.5 - cx) * invScale - fr / 2;
+    for (int x = 0; x < width; ++x) {
+        const double fq = x * invScale + base;
+        const double fs = -fq - fr;
+        const double rq = roundHalfUp(fq), rs = roundHalfUp(fs);
+        const double dq = std::abs(rq - fq), ds = std::abs(rs - fs);
+        // Cube rounding: the coordinate that rounded furthest is rebuilt from the other two.
+        const bool fixQ = dq > dr && dq > ds;
+        const bool fixR = !fixQ && dr > ds;
+        const double q = fixQ ? -rr - rs : rq;
+        const double r = fixR ? -rq - rs : rr;
+        out[x] = (int(r) - rMin) * qSpan + (int(q) - qMin);
+    }
 }
 
 }  // namespace
@@ -128,6 +226,271 @@ QImage ImageFilters::colorInvert(const QImage& source) {
     cv::bitwise_xor(pixels, cv::Scalar(255, 255, 255, 0), pixels);  // B, G, R flipped, A kept
     QImage out = straight.convertToFormat(workFormat);
     out.setDevicePixelRatio(1.0);
+    return out;
+}
+
+QImage ImageFilters::gaussianBlurReduced(const QImage& source, double radius) {
+    if (source.isNull()) return {};
+    if (!std::isfinite(radius) || radius < minReducedBlurRadius) return gaussianBlur(source, radius);
+    radius = std::min(radius, maxBlurRadius);
+    constexpr int block = 4;
+    const int margin = gaussianBlurMargin(radius);
+    const QImage input = premultipliedLayout(source);
+    const int w = input.width();
+    const int h = input.height();
+    const int outW = w + 2 * margin;
+    const int outH = h + 2 * margin;
+    // One empty block on each side, so the enlargement interpolates into transparency without edge cases.
+    const int sw = (outW + block - 1) / block + 2;
+    const int sh = (outH + block - 1) / block + 2;
+    cv::Mat small = cv::Mat::zeros(sh, sw, CV_32FC4);
+
+    // 1. Block averages; block row `by` reads input rows [by * 4 - margin, by * 4 - margin + 4).
+    forRowBands(sh - 2, qint64(w) * h, [&](int first, int end) {
+        for (int by = first; by < end; ++by) {
+            float* dst = small.ptr<float>(by + 1);
+            for (int y = std::max(0, by * block - margin); y < std::min(h, by * block - margin + block); ++y) {
+                const uchar* src = input.constScanLine(y);
+                for (int x = 0; x < w; ++x) {
+                    float* cellSum = dst + 4 * ((x + margin) / block + 1);
+                    for (int c = 0; c < 4; ++c) cellSum[c] += src[4 * x + c];
+                }
+            }
+            for (int i = 0; i < 4 * sw; ++i) dst[i] *= 1.0f / (block * block);
+        }
+    });
+
+    // 2. The remaining spread at block scale.
+    const double spread = std::sqrt(std::max(radius * radius - 3.9, 1.0)) / block;
+    const int taps = 2 * int(std::ceil(3 * spread)) + 1;
+    cv::GaussianBlur(small, small, cv::Size(taps, taps), spread, spread, cv::BORDER_CONSTANT);
+
+    // 3. Linear enlargement; block centres sit at output (b + 0.5) * 4 - 0.5.
+    QImage out = ImageCanvas::allocate(QSize(outW, outH));
+    if (out.isNull()) return {};
+    // Output x falls between block centres i and i + 1 with i = (x + 2) / 4, at one of four fixed phases, so
+    // each pair of neighbouring blocks fills four output pixels with constant weights.
+    forRowBands(outH, qint64(outW) * outH, [&](int first, int end) {
+        std::vector<float> row(size_t(sw) * 4);
+        for (int y = first; y < end; ++y) {
+            const int y0 = (y + 2) / block;
+            const float ty = ((y + 2) % block + 0.5f) / block;
+            const float* a = small.ptr<float>(y0);
+            const float* b = small.ptr<float>(y0 + 1);
+            for (int i = 0; i < 4 * sw; ++i) row[size_t(i)] = a[i] + ty * (b[i] - a[i]);
+            enlargeRow(row.data(), sw, reinterpret_cast<quint32*>(out.scanLine(y)), outW);
+        }
+    });
+    return out;
+}
+
+QImage ImageFilters::colourEffect(const QImage& source, const ColourEffect& effect) {
+    if (source.isNull()) return {};
+    const QImage input = premultipliedLayout(source);
+    QImage out = ImageCanvas::allocate(input.size());
+    if (out.isNull()) return {};
+
+    constexpr int steps = 16 * 255;  // curve table resolution: 1/16 of a level
+    std::array<std::array<uchar, steps + 1>, 3> curve;
+    for (int k = 0; k < 3; ++k)
+        for (int i = 0; i <= steps; ++i) {
+            const double v = std::clamp(effect.curves[size_t(k)](double(i) / steps), 0.0, 1.0);
+            curve[size_t(k)][size_t(i)] = uchar(std::floor(255 * v + 0.5 + 1e-9));
+        }
+    // The mix works on levels (0..255) and lands on table indices.
+    float mix[3][3];
+    float offset[3];
+    for (int k = 0; k < 3; ++k) {
+        for (int j = 0; j < 3; ++j) mix[k][j] = float(effect.mix[size_t(k)][size_t(j)] * 16);
+        offset[k] = float(effect.offset[size_t(k)] * steps) + 0.5f;
+    }
+    const int w = input.width();
+    forRowBands(input.height(), qint64(w) * input.height(), [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            const QRgb* src = reinterpret_cast<const QRgb*>(input.constScanLine(y));
+            QRgb* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
+            for (int x = 0; x < w; ++x) {
+                const QRgb p = src[x];
+                const int a = qAlpha(p);
+                if (a == 0) {
+                    dst[x] = 0;
+                    continue;
+                }
+                const QRgb straight = a == 255 ? p : qUnpremultiply(p);
+                const float c[3] = {float(qRed(straight)), float(qGreen(straight)), float(qBlue(straight))};
+                int level[3];
+                for (int k = 0; k < 3; ++k) {
+                    const float index = mix[k][0] * c[0] + mix[k][1] * c[1] + mix[k][2] * c[2] + offset[k];
+                    level[k] = curve[size_t(k)][size_t(std::clamp(int(index), 0, steps))];
+                }
+                const QRgb result = qRgba(level[0], level[1], level[2], a);
+                dst[x] = a == 255 ? result : qPremultiply(result);
+            }
+        }
+    });
+    return out;
+}
+
+namespace {
+
+constexpr std::array<double, 3> luma{0.299, 0.587, 0.114};
+using Mix = std::array<std::array<double, 3>, 3>;
+
+constexpr Mix saturation(double s) {
+    Mix m{};
+    for (size_t k = 0; k < 3; ++k)
+        for (size_t j = 0; j < 3; ++j) m[k][j] = (1 - s) * luma[j] + (k == j ? s : 0);
+    return m;
+}
+
+double identity(double x) { return x; }
+double noirCurve(double x) { return x + 0.8 * (3 * x * x - 2 * x * x * x - x); }
+double monoCurve(double x) { return 0.08 + 0.84 * x; }
+double fadeRed(double x) { return 0.10 + 0.84 * x; }
+double fadeGreen(double x) { return 0.08 + 0.84 * x; }
+double fadeBlue(double x) { return 0.06 + 0.84 * x; }
+double instantRed(double x) { return 0.05 + 0.95 * std::pow(x, 0.9); }
+double instantGreen(double x) { return 0.03 + 0.92 * x; }
+double instantBlue(double x) { return 0.10 + 0.78 * x; }
+double processRed(double x) { return 0.5 + 0.9 * (x - 0.5) - 0.04; }
+double processGreen(double x) { return 0.5 + 0.9 * (x - 0.5) + 0.01; }
+double processBlue(double x) { return 0.5 + 0.9 * (x - 0.5) + 0.07; }
+double transferRed(double x) { return std::pow(x, 0.85); }
+double transferGreen(double x) { return std::pow(x, 0.92); }
+double transferBlue(double x) { return 0.02 + 0.92 * x; }
+
+}  // namespace
+
+QImage ImageFilters::sepiaTone(const QImage& source, double intensity) {
+    const double k = std::isfinite(intensity) ? std::clamp(intensity, 0.0, 1.0) : 0.0;
+    constexpr std::array<double, 3> tint{1.2, 1.0, 0.8};
+    ColourEffect sepia{{}, {0, 0, 0}, {identity, identity, identity}};
+    for (size_t r = 0; r < 3; ++r)
+        for (size_t j = 0; j < 3; ++j) sepia.mix[r][j] = (1 - k) * (r == j ? 1 : 0) + k * tint[r] * luma[j];
+    return colourEffect(source, sepia);
+}
+
+const ImageFilters::ColourEffect& ImageFilters::photoEffectTable(PhotoEffect effect) {
+    static const ColourEffect noir{saturation(0), {0, 0, 0}, {noirCurve, noirCurve, noirCurve}};
+    static const ColourEffect fade{saturation(0.6), {0, 0, 0}, {fadeRed, fadeGreen, fadeBlue}};
+    static const ColourEffect instant{saturation(0.85), {0, 0, 0}, {instantRed, instantGreen, instantBlue}};
+    static const ColourEffect mono{saturation(0), {0, 0, 0}, {monoCurve, monoCurve, monoCurve}};
+    static const ColourEffect process{saturation(0.85), {0, 0, 0}, {processRed, processGreen, processBlue}};
+    static const ColourEffect tonal{saturation(0), {0, 0, 0}, {identity, identity, identity}};
+    static const ColourEffect transfer{saturation(1), {0, 0, 0}, {transferRed, transferGreen, transferBlue}};
+    switch (effect) {
+    case PhotoEffect::noir: return noir;
+    case PhotoEffect::fade: return fade;
+    case PhotoEffect::instant: return instant;
+    case PhotoEffect::mono: return mono;
+    case PhotoEffect::process: return process;
+    case PhotoEffect::tonal: return tonal;
+    case PhotoEffect::transfer: return transfer;
+    }
+    return tonal;
+}
+
+QImage ImageFilters::photoEffect(const QImage& source, PhotoEffect effect) {
+    return colourEffect(source, photoEffectTable(effect));
+}
+
+QImage ImageFilters::hexagonalPixellate(const QImage& source, double scale, QPointF center) {
+    if (source.isNull()) return {};
+    if (!std::isfinite(scale) || scale < 1) return workCopy(source);
+    const QImage input = premultipliedLayout(source);
+    const int w = input.width();
+    const int h = input.height();
+    const double rowStep = scale * std::sqrt(3.0) / 2;
+    // The same lattice anchored on the centre nearest the origin, so far-off anchors stay in range.
+    const double j = std::isfinite(center.y()) ? std::round(center.y() / rowStep) : 0;
+    double cx = std::isfinite(center.x()) ? center.x() - j * scale / 2 : 0;
+    cx -= std::round(cx / scale) * scale;
+    const double cy = std::isfinite(center.y()) ? center.y() - j * rowStep : 0;
+    const HexLattice lattice{scale, cx, cy, rowStep};
+
+    // Every cell any pixel can fall in, as a parallelogram of (q, r), with one spare cell all round.
+    int qa, ra, qb, rb, qc, rc, qd, rd;
+    lattice.cell(0, 0, qa, ra);
+    lattice.cell(w, 0, qb, rb);
+    lattice.cell(0, h, qc, rc);
+    lattice.cell(w, h, qd, rd);
+    const int rMin = std::min({ra, rb, rc, rd}) - 1, rMax = std::max({ra, rb, rc, rd}) + 1;
+    const int qMin = std::min({qa, qb, qc, qd}) - 1 - (rMax - rMin), qMax = std::max({qa, qb, qc, qd}) + 1 + (rMax - rMin);
+    const qint64 qSpan = qMax - qMin + 1;
+    const qint64 cells = qSpan * (rMax - rMin + 1);
+    if (cells > qint64(w) * h * 4 + 64) return workCopy(source);  // a degenerate grid; never for scale >= 1
+    auto cellRow = [&](int y, int* out) { hexCellRow(scale, cx, cy, rowStep, y, w, qMin, rMin, int(qSpan), out); };
+
+    // Sums per band (a band touches only a few lattice rows), then one total.
+    std::vector<quint64> sums(size_t(cells) * 5, 0);
+    std::mutex merge;
+    forRowBands(h, qint64(w) * h, [&](int first, int end) {
+        // The lattice rows this band can reach, with one to spare on each side.
+        const int rLo = std::max(rMin, int(std::floor((first - lattice.cy) / lattice.rowStep)) - 2);
+        const int rHi = std::min(rMax, int(std::ceil((end - lattice.cy) / lattice.rowStep)) + 2);
+        const qint64 base = qint64(rLo - rMin) * qSpan;
+        std::vector<quint64> band(size_t((rHi - rLo + 1) * qSpan) * 5, 0);
+        std::vector<int> cellsOfRow(static_cast<size_t>(w));
+        for (int y = first; y < end; ++y) {
+            const uchar* src = input.constScanLine(y);
+            cellRow(y, cellsOfRow.data());
+            for (int x = 0; x < w; ++x) {
+                quint64* s = band.data() + 5 * (cellsOfRow[size_t(x)] - base);
+                for (int c = 0; c < 4; ++c) s[c] += src[4 * x + c];
+                s[4] += 1;
+            }
+        }
+        std::lock_guard lock(merge);
+        for (size_t i = 0; i < band.size(); ++i) sums[size_t(5 * base) + i] += band[i];
+    });
+    std::vector<quint32> colour(size_t(cells), 0);
+    for (qint64 i = 0; i < cells; ++i) {
+        const quint64* s = sums.data() + 5 * i;
+        if (s[4] == 0) continue;
+        quint32 packed = 0;
+        for (int c = 0; c < 4; ++c) packed |= quint32((2 * s[c] + s[4]) / (2 * s[4])) << (8 * c);  // halves up
+        colour[size_t(i)] = packed;
+    }
+    QImage out = ImageCanvas::allocate(input.size());
+    if (out.isNull()) return {};
+    forRowBands(h, qint64(w) * h, [&](int first, int end) {
+        std::vector<int> cellsOfRow(static_cast<size_t>(w));
+        for (int y = first; y < end; ++y) {
+            quint32* dst = reinterpret_cast<quint32*>(out.scanLine(y));
+            cellRow(y, cellsOfRow.data());
+            for (int x = 0; x < w; ++x) dst[x] = colour[size_t(cellsOfRow[size_t(x)])];
+        }
+    });
+    return out;
+}
+
+QImage ImageFilters::shadowEffect(const QImage& source, const QColor& colour, double radius, QPointF offset,
+                                  QPoint* inputOrigin) {
+    if (source.isNull()) return {};
+    const QImage input = source.convertToFormat(workFormat);
+    // The coverage in the shadow's colour.
+    QImage tint(input.size(), workFormat);
+    const QColor c = colour.toRgb();
+    for (int y = 0; y < input.height(); ++y) {
+        const QRgb* src = reinterpret_cast<const QRgb*>(input.constScanLine(y));
+        QRgb* dst = reinterpret_cast<QRgb*>(tint.scanLine(y));
+        for (int x = 0; x < input.width(); ++x)
+            dst[x] = qPremultiply(qRgba(c.red(), c.green(), c.blue(), (c.alpha() * qAlpha(src[x]) + 127) / 255));
+    }
+    const QImage shadow = gaussianBlur(tint, radius);
+    const int margin = gaussianBlurMargin(radius);
+    const QPoint shift(int(std::lround(std::isfinite(offset.x()) ? offset.x() : 0)),
+                       int(std::lround(std::isfinite(offset.y()) ? offset.y() : 0)));
+    const QRect shadowRect = QRect(QPoint(-margin, -margin), shadow.size()).translated(shift);
+    const QRect bounds = shadowRect.united(input.rect());
+    QImage out(bounds.size(), workFormat);
+    if (out.isNull()) return {};
+    out.fill(Qt::transparent);
+    QPainter painter(&out);
+    painter.drawImage(shadowRect.topLeft() - bounds.topLeft(), shadow);
+    painter.drawImage(-bounds.topLeft(), input);
+    painter.end();
+    if (inputOrigin) *inputOrigin = -bounds.topLeft();
     return out;
 }
 
