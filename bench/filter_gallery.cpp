@@ -75,10 +75,23 @@ int main(int argc, char** argv) {
 
     const QImage picture = samplePicture();
     ok &= save(picture, dir, QStringLiteral("sample"));
+    // Each filter at full size, and all of them side by side on one sheet, six to a row.
+    constexpr int cell = 320;
+    QImage sheet(6 * cell * 3 / 4, 2 * cell, QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter sheetPainter(&sheet);
+    sheetPainter.setRenderHint(QPainter::SmoothPixmapTransform);
+    int index = 0;
     for (FilterOption option : allCases<FilterOption>()) {
         const QImage filtered = FilterService::filteredImage(picture, option).value_or(picture);
         ok &= save(filtered, dir, QStringLiteral("filter_") + fileName(rawValue(option)));
+        const QRectF slot((index % 6) * cell * 3 / 4, (index / 6) * cell, cell * 3 / 4, cell);
+        const QSizeF fitted = QSizeF(filtered.size()).scaled(slot.size(), Qt::KeepAspectRatio);
+        sheetPainter.drawImage(QRectF(slot.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted), filtered);
+        ++index;
     }
+    sheetPainter.end();
+    ok &= save(sheet, dir, QStringLiteral("filter_sheet"));
     for (DeviceFrameOption option : allCases<DeviceFrameOption>())
         ok &= save(FilterService::renderDeviceFrame(picture, option, 2400), dir,
                    QStringLiteral("frame_") + fileName(rawValue(option)));
