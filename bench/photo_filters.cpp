@@ -73,12 +73,11 @@ void BM_FrameThumbnail(benchmark::State& state) {
 }
 
 void BM_Shadow(benchmark::State& state) {
-    const QImage picture = photo().scaled(1024, 1024);
     for (auto _ : state)
-        benchmark::DoNotOptimize(platform::ImageFilters::shadowEffect(picture, QColor(0, 0, 0, 128), 5, {2, 2}));
+        benchmark::DoNotOptimize(platform::ImageFilters::shadowEffect(photo(), QColor(0, 0, 0, 128), 5, {2, 2}));
 }
 
-BENCHMARK(BM_Filter)->DenseRange(1, 10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Filter)->DenseRange(1, 10)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.3);
 BENCHMARK(BM_ElevenTiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DeviceFrame)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FrameThumbnail)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -90,6 +89,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     benchmark::AddCustomContext("cores", std::to_string(QThread::idealThreadCount()));
+    photo();  // made before any timing starts
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

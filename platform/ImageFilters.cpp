@@ -86,23 +86,31 @@ struct HexLattice {
     }
 };
 
-// One output row of the reduced blur from a row of block values (premultiplied, 4 floats each): pixel
-// x = 4i - 2 + k lies between blocks i and i + 1 at weight (k + 0.5) / 4 on the second.
-#if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void enlargeRow(const float* __restrict blocks, int blockCount, quint32* __restrict out, int width) {
+// A row of block values (premultiplied, 4 floats each) enlarged across: output x = 4i - 2 + k lies between
+// blocks i and i + 1 at weight (k + 0.5) / 4 on the second.
+void enlargeAcross(const float* __restrict blocks, int blockCount, float* __restrict out, int width) {
     constexpr float phase[4] = {0.125f, 0.375f, 0.625f, 0.875f};
     for (int i = 0; i + 1 < blockCount; ++i) {
         const float* l = blocks + 4 * i;
         for (int k = 0; k < 4; ++k) {
             const int x = 4 * i - 2 + k;
             if (x < 0 || x >= width) continue;
-            quint32 v[4];
-            for (int c = 0; c < 4; ++c) v[c] = quint32(std::clamp(l[c] + phase[k] * (l[c + 4] - l[c]) + 0.5f, 0.0f, 255.0f));
-            for (int c = 0; c < 3; ++c) v[c] = std::min(v[c], v[3]);  // stays premultiplied
-            out[x] = v[0] | v[1] << 8 | v[2] << 16 | v[3] << 24;
+            for (int c = 0; c < 4; ++c) out[4 * x + c] = l[c] + phase[k] * (l[c + 4] - l[c]);
         }
+    }
+}
+
+// One output row between two enlarged rows, rounded to bytes; colour never exceeds coverage, so the
+// rounding can't break premultiplication.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void blendRows(const float* __restrict upper, const float* __restrict lower, float t, uchar* __restrict out, int width) {
+    for (int i = 0; i < 4 * width; ++i)
+        out[i] = uchar(std::clamp(upper[i] + t * (lower[i] - upper[i]) + 0.5f, 0.0f, 255.0f));
+    for (int x = 0; x < width; ++x) {
+        uchar* px = out + 4 * x;
+        for (int c = 0; c < 3; ++c) px[c] = std::min(px[c], px[3]);
     }
 }
 
@@ -268,17 +276,22 @@ QImage ImageFilters::gaussianBlurReduced(const QImage& source, double radius) {
     // 3. Linear enlargement; block centres sit at output (b + 0.5) * 4 - 0.5.
     QImage out = ImageCanvas::allocate(QSize(outW, outH));
     if (out.isNull()) return {};
-    // Output x falls between block centres i and i + 1 with i = (x + 2) / 4, at one of four fixed phases, so
-    // each pair of neighbouring blocks fills four output pixels with constant weights.
+    // Rows are enlarged across once per block row and then blended downwards: output y lies between block
+    // rows (y + 2) / 4 and the next, at weight ((y + 2) % 4 + 0.5) / 4 on the second.
     forRowBands(outH, qint64(outW) * outH, [&](int first, int end) {
-        std::vector<float> row(size_t(sw) * 4);
+        std::vector<float> upper(size_t(outW) * 4), lower(size_t(outW) * 4);
+        int held = -2;  // the block row in `upper`
         for (int y = first; y < end; ++y) {
             const int y0 = (y + 2) / block;
-            const float ty = ((y + 2) % block + 0.5f) / block;
-            const float* a = small.ptr<float>(y0);
-            const float* b = small.ptr<float>(y0 + 1);
-            for (int i = 0; i < 4 * sw; ++i) row[size_t(i)] = a[i] + ty * (b[i] - a[i]);
-            enlargeRow(row.data(), sw, reinterpret_cast<quint32*>(out.scanLine(y)), outW);
+            if (y0 == held + 1) {
+                std::swap(upper, lower);
+                enlargeAcross(small.ptr<float>(y0 + 1), sw, lower.data(), outW);
+            } else if (y0 != held) {
+                enlargeAcross(small.ptr<float>(y0), sw, upper.data(), outW);
+                enlargeAcross(small.ptr<float>(y0 + 1), sw, lower.data(), outW);
+            }
+            held = y0;
+            blendRows(upper.data(), lower.data(), ((y + 2) % block + 0.5f) / block, out.scanLine(y), outW);
         }
     });
     return out;
@@ -467,29 +480,57 @@ QImage ImageFilters::hexagonalPixellate(const QImage& source, double scale, QPoi
 QImage ImageFilters::shadowEffect(const QImage& source, const QColor& colour, double radius, QPointF offset,
                                   QPoint* inputOrigin) {
     if (source.isNull()) return {};
-    const QImage input = source.convertToFormat(workFormat);
-    // The coverage in the shadow's colour.
-    QImage tint(input.size(), workFormat);
-    const QColor c = colour.toRgb();
-    for (int y = 0; y < input.height(); ++y) {
-        const QRgb* src = reinterpret_cast<const QRgb*>(input.constScanLine(y));
-        QRgb* dst = reinterpret_cast<QRgb*>(tint.scanLine(y));
-        for (int x = 0; x < input.width(); ++x)
-            dst[x] = qPremultiply(qRgba(c.red(), c.green(), c.blue(), (c.alpha() * qAlpha(src[x]) + 127) / 255));
-    }
-    const QImage shadow = gaussianBlur(tint, radius);
+    const QImage input = premultipliedLayout(source);
+    const int w = input.width();
+    const int h = input.height();
     const int margin = gaussianBlurMargin(radius);
-    const QPoint shift(int(std::lround(std::isfinite(offset.x()) ? offset.x() : 0)),
-                       int(std::lround(std::isfinite(offset.y()) ? offset.y() : 0)));
-    const QRect shadowRect = QRect(QPoint(-margin, -margin), shadow.size()).translated(shift);
+    // Only the coverage is blurred, in one 8-bit plane with the input's surroundings empty.
+    cv::Mat coverage = cv::Mat::zeros(h + 2 * margin, w + 2 * margin, CV_8UC1);
+    for (int y = 0; y < h; ++y) {
+        const QRgb* src = reinterpret_cast<const QRgb*>(input.constScanLine(y));
+        uchar* dst = coverage.ptr<uchar>(y + margin) + margin;
+        for (int x = 0; x < w; ++x) dst[x] = uchar(qAlpha(src[x]));
+    }
+    if (margin > 0) {
+        radius = std::min(radius, maxBlurRadius);
+        cv::GaussianBlur(coverage, coverage, cv::Size(2 * margin + 1, 2 * margin + 1), radius, radius, cv::BORDER_CONSTANT);
+    }
+    const QPoint shift(int(std::lround(std::isfinite(offset.x()) ? std::clamp(offset.x(), -1e6, 1e6) : 0)),
+                       int(std::lround(std::isfinite(offset.y()) ? std::clamp(offset.y(), -1e6, 1e6) : 0)));
+    const QRect shadowRect = QRect(-margin, -margin, w + 2 * margin, h + 2 * margin).translated(shift);
     const QRect bounds = shadowRect.united(input.rect());
-    QImage out(bounds.size(), workFormat);
+    QImage out = ImageCanvas::allocate(bounds.size());
     if (out.isNull()) return {};
-    out.fill(Qt::transparent);
-    QPainter painter(&out);
-    painter.drawImage(shadowRect.topLeft() - bounds.topLeft(), shadow);
-    painter.drawImage(-bounds.topLeft(), input);
-    painter.end();
+    const QColor c = colour.toRgb();
+    const quint32 tint = qPremultiply(qRgba(c.red(), c.green(), c.blue(), 255));
+    const int strength = c.alpha();
+    forRowBands(bounds.height(), qint64(bounds.width()) * bounds.height(), [&](int first, int end) {
+        for (int row = first; row < end; ++row) {
+            const int y = row + bounds.top();  // in the input's coordinates
+            quint32* dst = reinterpret_cast<quint32*>(out.scanLine(row));
+            const int sy = y - shadowRect.top();
+            const uchar* shade = sy >= 0 && sy < shadowRect.height() ? coverage.ptr<uchar>(sy) : nullptr;
+            const QRgb* src = y >= 0 && y < h ? reinterpret_cast<const QRgb*>(input.constScanLine(y)) : nullptr;
+            for (int col = 0; col < bounds.width(); ++col) {
+                const int x = col + bounds.left();
+                const int sx = x - shadowRect.left();
+                quint32 pixel = 0;
+                if (shade && sx >= 0 && sx < shadowRect.width()) {
+                    const int a = (shade[sx] * strength + 127) / 255;
+                    pixel = a == 0 ? 0 : qPremultiply(qRgba(qRed(tint), qGreen(tint), qBlue(tint), a));
+                }
+                if (src && x >= 0 && x < w) {  // the input over its shadow
+                    const QRgb s = src[x];
+                    const int keep = 255 - qAlpha(s);
+                    auto over = [&](int shift) {
+                        return quint32(((s >> shift) & 0xff) + (((pixel >> shift) & 0xff) * keep + 127) / 255) << shift;
+                    };
+                    pixel = over(0) | over(8) | over(16) | over(24);
+                }
+                dst[col] = pixel;
+            }
+        }
+    });
     if (inputOrigin) *inputOrigin = -bounds.topLeft();
     return out;
 }

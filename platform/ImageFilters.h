@@ -93,9 +93,10 @@ public:
     static const ColourEffect& photoEffectTable(PhotoEffect effect);
     static QImage photoEffect(const QImage& source, PhotoEffect effect);
 
-    // A drop shadow under the input. The shadow is the input's coverage, blurred as gaussianBlur blurs with
-    // sigma = `radius`, tinted with `colour` (its alpha scales the coverage) and moved by `offset` (pixels,
-    // y down). The input is drawn over it, unmoved. The output covers both: the input's rect united with the
+    // A drop shadow under the input. The shadow is the input's coverage (alpha), blurred with gaussianBlur's
+    // kernel for sigma = `radius` in 8 bits (so within a level of it), tinted with `colour` (its alpha scales
+    // the coverage) and moved by `offset` (pixels, y down, rounded). The input is drawn over it, unmoved
+    // (premultiplied source-over, rounded to nearest). The output covers both: the input's rect united with the
     // shadow's (the input grown by gaussianBlurMargin(radius) and moved by the offset, rounded to whole
     // pixels), so it is at least as large as the input; `inputOrigin` receives where the input's top-left
     // lies in it. A null input gives a null image.

@@ -55,9 +55,13 @@ QImage FilterService::filterTable(const QImage& source, FilterOption option) {
     case FilterOption::process: return ImageFilters::photoEffect(source, Effect::process);
     case FilterOption::tonal: return ImageFilters::photoEffect(source, Effect::tonal);
     case FilterOption::transfer: return ImageFilters::photoEffect(source, Effect::transfer);
-    case FilterOption::hexagonal: return ImageFilters::hexagonalPixellate(source, hexagonScale);
+    case FilterOption::hexagonal: return ImageFilters::hexagonalPixellate(source, hexagonScale, hexagonCenter(source));
     }
     return {};
+}
+
+QPointF FilterService::hexagonCenter(const QImage& source) {
+    return QPointF(hexagonAnchor, source.height() - hexagonAnchor);
 }
 
 void FilterService::setFilterTable(Table table) { installedTable.store(table); }

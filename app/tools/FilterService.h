@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPointF>
 #include <QSize>
 
 #include <optional>
@@ -20,6 +21,10 @@ public:
     static constexpr double gaussianRadius = 20;  // pixels of the image filtered
     static constexpr double sepiaIntensity = 0.5;
     static constexpr double hexagonScale = 20;  // pixels across the flats
+    // The hexagon grid is anchored 150 pixels in from the left and from the bottom, the corner the usual
+    // y-up image space starts from, so photos of any height share the anchor.
+    static constexpr double hexagonAnchor = 150;
+    static QPointF hexagonCenter(const QImage& source);
     static constexpr double tileSourceHeight = 120;
 
     // The one filter table: the option's filter over `source`, or a null image when it yields nothing.

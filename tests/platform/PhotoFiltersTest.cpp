@@ -2,6 +2,8 @@
 
 #include "support/PixelChecks.h"
 
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -278,6 +280,40 @@ TEST(ShadowEffect, ShadowFallsAtTheOffsetUnderTheInput) {
     EXPECT_LE(qAlpha(below), 128);
     EXPECT_EQ(qAlpha(out.pixel(0, 0)), 0);
     EXPECT_TRUE(ImageFilters::shadowEffect(QImage(), Qt::black, 5, {}).isNull());
+}
+
+TEST(ShadowEffect, ShadowIsTheBlurredTintedCoverageWithTheInputOver) {
+    // A half-transparent disc-ish block: its coverage varies, and the shadow shows through it.
+    QImage input(24, 16, QImage::Format_ARGB32);
+    input.fill(Qt::transparent);
+    for (int y = 3; y < 13; ++y)
+        for (int x = 4; x < 20; ++x) input.setPixel(x, y, qRgba(0, 200, 0, x < 12 ? 255 : 128));
+    const QColor colour(0, 0, 255, 128);
+    QPoint origin;
+    const QImage out = ImageFilters::shadowEffect(input, colour, 3, QPointF(4, -3), &origin);
+    // Reference: gaussianBlur of the coverage in the shadow's colour, moved, with the input painted over.
+    QImage tint(input.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < input.height(); ++y)
+        for (int x = 0; x < input.width(); ++x)
+            tint.setPixel(x, y, qPremultiply(qRgba(0, 0, 255, (128 * qAlpha(input.pixel(x, y)) + 127) / 255)));
+    const QImage blurred = ImageFilters::gaussianBlur(tint, 3);
+    const int m = ImageFilters::gaussianBlurMargin(3);
+    QImage want(out.size(), QImage::Format_ARGB32_Premultiplied);
+    want.fill(Qt::transparent);
+    QPainter painter(&want);
+    painter.drawImage(origin + QPoint(4, -3) - QPoint(m, m), blurred);
+    painter.drawImage(origin, input);
+    painter.end();
+    int worst = 0;
+    for (int y = 0; y < out.height(); ++y)
+        for (int x = 0; x < out.width(); ++x) {
+            const QRgb a = out.pixel(x, y), b = want.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+        }
+    EXPECT_LE(worst, 2);  // 8-bit blur against the float one, then one more rounding in the blend
+    EXPECT_EQ(out.size(), QSize(24 + 2 * m, 16 + 2 * m));  // the moved shadow still holds the input
+    EXPECT_EQ(origin, QPoint(m - 4, m + 3));
 }
 
 }  // namespace

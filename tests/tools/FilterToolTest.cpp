@@ -76,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         TableCase{FilterOption::process, [](const QImage& i) { return ImageFilters::photoEffect(i, ImageFilters::PhotoEffect::process); }, 0},
         TableCase{FilterOption::tonal, [](const QImage& i) { return ImageFilters::photoEffect(i, ImageFilters::PhotoEffect::tonal); }, 0},
         TableCase{FilterOption::transfer, [](const QImage& i) { return ImageFilters::photoEffect(i, ImageFilters::PhotoEffect::transfer); }, 0},
-        TableCase{FilterOption::hexagonal, [](const QImage& i) { return ImageFilters::hexagonalPixellate(i, 20); }, 0}),
+        TableCase{FilterOption::hexagonal,
+                  [](const QImage& i) { return ImageFilters::hexagonalPixellate(i, 20, QPointF(150, i.height() - 150)); }, 0}),
     [](const auto& info) { return rawValue(info.param.option).remove(' ').toStdString(); });
 
 TEST(FilterServiceTable, OriginalAndFailuresGiveNothing) {
