@@ -4,6 +4,10 @@
 
 #include "editor/ToolCommands.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
 #include <algorithm>
 
 namespace lumaveil {
@@ -11,10 +15,16 @@ namespace lumaveil {
 FrameViewController::FrameViewController(StateManager& state, QWidget* parent)
     : ToolViewController(ToolKind::frame, state, parent) {}
 
+QThreadPool& FrameViewController::renderPool() {
+    static QThreadPool pool;
+    return pool;
+}
+
 void FrameViewController::setFrameImage(const QImage& image) {
     keepOriginalImage(image);
-    showMockUp(FilterService::renderDeviceFrame(image, stateManager().deviceFrameOption(), canvasHeight));
-    loadViewIfNeeded();
+    // Loading the view renders; a view loaded already renders here.
+    if (isViewLoaded()) renderFrameImage();
+    else loadViewIfNeeded();
 }
 
 void FrameViewController::viewDidLoad() {
@@ -30,7 +40,22 @@ void FrameViewController::handleToolCommand(const QString& name) {
 
 void FrameViewController::renderFrameImage() {
     if (originalImage().isNull()) return;
-    showMockUp(FilterService::renderDeviceFrame(originalImage(), stateManager().deviceFrameOption(), canvasHeight));
+    const quint64 sequence = ++renderSequence_;  // a render still on its way is now stale
+    renderPending_ = true;
+    QPointer<FrameViewController> guard(this);
+    (void)QtConcurrent::run(&renderPool(), [guard, sequence, photo = originalImage(),
+                                            option = stateManager().deviceFrameOption()] {
+        const QImage mockUp = FilterService::renderDeviceFrame(photo, option, canvasHeight);
+        // Back on the main thread; dropped with the controller, or when a newer choice came since.
+        QMetaObject::invokeMethod(
+            qApp,
+            [guard, sequence, mockUp] {
+                if (!guard || guard->renderSequence_ != sequence) return;
+                guard->renderPending_ = false;
+                guard->showMockUp(mockUp);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void FrameViewController::showMockUp(const QImage& mockUp) {

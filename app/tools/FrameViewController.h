@@ -2,10 +2,13 @@
 
 #include "ToolViewController.h"
 
+#include <QThreadPool>
+
 namespace lumaveil {
 
 // The frame tool: shows the photo inside the device of StateManager::deviceFrameOption and renders again on
-// "ApplyDeviceFrame". It never writes the history; the count it publishes is always 1.
+// "ApplyDeviceFrame". It never writes the history; the count it publishes is always 1. A mock-up takes
+// longer than a frame to draw, so it is drawn on a worker; only the newest choice is shown.
 class FrameViewController : public ToolViewController {
     Q_OBJECT
 public:
@@ -17,6 +20,10 @@ public:
     void renderFrameImage();
     void erase() override;
 
+    // The workers that draw the mock-ups; tests wait on it.
+    static QThreadPool& renderPool();
+    bool renderPending() const { return renderPending_; }
+
 protected:
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override { layoutImageView(); }
@@ -25,6 +32,9 @@ protected:
 private:
     void showMockUp(const QImage& mockUp);
     void layoutImageView();
+
+    quint64 renderSequence_ = 0;
+    bool renderPending_ = false;
 };
 
 }  // namespace lumaveil

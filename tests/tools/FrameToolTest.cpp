@@ -9,6 +9,7 @@
 #include "tools/FrameView.h"
 #include "tools/FrameViewController.h"
 
+#include <QCoreApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -163,6 +164,12 @@ TEST(DeviceFrameThumbnail, FullHeightCentredAndCutWhenWide) {
 
 // ---- the tool ----
 
+// Mock-ups are drawn on a worker: let it finish and deliver.
+void waitForRender() {
+    FrameViewController::renderPool().waitForDone();
+    QCoreApplication::sendPostedEvents();
+}
+
 class FrameTool : public ToolFixture {
 protected:
     void SetUp() override {
@@ -173,8 +180,19 @@ protected:
         host->resize(400, 600);
         host->show();
         scheduler->runPending();
+        waitForRender();
+    }
+    void TearDown() override {
+        host.reset();
+        waitForRender();
+        ToolFixture::TearDown();
     }
     FrameViewController* tool() { return host->frameController(); }
+    void apply(DeviceFrameOption option) {
+        state.setDeviceFrameOption(option);
+        post(N::applyDeviceFrame);
+        waitForRender();
+    }
     QImage shown() { return tool()->imageView()->image(); }
 
     QImage photo = quadrants(300, 600);
@@ -190,19 +208,42 @@ TEST_F(FrameTool, StartsOnThePhotoInTheChosenDeviceWithoutTouchingTheHistory) {
 }
 
 TEST_F(FrameTool, ApplyRendersTheChosenDeviceAgain) {
-    state.setDeviceFrameOption(DeviceFrameOption::iphoneClassic);
-    post(N::applyDeviceFrame);
+    apply(DeviceFrameOption::iphoneClassic);
     EXPECT_EQ(shown().width(), 1402);
     EXPECT_EQ(state.currentImage(), shown());
-    post(N::applyDeviceFrame);  // the same device again
+    apply(DeviceFrameOption::iphoneClassic);  // the same device again
+    EXPECT_EQ(shown().width(), 1402);
     EXPECT_EQ(state.imagesCount(), 1);
     EXPECT_EQ(files(), 3);
 }
 
-TEST_F(FrameTool, EraseGoesBackToTheFirstDevice) {
-    state.setDeviceFrameOption(DeviceFrameOption::iphoneClassic);
+TEST_F(FrameTool, RendersOffTheMainThreadAndOnlyTheNewestChoiceLands) {
+    int changes = 0;
+    QObject::connect(&state, &StateManager::currentImageChanged, host.get(), [&] { ++changes; });
+    state.setDeviceFrameOption(DeviceFrameOption::ipad);
     post(N::applyDeviceFrame);
+    EXPECT_TRUE(tool()->renderPending());
+    EXPECT_EQ(shown().width(), 1151);  // still the last one: nothing waited for the drawing
+    apply(DeviceFrameOption::iphoneClassic);
+    EXPECT_FALSE(tool()->renderPending());
+    EXPECT_EQ(changes, 1);  // the tablet was dropped
+    EXPECT_EQ(shown().width(), 1402);
+}
+
+TEST_F(FrameTool, AMockUpArrivingAfterTheToolIsGoneIsDropped) {
+    const QImage before = state.currentImage();
+    state.setDeviceFrameOption(DeviceFrameOption::ipad);
+    post(N::applyDeviceFrame);
+    host.reset();
+    waitForRender();
+    EXPECT_EQ(state.currentImage(), before);
+}
+
+TEST_F(FrameTool, EraseGoesBackToTheFirstDevice) {
+    apply(DeviceFrameOption::iphoneClassic);
     post(N::erase);
+    EXPECT_EQ(state.currentImage(), photo);  // the photo itself until the mock-up is drawn
+    waitForRender();
     EXPECT_EQ(state.deviceFrameOption(), DeviceFrameOption::iphoneBlack);
     EXPECT_EQ(shown(), FilterService::renderDeviceFrame(photo, DeviceFrameOption::iphoneBlack, 2400));
     EXPECT_EQ(files(), 3);
@@ -276,6 +317,7 @@ TEST_F(FrameBar, ATapRendersInTheTool) {
     FrameView host(quadrants(300, 600), state);
     scheduler->runPending();
     QTest::mouseClick(bar->items()[4], Qt::LeftButton);
+    waitForRender();
     EXPECT_EQ(host.frameController()->imageView()->image().width(), 1870);
     EXPECT_EQ(state.imagesCount(), 1);
 }
