@@ -66,26 +66,6 @@ QImage premultipliedLayout(const QImage& source) {
     return (f == workFormat || f == QImage::Format_RGB32) ? source : source.convertToFormat(workFormat);
 }
 
-// Nearest lattice cell of a hexagonal grid: axial (q, r) coordinates with basis (scale, 0) and
-// (scale / 2, scale sqrt(3) / 2), rounded through cube coordinates.
-struct HexLattice {
-    double scale;
-    double cx, cy;
-    double rowStep;  // scale * sqrt(3) / 2
-
-    inline void cell(double x, double y, int& q, int& r) const {
-        const double fr = (y - cy) / rowStep;
-        const double fq = (x - cx) / scale - fr / 2;
-        const double fs = -fq - fr;
-        double rq = std::round(fq), rr = std::round(fr), rs = std::round(fs);
-        const double dq = std::abs(rq - fq), dr = std::abs(rr - fr), ds = std::abs(rs - fs);
-        if (dq > dr && dq > ds) rq = -rr - rs;
-        else if (dr > ds) rr = -rq - rs;
-        q = int(rq);
-        r = int(rr);
-    }
-};
-
 // A row of block values (premultiplied, 4 floats each) enlarged across: output x = 4i - 2 + k lies between
 // blocks i and i + 1 at weight (k + 0.5) / 4 on the second.
 void enlargeAcross(const float* __restrict blocks, int blockCount, float* __restrict out, int width) {
@@ -118,11 +98,14 @@ void blendRows(const float* __restrict upper, const float* __restrict lower, flo
 // unlike std::round it compiles to plain conversions the vectoriser can use.
 inline double roundHalfUp(double v) { return double(int(v + 65536.5)) - 65536.0; }
 
-// The cell of every pixel centre of row y, as an index into the (q, r) parallelogram [qMin.., rMin..].
+// The cell of every pixel centre of row y. Cells are axial (q, r) coordinates with basis (scale, 0) and
+// (scale / 2, scale sqrt(3) / 2) from the anchor, found by cube rounding. Lattice row r holds the cells
+// q = qBase - floor((r + 1) / 2) onwards, qCount of them, which covers the image's width; the index is
+// (r - rMin) * qCount + that offset.
 #if defined(__x86_64__) && defined(__GNUC__)
 __attribute__((target_clones("avx2", "default")))
 #endif
-void hexCellRow(double scale, double cx, double cy, double rowStep, int y, int width, int qMin, int rMin, int qSpan,
+void hexCellRow(double scale, double cx, double cy, double rowStep, int y, int width, int qBase, int qCount, int rMin,
                 int* __restrict out) {
     const double fr = (y + 0.5 - cy) / rowStep;
     const double rr = roundHalfUp(fr);
@@ -139,7 +122,8 @@ void hexCellRow(double scale, double cx, double cy, double rowStep, int y, int w
         const bool fixR = !fixQ && dr > ds;
         const double q = fixQ ? -rr - rs : rq;
         const double r = fixR ? -rq - rs : rr;
-        out[x] = (int(r) - rMin) * qSpan + (int(q) - qMin);
+        const double rowStart = qBase - (double(int((r + 1) / 2 + 65536.0)) - 65536.0);
+        out[x] = (int(r) - rMin) * qCount + int(q - rowStart);
     }
 }
 
@@ -409,7 +393,7 @@ QImage ImageFilters::photoEffect(const QImage& source, PhotoEffect effect) {
 
 QImage ImageFilters::hexagonalPixellate(const QImage& source, double scale, QPointF center) {
     if (source.isNull()) return {};
-    if (!std::isfinite(scale) || scale < 1) return workCopy(source);
+    if (!std::isfinite(scale) || scale < minHexagonScale) return workCopy(source);
     const QImage input = premultipliedLayout(source);
     const int w = input.width();
     const int h = input.height();
@@ -419,30 +403,25 @@ QImage ImageFilters::hexagonalPixellate(const QImage& source, double scale, QPoi
     double cx = std::isfinite(center.x()) ? center.x() - j * scale / 2 : 0;
     cx -= std::round(cx / scale) * scale;
     const double cy = std::isfinite(center.y()) ? center.y() - j * rowStep : 0;
-    const HexLattice lattice{scale, cx, cy, rowStep};
 
-    // Every cell any pixel can fall in, as a parallelogram of (q, r), with one spare cell all round.
-    int qa, ra, qb, rb, qc, rc, qd, rd;
-    lattice.cell(0, 0, qa, ra);
-    lattice.cell(w, 0, qb, rb);
-    lattice.cell(0, h, qc, rc);
-    lattice.cell(w, h, qd, rd);
-    const int rMin = std::min({ra, rb, rc, rd}) - 1, rMax = std::max({ra, rb, rc, rd}) + 1;
-    const int qMin = std::min({qa, qb, qc, qd}) - 1 - (rMax - rMin), qMax = std::max({qa, qb, qc, qd}) + 1 + (rMax - rMin);
-    const qint64 qSpan = qMax - qMin + 1;
-    const qint64 cells = qSpan * (rMax - rMin + 1);
-    if (cells > qint64(w) * h * 4 + 64) return workCopy(source);  // a degenerate grid; never for scale >= 1
-    auto cellRow = [&](int y, int* out) { hexCellRow(scale, cx, cy, rowStep, y, w, qMin, rMin, int(qSpan), out); };
+    // Lattice rows reach a pixel at most one row away; each holds the cells over the width with room for
+    // the rounding at both ends.
+    const int rMin = int(std::floor(-cy / rowStep)) - 2;
+    const int rMax = int(std::ceil((h - cy) / rowStep)) + 2;
+    const int qBase = int(std::floor(-cx / scale)) - 3;
+    const int qCount = int(std::ceil(w / scale)) + 8;
+    const qint64 cells = qint64(qCount) * (rMax - rMin + 1);
+    auto cellRow = [&](int y, int* out) { hexCellRow(scale, cx, cy, rowStep, y, w, qBase, qCount, rMin, out); };
 
     // Sums per band (a band touches only a few lattice rows), then one total.
     std::vector<quint64> sums(size_t(cells) * 5, 0);
     std::mutex merge;
     forRowBands(h, qint64(w) * h, [&](int first, int end) {
         // The lattice rows this band can reach, with one to spare on each side.
-        const int rLo = std::max(rMin, int(std::floor((first - lattice.cy) / lattice.rowStep)) - 2);
-        const int rHi = std::min(rMax, int(std::ceil((end - lattice.cy) / lattice.rowStep)) + 2);
-        const qint64 base = qint64(rLo - rMin) * qSpan;
-        std::vector<quint64> band(size_t((rHi - rLo + 1) * qSpan) * 5, 0);
+        const int rLo = std::max(rMin, int(std::floor((first - cy) / rowStep)) - 2);
+        const int rHi = std::min(rMax, int(std::ceil((end - cy) / rowStep)) + 2);
+        const qint64 base = qint64(rLo - rMin) * qCount;
+        std::vector<quint64> band(size_t((rHi - rLo + 1) * qCount) * 5, 0);
         std::vector<int> cellsOfRow(static_cast<size_t>(w));
         for (int y = first; y < end; ++y) {
             const uchar* src = input.constScanLine(y);

@@ -63,7 +63,10 @@ public:
     // origin top-left): center + i (scale, 0) + j (scale / 2, scale x sqrt(3) / 2) for whole i, j. Each pixel
     // takes the cell of its nearest centre, so cells are hexagons with flat left and right sides, `scale`
     // across the flats. A cell's colour is the mean (premultiplied, halves rounded up) of the input pixels in
-    // it; cells cut by the edges average only their pixels inside. Same size as the input; scale < 1 copies.
+    // it; cells cut by the edges average only their pixels inside. Same size as the input. Below
+    // minHexagonScale a cell holds only a few pixels and the grid's bookkeeping would outweigh the picture,
+    // so smaller scales return a copy.
+    static constexpr double minHexagonScale = 4;
     static constexpr QPointF defaultHexagonCenter{150, 150};
     static QImage hexagonalPixellate(const QImage& source, double scale, QPointF center = defaultHexagonCenter);
 

@@ -178,10 +178,17 @@ QImage stripes(int w, int h) {
     return testsupport::greyPattern(w, h, [](int x, int) { return x % 2 ? 200 : 40; });
 }
 
-TEST(HexagonalPixellate, EachCellIsTheMeanOfItsNearestCentrePixels) {
+struct HexCase {
+    double scale;
+    QPointF centre;
+};
+
+class HexagonalGrid : public ::testing::TestWithParam<HexCase> {};
+
+TEST_P(HexagonalGrid, EachCellIsTheMeanOfItsNearestCentrePixels) {
     const QImage input = stripes(97, 83);
-    const double scale = 12;
-    const QPointF centre(30, 20);
+    const double scale = GetParam().scale;
+    const QPointF centre = GetParam().centre;
     const QImage out = ImageFilters::hexagonalPixellate(input, scale, centre);
     ASSERT_EQ(out.size(), input.size());
     // Brute force: assign each pixel centre to its nearest lattice point.
@@ -190,8 +197,8 @@ TEST(HexagonalPixellate, EachCellIsTheMeanOfItsNearestCentrePixels) {
         const double px = x + 0.5, py = y + 0.5;
         double best = 1e18;
         std::pair<int, int> cell;
-        for (int j = -10; j <= 10; ++j)
-            for (int i = -20; i <= 20; ++i) {
+        for (int j = -40; j <= 40; ++j)
+            for (int i = -60; i <= 60; ++i) {
                 const double cx = centre.x() + i * scale + j * scale / 2, cy = centre.y() + j * rowStep;
                 const double d = (px - cx) * (px - cx) + (py - cy) * (py - cy);
                 if (d < best - 1e-9) best = d, cell = {i, j};
@@ -217,8 +224,14 @@ TEST(HexagonalPixellate, EachCellIsTheMeanOfItsNearestCentrePixels) {
     // Pixels exactly halfway between two centres may go either way.
     EXPECT_LE(bad, input.width() * input.height() / 200);
     // Neighbouring centres along a row are distinct cells.
-    EXPECT_NE(nearest(30, 20), nearest(42, 20));
+    EXPECT_NE(nearest(int(centre.x()), int(centre.y())), nearest(int(centre.x() + scale), int(centre.y())));
 }
+
+// Anchors inside, above-left and far below the picture; cells from a few pixels to wider than the picture.
+// Off-grid numbers, so no pixel centre lies exactly between two cell centres (those may go either way).
+INSTANTIATE_TEST_SUITE_P(Grids, HexagonalGrid,
+                         ::testing::Values(HexCase{12, {30, 20}}, HexCase{4.7312, {0.3137, 0.1729}}, HexCase{33.3, {-200.37, 300.21}},
+                                           HexCase{20, {150, 83 - 150}}, HexCase{150.7, {40.23, 40.11}}));
 
 TEST(HexagonalPixellate, FlatImagesStayFlatAndSmallScalesCopy) {
     const QImage grey = testsupport::flatGrey(90, 50, 40);
