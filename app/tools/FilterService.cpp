@@ -24,7 +24,8 @@ using Effect = ImageFilters::PhotoEffect;
 
 std::atomic<FilterService::Table> installedTable{nullptr};
 
-// Whole thumbnails of a big photo would each reduce it again; the bar's eleven tiles share one reduction.
+// Each tile would otherwise reduce a big photo again; the bar's eleven tiles share one reduction. Main thread
+// only, as the tiles are.
 QImage reducedForTiles(const QImage& image) {
     static qint64 cachedKey = 0;
     static QImage cachedReduction;
@@ -35,7 +36,7 @@ QImage reducedForTiles(const QImage& image) {
     return cachedReduction;
 }
 
-QColor white(double level, double alpha = 1) {
+QColor grey(double level, double alpha = 1) {
     const int v = int(std::lround(255 * level));
     return QColor(v, v, v, int(std::lround(255 * alpha)));
 }
@@ -162,7 +163,7 @@ QImage FilterService::frameThumbnail(DeviceFrameOption option, double width, dou
     if (scale <= 0) scale = qGuiApp && qGuiApp->primaryScreen() ? qGuiApp->primaryScreen()->devicePixelRatio() : 1.0;
     const QSize pixels(int(std::ceil(width * scale)), int(std::ceil(height * scale)));
     if (pixels.isEmpty()) return {};
-    const QImage device = renderDeviceFrame(solidImage(white(0.85), QSize(400, 860)), option, 400);
+    const QImage device = renderDeviceFrame(solidImage(grey(0.85), QSize(400, 860)), option, 400);
     QImage thumbnail(pixels, QImage::Format_ARGB32_Premultiplied);
     thumbnail.fill(Qt::transparent);
     thumbnail.setDevicePixelRatio(scale);
