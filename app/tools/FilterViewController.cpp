@@ -78,8 +78,10 @@ void FilterViewController::filter() {
     (void)QtConcurrent::run(&previewPool(), [guard, run, sequence] {
         const QImage result = run();
         // Back on the main thread; dropped with the controller, or when a newer choice came since.
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app) return;  // the app is shutting down
         QMetaObject::invokeMethod(
-            qApp,
+            app,
             [guard, result, sequence] {
                 if (!guard || guard->previewSequence_ != sequence) return;
                 guard->pendingPreview_ = 0;

@@ -47,8 +47,10 @@ void FrameViewController::renderFrameImage() {
                                             option = stateManager().deviceFrameOption()] {
         const QImage mockUp = FilterService::renderDeviceFrame(photo, option, canvasHeight);
         // Back on the main thread; dropped with the controller, or when a newer choice came since.
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app) return;  // the app is shutting down
         QMetaObject::invokeMethod(
-            qApp,
+            app,
             [guard, sequence, mockUp] {
                 if (!guard || guard->renderSequence_ != sequence) return;
                 guard->renderPending_ = false;
