@@ -65,6 +65,8 @@ protected:
     // Keeps and shows the image, resets the history to it, and publishes the count (and, when asked,
     // the image as currentImage) on a later turn, unless the controller is gone by then.
     void adoptImage(const QImage& image, bool publishCurrentImage);
+    // Keeps the image as the tool's original without touching the history (the frame tool's start).
+    void keepOriginalImage(const QImage& image) { originalImage_ = image; }
 
     virtual void viewDidLoad() {}
     virtual void viewDidAppear() {}

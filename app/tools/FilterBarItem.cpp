@@ -1,0 +1,101 @@
+#include "FilterBarItem.h"
+
+#include "FilterService.h"
+
+#include "components/Color.h"
+#include "components/TextStyle.h"
+#include "editor/ToolCommands.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Scheduler.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QShowEvent>
+
+#include <cmath>
+
+namespace lumaveil {
+
+FilterBarItem::FilterBarItem(FilterOption option, StateManager& state, QWidget* parent)
+    : QWidget(parent), option_(option), state_(state) {
+    setFont(quaystone::font(quaystone::TextStyle::caption));
+    connect(&state_, &StateManager::filterOptionChanged, this, qOverload<>(&QWidget::update));
+    connect(&state_, &StateManager::originalSizeChanged, this, [this] {
+        updateGeometry();
+        update();
+    });
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, ToolNotification::loadFilterItemViews, [this](const platform::Notification&) { renderThumbnail(); });
+}
+
+QString FilterBarItem::caption() const { return rawValue(option_); }
+
+void FilterBarItem::renderThumbnail() {
+    const std::optional<QImage> rendered = FilterService::tileThumbnail(state_.currentImage(), option_);
+    if (!rendered) return;
+    thumbnail_ = *rendered;
+    updateGeometry();
+    update();
+}
+
+QSize FilterBarItem::thumbnailSize() const {
+    if (thumbnail_.isNull()) return {};
+    const QSizeF original = state_.originalSize();
+    const QSizeF shape = original.width() > 0 && original.height() > 0 ? original : thumbnail_.deviceIndependentSize();
+    const double aspect = shape.height() > 0 ? shape.width() / shape.height() : 1.0;
+    return QSize(std::max(1, int(std::lround(thumbnailHeight * aspect))), thumbnailHeight);
+}
+
+QSize FilterBarItem::sizeHint() const {
+    const QFontMetrics metrics(font());
+    const QSize thumb = thumbnailSize();
+    const int width = std::max(thumb.width(), metrics.horizontalAdvance(caption()));
+    const int height = (thumb.isEmpty() ? 0 : thumb.height() + spacing) + metrics.height();
+    return QSize(width, height);
+}
+
+void FilterBarItem::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QColor yellow = quaystone::Color::systemYellow().toQColor();
+    const QColor secondary = quaystone::Color::secondaryLabel().toQColor();
+    int top = 0;
+    const QSize thumb = thumbnailSize();
+    if (!thumb.isEmpty()) {
+        const QRect frame((width() - thumb.width()) / 2, 0, thumb.width(), thumb.height());
+        // Fitted to the photo's proportions and clipped: a Gaussian thumbnail, larger than its source, is cut.
+        QSizeF drawn = thumbnail_.deviceIndependentSize().scaled(QSizeF(frame.size()), Qt::KeepAspectRatio);
+        p.save();
+        p.setClipRect(frame);
+        p.drawImage(QRectF(QPointF(frame.center()) - QPointF(drawn.width() / 2, drawn.height() / 2), drawn), thumbnail_);
+        p.restore();
+        p.setPen(QPen(isSelected() ? yellow : secondary, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        p.drawRect(QRectF(frame).adjusted(1, 1, -1, -1));  // 2 pt inside the edge, square corners
+        top = thumb.height() + spacing;
+    }
+    p.setPen(isSelected() ? yellow : secondary);
+    p.drawText(QRect(0, top, width(), height() - top), Qt::AlignHCenter | Qt::AlignTop, caption());
+}
+
+void FilterBarItem::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit tapped(option_);
+}
+
+void FilterBarItem::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (event->spontaneous()) return;
+    // On a later turn, so the tool's own first publish of the current image has landed.
+    platform::Scheduler::shared().mainAsync(this, [this] { renderThumbnail(); });
+}
+
+void FilterBarItem::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // A tile coming on screen anew starts empty.
+    if (!event->spontaneous()) {
+        thumbnail_ = QImage();
+        updateGeometry();
+    }
+}
+
+}  // namespace lumaveil

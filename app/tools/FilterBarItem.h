@@ -1,0 +1,50 @@
+#pragma once
+
+#include "editor/Options.h"
+#include "editor/StateManager.h"
+
+#include <QImage>
+#include <QWidget>
+
+namespace lumaveil {
+
+// One tile of the filter bar: the current image through the tile's filter, 60 pt high in the picked
+// photo's proportions, over the filter's name. The thumbnail is rendered when the tile comes on screen and on
+// "LoadFilterItemViews"; later changes of the current image (the tool's own previews) leave it alone.
+class FilterBarItem : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int thumbnailHeight = 60;
+    static constexpr int spacing = 6;
+
+    FilterBarItem(FilterOption option, StateManager& state, QWidget* parent = nullptr);
+
+    FilterOption option() const { return option_; }
+    bool isSelected() const { return state_.filterOption() == option_; }
+    QString caption() const;
+    QImage thumbnail() const { return thumbnail_; }
+
+    // Renders from StateManager::currentImage; keeps the present thumbnail when there is no image or the
+    // filter yields nothing.
+    void renderThumbnail();
+
+    QSize sizeHint() const override;
+
+signals:
+    void tapped(FilterOption option);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QSize thumbnailSize() const;
+
+    FilterOption option_;
+    StateManager& state_;
+    QImage thumbnail_;
+};
+
+}  // namespace lumaveil

@@ -1,0 +1,17 @@
+#include "FilterView.h"
+
+#include "FilterViewController.h"
+
+namespace lumaveil {
+
+FilterView::FilterView(const QImage& image, StateManager& state, QWidget* parent) : ToolHostView(image, parent) {
+    auto* controller = new FilterViewController(state, this);
+    adoptController(controller);
+    controller->setFilterImage(image);
+}
+
+FilterViewController* FilterView::filterController() const {
+    return static_cast<FilterViewController*>(controller());
+}
+
+}  // namespace lumaveil

@@ -1,0 +1,104 @@
+#include "FilterViewController.h"
+
+#include "FilterService.h"
+
+#include "editor/ToolCommands.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace lumaveil {
+
+FilterViewController::FilterViewController(StateManager& state, QWidget* parent)
+    : ToolViewController(ToolKind::filter, state, parent) {}
+
+QThreadPool& FilterViewController::previewPool() {
+    static QThreadPool pool;
+    return pool;
+}
+
+void FilterViewController::setFilterImage(const QImage& image) {
+    // Our images are always bitmaps, so the image itself is the working image.
+    adoptImage(image, true);
+    loadViewIfNeeded();
+    layoutImageView();
+}
+
+void FilterViewController::viewDidLoad() {
+    observeToolNotifications();
+    imageView()->show();
+    layoutImageView();
+}
+
+void FilterViewController::layoutImageView() {
+    const QImage original = originalImage();
+    if (original.isNull() || original.height() == 0) {
+        imageView()->setGeometry(rect());
+        return;
+    }
+    const QSizeF size = original.deviceIndependentSize();
+    const double aspect = size.width() / size.height();
+    const double limit = stateManager().imageHeight();
+    const double h = limit > 0 ? std::min(limit, width() / aspect) : height();
+    imageView()->setGeometry(QRectF((width() - aspect * h) / 2, (height() - h) / 2, aspect * h, h).toRect());
+}
+
+void FilterViewController::handleToolCommand(const QString& name) {
+    if (name == ToolNotification::filter) filter();
+    else if (name == ToolNotification::applyFilter) applyFilter();
+    else ToolViewController::handleToolCommand(name);
+}
+
+void FilterViewController::filter() {
+    const QImage source = originalImage().isNull() ? stateManager().currentImage() : originalImage();
+    if (source.isNull()) return;
+    if (stateManager().showBoundingBox()) dropBoundingBoxImage();
+    const FilterOption option = stateManager().filterOption();
+    const quint64 sequence = ++previewSequence_;  // any older result still on its way is now stale
+    pendingPreview_ = 0;
+    if (option == FilterOption::original) {
+        showPreview(source);
+        return;
+    }
+    const qreal scale = source.devicePixelRatio();
+    auto run = [source, option, scale]() -> QImage {
+        std::optional<QImage> result = FilterService::filteredImage(source, option);
+        if (!result) return {};
+        result->setDevicePixelRatio(scale);  // back at the source's scale
+        return *result;
+    };
+    if (qint64(source.width()) * source.height() <= backgroundPreviewPixels) {
+        const QImage result = run();
+        if (!result.isNull()) showPreview(result);
+        return;
+    }
+    pendingPreview_ = sequence;
+    QPointer<FilterViewController> guard(this);
+    (void)QtConcurrent::run(&previewPool(), [guard, run, sequence] {
+        const QImage result = run();
+        // Back on the main thread; dropped with the controller, or when a newer choice came since.
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app) return;  // the app is shutting down
+        QMetaObject::invokeMethod(
+            app,
+            [guard, result, sequence] {
+                if (!guard || guard->previewSequence_ != sequence) return;
+                guard->pendingPreview_ = 0;
+                if (!result.isNull()) guard->showPreview(result);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void FilterViewController::showPreview(const QImage& result) {
+    showImage(result);
+    stateManager().setCurrentImage(result);
+    stateManager().setImagesCount(historyCount());
+}
+
+void FilterViewController::applyFilter() {
+    commitShownImage([this] { stateManager().setFilterOption(FilterOption::original); });
+}
+
+}  // namespace lumaveil

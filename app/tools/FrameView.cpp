@@ -1,0 +1,17 @@
+#include "FrameView.h"
+
+#include "FrameViewController.h"
+
+namespace lumaveil {
+
+FrameView::FrameView(const QImage& image, StateManager& state, QWidget* parent) : ToolHostView(image, parent) {
+    auto* controller = new FrameViewController(state, this);
+    adoptController(controller);
+    controller->setFrameImage(image);
+}
+
+FrameViewController* FrameView::frameController() const {
+    return static_cast<FrameViewController*>(controller());
+}
+
+}  // namespace lumaveil

@@ -1,0 +1,88 @@
+#include "FrameViewController.h"
+
+#include "FilterService.h"
+
+#include "editor/ToolCommands.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+
+namespace lumaveil {
+
+FrameViewController::FrameViewController(StateManager& state, QWidget* parent)
+    : ToolViewController(ToolKind::frame, state, parent) {}
+
+QThreadPool& FrameViewController::renderPool() {
+    static QThreadPool pool;
+    return pool;
+}
+
+void FrameViewController::setFrameImage(const QImage& image) {
+    keepOriginalImage(image);
+    // Loading the view renders; a view loaded already renders here.
+    if (isViewLoaded()) renderFrameImage();
+    else loadViewIfNeeded();
+}
+
+void FrameViewController::viewDidLoad() {
+    imageView()->show();
+    observeToolNotifications();
+    renderFrameImage();
+}
+
+void FrameViewController::handleToolCommand(const QString& name) {
+    if (name == ToolNotification::applyDeviceFrame) renderFrameImage();
+    else ToolViewController::handleToolCommand(name);
+}
+
+void FrameViewController::renderFrameImage() {
+    if (originalImage().isNull()) return;
+    const quint64 sequence = ++renderSequence_;  // a render still on its way is now stale
+    renderPending_ = true;
+    QPointer<FrameViewController> guard(this);
+    (void)QtConcurrent::run(&renderPool(), [guard, sequence, photo = originalImage(),
+                                            option = stateManager().deviceFrameOption()] {
+        const QImage mockUp = FilterService::renderDeviceFrame(photo, option, canvasHeight);
+        // Back on the main thread; dropped with the controller, or when a newer choice came since.
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app) return;  // the app is shutting down
+        QMetaObject::invokeMethod(
+            app,
+            [guard, sequence, mockUp] {
+                if (!guard || guard->renderSequence_ != sequence) return;
+                guard->renderPending_ = false;
+                guard->showMockUp(mockUp);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void FrameViewController::showMockUp(const QImage& mockUp) {
+    showImage(mockUp);
+    stateManager().setCurrentImage(mockUp);
+    stateManager().setImagesCount(1);
+    layoutImageView();
+}
+
+void FrameViewController::erase() {
+    if (originalImage().isNull()) return;
+    showImage(originalImage());
+    stateManager().setCurrentImage(originalImage());
+    stateManager().setDeviceFrameOption(DeviceFrameOption::iphoneBlack);
+    renderFrameImage();
+}
+
+void FrameViewController::layoutImageView() {
+    if (!imageView()->hasImage()) {
+        imageView()->setGeometry(rect());
+        return;
+    }
+    const double limit = stateManager().imageHeight();
+    const double h = limit > 0 ? limit : height();
+    imageView()->setGeometry(QRectF(0, std::max((height() - h) / 2, 0.0), width(), std::min(h, double(height()))).toRect());
+}
+
+}  // namespace lumaveil
