@@ -1,0 +1,82 @@
+#include "MessagePopup.h"
+
+#include "components/Color.h"
+#include "platform/Scheduler.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace lumaveil {
+
+MessagePopup::MessagePopup(StateManager& state, QWidget* parent)
+    : QWidget(parent), state_(state), label_(new QLabel(this)) {
+    label_->setTextFormat(Qt::PlainText);
+    QFont f = label_->font();
+    f.setPixelSize(12);  // the caption text style
+    f.setWeight(QFont::DemiBold);
+    label_->setFont(f);
+    QPalette palette = label_->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    label_->setPalette(palette);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(10, 6, 10, 6);
+    layout->addWidget(label_);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    hide();
+    if (parent) parent->installEventFilter(this);
+    connect(&state_, &StateManager::showMessagePopupChanged, this, [this] { update(state_.showMessagePopup()); });
+    update(state_.showMessagePopup());
+}
+
+QColor MessagePopup::colorFor(PopupMessage::Kind kind) {
+    switch (kind) {
+        case PopupMessage::Kind::warning: return quaystone::Color::systemOrange().toQColor();
+        case PopupMessage::Kind::success: return quaystone::Color::systemGreen().toQColor();
+        case PopupMessage::Kind::error: return quaystone::Color::systemRed().toQColor();
+    }
+    return Qt::black;
+}
+
+void MessagePopup::update(bool shown) {
+    if (!shown) {
+        hide();
+        return;
+    }
+    const PopupMessage message = state_.popupMessage();
+    label_->setText(message.text);
+    capsule_ = colorFor(message.kind);
+    adjustSize();
+    place();
+    show();
+    raise();
+    QWidget::update();
+    const quint64 showing = ++showing_;
+    platform::Scheduler::shared().mainAfter(autoHideSeconds, this, [this, showing] {
+        if (showing == showing_ && state_.showMessagePopup()) state_.setShowMessagePopup(false);
+    });
+}
+
+void MessagePopup::place() {
+    if (!parentWidget()) return;
+    // Floating near the top, padded 10 from the edges.
+    move((parentWidget()->width() - width()) / 2, 10);
+}
+
+bool MessagePopup::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize) place();
+    return QWidget::eventFilter(watched, event);
+}
+
+void MessagePopup::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath capsule;
+    const double radius = height() / 2.0;
+    capsule.addRoundedRect(QRectF(rect()), radius, radius);
+    painter.fillPath(capsule, capsule_);
+}
+
+}  // namespace lumaveil

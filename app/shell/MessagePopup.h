@@ -1,0 +1,39 @@
+#pragma once
+
+#include "editor/StateManager.h"
+
+#include <QColor>
+#include <QWidget>
+
+class QLabel;
+
+namespace lumaveil {
+
+// The floating message of the editor: shown over its parent while StateManager.showMessagePopup is
+// true, as a capsule coloured by the message's kind (warning orange, success green, error red), and
+// hidden again by itself after 2 s, which clears the flag.
+class MessagePopup : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr double autoHideSeconds = 2.0;
+
+    explicit MessagePopup(StateManager& state, QWidget* parent);
+
+    static QColor colorFor(PopupMessage::Kind kind);
+    QLabel* label() const { return label_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void update(bool shown);
+    void place();
+
+    StateManager& state_;
+    QLabel* label_;
+    QColor capsule_;
+    quint64 showing_ = 0;  // which showing the pending auto-hide belongs to
+};
+
+}  // namespace lumaveil

@@ -1,0 +1,68 @@
+#include "platform/Scheduler.h"
+#include "shell/MessagePopup.h"
+
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace lumaveil;
+
+struct KindCase {
+    const char* name;
+    PopupMessage message;
+    QColor expected;
+};
+
+class MessagePopupKinds : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(MessagePopupKinds, ShowsTheTextInItsColourAndHidesAfterTwoSeconds) {
+    const KindCase c = GetParam();
+    platform::ScopedManualScheduler scheduler;
+    StateManager state;
+    QWidget home;
+    home.resize(390, 600);
+    MessagePopup popup(state, &home);
+    home.show();
+    EXPECT_FALSE(popup.isVisible());
+
+    state.setPopupMessage(c.message);
+    state.setShowMessagePopup(true);
+    ASSERT_TRUE(popup.isVisible());
+    EXPECT_EQ(popup.label()->text(), c.message.text);
+    const QImage shot = popup.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(shot.width() / 2, 2), c.expected);
+
+    scheduler->advance(1.99);
+    EXPECT_TRUE(state.showMessagePopup());
+    scheduler->advance(0.01);
+    EXPECT_FALSE(state.showMessagePopup());
+    EXPECT_FALSE(popup.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MessagePopupKinds,
+    ::testing::Values(KindCase{"Warning", PopupMessage::warning("You already edited this text!"), QColor(255, 149, 0)},
+                      KindCase{"Success", PopupMessage::success("Text copied to clipboard!"), QColor(52, 199, 89)},
+                      KindCase{"Error", PopupMessage::error("Something wrong with your image!"), QColor(255, 59, 48)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MessagePopup, ANewMessageGetsItsOwnTwoSeconds) {
+    platform::ScopedManualScheduler scheduler;
+    StateManager state;
+    QWidget home;
+    MessagePopup popup(state, &home);
+    state.setShowMessagePopup(true);
+    scheduler->advance(1.5);
+    state.setShowMessagePopup(false);
+    state.setPopupMessage(PopupMessage::success("again"));
+    state.setShowMessagePopup(true);
+    scheduler->advance(0.6);  // the first showing's timer is due now: it must not hide the second
+    EXPECT_TRUE(state.showMessagePopup());
+    scheduler->advance(1.4);
+    EXPECT_FALSE(state.showMessagePopup());
+}
+
+}  // namespace
