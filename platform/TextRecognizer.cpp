@@ -1,5 +1,6 @@
 #include "TextRecognizer.h"
 
+#include "WorkerPools.h"
 #include <QCoreApplication>
 #include <QPointer>
 #include <QThreadPool>
@@ -8,15 +9,7 @@
 namespace platform {
 namespace {
 // A pool of its own so recognition never waits behind, or starves, other background work.
-QThreadPool& recognitionDispatch() {
-    static QThreadPool* pool = [] {
-        auto* p = new QThreadPool;
-        p->setMaxThreadCount(2);
-        p->setExpiryTimeout(-1);
-        return p;
-    }();
-    return *pool;
-}
+QThreadPool& recognitionDispatch() { return workerPool("recognition", 2); }
 }  // namespace
 
 QFuture<TextRecognizer::Result> TextRecognizer::recognizeInBackground(const QImage& image,

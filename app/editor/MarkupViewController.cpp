@@ -1,5 +1,6 @@
 #include "MarkupViewController.h"
 
+#include "platform/WorkerPools.h"
 #include "Haptics.h"
 #include "ImageSaver.h"
 
@@ -17,15 +18,7 @@ namespace lumaveil {
 
 namespace {
 // One drawing at a time: each markup draws on the result of the one before.
-QThreadPool& renderPool() {
-    static QThreadPool* pool = [] {
-        auto* p = new QThreadPool;
-        p->setMaxThreadCount(1);
-        p->setExpiryTimeout(-1);
-        return p;
-    }();
-    return *pool;
-}
+QThreadPool& renderPool() { return platform::workerPool("markup renders", 1); }
 }  // namespace
 
 MarkupViewController::MarkupViewController(platform::TextRecognizer& recognizer, StateManager& state, QWidget* parent)

@@ -2,6 +2,13 @@
 
 #include "AppActionManager.h"
 #include "AppDelegate.h"
+#include "AppInfo.h"
+#include "CategoryView.h"
+#include "HomeView.h"
+#include "MessagePopup.h"
+#include "StoredPreferences.h"
+#include "editor/StateManager.h"
+#include "platform/UserDefaults.h"
 #include "DeepLinks.h"
 #include "FileHandOff.h"
 #include "editor/ImageSaver.h"
@@ -12,7 +19,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QLabel>
 #include <QMainWindow>
 
 namespace lumaveil {
@@ -56,14 +62,17 @@ int LumaveilApp::run(const QStringList& arguments) {
     delegate_ = new AppDelegate(notifications_, this);
     delegate_->didFinishLaunching();
 
-    // The editor window arrives with the home screen; until then a plain window says so.
+    // The window: the home screen with the floating message over it. Onboarding and settings come later.
+    StoredPreferences::loadInto(StateManager::shared(), platform::UserDefaults::standard());
+    configureAppInfo();
     auto* window = new QMainWindow;
-    auto* label = new QLabel(QStringLiteral("Lumaveil\n\nThe editor window is on its way."), window);
-    label->setAlignment(Qt::AlignCenter);
-    label->setTextFormat(Qt::PlainText);
-    window->setCentralWidget(label);
+    auto* home = new HomeView(StateManager::shared());
+    new MessagePopup(StateManager::shared(), home);
+    window->setCentralWidget(home);
     window->setWindowTitle(QStringLiteral("Lumaveil"));
-    window->resize(390, 844);
+    window->setMinimumSize(420, 640);
+    window->resize(1100, 860);
+    connect(this, &LumaveilApp::didBecomeActive, home, &HomeView::onAppDidBecomeActive);
     window_.reset(window);
     window->show();
 

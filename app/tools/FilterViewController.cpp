@@ -1,5 +1,7 @@
 #include "FilterViewController.h"
 
+#include "platform/WorkerPools.h"
+#include <QThread>
 #include "FilterService.h"
 
 #include "editor/ToolCommands.h"
@@ -14,8 +16,7 @@ FilterViewController::FilterViewController(StateManager& state, QWidget* parent)
     : ToolViewController(ToolKind::filter, state, parent) {}
 
 QThreadPool& FilterViewController::previewPool() {
-    static QThreadPool pool;
-    return pool;
+    return platform::workerPool("filter previews", QThread::idealThreadCount());
 }
 
 void FilterViewController::setFilterImage(const QImage& image) {

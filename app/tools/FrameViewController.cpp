@@ -1,5 +1,7 @@
 #include "FrameViewController.h"
 
+#include "platform/WorkerPools.h"
+#include <QThread>
 #include "FilterService.h"
 
 #include "editor/ToolCommands.h"
@@ -16,8 +18,7 @@ FrameViewController::FrameViewController(StateManager& state, QWidget* parent)
     : ToolViewController(ToolKind::frame, state, parent) {}
 
 QThreadPool& FrameViewController::renderPool() {
-    static QThreadPool pool;
-    return pool;
+    return platform::workerPool("frame renders", QThread::idealThreadCount());
 }
 
 void FrameViewController::setFrameImage(const QImage& image) {

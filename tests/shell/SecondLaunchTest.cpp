@@ -95,8 +95,10 @@ TEST_F(SecondLaunch, ForwardsALinkAndAFileThenExits) {
     EXPECT_TRUE(seen.contains("lumaveil://shared-image?category=Markup")) << seen.toStdString();
     EXPECT_FALSE(seen.contains(picture)) << "a file path never crosses the socket";
 
-    const QString handed = home.filePath("XDG_DATA_HOME") + "/lumaveil/group/shared_image.jpg";
-    EXPECT_EQ(QImage(handed).size(), QSize(40, 30));
+    // Brought forward, the running app takes the handed-over file into the editor.
+    const QString taken = waitForOutput("Set shared image in state manager and switched to annotate category");
+    EXPECT_TRUE(taken.contains("Successfully loaded shared image from container (size: (40, 30))")) << taken.toStdString();
+    EXPECT_FALSE(QFile::exists(home.filePath("XDG_DATA_HOME") + "/lumaveil/group/shared_image.jpg"));
     EXPECT_EQ(first.state(), QProcess::Running);
 }
 

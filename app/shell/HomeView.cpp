@@ -1,0 +1,264 @@
+#include "HomeView.h"
+
+#include "CategoryView.h"
+#include "ImagePicker.h"
+#include "editor/AssetColors.h"
+#include "editor/ToolCommands.h"
+#include "platform/Console.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Scheduler.h"
+#include "platform/UserDefaults.h"
+#include "editor/MarkupViewController.h"
+#include "editor/ScanViewController.h"
+#include "tools/AnnotationOptionsView.h"
+#include "tools/ToolViewController.h"
+#include "tools/AnnotationTopOptionsView.h"
+#include "tools/CategoryItemView.h"
+#include "tools/CropOptionsView.h"
+#include "tools/CropTopOptionsView.h"
+#include "tools/CropView.h"
+#include "tools/DrawOptionsView.h"
+#include "tools/DrawTopOptionsView.h"
+#include "tools/DrawView.h"
+#include "tools/FilterBarView.h"
+#include "tools/FilterView.h"
+#include "tools/FrameBarView.h"
+#include "tools/FrameView.h"
+#include "tools/MarkupView.h"
+#include "tools/ScanOptionsView.h"
+#include "tools/ScanTopOptionsView.h"
+#include "tools/ScanView.h"
+#include "tools/ToolHostView.h"
+#include "tools/TopView.h"
+
+#include "components/Color.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace lumaveil {
+namespace {
+
+constexpr double reviewDelaySeconds = 10.0;
+
+// The capsule holding one tile per tool.
+class CategoryBar : public QWidget {
+public:
+    CategoryBar(StateManager& state, QWidget* parent) : QWidget(parent) {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(8, 0, 8, 0);
+        row->setSpacing(0);
+        for (CategoryOption category : allCases<CategoryOption>()) row->addWidget(new CategoryItemView(category, state, this));
+        setFixedHeight(60);
+        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath capsule;
+        capsule.addRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+        painter.fillPath(capsule, quaystone::Color::systemGray5().toQColor());
+        QColor outline = quaystone::Color::secondaryLabel().toQColor();
+        outline.setAlphaF(outline.alphaF() * 0.5f);
+        painter.setPen(QPen(outline, 2));
+        const QRectF inset = QRectF(rect()).adjusted(1, 1, -1, -1);
+        painter.drawRoundedRect(inset, inset.height() / 2.0, inset.height() / 2.0);
+    }
+};
+
+// A row on the bar colour.
+QWidget* onBarColour(QWidget* bar, QWidget* parent) {
+    auto* row = new QWidget(parent);
+    row->setAutoFillBackground(true);
+    QPalette palette = row->palette();
+    palette.setColor(QPalette::Window, AssetColors::secondary().toQColor());
+    row->setPalette(palette);
+    auto* layout = new QVBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar);
+    return row;
+}
+
+}  // namespace
+
+HomeView::HomeView(StateManager& state, QWidget* parent)
+    : QWidget(parent), state_(state), intake_(state), layout_(new QVBoxLayout(this)), shownCategory_(state.categoryOption()) {
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(0);
+    top_ = new TopView(state_, [this] { emit settingsRequested(); }, [this] { pickPhoto(); }, this);
+    layout_->addWidget(top_);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, AssetColors::secondary().toQColor());
+    setPalette(palette);
+
+    intake_.followSelection();
+    connect(&state_, &StateManager::selectedImageChanged, this, [this] {
+        if (showsEditor_ != !state_.selectedImage().isNull()) rebuild();
+    });
+    connect(&state_, &StateManager::categoryOptionChanged, this, [this] {
+        if (state_.categoryOption() != shownCategory_) rebuild();
+    });
+    auto& center = platform::NotificationCenter::defaultCenter();
+    center.addObserver(this, ToolNotification::photoShared, [this](const platform::Notification&) { countShareAndAskReview(); });
+    center.addObserver(this, ToolNotification::checkClipboardForSharedImage,
+                       [this](const platform::Notification&) { onCheckClipboardForSharedImage(); });
+    rebuild();
+}
+
+HomeView::~HomeView() { platform::NotificationCenter::defaultCenter().removeObserver(this); }
+
+void HomeView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (event->spontaneous() || appeared_) return;
+    appeared_ = true;
+    intake_.checkForIncomingImage();
+}
+
+void HomeView::clearContent() {
+    if (auto* host = qobject_cast<ToolHostView*>(host_.data())) host->aboutToDisappear();
+    if (content_) {
+        layout_->removeWidget(content_);
+        content_->hide();
+        content_->deleteLater();
+    }
+    content_ = nullptr;
+    toolTopBar_ = nullptr;
+    host_ = nullptr;
+    bottomBar_ = nullptr;
+    card_ = nullptr;
+    categoryBar_ = nullptr;
+}
+
+void HomeView::rebuild() {
+    clearContent();
+    shownCategory_ = state_.categoryOption();
+    showsEditor_ = !state_.selectedImage().isNull();
+    if (showsEditor_) buildEditor();
+    else buildEmptyState();
+}
+
+void HomeView::buildEmptyState() {
+    auto* content = new QWidget(this);
+    auto* column = new QVBoxLayout(content);
+    card_ = new CategoryView(state_.categoryOption(), content);
+    connect(card_, &CategoryView::showImagePicker, this, &HomeView::pickPhoto);
+    column->addWidget(card_, 1);
+    categoryBar_ = new CategoryBar(state_, content);
+    column->addWidget(categoryBar_, 0, Qt::AlignHCenter);
+    content_ = content;
+    layout_->addWidget(content, 1);
+}
+
+void HomeView::buildEditor() {
+    auto* content = new QWidget(this);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const QImage image = state_.selectedImage();
+    QWidget* top = nullptr;
+    QWidget* host = nullptr;
+    QWidget* bottom = nullptr;
+    switch (state_.categoryOption()) {
+        case CategoryOption::annotate:
+            top = new AnnotationTopOptionsView(state_);
+            host = new MarkupView(image, state_);
+            bottom = new AnnotationOptionsView(state_);
+            break;
+        case CategoryOption::draw:
+            top = new DrawTopOptionsView(state_);
+            host = new DrawView(image, state_);
+            bottom = new DrawOptionsView;
+            break;
+        case CategoryOption::filter:
+            host = new FilterView(image, state_);
+            bottom = new FilterBarView(state_);
+            break;
+        case CategoryOption::crop:
+            top = new CropTopOptionsView(state_);
+            host = new CropView(image, state_);
+            bottom = new CropOptionsView(state_);
+            break;
+        case CategoryOption::frame:
+            host = new FrameView(image, state_);
+            bottom = new FrameBarView(state_);
+            break;
+        case CategoryOption::scan:
+            top = new ScanTopOptionsView(state_);
+            host = new ScanView(image, state_);
+            bottom = new ScanOptionsView(state_);
+            break;
+    }
+    if (top) {
+        toolTopBar_ = onBarColour(top, content);
+        column->addWidget(toolTopBar_);
+    }
+    host->setParent(content);
+    host->installEventFilter(this);
+    host_ = host;
+    column->addWidget(host, 1);
+    bottomBar_ = onBarColour(bottom, content);
+    column->addWidget(bottomBar_);
+    content_ = content;
+    layout_->addWidget(content, 1);
+}
+
+bool HomeView::eventFilter(QObject* watched, QEvent* event) {
+    // Each host publishes the editor height once, when it first comes on screen (laid out by then).
+    if (watched == host_ && event->type() == QEvent::Show && !static_cast<QShowEvent*>(event)->spontaneous()) {
+        host_->removeEventFilter(this);
+        platform::Scheduler::shared().mainAsync(this, [this] { storeEditorHeight(); });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void HomeView::storeEditorHeight() {
+    if (!host_) return;
+    const double height = host_->height();
+    platform::UserDefaults::standard().set(QStringLiteral("imageHeight"), height);
+    state_.setImageHeight(height);
+}
+
+void HomeView::runIntakeCheck(const QString& headline) {
+    const QString rule = QStringLiteral("DEBUG: ========================================");
+    platform::consoleLine(rule);
+    platform::consoleLine(headline);
+    platform::consoleLine(rule);
+    if (intake_.loadSharedContainerImage()) {
+        platform::consoleLine(QStringLiteral("DEBUG: ✅ Image loaded from shared container!"));
+        return;
+    }
+    platform::consoleLine(QStringLiteral("DEBUG: No image in shared container, checking clipboard..."));
+    intake_.loadPasteboardImage();
+}
+
+void HomeView::onAppDidBecomeActive() {
+    runIntakeCheck(QStringLiteral("DEBUG: 🔔 App became active (didBecomeActiveNotification)"));
+}
+
+void HomeView::onCheckClipboardForSharedImage() {
+    runIntakeCheck(QStringLiteral("DEBUG: 🔔 Received CheckClipboardForSharedImage notification"));
+}
+
+void HomeView::countShareAndAskReview() {
+    auto& defaults = platform::UserDefaults::standard();
+    defaults.set(QStringLiteral("shareCount"), defaults.integer(QStringLiteral("shareCount")) + 1);
+    if (defaults.integer(QStringLiteral("shareCount")) != 1) return;
+    if (defaults.boolValue(QStringLiteral("hasShownReview"))) return;
+    platform::Scheduler::shared().mainAfter(reviewDelaySeconds, this, [] {
+        if (requestReview) requestReview();
+        else platform::consoleLine(QStringLiteral("DEBUG: review requested (no store on this desktop)"));
+        platform::UserDefaults::standard().set(QStringLiteral("hasShownReview"), true);
+    });
+}
+
+void HomeView::pickPhoto() { ImagePicker::pick(this, intake_); }
+
+}  // namespace lumaveil

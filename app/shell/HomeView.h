@@ -1,0 +1,76 @@
+#pragma once
+
+#include "ImageIntake.h"
+#include "editor/StateManager.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QVBoxLayout;
+
+namespace lumaveil {
+
+class CategoryView;
+class TopView;
+
+// The one working screen. Without a photo: the top bar, the current tool's card and the tool bar.
+// With one: the top bar, the tool's own top bar, the editor area with the tool's host, and the tool's
+// bottom bar. It starts the intake check when it first appears, when the app becomes active and on
+// "CheckClipboardForSharedImage", publishes the editor area's height when a host comes on screen,
+// and counts shares, asking once for a review 10 s after the first.
+class HomeView : public QWidget {
+    Q_OBJECT
+public:
+    explicit HomeView(StateManager& state = StateManager::shared(), QWidget* parent = nullptr);
+    ~HomeView() override;
+
+    TopView* topView() const { return top_; }
+    // The rows of the current layout (null where a row is absent).
+    QWidget* toolTopBar() const { return toolTopBar_; }
+    QWidget* editorHost() const { return host_; }
+    QWidget* toolBottomBar() const { return bottomBar_; }
+    CategoryView* card() const { return card_; }
+    QWidget* categoryBar() const { return categoryBar_; }
+    ImageIntake& intake() { return intake_; }
+
+    void onAppDidBecomeActive();
+    void onCheckClipboardForSharedImage();
+
+    // No store on a desktop: the review request is recorded only. Tests replace it.
+    static inline std::function<void()> requestReview;
+
+signals:
+    void settingsRequested();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void rebuild();
+    void buildEmptyState();
+    void buildEditor();
+    void clearContent();
+    void runIntakeCheck(const QString& headline);
+    void storeEditorHeight();
+    void countShareAndAskReview();
+    void pickPhoto();
+
+    StateManager& state_;
+    ImageIntake intake_;
+    QVBoxLayout* layout_;
+    TopView* top_;
+    QPointer<QWidget> content_;
+    QPointer<QWidget> toolTopBar_;
+    QPointer<QWidget> host_;
+    QPointer<QWidget> bottomBar_;
+    QPointer<CategoryView> card_;
+    QPointer<QWidget> categoryBar_;
+    bool showsEditor_ = false;
+    CategoryOption shownCategory_;
+    bool appeared_ = false;
+};
+
+}  // namespace lumaveil

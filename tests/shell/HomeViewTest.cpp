@@ -1,0 +1,131 @@
+#include "editor/ToolCommands.h"
+#include "platform/Console.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Scheduler.h"
+#include "shell/CategoryView.h"
+#include "shell/HomeView.h"
+#include "support/TestPaths.h"
+#include "tools/CategoryItemView.h"
+#include "tools/ToolHostView.h"
+#include "tools/ToolViewController.h"
+#include "editor/MarkupViewController.h"
+#include "editor/ScanViewController.h"
+#include "platform/ImageAnalyzer.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace lumaveil;
+
+QImage photo() {
+    QImage image(300, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+class HomeViewTest : public testsupport::TestPaths {
+protected:
+    void SetUp() override {
+        TestPaths::SetUp();
+        platform::ImageAnalyzer::setSupportedForTesting(true);
+        home = std::make_unique<HomeView>(state);
+        home->resize(420, 800);
+        home->show();
+        scheduler->runPending();
+    }
+    void TearDown() override {
+        home.reset();
+        HomeView::requestReview = nullptr;
+        TestPaths::TearDown();
+    }
+
+    StateManager state;
+    platform::ScopedManualScheduler scheduler;
+    std::unique_ptr<HomeView> home;
+};
+
+TEST_F(HomeViewTest, WithoutAPhotoTheCardAndTheToolBarShow) {
+    ASSERT_NE(home->card(), nullptr);
+    ASSERT_NE(home->categoryBar(), nullptr);
+    EXPECT_EQ(home->editorHost(), nullptr);
+    EXPECT_EQ(home->card()->titleLabel()->text(), "Markup Live Text");
+    const auto tiles = home->categoryBar()->findChildren<CategoryItemView*>();
+    ASSERT_EQ(tiles.size(), 6);
+    QTest::mouseClick(tiles[2], Qt::LeftButton, {}, tiles[2]->rect().center());  // filter
+    EXPECT_EQ(state.categoryOption(), CategoryOption::filter);
+    EXPECT_EQ(home->card()->titleLabel()->text(), "Instant Filter Selection");
+}
+
+TEST_F(HomeViewTest, APhotoBringsTheToolRowsAndFilterAndFrameHaveNoTopBar) {
+    state.setSelectedImage(photo());
+    EXPECT_EQ(home->card(), nullptr);
+    ASSERT_NE(home->editorHost(), nullptr);
+    EXPECT_NE(home->toolTopBar(), nullptr);
+    EXPECT_NE(home->toolBottomBar(), nullptr);
+    for (CategoryOption category : {CategoryOption::filter, CategoryOption::frame}) {
+        state.setCategoryOption(category);
+        EXPECT_EQ(home->toolTopBar(), nullptr) << rawValue(category).toStdString();
+        EXPECT_NE(home->editorHost(), nullptr);
+    }
+    state.setSelectedImage(QImage());  // the top bar's delete
+    EXPECT_NE(home->card(), nullptr);
+}
+
+TEST_F(HomeViewTest, EditorHeightIsWrittenWhenAHostComesOnScreenOnly) {
+    state.setSelectedImage(photo());
+    QCoreApplication::processEvents();
+    scheduler->runPending();
+    const double first = state.imageHeight();
+    EXPECT_GT(first, 0);
+    EXPECT_EQ(defaults->optDouble("imageHeight"), first);
+
+    state.setImageHeight(1);
+    state.setSelectedImage(photo());  // a new photo in the same tool: no new host
+    QCoreApplication::processEvents();
+    scheduler->runPending();
+    EXPECT_EQ(state.imageHeight(), 1);
+
+    state.setCategoryOption(CategoryOption::draw);
+    QCoreApplication::processEvents();
+    scheduler->runPending();
+    EXPECT_GT(state.imageHeight(), 1);
+}
+
+TEST_F(HomeViewTest, TheFirstShareAsksForOneReviewTenSecondsLater) {
+    int reviews = 0;
+    HomeView::requestReview = [&] { ++reviews; };
+    auto& center = platform::NotificationCenter::defaultCenter();
+    center.post(ToolNotification::photoShared);
+    center.post(ToolNotification::photoShared);
+    EXPECT_EQ(defaults->integer("shareCount"), 2);
+    scheduler->advance(9.9);
+    EXPECT_EQ(reviews, 0);
+    scheduler->advance(0.1);
+    EXPECT_EQ(reviews, 1);
+    EXPECT_EQ(defaults->optBool("hasShownReview"), true);
+    center.post(ToolNotification::photoShared);
+    scheduler->advance(20);
+    EXPECT_EQ(reviews, 1);
+}
+
+TEST_F(HomeViewTest, CheckClipboardRunsTheIntakeAndOpensTheMarkupTool) {
+    const QString container = platform::Paths::appGroupDir().value();
+    QDir().mkpath(container);
+    ASSERT_TRUE(photo().save(container + "/shared_image.jpg"));
+    state.setCategoryOption(CategoryOption::crop);
+    platform::ConsoleCapture console;
+    platform::NotificationCenter::defaultCenter().post(ToolNotification::checkClipboardForSharedImage);
+    scheduler->runPending();
+    EXPECT_TRUE(console.contains("DEBUG: 🔔 Received CheckClipboardForSharedImage notification"));
+    EXPECT_TRUE(console.contains("DEBUG: ✅ Image loaded from shared container!"));
+    EXPECT_EQ(state.categoryOption(), CategoryOption::annotate);
+    EXPECT_EQ(state.selectedImage().size(), QSize(300, 200));
+    EXPECT_NE(home->editorHost(), nullptr);
+}
+
+}  // namespace
