@@ -1,0 +1,45 @@
+// Renders the home screen with a picture in the markup tool, its recognised words boxed, to a PNG:
+//   home_snapshot PICTURE OUT.png
+#include "editor/ImageResizers.h"
+#include "editor/StateManager.h"
+#include "editor/ToolCommands.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Paths.h"
+#include "shell/CategoryView.h"
+#include "shell/HomeView.h"
+#include "tools/MarkupView.h"
+#include "editor/MarkupViewController.h"
+#include "editor/ScanViewController.h"
+#include "tools/ToolViewController.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: home_snapshot PICTURE OUT.png\n");
+        return 2;
+    }
+    QTemporaryDir root;
+    platform::Paths::overrideRoot(root.path());
+    auto& state = lumaveil::StateManager::shared();
+    state.setDetectLanguages({lumaveil::DetectLanguage::enUS});
+    lumaveil::HomeView home(state);
+    home.resize(430, 900);
+    home.show();
+    state.setSelectedImage(lumaveil::resizedToMaxDimension(QImage(QString::fromLocal8Bit(argv[1])), 4096));
+    auto* markup = qobject_cast<lumaveil::MarkupView*>(home.editorHost());
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 20000 && !(markup && markup->controller()->isRecognized() && markup->controller()->isIdle()))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    platform::NotificationCenter::defaultCenter().post(lumaveil::ToolNotification::toggleShowingBoundingBox);
+    timer.restart();
+    while (timer.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return home.grab().save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+}
