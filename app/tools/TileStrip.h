@@ -1,0 +1,38 @@
+#pragma once
+
+#include "editor/OptionTraits.h"
+#include "editor/StateManager.h"
+
+#include <QHBoxLayout>
+#include <QList>
+#include <QMargins>
+#include <QScrollArea>
+
+namespace lumaveil {
+
+// Fills `area` with one row of tiles, one per case of `Option` in declaration order, without scroll
+// bars (the row pans by dragging or the wheel). Each tile's `tapped(Option)` goes to `onTap`.
+template <class Option, class Item, class Owner>
+QList<Item*> fillTileStrip(QScrollArea* area, StateManager& state, const QMargins& margins, int spacing,
+                           Owner* owner, void (Owner::*onTap)(Option)) {
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setSpacing(spacing);
+    layout->setContentsMargins(margins);
+    QList<Item*> items;
+    for (const Option option : allCases<Option>()) {
+        auto* item = new Item(option, state, row);
+        layout->addWidget(item, 0, Qt::AlignVCenter);
+        QObject::connect(item, &Item::tapped, owner, onTap);
+        items.append(item);
+    }
+    layout->addStretch(1);
+    area->setWidget(row);
+    return items;
+}
+
+}  // namespace lumaveil
