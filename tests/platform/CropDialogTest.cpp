@@ -5,6 +5,8 @@
 #include "platform/CropToolbar.h"
 
 #include <QPainter>
+
+#include "support/ImageFixtures.h"
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -23,16 +25,7 @@ using platform::CropInfo;
 
 const QColor red(255, 0, 0), green(0, 255, 0), blue(0, 0, 255), yellow(255, 255, 0);
 
-// Four solid quadrants: red top-left, green top-right, blue bottom-left, yellow bottom-right.
-QImage quadrants(int w, int h) {
-    QImage image(w, h, QImage::Format_RGB32);
-    QPainter p(&image);
-    p.fillRect(0, 0, w / 2, h / 2, red);
-    p.fillRect(w / 2, 0, w - w / 2, h / 2, green);
-    p.fillRect(0, h / 2, w / 2, h - h / 2, blue);
-    p.fillRect(w / 2, h / 2, w - w / 2, h - h / 2, yellow);
-    return image;
-}
+using testsupport::quadrants;
 
 bool near(QColor a, QColor b) {
     return std::abs(a.red() - b.red()) <= 4 && std::abs(a.green() - b.green()) <= 4 && std::abs(a.blue() - b.blue()) <= 4 &&

@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include "support/ImageFixtures.h"
+
 #include <cstdlib>
 
 namespace tooltest {
@@ -23,16 +25,7 @@ inline QImage solid(int w, int h, QColor colour) {
     return image;
 }
 
-// Four solid quadrants: red top-left, green top-right, blue bottom-left, yellow bottom-right.
-inline QImage quadrants(int w, int h) {
-    QImage image(w, h, QImage::Format_RGB32);
-    QPainter p(&image);
-    p.fillRect(0, 0, w / 2, h / 2, red);
-    p.fillRect(w / 2, 0, w - w / 2, h / 2, green);
-    p.fillRect(0, h / 2, w / 2, h - h / 2, blue);
-    p.fillRect(w / 2, h / 2, w - w / 2, h - h / 2, yellow);
-    return image;
-}
+using testsupport::quadrants;
 
 // History entries are JPEG: compare solid areas with a little slack.
 inline bool near(QColor a, QColor b, int slack = 6) {
