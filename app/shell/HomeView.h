@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CategoryView.h"
 #include "ImageIntake.h"
 #include "editor/StateManager.h"
 
@@ -12,7 +13,6 @@ class QVBoxLayout;
 
 namespace lumaveil {
 
-class CategoryView;
 class TopView;
 
 // The one working screen. Without a photo: the top bar, the current tool's card and the tool bar.

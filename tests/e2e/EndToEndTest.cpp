@@ -1,0 +1,145 @@
+// The whole path a user takes, on real Tesseract: a screenshot picked into the home screen, its words
+// recognised, one tapped and redacted, the result saved through the share sheet to a new file.
+#include "editor/MarkupViewController.h"
+#include "editor/ToolCommands.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Scheduler.h"
+#include "platform/ShareSheet.h"
+#include "platform/ZoomableImageView.h"
+#include "shell/AppActionManager.h"
+#include "shell/HomeView.h"
+#include "support/TestPaths.h"
+#include "tools/MarkupView.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace lumaveil;
+
+struct Screenshot {
+    QImage image;
+    QRect target;  // ink box of the word the user taps
+};
+
+// A chat-like screenshot: a few lines of text, one of them holding the word to hide.
+Screenshot drawScreenshot() {
+    const QStringList lines{"Meeting moved to Friday", "My PIN is 4711 please keep it", "See you at the station"};
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(30);
+    const QFontMetrics metrics(font);
+    Screenshot shot{QImage(760, 300, QImage::Format_RGB32), {}};
+    shot.image.fill(QColor(250, 250, 250));
+    QPainter painter(&shot.image);
+    painter.setFont(font);
+    painter.setPen(QColor(20, 20, 20));
+    for (int i = 0; i < lines.size(); ++i) {
+        const int baseline = 70 + i * 80;
+        int x = 36;
+        for (const QString& word : lines[i].split(' ')) {
+            painter.drawText(x, baseline, word);
+            if (word == QLatin1String("4711")) shot.target = metrics.tightBoundingRect(word).translated(x, baseline);
+            x += metrics.horizontalAdvance(word + ' ');
+        }
+    }
+    return shot;
+}
+
+class EndToEnd : public testsupport::TestPaths {
+protected:
+    void SetUp() override {
+        TestPaths::SetUp();
+        ShareService::setShared(&sheet);
+        state.setDetectLanguages({DetectLanguage::enUS});
+    }
+    void TearDown() override {
+        platform::ShareSheet::chooseSavePath = nullptr;
+        ShareService::setShared(nullptr);
+        TestPaths::TearDown();
+    }
+
+    // Runs the app's timers (set-up delay, spinner) and events until `done` holds.
+    template <typename Done>
+    bool runUntil(Done done, int timeoutMs = 30000) {
+        return QTest::qWaitFor(
+            [&] {
+                scheduler->advance(0.25);
+                return done();
+            },
+            timeoutMs);
+    }
+
+    SheetShareService sheet;
+    StateManager state;
+    platform::ScopedManualScheduler scheduler;
+    QTemporaryDir out;
+};
+
+TEST_F(EndToEnd, APickedScreenshotIsRecognisedRedactedByATapAndSavedToANewFile) {
+    const Screenshot shot = drawScreenshot();
+    const QString picked = out.filePath("screenshot.png");
+    ASSERT_TRUE(shot.image.save(picked));
+
+    HomeView home(state);
+    home.resize(900, 760);
+    home.show();
+    home.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&home));
+
+    ASSERT_TRUE(home.intake().takePickedFile(picked));
+    ASSERT_TRUE(runUntil([&] { return qobject_cast<MarkupView*>(home.editorHost()) != nullptr; }));
+    MarkupViewController* controller = qobject_cast<MarkupView*>(home.editorHost())->controller();
+    ASSERT_NE(controller, nullptr);
+    ASSERT_TRUE(runUntil([&] { return controller->isRecognized() && controller->isIdle(); }));
+
+    const auto& boxes = controller->detectedRects();
+    const auto found = std::find_if(boxes.begin(), boxes.end(), [](const DetectedRect& box) { return box.word == "4711"; });
+    ASSERT_NE(found, boxes.end()) << "the word to hide was not recognised";
+    const QRectF box = found->rect;
+    EXPECT_GT(box.intersected(QRectF(shot.target)).width() * box.intersected(QRectF(shot.target)).height(),
+              0.5 * shot.target.width() * shot.target.height());
+
+    // A click on the word where the view shows it.
+    platform::ZoomableImageView* view = controller->imageView();
+    const QSizeF viewSize = view->imageViewSize();
+    const QPointF centre(box.center().x() * viewSize.width() / shot.image.width(),
+                         box.center().y() * viewSize.height() / shot.image.height());
+    QTest::mouseClick(view->imageViewWidget(), Qt::LeftButton, {}, centre.toPoint());
+    ASSERT_TRUE(runUntil([&] { return controller->isIdle() && state.imagesCount() >= 2; }));
+
+    const QString saved = out.filePath("redacted.png");
+    platform::ShareSheet::chooseSavePath = [&](QWidget*, const QString&) { return saved; };
+    platform::NotificationCenter::defaultCenter().post(ToolNotification::save);
+    platform::ShareSheet* shareSheet = nullptr;
+    ASSERT_TRUE(runUntil([&] { return (shareSheet = home.findChild<platform::ShareSheet*>()) != nullptr; }));
+    QTest::mouseClick(shareSheet->saveButton(), Qt::LeftButton);
+
+    const QImage result(saved);
+    ASSERT_FALSE(result.isNull());
+    ASSERT_EQ(result.size(), shot.image.size());
+    const QColor redact = state.redactColor();
+    const QRect inside = box.toAlignedRect().adjusted(2, 2, -2, -2);
+    int off = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QColor c = result.pixelColor(x, y);
+            off += std::abs(c.red() - redact.red()) > 2 || std::abs(c.green() - redact.green()) > 2 ||
+                   std::abs(c.blue() - redact.blue()) > 2;
+        }
+    EXPECT_EQ(off, 0) << "pixels inside the tapped word's box that are not the redact colour";
+    // The rest of the picture is the screenshot as it was: the first line still has its ink.
+    const QRect firstLine(36, 40, 300, 40);
+    int ink = 0;
+    for (int y = firstLine.top(); y <= firstLine.bottom(); ++y)
+        for (int x = firstLine.left(); x <= firstLine.right(); ++x) ink += qGray(result.pixel(x, y)) < 100;
+    EXPECT_GT(ink, 200);
+    EXPECT_LT(ink, firstLine.width() * firstLine.height() / 2);
+}
+
+}  // namespace
