@@ -1,5 +1,8 @@
 #include "RecognitionLanguages.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <array>
 #include <utility>
 
@@ -38,6 +41,18 @@ QStringList tesseractLanguagesForCodes(const QStringList& codes) {
         if (model && !models.contains(*model)) models.append(*model);
     }
     return models;
+}
+
+QString recognitionDataFolder() {
+    const QString prefix = qEnvironmentVariable("TESSDATA_PREFIX");
+    if (!prefix.isEmpty()) {
+        const QString nested = QDir(prefix).filePath(QStringLiteral("tessdata"));
+        return QFileInfo(nested).isDir() ? nested : prefix;
+    }
+    for (const char* folder : {"/usr/share/tesseract-ocr/5/tessdata", "/usr/share/tesseract-ocr/4.00/tessdata",
+                               "/usr/share/tessdata", "/usr/local/share/tessdata"})
+        if (QFileInfo(QString::fromLatin1(folder)).isDir()) return QString::fromLatin1(folder);
+    return {};
 }
 
 }  // namespace platform

@@ -14,4 +14,8 @@ std::optional<QString> tesseractLanguageForCode(const QString& code);
 // The models for `codes` in priority order, unknown codes skipped and duplicates dropped.
 QStringList tesseractLanguagesForCodes(const QStringList& codes);
 
+// The folder the recognition models are installed into: $TESSDATA_PREFIX (or its "tessdata"
+// subfolder) when set, else the first of the distribution's usual folders that exists; empty when none.
+QString recognitionDataFolder();
+
 }  // namespace platform

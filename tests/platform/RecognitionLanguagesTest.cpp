@@ -1,5 +1,8 @@
 #include "platform/RecognitionLanguages.h"
 
+#include <QDir>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,3 +30,15 @@ TEST(RecognitionLanguages, ListKeepsPriorityOrderAndDropsDuplicatesAndUnknowns) 
 }
 
 }  // namespace
+
+TEST(RecognitionLanguages, DataFolderFollowsThePrefixAndItsTessdataSubfolder) {
+    const QByteArray saved = qgetenv("TESSDATA_PREFIX");
+    const bool wasSet = qEnvironmentVariableIsSet("TESSDATA_PREFIX");
+    QTemporaryDir root;
+    qputenv("TESSDATA_PREFIX", root.path().toUtf8());
+    EXPECT_EQ(platform::recognitionDataFolder(), root.path());
+    ASSERT_TRUE(QDir(root.path()).mkdir("tessdata"));
+    EXPECT_EQ(platform::recognitionDataFolder(), root.filePath("tessdata"));
+    if (wasSet) qputenv("TESSDATA_PREFIX", saved);
+    else qunsetenv("TESSDATA_PREFIX");
+}
