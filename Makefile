@@ -2,6 +2,8 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# Links or image files for the app, e.g. make run ARGS=shot.png
+ARGS ?=
 
 .PHONY: all deps configure build run test bench clean
 
@@ -18,8 +20,8 @@ build: configure
 
 # Without a display (a server, CI) the window goes to a virtual one.
 run: build
-	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then OMP_THREAD_LIMIT=1 $(BUILD_DIR)/app/lumaveil; \
-	else OMP_THREAD_LIMIT=1 xvfb-run -a $(BUILD_DIR)/app/lumaveil; fi
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then OMP_THREAD_LIMIT=1 $(BUILD_DIR)/app/lumaveil $(ARGS); \
+	else OMP_THREAD_LIMIT=1 xvfb-run -a $(BUILD_DIR)/app/lumaveil $(ARGS); fi
 
 # Tesseract's OpenMP reads OMP_THREAD_LIMIT when it loads, so it must come from outside the process.
 test: build
