@@ -12,7 +12,13 @@
 namespace lumaveil {
 
 MessagePopup::MessagePopup(StateManager& state, QWidget* parent)
-    : QWidget(parent), state_(state), label_(new QLabel(this)) {
+    : QWidget(parent), state_(state), label_(new QLabel(this)), dim_(new QWidget(parent)) {
+    dim_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    dim_->setAutoFillBackground(true);
+    QPalette dimPalette = dim_->palette();
+    dimPalette.setColor(QPalette::Window, QColor(0, 0, 0, 102));
+    dim_->setPalette(dimPalette);
+    dim_->hide();
     label_->setTextFormat(Qt::PlainText);
     QFont f = label_->font();
     f.setPixelSize(12);  // the caption text style
@@ -43,6 +49,7 @@ QColor MessagePopup::colorFor(PopupMessage::Kind kind) {
 void MessagePopup::update(bool shown) {
     if (!shown) {
         hide();
+        dim_->hide();
         return;
     }
     const PopupMessage message = state_.popupMessage();
@@ -50,6 +57,8 @@ void MessagePopup::update(bool shown) {
     capsule_ = colorFor(message.kind);
     adjustSize();
     place();
+    dim_->show();
+    dim_->raise();
     show();
     raise();
     QWidget::update();
@@ -61,6 +70,7 @@ void MessagePopup::update(bool shown) {
 
 void MessagePopup::place() {
     if (!parentWidget()) return;
+    dim_->setGeometry(parentWidget()->rect());
     // Floating near the top, padded 10 from the edges.
     move((parentWidget()->width() - width()) / 2, 10);
 }

@@ -10,8 +10,8 @@ class QLabel;
 namespace lumaveil {
 
 // The floating message of the editor: shown over its parent while StateManager.showMessagePopup is
-// true, as a capsule coloured by the message's kind (warning orange, success green, error red), and
-// hidden again by itself after 2 s, which clears the flag.
+// true, as a capsule coloured by the message's kind (warning orange, success green, error red) over a
+// 40 % black dim of the parent, and hidden again by itself after 2 s, which clears the flag.
 class MessagePopup : public QWidget {
     Q_OBJECT
 public:
@@ -21,6 +21,7 @@ public:
 
     static QColor colorFor(PopupMessage::Kind kind);
     QLabel* label() const { return label_; }
+    QWidget* dim() const { return dim_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -32,6 +33,7 @@ private:
 
     StateManager& state_;
     QLabel* label_;
+    QWidget* dim_;
     QColor capsule_;
     quint64 showing_ = 0;  // which showing the pending auto-hide belongs to
 };

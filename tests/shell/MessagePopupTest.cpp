@@ -35,11 +35,22 @@ TEST_P(MessagePopupKinds, ShowsTheTextInItsColourAndHidesAfterTwoSeconds) {
     const QImage shot = popup.grab().toImage();
     EXPECT_EQ(shot.pixelColor(shot.width() / 2, 2), c.expected);
 
+    // The home below is dimmed by 40 % black while the message shows.
+    home.setAutoFillBackground(true);
+    QPalette palette = home.palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    home.setPalette(palette);
+    const QColor dimmed = home.grab().toImage().pixelColor(5, home.height() - 5);
+    EXPECT_NEAR(dimmed.red(), 153, 2);
+    EXPECT_TRUE(popup.dim()->isVisible());
+
     scheduler->advance(1.99);
     EXPECT_TRUE(state.showMessagePopup());
     scheduler->advance(0.01);
     EXPECT_FALSE(state.showMessagePopup());
     EXPECT_FALSE(popup.isVisible());
+    EXPECT_FALSE(popup.dim()->isVisible());
+    EXPECT_EQ(home.grab().toImage().pixelColor(5, home.height() - 5), QColor(Qt::white));
 }
 
 INSTANTIATE_TEST_SUITE_P(
