@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QKeySequence>
 #include <QWidget>
 
 namespace platform {
@@ -19,6 +20,9 @@ class MarkupViewController;
 class MarkupView : public QWidget {
     Q_OBJECT
 public:
+    // Shows or hides the recognised boxes while the tool is on screen.
+    static inline const QKeySequence showBoxesShortcut{Qt::CTRL | Qt::Key_B};
+
     explicit MarkupView(const QImage& image, StateManager& state = StateManager::shared(), QWidget* parent = nullptr);
     MarkupView(const QImage& image, platform::TextRecognizer& recognizer, StateManager& state,
                QWidget* parent = nullptr);

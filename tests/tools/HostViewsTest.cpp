@@ -117,4 +117,23 @@ TEST_F(HostViewsTest, TheScanCountIsSkippedWhenTheHostIsGoneFirst) {
     EXPECT_EQ(state.imagesCount(), 5);
 }
 
+TEST_F(HostViewsTest, CtrlBShowsAndHidesTheRecognisedBoxesOfTheMarkupTool) {
+    MarkupView host(photo, recognizer, state);
+    settle(host);
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    const QImage plain = host.controller()->shownImage();
+    QTest::keyClick(&host, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_TRUE(posts.names().contains(ToolNotification::toggleShowingBoundingBox));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.controller()->isIdle(); }, 5000));
+    EXPECT_TRUE(state.showBoundingBox());
+    const QImage boxed = host.controller()->shownImage();
+    EXPECT_NE(boxed, plain) << "the boxes are drawn";
+
+    QTest::keyClick(&host, Qt::Key_B, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.controller()->isIdle(); }, 5000));
+    EXPECT_FALSE(state.showBoundingBox());
+    EXPECT_NE(host.controller()->shownImage(), boxed) << "back to the picture without boxes";
+}
+
 }  // namespace
