@@ -7,6 +7,8 @@
 #include "HomeView.h"
 #include "MessagePopup.h"
 #include "StoredPreferences.h"
+#include "components/NavigationBarAppearance.h"
+#include "editor/AssetColors.h"
 #include "editor/StateManager.h"
 #include "platform/UserDefaults.h"
 #include "DeepLinks.h"
@@ -39,6 +41,13 @@ std::optional<QString> LumaveilApp::linkForArgument(const QString& argument) {
     return FileHandOff::handOffFile(path);
 }
 
+void LumaveilApp::styleNavigationBars() {
+    quaystone::NavigationBarAppearance appearance;
+    appearance.backgroundColor = AssetColors::secondary();
+    appearance.shadowColor = quaystone::Color();
+    quaystone::NavigationBarAppearance::setStandard(appearance);
+}
+
 int LumaveilApp::run(const QStringList& arguments) {
     QStringList links;
     for (const QString& argument : arguments)
@@ -61,6 +70,7 @@ int LumaveilApp::run(const QStringList& arguments) {
     notifications_ = new platform::DesktopNotifications(QDBusConnection::sessionBus(), this);
     delegate_ = new AppDelegate(notifications_, this);
     delegate_->didFinishLaunching();
+    styleNavigationBars();
 
     // The window: the home screen with the floating message over it. Onboarding and settings come later.
     StoredPreferences::loadInto(StateManager::shared(), platform::UserDefaults::standard());

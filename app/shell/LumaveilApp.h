@@ -28,6 +28,9 @@ public:
     // Runs the app with its command-line arguments (links and files); returns the exit code.
     int run(const QStringList& arguments);
 
+    // Every navigation bar on the bar colour, without the hairline under it.
+    static void styleNavigationBars();
+
     // Handles one argument: a link of our scheme, or an image file to hand over.
     static std::optional<QString> linkForArgument(const QString& argument);
 
