@@ -1,49 +1,14 @@
 #include "CategoryView.h"
 
+#include "FilledTextButton.h"
 #include "editor/AssetColors.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace lumaveil {
-namespace {
-
-// A tappable label, not a system button: white, rounded, the text in the bar colour.
-class PickPhotoButton : public QLabel {
-public:
-    explicit PickPhotoButton(QWidget* parent) : QLabel(QStringLiteral("Pick a photo"), parent) {
-        setTextFormat(Qt::PlainText);
-        setAlignment(Qt::AlignCenter);
-        QFont f = font();
-        f.setPixelSize(16);
-        f.setWeight(QFont::DemiBold);
-        setFont(f);
-        setContentsMargins(16, 16, 16, 16);
-        setCursor(Qt::PointingHandCursor);
-    }
-    std::function<void()> onTap;
-
-protected:
-    void paintEvent(QPaintEvent* event) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(rect(), 12, 12);
-        painter.fillPath(path, Qt::white);
-        painter.setPen(AssetColors::secondary().toQColor());
-        painter.drawText(rect(), Qt::AlignCenter, text());
-        Q_UNUSED(event);
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap) onTap();
-    }
-};
-
-}  // namespace
 
 CategoryView::CategoryView(CategoryOption category, QWidget* parent)
     : QWidget(parent), category_(category), card_(new QWidget(this)) {
@@ -69,8 +34,13 @@ CategoryView::CategoryView(CategoryOption category, QWidget* parent)
     description_ = new QLabel(card_);
     description_->setTextFormat(Qt::PlainText);
     description_->setWordWrap(true);
-    auto* button = new PickPhotoButton(card_);
-    button->onTap = [this] { emit showImagePicker(); };
+    QFont buttonFont = font();
+    buttonFont.setPixelSize(16);
+    buttonFont.setWeight(QFont::DemiBold);
+    auto* button = new FilledTextButton(QStringLiteral("Pick a photo"), buttonFont,
+                                        AssetColors::secondary().toQColor(), card_);
+    button->setCornerRadius(12);
+    connect(button, &QAbstractButton::clicked, this, &CategoryView::showImagePicker);
     pickButton_ = button;
     layout->addWidget(title_);
     layout->addWidget(description_);
