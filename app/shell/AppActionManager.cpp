@@ -67,9 +67,7 @@ void AppActionManager::shareApp(const QUrl& item) {
 }
 
 void AppActionManager::openURLString(const QString& text) {
-    const QUrl url(text, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme().isEmpty()) return;
-    platform::UrlOpener::open(url);
+    if (const auto url = urlFromAddress(text)) platform::UrlOpener::open(*url);
 }
 
 void AppActionManager::openWebsite() { openURLString(websiteUrl()); }

@@ -2,26 +2,33 @@
 
 #include "flow/Config.h"
 
-#include <QUrl>
-
 namespace lumaveil {
 namespace {
 
 std::optional<QUrl> pageUrl(const QString& path) {
     if (AppLinks::website.isEmpty()) return std::nullopt;
-    const QUrl url(AppLinks::website + path, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme() != QLatin1String("https")) return std::nullopt;
+    const auto url = urlFromAddress(AppLinks::website + path);
+    if (!url || url->scheme() != QLatin1String("https")) return std::nullopt;
     return url;
 }
 
 }  // namespace
 
+std::optional<QUrl> urlFromAddress(const QString& text) {
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().isEmpty()) return std::nullopt;
+    return url;
+}
+
+std::optional<QUrl> termsOfUseUrl() { return pageUrl(AppLinks::termsPath); }
+std::optional<QUrl> privacyPolicyUrl() { return pageUrl(AppLinks::privacyPath); }
+
 void configureAppInfo() {
     auto& app = quaystone::Config::app();
     app.name = AppLinks::appName;
     app.id = AppLinks::storeId;
-    app.termsUrl = pageUrl(AppLinks::termsPath);
-    app.privacyPolicyUrl = pageUrl(AppLinks::privacyPath);
+    app.termsUrl = termsOfUseUrl();
+    app.privacyPolicyUrl = privacyPolicyUrl();
 }
 
 }  // namespace lumaveil

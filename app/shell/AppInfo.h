@@ -1,19 +1,32 @@
 #pragma once
 
+#include "shell/AppConfig.h"
+
 #include <QString>
+#include <QUrl>
+
+#include <optional>
 
 namespace lumaveil {
 
-// The app's public addresses and store identity. The maker's site is not set in this build, so the
-// links built from it stay absent (and the buttons using them do nothing) until it is.
+// The app's public addresses and store identity, read from the generated configuration so each has
+// one source.
 namespace AppLinks {
 inline const QString appName = QStringLiteral("Lumaveil - Redact & Highlight");
-inline const QString storeId = QStringLiteral("id0000000000");
-inline const QString website = QString();  // e.g. "https://example.org"
+inline const QString storeId = QString::fromUtf8(AppConfig::storeId);
+inline const QString website = QString::fromUtf8(AppConfig::websiteUrl);
 inline const QString termsPath = QStringLiteral("/lumaveil/terms");
 inline const QString privacyPath = QStringLiteral("/lumaveil/privacy");
-inline const QString socialPage = QString();  // the maker's page on a social network
+inline const QString socialPage = QString::fromUtf8(AppConfig::socialPageUrl);
+inline const QString supportEmail = QString::fromUtf8(AppConfig::supportEmail);
 }  // namespace AppLinks
+
+// The URL an address forms: nothing for empty text, text without a scheme or a malformed address.
+std::optional<QUrl> urlFromAddress(const QString& text);
+
+// The legal pages on the maker's site (https only); nothing while the site is not set.
+std::optional<QUrl> termsOfUseUrl();
+std::optional<QUrl> privacyPolicyUrl();
 
 // Tells the shared library who the app is; the root view calls it each time it appears.
 void configureAppInfo();

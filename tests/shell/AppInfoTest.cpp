@@ -19,6 +19,40 @@ TEST(AppInfo, FillsTheLibraryRecordAndIsIdempotent) {
     EXPECT_EQ(app.websiteUrl, QUrl("https://kept.invalid"));  // fields it does not own stay
     EXPECT_EQ(app.appIcon, "ProIcon");
     EXPECT_TRUE(quaystone::Config::writeReviewUrl().has_value());
+    // The legal pages live on the configured site, and the settings rows open these same values.
+    ASSERT_TRUE(app.termsUrl.has_value());
+    ASSERT_TRUE(app.privacyPolicyUrl.has_value());
+    EXPECT_EQ(app.termsUrl->toString(), lumaveil::AppLinks::website + "/lumaveil/terms");
+    EXPECT_EQ(app.privacyPolicyUrl->toString(), lumaveil::AppLinks::website + "/lumaveil/privacy");
+    EXPECT_EQ(app.termsUrl, lumaveil::termsOfUseUrl());
+    EXPECT_EQ(app.privacyPolicyUrl, lumaveil::privacyPolicyUrl());
+}
+
+TEST(AppInfo, ConfiguredAddressesFormUrls) {
+    for (const QString& address : {lumaveil::AppLinks::website, lumaveil::AppLinks::socialPage})
+        EXPECT_TRUE(lumaveil::urlFromAddress(address).has_value()) << address.toStdString();
+    EXPECT_TRUE(lumaveil::AppLinks::supportEmail.contains('@'));
+}
+
+TEST(AppInfo, OnlyTextWithASchemeFormsAUrl) {
+    const struct {
+        const char* text;
+        bool forms;
+    } cases[] = {
+        {"", false},
+        {"not an address", false},
+        {"lumaveil.example.org/page", false},
+        {"https://exa mple.invalid", false},
+        {"https://example.invalid/page", true},
+        {"mailto:someone@example.invalid", true},
+    };
+    for (const auto& c : cases) {
+        const auto url = lumaveil::urlFromAddress(c.text);
+        EXPECT_EQ(url.has_value(), c.forms) << c.text;
+        if (url) {
+            EXPECT_EQ(url->toString(), c.text);
+        }
+    }
 }
 
 }  // namespace
