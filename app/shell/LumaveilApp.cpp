@@ -3,14 +3,11 @@
 #include "AppActionManager.h"
 #include "AppDelegate.h"
 #include "AppInfo.h"
-#include "CategoryView.h"
-#include "HomeView.h"
-#include "MessagePopup.h"
-#include "StoredPreferences.h"
+#include "AppTranslator.h"
+#include "ContentView.h"
 #include "components/NavigationBarAppearance.h"
 #include "editor/AssetColors.h"
 #include "editor/StateManager.h"
-#include "platform/UserDefaults.h"
 #include "DeepLinks.h"
 #include "FileHandOff.h"
 #include "editor/ImageSaver.h"
@@ -72,17 +69,15 @@ int LumaveilApp::run(const QStringList& arguments) {
     delegate_->didFinishLaunching();
     styleNavigationBars();
 
-    // The window: the home screen with the floating message over it. Onboarding and settings come later.
-    StoredPreferences::loadInto(StateManager::shared(), platform::UserDefaults::standard());
-    configureAppInfo();
+    // The window: onboarding on the first run, then the home screen; settings cover it when asked.
+    installAppTranslator();
     auto* window = new QMainWindow;
-    auto* home = new HomeView(StateManager::shared());
-    new MessagePopup(StateManager::shared(), home);
-    window->setCentralWidget(home);
+    auto* content = new ContentView(StateManager::shared());
+    window->setCentralWidget(content);
     window->setWindowTitle(QStringLiteral("Lumaveil"));
     window->setMinimumSize(420, 640);
     window->resize(1100, 860);
-    connect(this, &LumaveilApp::didBecomeActive, home, &HomeView::onAppDidBecomeActive);
+    connect(this, &LumaveilApp::didBecomeActive, content, &ContentView::didBecomeActive);
     window_.reset(window);
     window->show();
 

@@ -1,6 +1,7 @@
 #include "components/NavigationBarAppearance.h"
 #include "editor/AssetColors.h"
 #include "shell/LumaveilApp.h"
+#include "shell/settings/SettingsView.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,21 @@ TEST(NavigationBars, StartUpPutsEveryBarOnTheBarColourWithoutAHairline) {
     const auto& styled = quaystone::NavigationBarAppearance::standard();
     EXPECT_EQ(styled.backgroundColor, lumaveil::AssetColors::secondary());
     EXPECT_EQ(styled.shadowColor.toQColor().alpha(), 0);
+    quaystone::NavigationBarAppearance::setStandard(before);
+}
+
+TEST(NavigationBars, TheSettingsHeaderPaintsWithTheStandardAppearance) {
+    const quaystone::NavigationBarAppearance before = quaystone::NavigationBarAppearance::standard();
+    quaystone::NavigationBarAppearance marked;
+    marked.backgroundColor = quaystone::Color::fromQColor(QColor(10, 200, 30));
+    marked.shadowColor = quaystone::Color::fromQColor(QColor(250, 0, 0));
+    quaystone::NavigationBarAppearance::setStandard(marked);
+    lumaveil::StateManager state;
+    lumaveil::SettingsView settings(state);
+    settings.resize(390, 700);
+    const QImage shot = settings.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(2, 2), QColor(10, 200, 30));
+    EXPECT_EQ(shot.pixelColor(2, 43), QColor(250, 0, 0)) << "the hairline under the bar";
     quaystone::NavigationBarAppearance::setStandard(before);
 }
 

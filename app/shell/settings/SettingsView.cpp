@@ -4,6 +4,7 @@
 #include "RowLabelParts.h"
 #include "SettingsStyle.h"
 #include "components/BorderedLabel.h"
+#include "components/NavigationBarAppearance.h"
 #include "components/NavigationLink.h"
 #include "components/NavigationStack.h"
 #include "editor/Haptics.h"
@@ -46,6 +47,20 @@ QLabel* textLabel(const QString& text, quaystone::TextStyle style, const QColor&
     setTextColor(label, color);
     return label;
 }
+
+// The header paints as every navigation bar of the app does (set once at start-up).
+class NavigationBar : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const auto& appearance = quaystone::NavigationBarAppearance::standard();
+        p.fillRect(rect(), appearance.backgroundColor.toQColor());
+        p.fillRect(QRect(0, height() - 1, width(), 1), appearance.shadowColor.toQColor());
+    }
+};
 
 // A section's rows on one rounded background, hairlines between them.
 class SectionCard : public QWidget {
@@ -202,7 +217,7 @@ SettingsView::SettingsView(StateManager& state, QWidget* parent) : QWidget(paren
 }
 
 QWidget* SettingsView::buildHeader() {
-    auto* header = new QWidget(this);
+    auto* header = new NavigationBar(this);
     header->setFixedHeight(headerHeight);
     auto* grid = new QGridLayout(header);
     grid->setContentsMargins(8, 4, 8, 4);

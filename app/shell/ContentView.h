@@ -1,0 +1,70 @@
+#pragma once
+
+#include "editor/StateManager.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QStackedLayout;
+
+namespace lumaveil {
+
+class HomeView;
+class LiveTextNotSupportedPopup;
+class MessagePopup;
+class OnboardingView;
+class SettingsView;
+
+// The window's content. Until "onboarded" is set it shows the first-run onboarding, then the home
+// screen for good. Each time it comes on screen it copies the stored languages and markup colours
+// into the editor state, checks that text can be recognised here and fills the library's app record.
+// On the home screen it presents the floating message, the feedback mail and the settings cover; the
+// live-text notice lies above everything while no recognition language is installed.
+class ContentView : public QWidget {
+    Q_OBJECT
+public:
+    explicit ContentView(StateManager& state = StateManager::shared(), QWidget* parent = nullptr);
+    ~ContentView() override;
+
+    // Null while the other one is shown.
+    OnboardingView* onboarding() const { return onboarding_; }
+    HomeView* home() const { return home_; }
+    MessagePopup* messagePopup() const { return popup_; }
+    SettingsView* settings() const { return settings_; }
+    LiveTextNotSupportedPopup* liveTextNotice() const { return notice_; }
+
+    void loadStoredPreferences();
+    // The notice's OK: it goes, and the folder recognition data is installed into opens.
+    void openSystemSettings();
+    void finishOnboarding();
+
+    void openSettings();
+    void closeSettings();
+
+    // Test hook: replaces the feedback mail; it gets the call that ends the presentation.
+    static inline std::function<void(QWidget* parent, std::function<void()> onDismiss)> presentMail;
+
+signals:
+    // The home screen's "the app became active", forwarded while it is shown.
+    void didBecomeActive();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void showGate();
+    void showMailIfAsked();
+
+    StateManager& state_;
+    QStackedLayout* stack_;
+    QWidget* gate_;
+    QPointer<OnboardingView> onboarding_;
+    QPointer<HomeView> home_;
+    QPointer<MessagePopup> popup_;
+    QPointer<SettingsView> settings_;
+    LiveTextNotSupportedPopup* notice_;
+    bool mailShown_ = false;
+};
+
+}  // namespace lumaveil
