@@ -42,6 +42,11 @@ ContentView::ContentView(StateManager& state, QWidget* parent)
 
 ContentView::~ContentView() = default;
 
+OnboardingView* ContentView::onboarding() const { return onboarding_; }
+HomeView* ContentView::home() const { return home_; }
+MessagePopup* ContentView::messagePopup() const { return popup_; }
+SettingsView* ContentView::settings() const { return settings_; }
+
 void ContentView::showGate() {
     const bool onboarded = platform::UserDefaults::standard().boolValue(onboardedKey);
     if (onboarded == bool(home_) && (home_ || onboarding_)) return;

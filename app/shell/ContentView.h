@@ -27,10 +27,10 @@ public:
     ~ContentView() override;
 
     // Null while the other one is shown.
-    OnboardingView* onboarding() const { return onboarding_; }
-    HomeView* home() const { return home_; }
-    MessagePopup* messagePopup() const { return popup_; }
-    SettingsView* settings() const { return settings_; }
+    OnboardingView* onboarding() const;
+    HomeView* home() const;
+    MessagePopup* messagePopup() const;
+    SettingsView* settings() const;
     LiveTextNotSupportedPopup* liveTextNotice() const { return notice_; }
 
     void loadStoredPreferences();

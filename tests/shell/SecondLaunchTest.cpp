@@ -1,5 +1,6 @@
 // Two real processes: the first keeps running, the second hands its link and file over and exits.
 #include "platform/SingleInstance.h"
+#include "platform/UserDefaults.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -74,6 +75,12 @@ protected:
 };
 
 TEST_F(SecondLaunch, ForwardsALinkAndAFileThenExits) {
+    {
+        // Past the first-run onboarding, so the home screen is there to take the file.
+        QDir().mkpath(home.filePath("XDG_CONFIG_HOME") + "/lumaveil");
+        platform::UserDefaults preferences(home.filePath("XDG_CONFIG_HOME") + "/lumaveil/preferences.cbor");
+        preferences.set("onboarded", true);
+    }
     startFirst();
     const QString picture = home.filePath("shot.png");
     QImage image(40, 30, QImage::Format_RGB32);

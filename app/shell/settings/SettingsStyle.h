@@ -1,13 +1,17 @@
 #pragma once
 
-#include "editor/AssetColors.h"
+#include "components/Color.h"
+
+class QWidget;
 
 namespace lumaveil {
 
-// Rows of the settings screen and its pages sit on "SecondaryColor" brightened by 0.05; computed on
-// each call so it follows the asset colour.
-inline quaystone::Color settingsRowBackground() {
-    return AssetColors::secondary().brightened(0.05);
-}
+// The background of the settings rows: "SecondaryColor" with its brightness raised by 0.05, hue,
+// saturation and opacity kept. Computed on each call, so it follows the appearance.
+quaystone::Color settingsRowBackground();
+
+// The look every settings page shares: "SecondaryColor" behind everything and white text, also for
+// the controls on the rows.
+void applySettingsPageStyle(QWidget* page);
 
 }  // namespace lumaveil

@@ -7,6 +7,7 @@
 #include "components/NavigationBarAppearance.h"
 #include "components/NavigationLink.h"
 #include "components/NavigationStack.h"
+#include "editor/AssetColors.h"
 #include "editor/Haptics.h"
 #include "platform/UrlOpener.h"
 #include "shell/AppActionManager.h"

@@ -1,0 +1,187 @@
+#include "MarkupSettingsPage.h"
+
+#include "SettingsSection.h"
+
+#include "editor/StateManager.h"
+#include "platform/UserDefaults.h"
+#include "shell/StoredPreferences.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QHideEvent>
+#include <QPainter>
+#include <QShowEvent>
+#include <QToolButton>
+
+#include <algorithm>
+#include <limits>
+
+namespace lumaveil {
+namespace {
+
+constexpr int swatchSide = 28;
+
+// Built as k / 10 so that each value equals the literal the readers use as their default (0.3, 1.0).
+std::vector<double> tenths(int from, int to) {
+    std::vector<double> values;
+    for (int k = from; k <= to; ++k) values.push_back(k / 10.0);
+    return values;
+}
+
+std::optional<double> storedValue(const QString& key, const double*) {
+    return platform::UserDefaults::standard().optDouble(key);
+}
+
+std::optional<int> storedValue(const QString& key, const int*) {
+    const auto value = platform::UserDefaults::standard().optInt(key);
+    if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(*value);
+}
+
+// One item per choice; the stored value (the fallback while absent) is the current item, and a value
+// that is no choice leaves none current. Only a user's choice writes the key.
+template <class T>
+QComboBox* makePicker(QWidget* parent, const QString& key, T fallback, const std::vector<T>& choices) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(key);
+    combo->setMinimumWidth(90);
+    for (T choice : choices) combo->addItem(MarkupSettingsPage::choiceLabel(choice));
+    const T shown = storedValue(key, static_cast<const T*>(nullptr)).value_or(fallback);
+    const auto at = std::find(choices.begin(), choices.end(), shown);
+    combo->setCurrentIndex(at == choices.end() ? -1 : int(at - choices.begin()));
+    QObject::connect(combo, &QComboBox::activated, combo, [key, choices](int index) {
+        if (index >= 0 && std::size_t(index) < choices.size())
+            platform::UserDefaults::standard().set(key, choices[std::size_t(index)]);
+    });
+    return combo;
+}
+
+}  // namespace
+
+const std::vector<double>& MarkupSettingsPage::sizes() {
+    static const std::vector<double> values = tenths(5, 15);
+    return values;
+}
+
+const std::vector<double>& MarkupSettingsPage::opacities() {
+    static const std::vector<double> values = tenths(1, 10);
+    return values;
+}
+
+const std::vector<int>& MarkupSettingsPage::blurRadiuses() {
+    static const std::vector<int> values{4, 8, 12, 16, 20, 24, 28, 32, 36, 40};
+    return values;
+}
+
+QString MarkupSettingsPage::choiceLabel(double value) {
+    return QString::asprintf("%.1f", value);
+}
+
+QString MarkupSettingsPage::choiceLabel(int value) {
+    return tr("%1").arg(value);
+}
+
+MarkupSettingsPage::MarkupSettingsPage(const QString& title, StateManager& state, QWidget* parent)
+    : SettingsListPage(title, parent), state_(state) {}
+
+QComboBox* MarkupSettingsPage::picker(const QString& key) const {
+    return findChild<QComboBox*>(key);
+}
+
+QAbstractButton* MarkupSettingsPage::toggle(const QString& key) const {
+    return findChild<QCheckBox*>(key);
+}
+
+SettingsSection* MarkupSettingsPage::addColorSection(const ColorSetting& setting) {
+    color_ = setting;
+    SettingsSection* section = addSection(tr("Color"));
+    colorButton_ = new QToolButton(this);
+    colorButton_->setAutoRaise(true);
+    colorButton_->setIconSize(QSize(swatchSide, swatchSide));
+    colorButton_->setCursor(Qt::PointingHandCursor);
+    connect(colorButton_, &QToolButton::clicked, this, &MarkupSettingsPage::openColorDialog);
+    connect(&state_, setting.changed, this, &MarkupSettingsPage::refreshSwatch);
+    refreshSwatch();
+    section->addRow(tr("Default Color"), colorButton_);
+    return section;
+}
+
+void MarkupSettingsPage::addPicker(SettingsSection* section, const QString& title, const QString& key,
+                                   double fallback, const std::vector<double>& choices) {
+    section->addRow(title, makePicker(this, key, fallback, choices));
+}
+
+void MarkupSettingsPage::addPicker(SettingsSection* section, const QString& title, const QString& key,
+                                   int fallback, const std::vector<int>& choices) {
+    section->addRow(title, makePicker(this, key, fallback, choices));
+}
+
+void MarkupSettingsPage::addToggle(SettingsSection* section, const QString& title, const QString& key) {
+    auto* box = new QCheckBox(this);
+    box->setObjectName(key);
+    box->setChecked(platform::UserDefaults::standard().optBool(key).value_or(false));
+    // clicked, not toggled: only the user's choice writes.
+    connect(box, &QCheckBox::clicked, this,
+            [key](bool on) { platform::UserDefaults::standard().set(key, on); });
+    section->addRow(title, box);
+}
+
+void MarkupSettingsPage::openColorDialog() {
+    if (!color_ || colorDialog_) return;
+    colorDialog_ = new QColorDialog((state_.*color_->get)(), this);
+    colorDialog_->setOptions(QColorDialog::DontUseNativeDialog);  // no opacity offered
+    colorDialog_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(colorDialog_, &QColorDialog::colorSelected, this,
+            [this](const QColor& chosen) { (state_.*color_->set)(chosen.toRgb()); });
+    colorDialog_->open();
+}
+
+void MarkupSettingsPage::refreshSwatch() {
+    if (!color_ || !colorButton_) return;
+    const QColor colour = (state_.*color_->get)();
+    QPixmap swatch(swatchSide * 2, swatchSide * 2);
+    swatch.setDevicePixelRatio(2);
+    swatch.fill(Qt::transparent);
+    QPainter p(&swatch);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(255, 255, 255, 200), 2));
+    p.setBrush(colour);
+    p.drawEllipse(QRectF(1, 1, swatchSide - 2, swatchSide - 2));
+    p.end();
+    colorButton_->setIcon(QIcon(swatch));
+    colorButton_->setToolTip(StoredPreferences::storedHex(colour));
+}
+
+void MarkupSettingsPage::showEvent(QShowEvent* event) {
+    SettingsListPage::showEvent(event);
+    // A restored window sends spontaneous shows; only coming on screen counts as appearing.
+    if (event->spontaneous() || !color_) return;
+    disconnect(colorWatch_);
+    lastColor_ = (state_.*color_->get)();
+    colorWatch_ = connect(&state_, color_->changed, this, &MarkupSettingsPage::storeColorHex);
+    applyColorHex();
+}
+
+void MarkupSettingsPage::hideEvent(QHideEvent* event) {
+    SettingsListPage::hideEvent(event);
+    if (!event->spontaneous()) disconnect(colorWatch_);
+}
+
+void MarkupSettingsPage::applyColorHex() {
+    const QString hex = platform::UserDefaults::standard()
+                            .optString(color_->key)
+                            .value_or(StoredPreferences::storedHex(color_->defaultColor));
+    (state_.*color_->set)(StoredPreferences::colorFromStoredHex(hex));
+}
+
+void MarkupSettingsPage::storeColorHex() {
+    // StateManager announces every write, equal ones too; only a real change is stored.
+    const QColor colour = (state_.*color_->get)().toRgb();
+    if (colour == lastColor_.toRgb()) return;
+    lastColor_ = colour;
+    platform::UserDefaults::standard().set(color_->key, StoredPreferences::storedHex(colour));
+}
+
+}  // namespace lumaveil

@@ -1,0 +1,60 @@
+// Renders the settings pages to PNG files in a "gallery/settings" folder beside this program, at a
+// phone's width, so they can be looked at without the app. The pages read a throw-away preferences
+// file, never the user's.
+#include "shell/settings/DetectLanguageView.h"
+#include "shell/settings/SettingsPages.h"
+
+#include "editor/StateManager.h"
+#include "platform/UserDefaults.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <memory>
+
+using namespace lumaveil;
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir scratch;
+    platform::UserDefaults preferences(scratch.filePath(QStringLiteral("preferences.cbor")));
+    platform::UserDefaults::setStandard(&preferences);
+    preferences.set(QStringLiteral("highlightRoundedCorner"), true);
+
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/settings");
+    QDir().mkpath(folder);
+    StateManager state;
+    const std::pair<SettingsPage, const char*> pages[] = {
+        {SettingsPage::redact, "redact"}, {SettingsPage::highlight, "highlight"},
+        {SettingsPage::strike, "strike"}, {SettingsPage::underline, "underline"},
+        {SettingsPage::blur, "blur"},     {SettingsPage::detectStrategies, "detect-strategies"},
+    };
+    QTextStream out(stdout);
+    auto save = [&](QWidget* page, const char* name) {
+        page->resize(390, 760);
+        page->show();
+        QApplication::processEvents();
+        const QString path = folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png");
+        page->grab().save(path);
+        out << path << '\n';
+    };
+    for (const auto& [page, name] : pages) {
+        std::unique_ptr<QWidget> widget(makeSettingsPage(page, state));
+        save(widget.get(), name);
+    }
+    // Two models missing, to show how the page marks them; the list in edit mode shows its handles.
+    DetectLanguageView languages(state, [] {
+        return QtFuture::makeReadyFuture<QStringList>(QStringList{
+            QStringLiteral("eng"), QStringLiteral("fra"), QStringLiteral("ita"), QStringLiteral("deu"),
+            QStringLiteral("spa"), QStringLiteral("por"), QStringLiteral("kor"), QStringLiteral("jpn"),
+            QStringLiteral("rus"), QStringLiteral("ukr"), QStringLiteral("tha"), QStringLiteral("vie")});
+    });
+    save(&languages, "detect-language");
+    languages.setEditing(true);
+    save(&languages, "detect-language-editing");
+    platform::UserDefaults::setStandard(nullptr);
+    return 0;
+}
