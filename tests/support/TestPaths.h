@@ -3,6 +3,8 @@
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -11,7 +13,7 @@
 
 namespace testsupport {
 
-// Gives each test its own folders and its own preferences store.
+// Gives each test its own folders, its own preferences store and an empty clipboard.
 class TestPaths : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -19,6 +21,8 @@ protected:
         platform::Paths::overrideRoot(root.path());
         defaults = std::make_unique<platform::UserDefaults>(root.filePath(QStringLiteral("preferences.cbor")));
         platform::UserDefaults::setStandard(defaults.get());
+        // An image an earlier test left on the clipboard would be taken in as a shared image.
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) QGuiApplication::clipboard()->clear();
     }
 
     void TearDown() override {
