@@ -1,4 +1,5 @@
 // Renders the settings screen to a PNG, the whole list at once: settings_snapshot OUT.png [HEIGHT]
+#include "shell/LumaveilApp.h"
 #include "shell/settings/SettingsView.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: settings_snapshot OUT.png [HEIGHT]\n");
         return 2;
     }
+    lumaveil::LumaveilApp::styleNavigationBars();  // as at start-up
     lumaveil::StateManager state;
     lumaveil::SettingsView settings(state);
     settings.resize(390, argc > 2 ? std::atoi(argv[2]) : 1320);

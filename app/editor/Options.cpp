@@ -4,6 +4,28 @@
 
 namespace lumaveil {
 
+QString markupOptionIconName(MarkupOption option) {
+    switch (option) {
+        case MarkupOption::redact:
+            return QStringLiteral("ic-redact");
+        case MarkupOption::highlight:
+            return QStringLiteral("ic-highlight");
+        case MarkupOption::strikethrough:
+            return QStringLiteral("ic-strikethrough");
+        case MarkupOption::underline:
+            return QStringLiteral("ic-underline");
+        case MarkupOption::blur:
+            return QStringLiteral("ic-blur");
+        case MarkupOption::pixelate:
+            return QStringLiteral("ic-pixelated");
+        case MarkupOption::invert:
+            return QStringLiteral("ic-invert");
+        case MarkupOption::focus:
+            return QStringLiteral("ic-focus");
+    }
+    return {};
+}
+
 QString markupOptionTitle(MarkupOption option) {
     QStringList words = rawValue(option).split(QLatin1Char(' '));
     for (QString& word : words) {

@@ -138,6 +138,8 @@ struct OptionTraits<ScanOption> {
 
 // The markup's raw value with each word capitalised ("Strike", "Redact").
 QString markupOptionTitle(MarkupOption option);
+// The option's icon, shared by the markup bar and the onboarding ("ic-redact", ...).
+QString markupOptionIconName(MarkupOption option);
 
 // The bezel colour of a device frame, fully opaque.
 QColor deviceFrameColor(DeviceFrameOption option);

@@ -142,27 +142,7 @@ QString OnboardItemView::demoImageName() const {
     return showMarkup_ ? QStringLiteral("markup%1").arg(index_) : QStringLiteral("markup0");
 }
 
-QString OnboardItemView::badgeIconName(MarkupOption option) {
-    switch (option) {
-        case MarkupOption::redact:
-            return QStringLiteral("ic-redact");
-        case MarkupOption::highlight:
-            return QStringLiteral("ic-highlight");
-        case MarkupOption::strikethrough:
-            return QStringLiteral("ic-strikethrough");
-        case MarkupOption::underline:
-            return QStringLiteral("ic-underline");
-        case MarkupOption::blur:
-            return QStringLiteral("ic-blur");
-        case MarkupOption::pixelate:
-            return QStringLiteral("ic-pixelated");
-        case MarkupOption::invert:
-            return QStringLiteral("ic-invert");
-        case MarkupOption::focus:
-            return QStringLiteral("ic-focus");
-    }
-    return {};
-}
+QString OnboardItemView::badgeIconName(MarkupOption option) { return markupOptionIconName(option); }
 
 QImage OnboardItemView::demoImage(const QString& name) {
     static QHash<QString, QImage> cache;

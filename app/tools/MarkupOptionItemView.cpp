@@ -12,27 +12,7 @@ MarkupOptionItemView::MarkupOptionItemView(MarkupOption option, StateManager& st
     connect(this, &QAbstractButton::clicked, this, &MarkupOptionItemView::selectMarkupOption);
 }
 
-QString MarkupOptionItemView::iconName(MarkupOption option) {
-    switch (option) {
-        case MarkupOption::redact:
-            return QStringLiteral("ic-redact");
-        case MarkupOption::highlight:
-            return QStringLiteral("ic-highlight");
-        case MarkupOption::strikethrough:
-            return QStringLiteral("ic-strikethrough");
-        case MarkupOption::underline:
-            return QStringLiteral("ic-underline");
-        case MarkupOption::blur:
-            return QStringLiteral("ic-blur");
-        case MarkupOption::pixelate:
-            return QStringLiteral("ic-pixelated");
-        case MarkupOption::invert:
-            return QStringLiteral("ic-invert");
-        case MarkupOption::focus:
-            return QStringLiteral("ic-focus");
-    }
-    return {};
-}
+QString MarkupOptionItemView::iconName(MarkupOption option) { return markupOptionIconName(option); }
 
 void MarkupOptionItemView::selectMarkupOption() {
     // Chosen again or anew, the same steps; the markup tool reads the option on its next tap.

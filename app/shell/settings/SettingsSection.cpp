@@ -17,10 +17,14 @@ namespace {
 constexpr int rowHeight = 44;
 constexpr int rowInset = 16;
 
+}  // namespace
+
 // The rounded block behind the rows; it draws the separators too, so a row needs no frame of its own.
 class RowBlock : public QWidget {
 public:
     RowBlock(double radius, QWidget* parent) : QWidget(parent), radius_(radius) {}
+
+    int separatorInset = rowInset;
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -36,15 +40,13 @@ protected:
         for (QWidget* row : rows) {
             if (!row->isVisible() || row->geometry().bottom() + 1 >= height()) continue;
             const qreal y = row->geometry().bottom() + 1;
-            p.drawLine(QPointF(rowInset, y), QPointF(width(), y));
+            p.drawLine(QPointF(separatorInset, y), QPointF(width(), y));
         }
     }
 
 private:
     double radius_;
 };
-
-}  // namespace
 
 SettingsSection::SettingsSection(const QString& header, double cornerRadius, QWidget* parent)
     : QWidget(parent) {
@@ -87,6 +89,11 @@ QWidget* SettingsSection::addRow(const QString& title, QWidget* trailing) {
     trailing->setAccessibleName(title);
     addRow(row);
     return row;
+}
+
+void SettingsSection::setSeparatorInset(int inset) {
+    block_->separatorInset = inset;
+    block_->update();
 }
 
 QList<QWidget*> SettingsSection::rows() const {

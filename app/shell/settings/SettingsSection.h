@@ -20,12 +20,15 @@ public:
     // Appends a row of `title` and, at the trailing end, `trailing`; returns the row.
     QWidget* addRow(const QString& title, QWidget* trailing);
 
+    // Where the lines between rows start, from the leading edge (rows with an icon start them past it).
+    void setSeparatorInset(int inset);
+
     QLabel* headerLabel() const { return header_; }  // null without a header
     QList<QWidget*> rows() const;
 
 private:
     QLabel* header_ = nullptr;
-    QWidget* block_ = nullptr;
+    class RowBlock* block_ = nullptr;
     QVBoxLayout* rows_ = nullptr;
 };
 

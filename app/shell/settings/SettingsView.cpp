@@ -2,6 +2,7 @@
 
 #include "BorderedLabelWithValue.h"
 #include "RowLabelParts.h"
+#include "SettingsSection.h"
 #include "SettingsStyle.h"
 #include "components/BorderedLabel.h"
 #include "components/NavigationBarAppearance.h"
@@ -60,35 +61,6 @@ protected:
         const auto& appearance = quaystone::NavigationBarAppearance::standard();
         p.fillRect(rect(), appearance.backgroundColor.toQColor());
         p.fillRect(QRect(0, height() - 1, width(), 1), appearance.shadowColor.toQColor());
-    }
-};
-
-// A section's rows on one rounded background, hairlines between them.
-class SectionCard : public QWidget {
-public:
-    explicit SectionCard(const QList<QWidget*>& rows, QWidget* parent) : QWidget(parent) {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(rowInset, 0, 12, 0);
-        layout->setSpacing(0);
-        for (QWidget* row : rows) {
-            row->setMinimumHeight(rowHeight);
-            layout->addWidget(row);
-        }
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), sectionRadius, sectionRadius);
-        p.fillPath(shape, settingsRowBackground().toQColor());
-        p.setPen(QPen(onDark(Color::separator()), 0.5));
-        const int titleStart = rowInset + 30 + 12;  // hairlines start under the titles, past the tiles
-        for (int i = 0; i + 1 < layout()->count(); ++i) {
-            const int y = layout()->itemAt(i)->geometry().bottom();
-            p.drawLine(QPointF(titleStart, y + 0.5), QPointF(width(), y + 0.5));
-        }
     }
 };
 
@@ -323,10 +295,15 @@ QWidget* SettingsView::buildList() {
 }
 
 void SettingsView::addSection(QVBoxLayout* list, const QString& title, const QList<QWidget*>& rows) {
-    auto* header = textLabel(title, quaystone::TextStyle::footnote, onDark(Color::secondaryLabel()), list_);
-    header->setContentsMargins(rowInset, 22, rowInset, 6);
-    list->addWidget(header);
-    list->addWidget(new SectionCard(rows, list_));
+    list->addSpacing(16);
+    auto* section = new SettingsSection(title, sectionRadius, list_);
+    section->setSeparatorInset(rowInset + 30 + 12);  // under the titles, past the tiles
+    for (QWidget* row : rows) {
+        row->setMinimumHeight(rowHeight);
+        row->setContentsMargins(rowInset, 0, 12, 0);
+        section->addRow(row);
+    }
+    list->addWidget(section);
 }
 
 QWidget* SettingsView::pageLink(QWidget* label, SettingsPage page) {
