@@ -9,6 +9,7 @@
 #include "shell/AppActionManager.h"
 #include "shell/AppInfo.h"
 #include "shell/BundleInfo.h"
+#include "shell/settings/DetectLanguageView.h"
 #include "shell/settings/SettingsView.h"
 #include "tools/IconButton.h"
 
@@ -97,6 +98,28 @@ TEST_F(SettingsScreen, EachLinkRowPushesItsPageAndBackReturnsToTheList) {
     }
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(haptics().isEmpty());
+}
+
+TEST_F(SettingsScreen, TheLanguagePagesEditButtonSitsInTheBarWhileThePageIsOnTop) {
+    for (int round = 0; round < 2; ++round) {  // the second page gets its own button
+        tap("Detect Language");
+        auto* page = qobject_cast<DetectLanguageView*>(view->navigationStack()->currentWidget());
+        ASSERT_NE(page, nullptr);
+        QWidget* item = view->trailingItem();
+        ASSERT_EQ(item, page->editButton());
+        EXPECT_TRUE(item->isVisible());
+        EXPECT_FALSE(page->isAncestorOf(item)) << "shown in the header";
+        QTest::mouseClick(page->editButton(), Qt::LeftButton);
+        EXPECT_TRUE(page->isEditing());
+
+        QPointer<DetectLanguageView> gone = page;
+        QTest::mouseClick(view->backButton(), Qt::LeftButton);
+        EXPECT_EQ(view->trailingItem(), nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(gone.isNull());
+    }
+    tap("Redact");
+    EXPECT_EQ(view->trailingItem(), nullptr) << "a page without a bar control";
 }
 
 TEST_F(SettingsScreen, LegalAndMakerRowsOpenTheirAddressesWithoutHaptics) {

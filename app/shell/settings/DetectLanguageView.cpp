@@ -1,5 +1,6 @@
 #include "DetectLanguageView.h"
 
+#include "SettingsPages.h"
 #include "SettingsSection.h"
 #include "SettingsStyle.h"
 
@@ -148,6 +149,7 @@ DetectLanguageView::DetectLanguageView(StateManager& state, InstalledModels inst
     auto* bar = new QHBoxLayout;
     bar->addStretch(1);
     editButton_ = new QPushButton(tr("Edit"), this);
+    editButton_->setObjectName(QLatin1String(navigationBarTrailingItemName));
     editButton_->setFlat(true);
     editButton_->setCursor(Qt::PointingHandCursor);
     QPalette buttonPalette = editButton_->palette();
@@ -176,16 +178,9 @@ DetectLanguageView::DetectLanguageView(StateManager& state, InstalledModels inst
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setDefaultDropAction(Qt::MoveAction);
     list_->setItemDelegate(new LanguageRowDelegate(editing_, list_));
-    // A slim scroll bar that fits the dark rows.
-    list_->setStyleSheet(
-        QStringLiteral(
-            "QListWidget { background: %1; border: none; border-radius: 10px; }"
-            "QScrollBar:vertical { background: transparent; width: 6px; margin: 6px 2px 6px 0; }"
-            "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 70); border-radius: 2px;"
-            " min-height: 24px; }"
-            "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-            "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
-            .arg(settingsRowBackground().toQColor().name()));
+    list_->setStyleSheet(QStringLiteral("QListWidget { background: %1; border: none; border-radius: 10px; }")
+                             .arg(settingsRowBackground().toQColor().name()));
+    applySettingsScrollBar(list_);
     list_->installEventFilter(this);
     layout->addWidget(list_, 1);
 

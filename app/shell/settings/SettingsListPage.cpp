@@ -14,6 +14,7 @@ SettingsListPage::SettingsListPage(const QString& title, QWidget* parent)
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    applySettingsScrollBar(this);
     layout_->setContentsMargins(16, 16, 16, 16);
     layout_->setSpacing(24);
     layout_->addStretch(1);

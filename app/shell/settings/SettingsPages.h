@@ -12,6 +12,11 @@ enum class SettingsPage { detectLanguage, detectStrategies, redact, highlight, s
 // A new page for `page`; its window title is the page's navigation title ("Detect Language",
 // "Detect Live Text", "Redact Settings", "Highlight Settings", "Strike Settings", "Underline Settings",
 // "Blur Settings").
+// A page may carry one control for the navigation bar's trailing end (an Edit button): a descendant
+// named by `navigationBarTrailingItemName`. The settings screen shows it in its bar while the page is
+// on top and hands it back after.
+inline constexpr char navigationBarTrailingItemName[] = "navigationBarTrailingItem";
+
 QWidget* makeSettingsPage(SettingsPage page, StateManager& state, QWidget* parent = nullptr);
 
 }  // namespace lumaveil

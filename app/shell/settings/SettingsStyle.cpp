@@ -2,7 +2,9 @@
 
 #include "editor/AssetColors.h"
 
+#include <QAbstractScrollArea>
 #include <QPalette>
+#include <QScrollBar>
 #include <QWidget>
 
 namespace lumaveil {
@@ -26,6 +28,14 @@ void applySettingsPageStyle(QWidget* page) {
     palette.setColor(QPalette::PlaceholderText, AssetColors::barSecondaryForeground());
     page->setPalette(palette);
     page->setAutoFillBackground(true);
+}
+
+void applySettingsScrollBar(QAbstractScrollArea* area) {
+    area->verticalScrollBar()->setStyleSheet(QStringLiteral(
+        "QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }"
+        "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 70); border-radius: 3px; min-height: 32px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
 }
 
 }  // namespace lumaveil

@@ -2,6 +2,7 @@
 
 #include "components/Color.h"
 
+class QAbstractScrollArea;
 class QWidget;
 
 namespace lumaveil {
@@ -13,5 +14,8 @@ quaystone::Color settingsRowBackground();
 // The look every settings page shares: "SecondaryColor" behind everything and white text, also for
 // the controls on the rows.
 void applySettingsPageStyle(QWidget* page);
+
+// A thin light scroll bar that suits the dark pages (the desktop's own is drawn for light windows).
+void applySettingsScrollBar(QAbstractScrollArea* area);
 
 }  // namespace lumaveil

@@ -194,6 +194,7 @@ QWidget* SettingsView::buildHeader() {
     header->setFixedHeight(headerHeight);
     auto* grid = new QGridLayout(header);
     grid->setContentsMargins(8, 4, 8, 4);
+    headerGrid_ = grid;
 
     title_ = textLabel(QString(), quaystone::TextStyle::headline, Qt::white, header);
     title_->setAlignment(Qt::AlignCenter);
@@ -217,9 +218,31 @@ QWidget* SettingsView::buildHeader() {
 
 void SettingsView::updateHeader() {
     const bool atRoot = stack_->currentIndex() <= 0;
-    title_->setText(atRoot ? tr("Settings") : stack_->currentWidget()->windowTitle());
+    QWidget* top = stack_->currentWidget();
+    title_->setText(atRoot ? tr("Settings") : top->windowTitle());
     close_->setVisible(atRoot);
     back_->setVisible(!atRoot);
+
+    // The previous page's bar control goes back to it (and away with it); a page already gone takes
+    // its control along.
+    if (trailingItem_ && trailingOwner_ != top) {
+        if (trailingOwner_) {
+            trailingItem_->hide();
+            trailingItem_->setParent(trailingOwner_);
+        } else {
+            delete trailingItem_;
+        }
+        trailingItem_ = nullptr;
+        trailingOwner_ = nullptr;
+    }
+    if (atRoot || trailingItem_) return;
+    if (auto* item = top->findChild<QWidget*>(QLatin1String(navigationBarTrailingItemName))) {
+        trailingOwner_ = top;
+        trailingItem_ = item;
+        item->setParent(headerGrid_->parentWidget());
+        headerGrid_->addWidget(item, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
+        item->show();
+    }
 }
 
 QWidget* SettingsView::buildList() {
@@ -228,6 +251,7 @@ QWidget* SettingsView::buildList() {
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
+    applySettingsScrollBar(scroll);
 
     list_ = new QWidget;
     list_->setAutoFillBackground(false);

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QGridLayout;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -34,6 +35,8 @@ public:
     quaystone::NavigationStack* navigationStack() const { return stack_; }
     IconButton* closeButton() const { return close_; }
     QPushButton* backButton() const { return back_; }
+    // The top page's bar control while it is shown in the header; null otherwise.
+    QWidget* trailingItem() const { return trailingItem_; }
     QLabel* titleLabel() const { return title_; }
     QLabel* versionFooter() const { return footer_; }
     QAbstractButton* contactButton() const { return contact_; }
@@ -68,6 +71,9 @@ private:
     QAbstractButton* rate_ = nullptr;
     QWidget* strategyHolder_ = nullptr;
     QPointer<quaystone::BorderedLabel> strategyLabel_;
+    QGridLayout* headerGrid_ = nullptr;
+    QPointer<QWidget> trailingItem_;   // a page's bar control, shown in the header
+    QPointer<QWidget> trailingOwner_;  // the page it belongs to
 };
 
 }  // namespace lumaveil
