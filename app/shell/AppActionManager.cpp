@@ -77,7 +77,8 @@ void AppActionManager::rateApp() {
     // Only letters and digits go into the address, so the id can never redirect it.
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9]+$"));
     if (!plain.match(appStoreId()).hasMatch()) return;
-    const QUrl url(QStringLiteral("itms-apps://%1/app/%2?action=write-review")
+    // No store program on a desktop: the store's review page opens in the browser.
+    const QUrl url(QStringLiteral("https://%1/app/%2?action=write-review")
                        .arg(QLatin1String(quaystone::Config::storeHost), appStoreId()),
                    QUrl::StrictMode);
     if (url.isValid()) platform::UrlOpener::open(url);

@@ -25,6 +25,7 @@ public:
     static void openURLString(const QString& text);
     static void openWebsite();
     static void openTwitter();
+    // The store's write-review page of the app, in the browser.
     static void rateApp();
 
     static QString appStoreId();

@@ -119,8 +119,7 @@ TEST_F(AppActions, AddressesOpenOnlyWhenTheyAreAddresses) {
     AppActionManager::rateApp();
     ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(opened[0], QUrl("https://example.invalid/page"));
-    EXPECT_EQ(opened[1].scheme(), "itms-apps");
-    EXPECT_EQ(opened[1].toString(), "itms-apps://apps.apple.com/app/" + AppActionManager::appStoreId() +
+    EXPECT_EQ(opened[1].toString(), "https://apps.apple.com/app/" + AppActionManager::appStoreId() +
                                         "?action=write-review");
 }
 

@@ -213,7 +213,7 @@ TEST_F(SettingsScreen, RateAppPlaysASoftHapticThenOpensTheReviewPage) {
     QTest::mouseClick(view->rateButton(), Qt::LeftButton);
     QTest::mouseClick(view->rateButton(), Qt::LeftButton);
     ASSERT_EQ(opened.size(), 2);
-    EXPECT_EQ(opened[0].scheme(), "itms-apps");
+    EXPECT_EQ(opened[0].scheme(), "https");
     EXPECT_TRUE(opened[0].path().endsWith(AppActionManager::appStoreId()));
     EXPECT_EQ(hapticsAtOpen, (QList<qsizetype>{1, 2}));
     EXPECT_EQ(haptics().last().impact, platform::ImpactStyle::Soft);
