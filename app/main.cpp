@@ -1,3 +1,4 @@
+#include "shell/AppConfig.h"
 #include "shell/LumaveilApp.h"
 
 #include <QApplication>
@@ -6,7 +7,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lumaveil"));
     QApplication::setApplicationDisplayName(QStringLiteral("Lumaveil"));
-    QApplication::setApplicationVersion(QStringLiteral(LUMAVEIL_VERSION));
+    QApplication::setApplicationVersion(QString::fromUtf8(lumaveil::AppConfig::version));
     QApplication::setDesktopFileName(QStringLiteral("lumaveil"));
 
     lumaveil::LumaveilApp lumaveil;
