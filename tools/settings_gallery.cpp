@@ -1,8 +1,10 @@
-// Renders the settings pages to PNG files in a "gallery/settings" folder beside this program, at a
+// Renders the settings screen and its pages to PNG files in a "gallery/settings" folder beside this program, at a
 // phone's width, so they can be looked at without the app. The pages read a throw-away preferences
 // file, never the user's.
+#include "shell/LumaveilApp.h"
 #include "shell/settings/DetectLanguageView.h"
 #include "shell/settings/SettingsPages.h"
+#include "shell/settings/SettingsView.h"
 
 #include "editor/StateManager.h"
 #include "platform/UserDefaults.h"
@@ -33,14 +35,19 @@ int main(int argc, char** argv) {
         {SettingsPage::blur, "blur"},     {SettingsPage::detectStrategies, "detect-strategies"},
     };
     QTextStream out(stdout);
-    auto save = [&](QWidget* page, const char* name) {
-        page->resize(390, 760);
+    auto save = [&](QWidget* page, const char* name, int height = 760) {
+        page->resize(390, height);
         page->show();
         QApplication::processEvents();
         const QString path = folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png");
         page->grab().save(path);
         out << path << '\n';
     };
+    LumaveilApp::styleNavigationBars();  // as at start-up
+    {
+        SettingsView screen(state);
+        save(&screen, "settings", 1320);  // the whole list at once
+    }
     for (const auto& [page, name] : pages) {
         std::unique_ptr<QWidget> widget(makeSettingsPage(page, state));
         save(widget.get(), name);
