@@ -9,10 +9,9 @@
 #include "shell/AppActionManager.h"
 #include "shell/HomeView.h"
 #include "support/TestPaths.h"
+#include "support/TextPage.h"
 #include "tools/MarkupView.h"
 
-#include <QFontMetrics>
-#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,32 +22,11 @@ namespace {
 
 using namespace lumaveil;
 
-struct Screenshot {
-    QImage image;
-    QRect target;  // ink box of the word the user taps
-};
-
-// A chat-like screenshot: a few lines of text, one of them holding the word to hide.
-Screenshot drawScreenshot() {
-    const QStringList lines{"Meeting moved to Friday", "My PIN is 4711 please keep it", "See you at the station"};
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(30);
-    const QFontMetrics metrics(font);
-    Screenshot shot{QImage(760, 300, QImage::Format_RGB32), {}};
-    shot.image.fill(QColor(250, 250, 250));
-    QPainter painter(&shot.image);
-    painter.setFont(font);
-    painter.setPen(QColor(20, 20, 20));
-    for (int i = 0; i < lines.size(); ++i) {
-        const int baseline = 70 + i * 80;
-        int x = 36;
-        for (const QString& word : lines[i].split(' ')) {
-            painter.drawText(x, baseline, word);
-            if (word == QLatin1String("4711")) shot.target = metrics.tightBoundingRect(word).translated(x, baseline);
-            x += metrics.horizontalAdvance(word + ' ');
-        }
-    }
-    return shot;
+// A chat-like screenshot: a few lines of text, one of them holding the word to hide ("4711").
+testsupport::TextPage drawScreenshot() {
+    return testsupport::drawTextPage({"Meeting moved to Friday", "My PIN is 4711 please keep it", "See you at the station"},
+                                     {.size = {760, 300}, .pixelSize = 30, .firstBaseline = 70, .pitch = 80,
+                                      .left = 36, .background = QColor(250, 250, 250), .ink = QColor(20, 20, 20)});
 }
 
 class EndToEnd : public testsupport::TestPaths {
@@ -82,7 +60,8 @@ protected:
 };
 
 TEST_F(EndToEnd, APickedScreenshotIsRecognisedRedactedByATapAndSavedToANewFile) {
-    const Screenshot shot = drawScreenshot();
+    const testsupport::TextPage shot = drawScreenshot();
+    const QRect target = shot.box("4711");
     const QString picked = out.filePath("screenshot.png");
     ASSERT_TRUE(shot.image.save(picked));
 
@@ -102,8 +81,8 @@ TEST_F(EndToEnd, APickedScreenshotIsRecognisedRedactedByATapAndSavedToANewFile) 
     const auto found = std::find_if(boxes.begin(), boxes.end(), [](const DetectedRect& box) { return box.word == "4711"; });
     ASSERT_NE(found, boxes.end()) << "the word to hide was not recognised";
     const QRectF box = found->rect;
-    EXPECT_GT(box.intersected(QRectF(shot.target)).width() * box.intersected(QRectF(shot.target)).height(),
-              0.5 * shot.target.width() * shot.target.height());
+    EXPECT_GT(box.intersected(QRectF(target)).width() * box.intersected(QRectF(target)).height(),
+              0.5 * target.width() * target.height());
 
     // A click on the word where the view shows it.
     platform::ZoomableImageView* view = controller->imageView();

@@ -5,44 +5,21 @@
 #include "platform/ImageAnalyzer.h"
 #include "platform/Scheduler.h"
 #include "support/TestPaths.h"
+#include "support/TextPage.h"
 
-#include <QFontMetrics>
-#include <QPainter>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <map>
 
 namespace {
 
 using namespace lumaveil;
 
-struct Page {
-    QImage image;
-    std::multimap<QString, QRect> words;  // ink boxes, top-left origin
-};
-
-Page drawPage() {
-    const QStringList lines{"Account number 12345678", "Password hunter2 is secret", "secret word and Secret again"};
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(28);
-    const QFontMetrics metrics(font);
-    Page page{QImage(800, 260, QImage::Format_ARGB32_Premultiplied), {}};
-    page.image.fill(Qt::white);
-    QPainter painter(&page.image);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    for (int i = 0; i < lines.size(); ++i) {
-        const int baseline = 60 + i * 70;
-        int x = 30;
-        for (const QString& word : lines[i].split(' ')) {
-            painter.drawText(x, baseline, word);
-            page.words.insert({word, metrics.tightBoundingRect(word).translated(x, baseline)});
-            x += metrics.horizontalAdvance(word + ' ');
-        }
-    }
-    return page;
+testsupport::TextPage drawPage() {
+    return testsupport::drawTextPage(
+        {"Account number 12345678", "Password hunter2 is secret", "secret word and Secret again"},
+        {.size = {800, 260}, .firstBaseline = 60, .pitch = 70});
 }
 
 int darkPixels(const QImage& image, const QRect& box) {
@@ -72,19 +49,19 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return controller->isRecognized(); }, 30000));
     }
 
-    Page page = drawPage();
+    testsupport::TextPage page = drawPage();
     StateManager state;
     platform::ScopedManualScheduler scheduler;
     std::unique_ptr<MarkupViewController> controller;
 };
 
 TEST_F(MarkupWithTesseract, TapRedactsTheWordUndoRestoresItEraseLeavesOneEntry) {
-    const QRect hunter = page.words.find("hunter2")->second;
+    const QRect hunter = page.box("hunter2");
     ASSERT_GT(darkPixels(controller->shownImage(), hunter), 0);
     controller->handleMarkupTap(QPointF(hunter.center()));
     const QImage marked = controller->shownImage();
     EXPECT_GT(darkShare(marked, hunter), 0.97) << "the word is covered";
-    EXPECT_LT(darkShare(marked, page.words.find("Password")->second), 0.7) << "its neighbour is not";
+    EXPECT_LT(darkShare(marked, page.box("Password")), 0.7) << "its neighbour is not";
 
     platform::NotificationCenter::defaultCenter().post(ToolNotification::undo);
     EXPECT_LT(darkShare(controller->shownImage(), hunter), 0.7);
@@ -100,10 +77,9 @@ TEST_F(MarkupWithTesseract, SearchMarksAllThreeOccurrences) {
                                                        {{ToolNotification::searchTextKey, "SECRET"}});
     scheduler->runPending();
     EXPECT_EQ(ImageSaver::listUndoImages().size(), 4);
-    const auto [first, last] = page.words.equal_range("secret");
     std::vector<QRect> boxes;
-    for (auto it = first; it != last; ++it) boxes.push_back(it->second);
-    boxes.push_back(page.words.find("Secret")->second);
+    for (const testsupport::DrawnWord& word : page.words)
+        if (word.text.compare("secret", Qt::CaseInsensitive) == 0) boxes.push_back(word.ink);
     ASSERT_EQ(boxes.size(), 3u);
     for (const QRect& box : boxes)
         EXPECT_GT(darkShare(controller->shownImage(), box), 0.97);

@@ -3,57 +3,24 @@
 
 #include "editor/TextDetection.h"
 #include "platform/Console.h"
+#include "support/TextPage.h"
 
-#include <QFontMetrics>
-#include <QPainter>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct TruthWord {
-    QString text;
-    QRectF box;
-};
-
-struct Page {
-    QImage image;
-    std::vector<TruthWord> words;
-    std::vector<QRect> lineRows;  // the rows each line's ink covers
-};
-
 const QStringList kLines{"Account number 12345678", "Password hunter2 is secret", "secret word and Secret again",
                          "data is data"};
 
-// Words drawn one by one at QFontMetrics advances, so each word's ink box is known exactly.
-Page renderPage(bool dark, int repeat = 1) {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(28);
-    const QFontMetrics metrics(font);
-    const int pitch = 60;
-    Page page;
-    page.image = QImage(800, 40 + pitch * int(kLines.size()) * repeat, QImage::Format_RGB32);
-    page.image.fill(dark ? QColor(28, 28, 30) : QColor(Qt::white));
-    QPainter painter(&page.image);
-    painter.setFont(font);
-    painter.setPen(dark ? Qt::white : Qt::black);
-    int baseline = 50;
-    for (int r = 0; r < repeat; ++r)
-        for (const QString& line : kLines) {
-            int x = 30;
-            QRect lineInk;
-            for (const QString& word : line.split(QLatin1Char(' '))) {
-                painter.drawText(x, baseline, word);
-                const QRect ink = metrics.tightBoundingRect(word).translated(x, baseline);
-                page.words.push_back({word, ink});
-                lineInk |= ink;
-                x += metrics.horizontalAdvance(word + QLatin1Char(' '));
-            }
-            page.lineRows.push_back(lineInk);
-            baseline += pitch;
-        }
-    return page;
+testsupport::TextPage renderPage(bool dark, int repeat = 1) {
+    QStringList lines;
+    for (int r = 0; r < repeat; ++r) lines += kLines;
+    return testsupport::drawTextPage(
+        lines, {.size = {800, 40 + 60 * int(lines.size())},
+                .background = dark ? QColor(28, 28, 30) : QColor(Qt::white),
+                .ink = dark ? QColor(Qt::white) : QColor(Qt::black)});
 }
 
 double iou(const QRectF& a, const QRectF& b) {
@@ -71,7 +38,7 @@ platform::TesseractTextRecognizer& recognizer() {
 class RealRecognition : public ::testing::TestWithParam<bool> {};
 
 TEST_P(RealRecognition, FindsEveryWordWithItsBoxAndLine) {
-    const Page page = renderPage(GetParam());
+    const testsupport::TextPage page = renderPage(GetParam());
     const auto result = recognizer().recognize(page.image, {"en-US"});
     ASSERT_TRUE(result.ok()) << result.error.toStdString();
 
@@ -79,9 +46,9 @@ TEST_P(RealRecognition, FindsEveryWordWithItsBoxAndLine) {
     const auto words = lumaveil::detectWords(result.observations, page.image, 40);
     const auto lines = lumaveil::detectLines(result.observations, page.image, 40);
     ASSERT_TRUE(words && lines);
-    for (const TruthWord& truth : page.words) {
+    for (const testsupport::DrawnWord& truth : page.words) {
         const bool found = std::any_of(words->rects.begin(), words->rects.end(), [&](const lumaveil::DetectedRect& r) {
-            return r.word == truth.text && iou(r.rect, truth.box) >= 0.5;
+            return r.word == truth.text && iou(r.rect, truth.ink) >= 0.5;
         });
         EXPECT_TRUE(found) << truth.text.toStdString();
     }
@@ -103,12 +70,12 @@ INSTANTIATE_TEST_SUITE_P(Themes, RealRecognition, ::testing::Values(false, true)
                          [](const auto& info) { return info.param ? "Dark" : "Light"; });
 
 TEST(Bands, CutsOnlyThroughBlankRows) {
-    const Page page = renderPage(false, 6);  // 24 lines, about 1500 px
+    const testsupport::TextPage page = renderPage(false, 6);  // 24 lines, about 1500 px
     const QImage gray = page.image.convertToFormat(QImage::Format_Grayscale8);
     const auto cuts = platform::TesseractTextRecognizer::bandCuts(gray, 4);
     EXPECT_EQ(cuts.size(), 3u);
     for (int cut : cuts)
-        for (const QRect& ink : page.lineRows) EXPECT_FALSE(cut >= ink.top() - 1 && cut <= ink.bottom() + 1) << cut;
+        for (const QRect& ink : page.lines) EXPECT_FALSE(cut >= ink.top() - 1 && cut <= ink.bottom() + 1) << cut;
     EXPECT_TRUE(std::is_sorted(cuts.begin(), cuts.end()));
 }
 
