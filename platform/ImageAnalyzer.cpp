@@ -1,12 +1,17 @@
 #include "ImageAnalyzer.h"
 
 #include "TesseractTextRecognizer.h"
+#include "WorkerPools.h"
 
 #include <QStringList>
+#include <QtConcurrent>
+
+#include <atomic>
 
 namespace platform {
 namespace {
 std::optional<bool> supportedOverride;
+std::atomic<int> knownSupport{-1};  // -1 until the first answer
 }
 
 namespace {
@@ -21,7 +26,15 @@ TextRecognizer& defaultTextRecognizer() { return tesseract(); }
 bool ImageAnalyzer::isSupported() {
     if (supportedOverride) return *supportedOverride;
     static const bool installed = !tesseract().installedModels().isEmpty();
+    knownSupport = installed ? 1 : 0;
     return installed;
+}
+
+void ImageAnalyzer::checkSupport(QObject* context, std::function<void(bool supported)> done) {
+    if (supportedOverride) return done(*supportedOverride);
+    if (const int known = knownSupport.load(); known >= 0) return done(known == 1);
+    QtConcurrent::run(&workerPool("recognition-models", 1), [] { return isSupported(); })
+        .then(context, [done = std::move(done)](bool supported) { done(supported); });
 }
 
 void ImageAnalyzer::setSupportedForTesting(std::optional<bool> supported) { supportedOverride = supported; }

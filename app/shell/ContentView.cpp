@@ -70,7 +70,7 @@ void ContentView::showGate() {
 
 void ContentView::loadStoredPreferences() {
     StoredPreferences::loadInto(state_, platform::UserDefaults::standard());
-    notice_->setShowModal(!platform::ImageAnalyzer::isSupported());
+    platform::ImageAnalyzer::checkSupport(this, [this](bool supported) { notice_->setShowModal(!supported); });
     configureAppInfo();
 }
 
