@@ -4,6 +4,8 @@ find_package(PkgConfig REQUIRED)
 find_package(OpenMP REQUIRED COMPONENTS CXX)
 find_package(OpenSSL REQUIRED COMPONENTS Crypto)
 find_package(SQLite3 REQUIRED)
+# Grapheme, word and sentence segments, the emoji property and strict date formats.
+find_package(ICU REQUIRED COMPONENTS uc i18n)
 
 pkg_check_modules(TESSERACT REQUIRED IMPORTED_TARGET tesseract lept)
 pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
