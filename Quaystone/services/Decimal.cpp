@@ -119,12 +119,12 @@ public:
             dropped = true;
             ++exponent;
         }
-        if (value.isZero()) return std::nullopt;  // underflow: every digit was below the range
         u128 mantissa = value.low;
         if (dropped && lastDropped >= 5 && ++mantissa == tenTo38) {
             mantissa = tenTo37;
             ++exponent;
         }
+        if (mantissa == 0) return std::nullopt;  // underflow: every digit lay below the range
         return canonical(mantissa, exponent, negative);
     }
 

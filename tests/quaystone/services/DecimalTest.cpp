@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -78,7 +79,7 @@ TEST(Decimal, ComputesInDecimalDigits) {
 TEST(Decimal, ReadsAndWritesText) {
     struct Case {
         const char* input;
-        const char* output;  // "none": unreadable
+        std::string output;  // "none": unreadable
     };
     const Case cases[] = {
         {"0", "0"},
@@ -101,6 +102,10 @@ TEST(Decimal, ReadsAndWritesText) {
         // The 39th digit rounds half away from zero.
         {"1.23456789012345678901234567890123456785", "1.2345678901234567890123456789012345679"},
         {"1e200", "none"},
+        // Below the smallest exponent digits go, rounded; a value that rounds to nothing is no value.
+        {"12345e-130", "0." + std::string(125, '0') + "123"},
+        {"6e-129", "0." + std::string(127, '0') + "1"},
+        {"4e-129", "none"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(text(Decimal::fromString(QString::fromUtf8(c.input))), QString::fromUtf8(c.output))
