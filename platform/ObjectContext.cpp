@@ -100,7 +100,7 @@ void ObjectContext::perform(std::function<void()> block) {
     QMetaObject::invokeMethod(queue_, std::move(block), Qt::QueuedConnection);
 }
 
-void ObjectContext::performAndWait(const std::function<void()>& block) {
+void ObjectContext::performAndWait(const std::function<void()>& block) const {
     if (isOnQueue()) {
         block();
         return;
@@ -116,7 +116,7 @@ void ObjectContext::refreshAllObjects() {
 
 int ObjectContext::registeredObjectCount() const {
     int count = 0;
-    const_cast<ObjectContext*>(this)->performAndWait([&] { count = int(cache_.size()); });
+    performAndWait([&] { count = int(cache_.size()); });
     return count;
 }
 
@@ -144,7 +144,7 @@ bool ObjectContext::stage(Change change) {
 
 bool ObjectContext::hasChanges() const {
     bool any = false;
-    const_cast<ObjectContext*>(this)->performAndWait([&] { any = !pending_.isEmpty(); });
+    performAndWait([&] { any = !pending_.isEmpty(); });
     return any;
 }
 

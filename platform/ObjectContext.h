@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,7 +38,7 @@ public:
     // Runs the block later on the context's queue; dropped if the context is gone by then.
     void perform(std::function<void()> block);
     // Runs the block on the context's queue and returns when it has run.
-    void performAndWait(const std::function<void()>& block);
+    void performAndWait(const std::function<void()>& block) const;
     bool isOnQueue() const;
 
     // Seconds a cached row counts as current: negative never goes stale, 0 is stale at once.
@@ -88,7 +89,7 @@ private:
     QList<EntityDescription> model_;
     QString connectionName_;
     bool loaded_ = false;
-    double stalenessInterval_ = -1;
+    std::atomic<double> stalenessInterval_{-1};  // set from any thread, read on the queue
     QList<Change> pending_;
     QHash<QString, CachedRow> cache_;
     QElapsedTimer clock_;
