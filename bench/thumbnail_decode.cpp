@@ -53,7 +53,8 @@ QImage photo() {
 
 QImage decode(const QString& mode, const QString& file) {
     if (mode == QLatin1String("reduced")) {
-        return quaystone::downsampledImage(QUrl::fromLocalFile(file), QSizeF(kTargetSide, kTargetSide), false, 1.0)
+        return quaystone::downsampledImage(QUrl::fromLocalFile(file), QSizeF(kTargetSide, kTargetSide), false,
+                                           1.0)
             .value_or(QImage());
     }
     QImageReader reader(file);
@@ -73,8 +74,8 @@ int runOne(const QString& mode, const QString& file) {
         size = image.size();
     }
     std::sort(ms.begin(), ms.end());
-    std::printf("%-8s %4dx%-4d median %7.1f ms   peak +%6.1f MiB\n", qPrintable(mode), size.width(), size.height(),
-                ms[ms.size() / 2], double(peakKiB() - before) / 1024.0);
+    std::printf("%-8s %4dx%-4d median %7.1f ms   peak +%6.1f MiB\n", qPrintable(mode), size.width(),
+                size.height(), ms[ms.size() / 2], double(peakKiB() - before) / 1024.0);
     return size.isEmpty() ? 1 : 0;
 }
 
@@ -95,7 +96,8 @@ int main(int argc, char** argv) {
     for (const char* mode : {"reduced", "full"}) {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--mode"), QLatin1String(mode), file});
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--mode"), QLatin1String(mode), file});
         child.waitForFinished(-1);
         failures += child.exitCode() != 0;
     }

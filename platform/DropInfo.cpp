@@ -8,10 +8,13 @@
 namespace platform {
 
 DropInfo DropInfo::fromMimeData(const QMimeData* data) {
-    return DropInfo(data ? MimeDataItemProvider::providersFrom(*data) : QList<std::shared_ptr<ItemProvider>>{});
+    return DropInfo(data ? MimeDataItemProvider::providersFrom(*data)
+                         : QList<std::shared_ptr<ItemProvider>>{});
 }
 
-DropInfo DropInfo::fromDropEvent(const QDropEvent& event) { return fromMimeData(event.mimeData()); }
+DropInfo DropInfo::fromDropEvent(const QDropEvent& event) {
+    return fromMimeData(event.mimeData());
+}
 
 QList<std::shared_ptr<ItemProvider>> DropInfo::itemProviders(const QStringList& typeIdentifiers) const {
     QList<std::shared_ptr<ItemProvider>> matching;

@@ -22,7 +22,9 @@ public:
 
     // The providers with an item conforming to any of the types, in drop order.
     QList<std::shared_ptr<ItemProvider>> itemProviders(const QStringList& typeIdentifiers) const;
-    bool hasItemsConforming(const QStringList& typeIdentifiers) const { return !itemProviders(typeIdentifiers).isEmpty(); }
+    bool hasItemsConforming(const QStringList& typeIdentifiers) const {
+        return !itemProviders(typeIdentifiers).isEmpty();
+    }
 
 private:
     QList<std::shared_ptr<ItemProvider>> providers_;

@@ -31,8 +31,9 @@ public:
         Q_UNUSED(sectionNameKeyPath);
         Q_UNUSED(cacheName);
         if (context) {
-            connection_ = QObject::connect(context, &ObjectContext::objectsDidChange, context,
-                                           [this] { contextDidChange(); }, Qt::DirectConnection);
+            connection_ = QObject::connect(
+                context, &ObjectContext::objectsDidChange, context, [this] { contextDidChange(); },
+                Qt::DirectConnection);
         }
     }
     ~FetchedResultsController() { QObject::disconnect(connection_); }

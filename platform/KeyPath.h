@@ -12,9 +12,7 @@ class KeyPath {
 public:
     explicit KeyPath(QString path) : path_(std::move(path)) {}
 
-    static KeyPath identity()
-        requires std::is_same_v<Root, Value>
-    {
+    static KeyPath identity() requires std::is_same_v<Root, Value> {
         KeyPath keyPath{QString()};
         keyPath.identity_ = true;
         return keyPath;

@@ -6,7 +6,8 @@
 
 namespace platform {
 
-MimeDataItemProvider::MimeDataItemProvider(QList<std::pair<QString, Item>> items) : items_(std::move(items)) {}
+MimeDataItemProvider::MimeDataItemProvider(QList<std::pair<QString, Item>> items)
+    : items_(std::move(items)) {}
 
 QStringList MimeDataItemProvider::registeredTypeIdentifiers() const {
     QStringList types;
@@ -36,7 +37,8 @@ std::shared_ptr<ItemProvider> MimeDataItemProvider::forAddress(const QUrl& url) 
     QList<std::pair<QString, Item>> items;
     if (url.isLocalFile()) {
         items.append({QStringLiteral("public.file-url"), url.toString(QUrl::FullyEncoded).toUtf8()});
-        if (!QImageReader::imageFormat(url.toLocalFile()).isEmpty()) items.append({QStringLiteral("public.image"), url});
+        if (!QImageReader::imageFormat(url.toLocalFile()).isEmpty())
+            items.append({QStringLiteral("public.image"), url});
     } else {
         items.append({QStringLiteral("public.url"), url.toString(QUrl::FullyEncoded).toUtf8()});
     }

@@ -19,11 +19,15 @@ QString nextConnectionName() {
 QString columnType(EntityDescription::AttributeType type) {
     switch (type) {
         case EntityDescription::AttributeType::Boolean:
-        case EntityDescription::AttributeType::Integer: return QStringLiteral("INTEGER");
+        case EntityDescription::AttributeType::Integer:
+            return QStringLiteral("INTEGER");
         case EntityDescription::AttributeType::Double:
-        case EntityDescription::AttributeType::Date: return QStringLiteral("REAL");
-        case EntityDescription::AttributeType::String: return QStringLiteral("TEXT");
-        case EntityDescription::AttributeType::Binary: return QStringLiteral("BLOB");
+        case EntityDescription::AttributeType::Date:
+            return QStringLiteral("REAL");
+        case EntityDescription::AttributeType::String:
+            return QStringLiteral("TEXT");
+        case EntityDescription::AttributeType::Binary:
+            return QStringLiteral("BLOB");
     }
     return {};
 }
@@ -40,7 +44,10 @@ bool bindAll(QSqlQuery& query, const QVariantList& bindings) {
 
 ObjectContext::ObjectContext(const QString& databasePath, QList<EntityDescription> model,
                              ConcurrencyType concurrency, QObject* parent)
-    : QObject(parent), concurrency_(concurrency), model_(std::move(model)), connectionName_(nextConnectionName()) {
+    : QObject(parent),
+      concurrency_(concurrency),
+      model_(std::move(model)),
+      connectionName_(nextConnectionName()) {
     clock_.start();
     queue_ = new QObject;
     if (concurrency_ == ConcurrencyType::PrivateQueue) {
@@ -83,10 +90,12 @@ void ObjectContext::openStore(const QString& databasePath) {
 bool ObjectContext::createTable(const EntityDescription& entity) {
     QStringList columns{EntityDescription::quoted(EntityDescription::keyColumn()) +
                         QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT")};
-    for (const auto& a : entity.attributes()) columns << EntityDescription::quoted(a.name) + ' ' + columnType(a.type);
+    for (const auto& a : entity.attributes())
+        columns << EntityDescription::quoted(a.name) + ' ' + columnType(a.type);
     QSqlQuery query(QSqlDatabase::database(connectionName_, false));
-    return query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
-                          .arg(EntityDescription::quoted(entity.tableName()), columns.join(QStringLiteral(", "))));
+    return query.exec(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
+            .arg(EntityDescription::quoted(entity.tableName()), columns.join(QStringLiteral(", "))));
 }
 
 std::optional<EntityDescription> ObjectContext::entity(const QString& name) const {
@@ -108,7 +117,9 @@ void ObjectContext::performAndWait(const std::function<void()>& block) const {
     QMetaObject::invokeMethod(queue_, block, Qt::BlockingQueuedConnection);
 }
 
-bool ObjectContext::isOnQueue() const { return QThread::currentThread() == queue_->thread(); }
+bool ObjectContext::isOnQueue() const {
+    return QThread::currentThread() == queue_->thread();
+}
 
 void ObjectContext::refreshAllObjects() {
     performAndWait([this] { cache_.clear(); });
@@ -200,15 +211,17 @@ bool ObjectContext::write(const Change& change) {
     QString sql;
     switch (change.kind) {
         case Change::Kind::Insert:
-            sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
-                                  : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                        .arg(table, names.join(QStringLiteral(", ")),
-                                             QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+            sql = names.isEmpty()
+                      ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                      : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(table, names.join(QStringLiteral(", ")),
+                                 QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
             break;
         case Change::Kind::Update:
             if (names.isEmpty()) return true;
             for (QString& n : names) n += QStringLiteral(" = ?");
-            sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, names.join(QStringLiteral(", ")), key);
+            sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                      .arg(table, names.join(QStringLiteral(", ")), key);
             bindings << change.objectID;
             break;
         case Change::Kind::Remove:
@@ -230,8 +243,8 @@ std::optional<QString> ObjectContext::selectSql(const EntityDescription& e, cons
                                                 QVariantList& bindings) const {
     QStringList columns{EntityDescription::quoted(EntityDescription::keyColumn())};
     for (const auto& a : e.attributes()) columns << EntityDescription::quoted(a.name);
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")),
-                                                         EntityDescription::quoted(e.tableName()));
+    QString sql = QStringLiteral("SELECT %1 FROM %2")
+                      .arg(columns.join(QStringLiteral(", ")), EntityDescription::quoted(e.tableName()));
     if (request.predicate) {
         const auto where = request.predicate->toSql(e);
         if (!where) return std::nullopt;
@@ -241,12 +254,15 @@ std::optional<QString> ObjectContext::selectSql(const EntityDescription& e, cons
     QStringList order;
     for (const SortDescriptor& sort : request.sortDescriptors) {
         if (!e.attribute(sort.key)) return std::nullopt;
-        order << EntityDescription::quoted(sort.key) + (sort.ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+        order << EntityDescription::quoted(sort.key) +
+                     (sort.ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
     }
     // Rows that sort alike come in the order they were made.
     order << EntityDescription::quoted(EntityDescription::keyColumn()) + QStringLiteral(" ASC");
-    sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", ")) + QStringLiteral(" LIMIT ? OFFSET ?");
-    bindings << qlonglong(request.fetchLimit > 0 ? request.fetchLimit : -1) << qlonglong(qMax(0, request.fetchOffset));
+    sql +=
+        QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", ")) + QStringLiteral(" LIMIT ? OFFSET ?");
+    bindings << qlonglong(request.fetchLimit > 0 ? request.fetchLimit : -1)
+             << qlonglong(qMax(0, request.fetchOffset));
     return sql;
 }
 

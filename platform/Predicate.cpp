@@ -5,13 +5,19 @@ namespace platform {
 namespace {
 QString sqlOperator(Predicate::Operator op) {
     switch (op) {
-        case Predicate::Operator::LessThan: return QStringLiteral("<");
-        case Predicate::Operator::LessThanOrEqualTo: return QStringLiteral("<=");
-        case Predicate::Operator::GreaterThan: return QStringLiteral(">");
-        case Predicate::Operator::GreaterThanOrEqualTo: return QStringLiteral(">=");
+        case Predicate::Operator::LessThan:
+            return QStringLiteral("<");
+        case Predicate::Operator::LessThanOrEqualTo:
+            return QStringLiteral("<=");
+        case Predicate::Operator::GreaterThan:
+            return QStringLiteral(">");
+        case Predicate::Operator::GreaterThanOrEqualTo:
+            return QStringLiteral(">=");
         // IS and IS NOT treat NULL as a value, as the platform's equality does with nothing.
-        case Predicate::Operator::EqualTo: return QStringLiteral("IS");
-        case Predicate::Operator::NotEqualTo: return QStringLiteral("IS NOT");
+        case Predicate::Operator::EqualTo:
+            return QStringLiteral("IS");
+        case Predicate::Operator::NotEqualTo:
+            return QStringLiteral("IS NOT");
     }
     return {};
 }
@@ -44,7 +50,8 @@ Predicate Predicate::compound(CompoundType type, QList<Predicate> subpredicates)
     return p;
 }
 
-Predicate Predicate::comparison(Expression left, Expression right, Modifier modifier, Operator op, int options) {
+Predicate Predicate::comparison(Expression left, Expression right, Modifier modifier, Operator op,
+                                int options) {
     Predicate p;
     p.left_ = std::move(left);
     p.right_ = std::move(right);
@@ -76,8 +83,9 @@ std::optional<Predicate::Sql> Predicate::compoundSql(const EntityDescription& en
             joined.text = parts.isEmpty() ? QStringLiteral("0") : parts.join(QStringLiteral(" OR "));
             break;
         case CompoundType::Not:
-            joined.text = QStringLiteral("NOT (%1)").arg(parts.isEmpty() ? QStringLiteral("1")
-                                                                         : parts.join(QStringLiteral(" AND ")));
+            joined.text =
+                QStringLiteral("NOT (%1)")
+                    .arg(parts.isEmpty() ? QStringLiteral("1") : parts.join(QStringLiteral(" AND ")));
             break;
     }
     return joined;
@@ -88,9 +96,9 @@ std::optional<Predicate::Sql> Predicate::comparisonSql(const EntityDescription& 
     if (right_.kind != Expression::Kind::Constant) return std::nullopt;
     const auto column = columnFor(left_, entity);
     if (!column) return std::nullopt;
-    const QVariant bound = column->type ? EntityDescription::toStoreValue(*column->type, right_.constant)
-                                        : (right_.constant.isValid() ? QVariant(right_.constant.toLongLong())
-                                                                     : QVariant());
+    const QVariant bound =
+        column->type ? EntityDescription::toStoreValue(*column->type, right_.constant)
+                     : (right_.constant.isValid() ? QVariant(right_.constant.toLongLong()) : QVariant());
     QString text = QStringLiteral("%1 %2 ?").arg(column->sql, sqlOperator(operator_));
     // An ordering with nothing on either side is false, not unknown, so NOT around it stays sound.
     if (isOrdering(operator_)) text = QStringLiteral("COALESCE(%1, 0)").arg(text);

@@ -25,8 +25,11 @@ bool EdgePin::eventFilter(QObject* watched, QEvent* event) {
             case QEvent::Move:
             case QEvent::Resize:
             case QEvent::Show:
-            case QEvent::ParentChange: apply(); break;
-            default: break;
+            case QEvent::ParentChange:
+                apply();
+                break;
+            default:
+                break;
         }
     }
     return QObject::eventFilter(watched, event);

@@ -30,9 +30,11 @@ std::optional<QImage> downsampledImage(const QUrl& fileUrl, QSizeF targetSize, b
     QImageReader reader(fileUrl.toLocalFile());
     reader.setAutoTransform(true);
     const QSize full = reader.size();
-    if (!reader.canRead() || !full.isValid() || full.isEmpty() || !fitsAllocationLimit(full)) return std::nullopt;
+    if (!reader.canRead() || !full.isValid() || full.isEmpty() || !fitsAllocationLimit(full))
+        return std::nullopt;
 
-    const qreal maxPixelSize = std::max(targetSize.width(), targetSize.height()) * screenScale.value_or(primaryScreenScale());
+    const qreal maxPixelSize =
+        std::max(targetSize.width(), targetSize.height()) * screenScale.value_or(primaryScreenScale());
     if (maxPixelSize >= 1 && std::max(full.width(), full.height()) > maxPixelSize) {
         const int side = int(maxPixelSize);  // below the image's own side, so in range
         const QSize bound{side, side};

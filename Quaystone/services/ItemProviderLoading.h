@@ -32,9 +32,10 @@ QFuture<std::optional<QImage>> loadImage(const ItemProviderPtr& provider);
 template <platform::ItemProviderReading T>
 QFuture<std::optional<T>> loadObjectAsync(const ItemProviderPtr& provider) {
     platform::CheckedContinuation<std::optional<T>> continuation(QStringLiteral("loadObjectAsync(ofClass:)"));
-    provider->loadObject<T>([continuation](std::optional<T> object, std::optional<platform::ItemProvider::Error>) {
-        continuation.resume(std::move(object));
-    });
+    provider->loadObject<T>(
+        [continuation](std::optional<T> object, std::optional<platform::ItemProvider::Error>) {
+            continuation.resume(std::move(object));
+        });
     return continuation.future();
 }
 

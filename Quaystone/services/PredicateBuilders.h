@@ -15,12 +15,13 @@ platform::Predicate notPredicate(const platform::Predicate& predicate);
 // A direct comparison without options, so case and diacritics matter. The identity key path
 // compares the object itself.
 template <class Root, class Value, class V>
-platform::Predicate keyPathPredicate(const platform::KeyPath<Root, Value>& keyPath, platform::Predicate::Operator op,
-                                     const V& value) {
+platform::Predicate keyPathPredicate(const platform::KeyPath<Root, Value>& keyPath,
+                                     platform::Predicate::Operator op, const V& value) {
     using Expression = platform::Predicate::Expression;
     const Expression left = keyPath.isIdentity() ? Expression::evaluatedObject()
                                                  : Expression::forKeyPath(keyPath.keyPathString());
-    return platform::Predicate::comparison(left, Expression::forConstant(platform::Predicate::constantValue(value)),
+    return platform::Predicate::comparison(left,
+                                           Expression::forConstant(platform::Predicate::constantValue(value)),
                                            platform::Predicate::Modifier::Direct, op);
 }
 

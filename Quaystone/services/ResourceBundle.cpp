@@ -7,7 +7,9 @@
 
 #include <dlfcn.h>
 
-static void initBundleResources() { Q_INIT_RESOURCE(quaystone_bundle); }
+static void initBundleResources() {
+    Q_INIT_RESOURCE(quaystone_bundle);
+}
 
 namespace quaystone {
 
@@ -47,7 +49,7 @@ std::optional<QString> ResourceBundle::find(const QList<std::optional<QString>>&
     for (const auto& folder : candidates) {
         if (!folder) continue;
         const QString bundle = *folder == QLatin1String(":") ? QStringLiteral(":/") + bundleFileName()
-                                                              : QDir(*folder).filePath(bundleFileName());
+                                                             : QDir(*folder).filePath(bundleFileName());
         if (QFileInfo(bundle).isDir()) return bundle;
     }
     return std::nullopt;

@@ -15,7 +15,18 @@ namespace quaystone {
 class Symbol {
 public:
     // Symbol groups for pickers, in picker order.
-    enum class Category { recent, object, human, nature, health, commerce, gaming, device, camera, transport };
+    enum class Category {
+        recent,
+        object,
+        human,
+        nature,
+        health,
+        commerce,
+        gaming,
+        device,
+        camera,
+        transport
+    };
 
     explicit Symbol(QString name) : name_(std::move(name)) {}
 
@@ -38,6 +49,8 @@ private:
     QString name_;
 };
 
-inline size_t qHash(const Symbol& symbol, size_t seed = 0) { return qHash(symbol.name(), seed); }
+inline size_t qHash(const Symbol& symbol, size_t seed = 0) {
+    return qHash(symbol.name(), seed);
+}
 
 }  // namespace quaystone

@@ -3,7 +3,9 @@
 namespace quaystone {
 
 namespace {
-bool isHyphenPosition(qsizetype i) { return i == 8 || i == 13 || i == 18 || i == 23; }
+bool isHyphenPosition(qsizetype i) {
+    return i == 8 || i == 13 || i == 18 || i == 23;
+}
 
 bool isHexDigit(QChar c) {
     const char16_t u = c.unicode();
@@ -11,9 +13,13 @@ bool isHexDigit(QChar c) {
 }
 }  // namespace
 
-QString uuidStringValue(const QUuid& uuid) { return uuid.toString(QUuid::WithoutBraces).toUpper(); }
+QString uuidStringValue(const QUuid& uuid) {
+    return uuid.toString(QUuid::WithoutBraces).toUpper();
+}
 
-QString uuidRawValue(const QUuid& uuid) { return uuidStringValue(uuid); }
+QString uuidRawValue(const QUuid& uuid) {
+    return uuidStringValue(uuid);
+}
 
 std::optional<QUuid> uuidFromRawValue(const QString& text) {
     if (text.size() != 36) return std::nullopt;

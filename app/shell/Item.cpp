@@ -9,7 +9,9 @@ const platform::EntityDescription& Item::entity() {
     return description;
 }
 
-platform::FetchRequest<Item> Item::fetchRequest() { return platform::FetchRequest<Item>(QStringLiteral("Item")); }
+platform::FetchRequest<Item> Item::fetchRequest() {
+    return platform::FetchRequest<Item>(QStringLiteral("Item"));
+}
 
 Item Item::fromRow(const platform::ManagedRow& row) {
     Item item;

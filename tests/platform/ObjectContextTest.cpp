@@ -43,7 +43,8 @@ TEST_F(ObjectContextTest, RefusesNamesThatAreNotPlainIdentifiers) {
     const QList<EntityDescription> bad{
         EntityDescription(QStringLiteral("A"), QStringLiteral("T\"; DROP TABLE x; --"), {}),
         EntityDescription(QStringLiteral("A"), QStringLiteral("T"), {{QStringLiteral("a b"), Type::String}}),
-        EntityDescription(QStringLiteral("A"), QStringLiteral("T"), {{QStringLiteral("Z_PK"), Type::Integer}}),
+        EntityDescription(QStringLiteral("A"), QStringLiteral("T"),
+                          {{QStringLiteral("Z_PK"), Type::Integer}}),
         EntityDescription(QStringLiteral("A"), QStringLiteral("T"),
                           {{QStringLiteral("x"), Type::String}, {QStringLiteral("X"), Type::Integer}}),
     };
@@ -77,7 +78,8 @@ TEST_F(ObjectContextTest, StagesUntilSaveAndRefusesUnknownNames) {
 }
 
 TEST_F(ObjectContextTest, ACachedRowStaysUntilItGoesStale) {
-    const EntityDescription note(QStringLiteral("Note"), QStringLiteral("ZNOTE"), {{QStringLiteral("title"), Type::String}});
+    const EntityDescription note(QStringLiteral("Note"), QStringLiteral("ZNOTE"),
+                                 {{QStringLiteral("title"), Type::String}});
     ObjectContext reader(storePath(), {note});
     ObjectContext writer(storePath(), {note});
     ASSERT_TRUE(writer.insert(QStringLiteral("Note"), {{QStringLiteral("title"), "one"}}) && writer.save());
@@ -85,7 +87,8 @@ TEST_F(ObjectContextTest, ACachedRowStaysUntilItGoesStale) {
     const qint64 key = reader.execute(all)->at(0).objectID;
     EXPECT_EQ(reader.registeredObjectCount(), 1);
 
-    ASSERT_TRUE(writer.update(QStringLiteral("Note"), key, {{QStringLiteral("title"), "two"}}) && writer.save());
+    ASSERT_TRUE(writer.update(QStringLiteral("Note"), key, {{QStringLiteral("title"), "two"}}) &&
+                writer.save());
     EXPECT_EQ(reader.execute(all)->at(0).value(QStringLiteral("title")), QVariant("one"));
     reader.setStalenessInterval(0);
     EXPECT_EQ(reader.execute(all)->at(0).value(QStringLiteral("title")), QVariant("two"));

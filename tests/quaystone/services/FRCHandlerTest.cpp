@@ -28,7 +28,8 @@ protected:
         handler.onUpdate = [this](const QList<Note>& notes) { updates.append(titles(notes)); };
     }
 
-    std::unique_ptr<ObjectContext> makeContext(ObjectContext::ConcurrencyType type = ObjectContext::ConcurrencyType::MainQueue) {
+    std::unique_ptr<ObjectContext> makeContext(
+        ObjectContext::ConcurrencyType type = ObjectContext::ConcurrencyType::MainQueue) {
         return std::make_unique<ObjectContext>(dir.filePath(QStringLiteral("store.sqlite")),
                                                QList<platform::EntityDescription>{Note::entity()}, type);
     }
@@ -40,7 +41,8 @@ protected:
     }
 
     void addNote(ObjectContext& ctx, const QString& title, bool done) {
-        ASSERT_TRUE(ctx.insert(QStringLiteral("Note"), {{QStringLiteral("title"), title}, {QStringLiteral("done"), done}}));
+        ASSERT_TRUE(ctx.insert(QStringLiteral("Note"),
+                               {{QStringLiteral("title"), title}, {QStringLiteral("done"), done}}));
         ASSERT_TRUE(ctx.save());
     }
 
@@ -164,10 +166,12 @@ TEST_F(FRCHandlerTest, RefreshFromStoreReadsWhatAnotherContextWrote) {
     FetchRequest<Note> all;
     const auto first = context->execute(all);
     ASSERT_TRUE(first && first->size() == 1);
-    ASSERT_TRUE(other->update(QStringLiteral("Note"), first->at(0).objectID, {{QStringLiteral("title"), "after"}}));
+    ASSERT_TRUE(
+        other->update(QStringLiteral("Note"), first->at(0).objectID, {{QStringLiteral("title"), "after"}}));
     ASSERT_TRUE(other->save());
 
-    EXPECT_EQ(context->execute(all)->at(0).value(QStringLiteral("title")), QVariant("before")) << "cached row";
+    EXPECT_EQ(context->execute(all)->at(0).value(QStringLiteral("title")), QVariant("before"))
+        << "cached row";
     refreshFromStore(*context);
     EXPECT_EQ(context->execute(all)->at(0).value(QStringLiteral("title")), QVariant("after"));
     EXPECT_EQ(context->stalenessInterval(), -1.0);

@@ -43,7 +43,8 @@ public:
             [answer, completion] {
                 --inFlight;
                 for (int i = 0; i < answer.completions; ++i) {
-                    completion(answer.item, answer.error ? std::optional<Error>(Error{"scripted"}) : std::nullopt);
+                    completion(answer.item,
+                               answer.error ? std::optional<Error>(Error{"scripted"}) : std::nullopt);
                 }
             },
             Qt::QueuedConnection);
@@ -95,7 +96,8 @@ TEST(ItemProviderLoading, LoadTextTakesUTF8BytesOnly) {
         {"an error", {std::nullopt, true}, std::nullopt},
         {"neither item nor error", {std::nullopt, false}, std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(await(loadText(scripted({{kText, c.answer}}))), c.expected) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(await(loadText(scripted({{kText, c.answer}}))), c.expected) << c.name;
 }
 
 TEST(ItemProviderLoading, LoadURLParsesTheBytes) {
@@ -111,7 +113,8 @@ TEST(ItemProviderLoading, LoadURLParsesTheBytes) {
         {"an address object", {QUrl(QStringLiteral("file:///tmp/x"))}, std::nullopt},
         {"an error", {std::nullopt, true}, std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(await(loadURL(scripted({{kFileURL, c.answer}}))), c.expected) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(await(loadURL(scripted({{kFileURL, c.answer}}))), c.expected) << c.name;
 }
 
 TEST(ItemProviderLoading, LoadImageFollowsTheFileOrFallsBackToTIFF) {
@@ -136,10 +139,17 @@ TEST(ItemProviderLoading, LoadImageFollowsTheFileOrFallsBackToTIFF) {
          {{kImage, {QUrl::fromLocalFile(dir.filePath(QStringLiteral("missing.png")))}}, {kTIFF, {tiff}}},
          std::nullopt,
          {kImage}},
-        {"raw bytes are passed over for TIFF", {{kImage, {encoded({2, 2}, Qt::red, "PNG")}}, {kTIFF, {tiff}}},
-         QSize(3, 3), {kImage, kTIFF}},
-        {"a failed image request", {{kImage, {std::nullopt, true}}, {kTIFF, {tiff}}}, QSize(3, 3), {kImage, kTIFF}},
-        {"an image object and no TIFF", {{kImage, {QImage(2, 2, QImage::Format_RGB32)}}}, std::nullopt,
+        {"raw bytes are passed over for TIFF",
+         {{kImage, {encoded({2, 2}, Qt::red, "PNG")}}, {kTIFF, {tiff}}},
+         QSize(3, 3),
+         {kImage, kTIFF}},
+        {"a failed image request",
+         {{kImage, {std::nullopt, true}}, {kTIFF, {tiff}}},
+         QSize(3, 3),
+         {kImage, kTIFF}},
+        {"an image object and no TIFF",
+         {{kImage, {QImage(2, 2, QImage::Format_RGB32)}}},
+         std::nullopt,
          {kImage, kTIFF}},
         {"corrupt TIFF bytes", {{kTIFF, {tiff.left(40)}}}, std::nullopt, {kImage, kTIFF}},
         {"a TIFF item that is no data", {{kTIFF, {QStringLiteral("tiff")}}}, std::nullopt, {kImage, kTIFF}},
@@ -155,7 +165,8 @@ TEST(ItemProviderLoading, LoadImageFollowsTheFileOrFallsBackToTIFF) {
 TEST(ItemProviderLoading, ListsLoadOneProviderAtATimeInDropOrder) {
     ScriptedProvider::maxInFlight = 0;
     const DropInfo drop({scripted({{kText, {QByteArray("one")}}}), scripted({{kText, {std::nullopt, true}}}),
-                         scripted({{kFileURL, {QByteArray("file:///x")}}}), scripted({{kText, {QByteArray("three")}}})});
+                         scripted({{kFileURL, {QByteArray("file:///x")}}}),
+                         scripted({{kText, {QByteArray("three")}}})});
     EXPECT_EQ(await(loadTexts(drop)), (QStringList{"one", "three"}));
     EXPECT_EQ(ScriptedProvider::maxInFlight, 1);
     EXPECT_EQ(await(loadURLs(drop)), QList<QUrl>{QUrl(QStringLiteral("file:///x"))});
@@ -193,7 +204,9 @@ TEST(ItemProviderLoading, LoadObjectAsyncGivesTheObjectOrNothing) {
 }
 
 QStringList captured;
-void capture(QtMsgType, const QMessageLogContext&, const QString& message) { captured << message; }
+void capture(QtMsgType, const QMessageLogContext&, const QString& message) {
+    captured << message;
+}
 
 TEST(ItemProviderLoading, ResumingTwiceOrNeverIsReportedUnderTheLabel) {
     captured.clear();
@@ -209,7 +222,8 @@ TEST(ItemProviderLoading, ResumingTwiceOrNeverIsReportedUnderTheLabel) {
     EXPECT_TRUE(first.has_value());
     EXPECT_FALSE(second.has_value());
     ASSERT_EQ(captured.size(), 2);
-    EXPECT_TRUE(captured[0].startsWith(QStringLiteral("loadObjectAsync(ofClass:): continuation resumed more than once")));
+    EXPECT_TRUE(captured[0].startsWith(
+        QStringLiteral("loadObjectAsync(ofClass:): continuation resumed more than once")));
     EXPECT_TRUE(captured[1].startsWith(QStringLiteral("loadObjectAsync(ofClass:): continuation dropped")));
 }
 
@@ -223,7 +237,8 @@ TEST(ItemProviderLoading, ARealDropGivesItsAddressesTextsAndImages) {
     pngFile.close();
 
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(png), QUrl::fromLocalFile(notes), QUrl(QStringLiteral("https://example.org/a"))});
+    data.setUrls({QUrl::fromLocalFile(png), QUrl::fromLocalFile(notes),
+                  QUrl(QStringLiteral("https://example.org/a"))});
     data.setData(QStringLiteral("text/plain;charset=utf-8"), QByteArray("caf\xc3\xa9 \"quoted\""));
     data.setData(QStringLiteral("image/png"), encoded({5, 5}, Qt::red, "PNG"));
     data.setData(QStringLiteral("image/tiff"), encoded({6, 6}, Qt::blue, "TIFF"));
@@ -234,7 +249,8 @@ TEST(ItemProviderLoading, ARealDropGivesItsAddressesTextsAndImages) {
     EXPECT_EQ(await(loadTexts(drop)), QStringList{QStringLiteral("café \"quoted\"")});
     QList<QSize> sizes;
     for (const QImage& image : await(loadImages(drop))) sizes << image.size();
-    EXPECT_EQ(sizes, (QList<QSize>{QSize(4, 2), QSize(6, 6)})) << "the file, then the TIFF over the PNG bytes";
+    EXPECT_EQ(sizes, (QList<QSize>{QSize(4, 2), QSize(6, 6)}))
+        << "the file, then the TIFF over the PNG bytes";
     EXPECT_TRUE(DropInfo::fromMimeData(nullptr).itemProviders({kText}).isEmpty());
 }
 

@@ -22,18 +22,20 @@ struct Note {
 
     static const platform::EntityDescription& entity() {
         using Type = platform::EntityDescription::AttributeType;
-        static const platform::EntityDescription description(
-            QStringLiteral("Note"), QStringLiteral("ZNOTE"),
-            {{QStringLiteral("title"), Type::String},
-             {QStringLiteral("done"), Type::Boolean},
-             {QStringLiteral("rank"), Type::Integer}});
+        static const platform::EntityDescription description(QStringLiteral("Note"), QStringLiteral("ZNOTE"),
+                                                             {{QStringLiteral("title"), Type::String},
+                                                              {QStringLiteral("done"), Type::Boolean},
+                                                              {QStringLiteral("rank"), Type::Integer}});
         return description;
     }
     static Note fromRow(const platform::ManagedRow& row) {
         Note note{row.objectID, {}, {}, {}};
-        if (row.value(QStringLiteral("title")).isValid()) note.title = row.value(QStringLiteral("title")).toString();
-        if (row.value(QStringLiteral("done")).isValid()) note.done = row.value(QStringLiteral("done")).toBool();
-        if (row.value(QStringLiteral("rank")).isValid()) note.rank = row.value(QStringLiteral("rank")).toLongLong();
+        if (row.value(QStringLiteral("title")).isValid())
+            note.title = row.value(QStringLiteral("title")).toString();
+        if (row.value(QStringLiteral("done")).isValid())
+            note.done = row.value(QStringLiteral("done")).toBool();
+        if (row.value(QStringLiteral("rank")).isValid())
+            note.rank = row.value(QStringLiteral("rank")).toLongLong();
         return note;
     }
     static platform::KeyPath<Note, std::optional<QString>> titleKey() {

@@ -26,12 +26,12 @@ QByteArray jpegBytes(const QImage& image) {
 // An EXIF segment holding only an orientation tag, placed right after the start-of-image marker.
 QByteArray withOrientation(QByteArray jpeg, quint16 orientation) {
     QByteArray exif("Exif\0\0", 6);
-    exif += QByteArray("MM\0\x2a\0\0\0\x08", 8);                 // big-endian TIFF header, first IFD at 8
-    exif += QByteArray("\0\x01", 2);                             // one entry
-    exif += QByteArray("\x01\x12\0\x03\0\0\0\x01", 8);           // orientation, SHORT, count 1
+    exif += QByteArray("MM\0\x2a\0\0\0\x08", 8);        // big-endian TIFF header, first IFD at 8
+    exif += QByteArray("\0\x01", 2);                    // one entry
+    exif += QByteArray("\x01\x12\0\x03\0\0\0\x01", 8);  // orientation, SHORT, count 1
     exif += char(orientation >> 8);
     exif += char(orientation & 0xff);
-    exif += QByteArray("\0\0\0\0\0\0", 6);                       // padding, no next IFD
+    exif += QByteArray("\0\0\0\0\0\0", 6);  // padding, no next IFD
     QByteArray segment("\xff\xe1", 2);
     const quint16 length = quint16(exif.size() + 2);
     segment += char(length >> 8);
@@ -76,7 +76,8 @@ TEST_F(PlatformHelpersTest, DownsampledImageComesBackUpright) {
         for (int x = 0; x < 100; ++x) raw.setPixelColor(x, y, Qt::red);
     }
     // 6: the stored picture is turned a quarter to the left; showing it turns it right.
-    const QUrl url = QUrl::fromLocalFile(writeFile(dir, QStringLiteral("turned.jpg"), withOrientation(jpegBytes(raw), 6)));
+    const QUrl url =
+        QUrl::fromLocalFile(writeFile(dir, QStringLiteral("turned.jpg"), withOrientation(jpegBytes(raw), 6)));
 
     const auto image = downsampledImage(url, QSizeF(150, 50), false, 1.0);
     ASSERT_TRUE(image);
@@ -104,7 +105,9 @@ TEST_F(PlatformHelpersTest, DownsampledImageOfWhatIsNoImageGivesNothing) {
         QUrl::fromLocalFile(dir.filePath(QStringLiteral("missing.png"))),
         QUrl(QStringLiteral("https://example.org/a.png")),
     };
-    for (const QUrl& url : cases) EXPECT_EQ(downsampledImage(url, QSizeF(100, 100), false, 2.0), std::nullopt) << url.toString().toStdString();
+    for (const QUrl& url : cases)
+        EXPECT_EQ(downsampledImage(url, QSizeF(100, 100), false, 2.0), std::nullopt)
+            << url.toString().toStdString();
 }
 
 TEST(AspectFitSize, ScalesByTheSmallerRatio) {

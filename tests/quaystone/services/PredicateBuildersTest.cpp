@@ -17,15 +17,13 @@ using Op = Predicate::Operator;
 class PredicateBuildersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        context = std::make_unique<platform::ObjectContext>(QStringLiteral(":memory:"),
-                                                            QList<platform::EntityDescription>{Note::entity()});
+        context = std::make_unique<platform::ObjectContext>(
+            QStringLiteral(":memory:"), QList<platform::EntityDescription>{Note::entity()});
         ASSERT_TRUE(context->isLoaded());
         const QVariant nothing;
         const QList<QVariantList> rows{
-            {QStringLiteral("plain"), true, 1},
-            {nothing, false, 2},
-            {QStringLiteral(""), nothing, 3},
-            {QStringLiteral("it's 100%; done"), true, nothing},
+            {QStringLiteral("plain"), true, 1},  {nothing, false, 2},
+            {QStringLiteral(""), nothing, 3},    {QStringLiteral("it's 100%; done"), true, nothing},
             {QStringLiteral("Plain"), false, 5},
         };
         for (const QVariantList& r : rows) {
@@ -77,28 +75,39 @@ TEST_F(PredicateBuildersTest, MatchTheRowsThePlatformsPredicatesWould) {
     const Case cases[] = {
         {"nothing matches nil", isNilPredicate(Note::titleKey()), {2}},
         {"not nil", isNotNilPredicate(Note::titleKey()), {1, 3, 4, 5}},
-        {"!= keeps rows holding nothing", keyPathPredicate(Note::titleKey(), Op::NotEqualTo, QStringLiteral("plain")),
+        {"!= keeps rows holding nothing",
+         keyPathPredicate(Note::titleKey(), Op::NotEqualTo, QStringLiteral("plain")),
          {2, 3, 4, 5}},
-        {"== is case sensitive", keyPathPredicate(Note::titleKey(), Op::EqualTo, QStringLiteral("plain")), {1}},
+        {"== is case sensitive",
+         keyPathPredicate(Note::titleKey(), Op::EqualTo, QStringLiteral("plain")),
+         {1}},
         {"empty text", isEmptyTextPredicate(Note::titleKey()), {3}},
         {"not empty text keeps nothing", isNotEmptyTextPredicate(Note::titleKey()), {1, 2, 4, 5}},
         {"true", isTruePredicate(Note::doneKey()), {1, 4}},
         {"false", isFalsePredicate(Note::doneKey()), {2, 5}},
         {"quote, percent and semicolon match as themselves",
-         keyPathPredicate(Note::titleKey(), Op::EqualTo, QStringLiteral("it's 100%; done")), {4}},
-        {"a percent is no wildcard", keyPathPredicate(Note::titleKey(), Op::EqualTo, QStringLiteral("%")), {}},
-        {"no injection",
-         keyPathPredicate(Note::titleKey(), Op::EqualTo, QStringLiteral("x' OR '1'='1")), {}},
+         keyPathPredicate(Note::titleKey(), Op::EqualTo, QStringLiteral("it's 100%; done")),
+         {4}},
+        {"a percent is no wildcard",
+         keyPathPredicate(Note::titleKey(), Op::EqualTo, QStringLiteral("%")),
+         {}},
+        {"no injection", keyPathPredicate(Note::titleKey(), Op::EqualTo, QStringLiteral("x' OR '1'='1")), {}},
         {"empty and: every row", allOfPredicates({}), {1, 2, 3, 4, 5}},
         {"empty or: none", anyOfPredicates({}), {}},
-        {"and", allOfPredicates({isTruePredicate(Note::doneKey()), isNotEmptyTextPredicate(Note::titleKey())}), {1, 4}},
-        {"or", anyOfPredicates({isNilPredicate(Note::titleKey()), isEmptyTextPredicate(Note::titleKey())}), {2, 3}},
+        {"and",
+         allOfPredicates({isTruePredicate(Note::doneKey()), isNotEmptyTextPredicate(Note::titleKey())}),
+         {1, 4}},
+        {"or",
+         anyOfPredicates({isNilPredicate(Note::titleKey()), isEmptyTextPredicate(Note::titleKey())}),
+         {2, 3}},
         {"not", notPredicate(isTruePredicate(Note::doneKey())), {2, 3, 5}},
         {"less than", keyPathPredicate(Note::rankKey(), Op::LessThan, 3), {1, 2}},
         {"an ordering with nothing is false, so not keeps it",
-         notPredicate(keyPathPredicate(Note::rankKey(), Op::LessThan, 3)), {3, 4, 5}},
+         notPredicate(keyPathPredicate(Note::rankKey(), Op::LessThan, 3)),
+         {3, 4, 5}},
         {"identity compares the row's key",
-         keyPathPredicate(platform::KeyPath<Note, Note>::identity(), Op::EqualTo, Note{3, {}, {}, {}}), {3}},
+         keyPathPredicate(platform::KeyPath<Note, Note>::identity(), Op::EqualTo, Note{3, {}, {}, {}}),
+         {3}},
         {"identity, not equal",
          keyPathPredicate(platform::KeyPath<Note, Note>::identity(), Op::NotEqualTo, Note{3, {}, {}, {}}),
          {1, 2, 4, 5}},
@@ -107,8 +116,9 @@ TEST_F(PredicateBuildersTest, MatchTheRowsThePlatformsPredicatesWould) {
 }
 
 TEST_F(PredicateBuildersTest, ValuesAreBoundNeverWritten) {
-    const auto sql = keyPathPredicate(Note::titleKey(), Op::EqualTo, QStringLiteral("'; DROP TABLE ZNOTE; --"))
-                         .toSql(Note::entity());
+    const auto sql =
+        keyPathPredicate(Note::titleKey(), Op::EqualTo, QStringLiteral("'; DROP TABLE ZNOTE; --"))
+            .toSql(Note::entity());
     ASSERT_TRUE(sql);
     EXPECT_EQ(sql->text, QStringLiteral("\"title\" IS ?"));
     EXPECT_EQ(sql->bindings, QVariantList{QStringLiteral("'; DROP TABLE ZNOTE; --")});
@@ -118,7 +128,8 @@ TEST_F(PredicateBuildersTest, ValuesAreBoundNeverWritten) {
 TEST_F(PredicateBuildersTest, AnUnknownKeyPathFailsTheFetch) {
     const platform::KeyPath<Note, QString> planted(QStringLiteral("title\" OR 1=1 --"));
     EXPECT_EQ(matching(keyPathPredicate(planted, Op::EqualTo, QStringLiteral("x"))), std::nullopt);
-    EXPECT_EQ(matching(anyOfPredicates({isTruePredicate(Note::doneKey()), isNilPredicate(planted)})), std::nullopt);
+    EXPECT_EQ(matching(anyOfPredicates({isTruePredicate(Note::doneKey()), isNilPredicate(planted)})),
+              std::nullopt);
 }
 
 }  // namespace

@@ -27,14 +27,16 @@ TEST_F(ResourceBundleTest, TheFirstCandidateHoldingTheBundleWins) {
     const QString inSecond = makeBundle(second);
     const QString inThird = makeBundle(third);
     EXPECT_EQ(ResourceBundle::find({first.path(), second.path(), third.path()}), inSecond);
-    EXPECT_EQ(ResourceBundle::find({std::nullopt, third.path(), second.path()}), inThird) << "absent: skipped";
+    EXPECT_EQ(ResourceBundle::find({std::nullopt, third.path(), second.path()}), inThird)
+        << "absent: skipped";
     EXPECT_EQ(ResourceBundle::find({first.path(), std::nullopt}), std::nullopt);
     EXPECT_EQ(ResourceBundle::find({}), std::nullopt);
 
     QFile plainFile(first.filePath(ResourceBundle::bundleFileName()));
     ASSERT_TRUE(plainFile.open(QIODevice::WriteOnly));
     plainFile.close();
-    EXPECT_EQ(ResourceBundle::find({first.path(), second.path()}), inSecond) << "a file of that name is no bundle";
+    EXPECT_EQ(ResourceBundle::find({first.path(), second.path()}), inSecond)
+        << "a file of that name is no bundle";
 }
 
 TEST_F(ResourceBundleTest, TheAppsResourcesComeFirst) {
@@ -43,12 +45,14 @@ TEST_F(ResourceBundleTest, TheAppsResourcesComeFirst) {
     EXPECT_EQ(candidates[0], QStringLiteral(":"));
     EXPECT_EQ(candidates[2], QCoreApplication::applicationDirPath());
     makeBundle(first);
-    EXPECT_EQ(ResourceBundle::find({candidates[0], first.path()}), QStringLiteral(":/Quaystone_Quaystone.bundle"));
+    EXPECT_EQ(ResourceBundle::find({candidates[0], first.path()}),
+              QStringLiteral(":/Quaystone_Quaystone.bundle"));
 }
 
 TEST_F(ResourceBundleTest, NoBundleStopsTheProcess) {
     ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
-    EXPECT_DEATH(ResourceBundle::locate({std::nullopt, first.path()}), "unable to find bundle named Quaystone_Quaystone");
+    EXPECT_DEATH(ResourceBundle::locate({std::nullopt, first.path()}),
+                 "unable to find bundle named Quaystone_Quaystone");
 }
 
 TEST(ModuleBundle, FindsTheLibrarysPicturesInTheBuiltResources) {
