@@ -107,10 +107,10 @@ TEST(ItemProviderLoading, LoadURLParsesTheBytes) {
         std::optional<QUrl> expected;
     };
     const Case cases[] = {
-        {"an address", {QByteArray("file:///tmp/a%20b.png")}, QUrl(QStringLiteral("file:///tmp/a%20b.png"))},
+        {"an address", {QByteArray("file:///pictures/a%20b.png")}, QUrl(QStringLiteral("file:///pictures/a%20b.png"))},
         {"no address", {QByteArray("not an address")}, std::nullopt},
         {"empty", {QByteArray()}, std::nullopt},
-        {"an address object", {QUrl(QStringLiteral("file:///tmp/x"))}, std::nullopt},
+        {"an address object", {QUrl(QStringLiteral("file:///pictures/x"))}, std::nullopt},
         {"an error", {std::nullopt, true}, std::nullopt},
     };
     for (const Case& c : cases)
