@@ -15,6 +15,8 @@ KeychainItems& KeychainItems::shared() {
     return secretService;
 }
 
-void KeychainItems::setShared(KeychainItems* items) { overrideItems.store(items); }
+void KeychainItems::setShared(KeychainItems* items) {
+    overrideItems.store(items);
+}
 
 }  // namespace platform

@@ -21,13 +21,15 @@ QString storeDirectory(const ObjectStore::Options& options) {
     const bool explicitDir = options.directory && !options.directory->isEmpty();
     const std::optional<QString> base = explicitDir ? options.directory : options.baseDirectory;
     if (!base || base->isEmpty()) throw ObjectStore::Error(Kind::io, QStringLiteral("no base directory"));
-    if (options.folder.contains(QChar(0))) throw ObjectStore::Error(Kind::invalidKey, QStringLiteral("bad folder name"));
+    if (options.folder.contains(QChar(0)))
+        throw ObjectStore::Error(Kind::invalidKey, QStringLiteral("bad folder name"));
     const QString cleanBase = QDir::cleanPath(*base);
     const QString folder = QDir::cleanPath(cleanBase + QLatin1Char('/') + options.folder);
     const QString prefix = cleanBase.endsWith(QLatin1Char('/')) ? cleanBase : cleanBase + QLatin1Char('/');
     // The folder name is relative to its base and may not climb out of it.
     if (folder != cleanBase && !folder.startsWith(prefix))
-        throw ObjectStore::Error(Kind::invalidKey, QStringLiteral("folder leaves its base: ") + options.folder);
+        throw ObjectStore::Error(Kind::invalidKey,
+                                 QStringLiteral("folder leaves its base: ") + options.folder);
     return folder;
 }
 
@@ -64,7 +66,8 @@ QByteArray encodeJpeg(const QImage& image) {
     QImageWriter writer(&buffer, "jpeg");
     writer.setQuality(90);
     if (image.isNull() || !writer.write(image))
-        throw ObjectStore::Error(Kind::io, QStringLiteral("cannot encode the image: ") + writer.errorString());
+        throw ObjectStore::Error(Kind::io,
+                                 QStringLiteral("cannot encode the image: ") + writer.errorString());
     return bytes;
 }
 
@@ -82,12 +85,14 @@ QImage decodeImage(const QByteArray& bytes) {
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
     const QImage image = reader.read();
-    if (image.isNull()) throw ObjectStore::Error(Kind::decode, QStringLiteral("not an image: ") + reader.errorString());
+    if (image.isNull())
+        throw ObjectStore::Error(Kind::decode, QStringLiteral("not an image: ") + reader.errorString());
     return image;
 }
 }  // namespace
 
-ObjectStore::Error::Error(Kind kind, const QString& message) : std::runtime_error(message.toStdString()), kind_(kind) {}
+ObjectStore::Error::Error(Kind kind, const QString& message)
+    : std::runtime_error(message.toStdString()), kind_(kind) {}
 
 ObjectStore::Options ObjectStore::Options::defaults() {
     Options options;
@@ -157,7 +162,9 @@ void ObjectStore::saveData(const QByteArray& bytes, const QString& key) {
     memory_.insert(key, Entry{bytes, modificationTime(path)});
 }
 
-void ObjectStore::saveValue(const QJsonValue& value, const QString& key) { saveData(encodeJson(value), key); }
+void ObjectStore::saveValue(const QJsonValue& value, const QString& key) {
+    saveData(encodeJson(value), key);
+}
 
 QJsonValue ObjectStore::loadValue(const QString& key, std::optional<double> maxAge) const {
     return decodeJson(loadData(key, maxAge));
@@ -179,7 +186,8 @@ void ObjectStore::remove(const QString& key) {
         memory_.remove(key);
     }
     const QFileInfo info(path);
-    if ((info.exists() || info.isSymLink()) && !QFile::remove(path)) throw Error(Kind::io, QStringLiteral("cannot remove ") + key);
+    if ((info.exists() || info.isSymLink()) && !QFile::remove(path))
+        throw Error(Kind::io, QStringLiteral("cannot remove ") + key);
 }
 
 }  // namespace platform

@@ -9,14 +9,18 @@ namespace platform {
 namespace {
 namespace status = keychain_status;
 
+SecretSchema makeSchema() {
+    SecretSchema schema{};
+    schema.name = SecretServiceItems::schemaName;
+    schema.flags = SECRET_SCHEMA_NONE;
+    schema.attributes[0] = {"service", SECRET_SCHEMA_ATTRIBUTE_STRING};
+    schema.attributes[1] = {"account", SECRET_SCHEMA_ATTRIBUTE_STRING};
+    schema.attributes[2] = {"access_group", SECRET_SCHEMA_ATTRIBUTE_STRING};
+    return schema;
+}
+
 const SecretSchema* itemSchema() {
-    static const SecretSchema schema = {SecretServiceItems::schemaName,
-                                        SECRET_SCHEMA_NONE,
-                                        {{"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
-                                         {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
-                                         {"access_group", SECRET_SCHEMA_ATTRIBUTE_STRING},
-                                         {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-                                        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    static const SecretSchema schema = makeSchema();
     return &schema;
 }
 
@@ -85,7 +89,9 @@ ValuePtr secretValue(const std::vector<unsigned char>& data) {
                                      "application/octet-stream"));
 }
 
-std::string labelOf(const KeychainItemQuery& query) { return query.service + " (" + query.account + ")"; }
+std::string labelOf(const KeychainItemQuery& query) {
+    return query.service + " (" + query.account + ")";
+}
 }  // namespace
 
 KeychainReadResult SecretServiceItems::copyMatching(const KeychainItemQuery& query) {
@@ -109,13 +115,15 @@ std::int32_t SecretServiceItems::add(const KeychainItemQuery& query, const std::
     const TablePtr attributes = attributesOf(query);
     const ValuePtr value = secretValue(data);
     GError* raw = nullptr;
-    const bool stored = secret_password_storev_binary_sync(itemSchema(), attributes.get(), SECRET_COLLECTION_DEFAULT,
-                                                           labelOf(query).c_str(), value.get(), nullptr, &raw);
+    const bool stored =
+        secret_password_storev_binary_sync(itemSchema(), attributes.get(), SECRET_COLLECTION_DEFAULT,
+                                           labelOf(query).c_str(), value.get(), nullptr, &raw);
     const ErrorPtr error(raw);
     return stored ? status::success : statusOf(error.get());
 }
 
-std::int32_t SecretServiceItems::update(const KeychainItemQuery& query, const std::vector<unsigned char>& data) {
+std::int32_t SecretServiceItems::update(const KeychainItemQuery& query,
+                                        const std::vector<unsigned char>& data) {
     const Search found = search(query);
     if (found.status != status::success) return found.status;
     if (!found.items) return status::itemNotFound;

@@ -26,7 +26,9 @@ Registry& registry() {
 
 AppGroup::AppGroup(QString identifier) : identifier_(std::move(identifier)) {}
 
-AppGroup AppGroup::named(const QString& name) { return AppGroup(QStringLiteral("group.") + name); }
+AppGroup AppGroup::named(const QString& name) {
+    return AppGroup(QStringLiteral("group.") + name);
+}
 
 void AppGroup::setEntitledIdentifiers(const QStringList& identifiers) {
     QMutexLocker lock(&registry().mutex);

@@ -16,10 +16,14 @@ using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_f
 
 const EVP_CIPHER* gcmCipher(qsizetype keyLength) {
     switch (keyLength) {
-        case 16: return EVP_aes_128_gcm();
-        case 24: return EVP_aes_192_gcm();
-        case 32: return EVP_aes_256_gcm();
-        default: return nullptr;
+        case 16:
+            return EVP_aes_128_gcm();
+        case 24:
+            return EVP_aes_192_gcm();
+        case 32:
+            return EVP_aes_256_gcm();
+        default:
+            return nullptr;
     }
 }
 
@@ -35,17 +39,21 @@ CipherContext startContext(QByteArrayView keyBytes, QByteArrayView nonce, bool e
     if (!cipher || nonce.size() != Crypto::nonceLength) return context;
     context.reset(EVP_CIPHER_CTX_new());
     if (!context) return context;
-    const int ok = EVP_CipherInit_ex(context.get(), cipher, nullptr, nullptr, nullptr, encrypting ? 1 : 0) == 1 &&
-                   EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, Crypto::nonceLength, nullptr) == 1 &&
-                   EVP_CipherInit_ex(context.get(), nullptr, nullptr, bytesOf(keyBytes), bytesOf(nonce), -1) == 1;
+    const int ok =
+        EVP_CipherInit_ex(context.get(), cipher, nullptr, nullptr, nullptr, encrypting ? 1 : 0) == 1 &&
+        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, Crypto::nonceLength, nullptr) == 1 &&
+        EVP_CipherInit_ex(context.get(), nullptr, nullptr, bytesOf(keyBytes), bytesOf(nonce), -1) == 1;
     if (!ok) context.reset();
     return context;
 }
 }  // namespace
 
-QByteArray Crypto::symmetricKey(const QString& key) { return key.toUtf8().left(maxKeyBytes); }
+QByteArray Crypto::symmetricKey(const QString& key) {
+    return key.toUtf8().left(maxKeyBytes);
+}
 
-std::optional<QByteArray> Crypto::seal(QByteArrayView keyBytes, QByteArrayView nonce, QByteArrayView plaintext) {
+std::optional<QByteArray> Crypto::seal(QByteArrayView keyBytes, QByteArrayView nonce,
+                                       QByteArrayView plaintext) {
     if (plaintext.size() > INT_MAX - nonceLength - tagLength) return std::nullopt;
     CipherContext context = startContext(keyBytes, nonce, true);
     if (!context) return std::nullopt;
@@ -75,7 +83,8 @@ std::optional<QByteArray> Crypto::open(QByteArrayView keyBytes, QByteArrayView s
     auto* out = plaintext.isEmpty() ? scratch : reinterpret_cast<unsigned char*>(plaintext.data());
     int written = 0;
     int finalWritten = 0;
-    if ((!body.isEmpty() && EVP_DecryptUpdate(context.get(), out, &written, bytesOf(body), int(body.size())) != 1) ||
+    if ((!body.isEmpty() &&
+         EVP_DecryptUpdate(context.get(), out, &written, bytesOf(body), int(body.size())) != 1) ||
         EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, tagLength, tag.data()) != 1 ||
         EVP_DecryptFinal_ex(context.get(), out + written, &finalWritten) != 1)
         return std::nullopt;
@@ -92,10 +101,20 @@ std::optional<QByteArray> Crypto::decrypt(QByteArrayView sealed, const QString& 
     return open(symmetricKey(key), sealed);
 }
 
-QString Crypto::md5(QByteArrayView bytes) { return DigestValue(DigestAlgorithm::md5, bytes).digestHex(); }
-QString Crypto::sha1(QByteArrayView bytes) { return DigestValue(DigestAlgorithm::sha1, bytes).digestHex(); }
-QString Crypto::sha256(QByteArrayView bytes) { return DigestValue(DigestAlgorithm::sha256, bytes).digestHex(); }
-QString Crypto::sha384(QByteArrayView bytes) { return DigestValue(DigestAlgorithm::sha384, bytes).digestHex(); }
-QString Crypto::sha512(QByteArrayView bytes) { return DigestValue(DigestAlgorithm::sha512, bytes).digestHex(); }
+QString Crypto::md5(QByteArrayView bytes) {
+    return DigestValue(DigestAlgorithm::md5, bytes).digestHex();
+}
+QString Crypto::sha1(QByteArrayView bytes) {
+    return DigestValue(DigestAlgorithm::sha1, bytes).digestHex();
+}
+QString Crypto::sha256(QByteArrayView bytes) {
+    return DigestValue(DigestAlgorithm::sha256, bytes).digestHex();
+}
+QString Crypto::sha384(QByteArrayView bytes) {
+    return DigestValue(DigestAlgorithm::sha384, bytes).digestHex();
+}
+QString Crypto::sha512(QByteArrayView bytes) {
+    return DigestValue(DigestAlgorithm::sha512, bytes).digestHex();
+}
 
 }  // namespace quaystone

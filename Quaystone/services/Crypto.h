@@ -33,7 +33,8 @@ public:
     // The key bytes a key text stands for.
     static QByteArray symmetricKey(const QString& key);
     // Seals with a caller's nonce. Only known-answer checks use it: a nonce must never be used twice.
-    static std::optional<QByteArray> seal(QByteArrayView keyBytes, QByteArrayView nonce, QByteArrayView plaintext);
+    static std::optional<QByteArray> seal(QByteArrayView keyBytes, QByteArrayView nonce,
+                                          QByteArrayView plaintext);
     static std::optional<QByteArray> open(QByteArrayView keyBytes, QByteArrayView sealed);
 };
 

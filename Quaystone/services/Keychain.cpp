@@ -4,7 +4,9 @@ namespace quaystone {
 namespace {
 namespace status = platform::keychain_status;
 
-std::vector<unsigned char> bytesOf(const QByteArray& data) { return {data.cbegin(), data.cend()}; }
+std::vector<unsigned char> bytesOf(const QByteArray& data) {
+    return {data.cbegin(), data.cend()};
+}
 }  // namespace
 
 Keychain::KeychainError::KeychainError(std::int32_t status)
@@ -17,7 +19,9 @@ QString Keychain::KeychainError::localizedDescription() const {
 Keychain::Keychain(QString service, std::optional<QString> accessGroup, platform::KeychainItems* items)
     : service_(std::move(service)), accessGroup_(std::move(accessGroup)), items_(items) {}
 
-platform::KeychainItems& Keychain::items() const { return items_ ? *items_ : platform::KeychainItems::shared(); }
+platform::KeychainItems& Keychain::items() const {
+    return items_ ? *items_ : platform::KeychainItems::shared();
+}
 
 platform::KeychainItemQuery Keychain::keychainQuery(const QString& key) const {
     platform::KeychainItemQuery query{service_.toStdString(), key.toStdString(), std::nullopt};

@@ -5,7 +5,9 @@ namespace {
 Q_LOGGING_CATEGORY(libraryCategory, "quaystone.main", QtInfoMsg)
 }  // namespace
 
-const QLoggingCategory& Logger::library() { return libraryCategory(); }
+const QLoggingCategory& Logger::library() {
+    return libraryCategory();
+}
 
 void Logger::logError(const QLoggingCategory& category, const std::exception& error) {
     if (!category.isDebugEnabled()) return;

@@ -17,7 +17,8 @@ void saveObject(platform::ObjectStore& store, const T& value, const QString& key
 
 // Throws ObjectStore::Error: a missing, expired or unreadable entry, or one that isn't a T (decode).
 template <class T>
-T loadObject(const platform::ObjectStore& store, const QString& key, std::optional<double> maxAge = std::nullopt) {
+T loadObject(const platform::ObjectStore& store, const QString& key,
+             std::optional<double> maxAge = std::nullopt) {
     const QByteArray bytes = store.loadData(key, maxAge);
     try {
         return decodeJson<T>(bytes);

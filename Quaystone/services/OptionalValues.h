@@ -22,7 +22,9 @@ T unwrap(const std::optional<T>& value, T fallback) {
 }
 
 // A space is not empty.
-inline bool isNonEmpty(const std::optional<QString>& text) { return text && !text->isEmpty(); }
+inline bool isNonEmpty(const std::optional<QString>& text) {
+    return text && !text->isEmpty();
+}
 
 inline QString nonEmpty(const std::optional<QString>& text, const QString& fallback) {
     return isNonEmpty(text) ? *text : fallback;

@@ -17,7 +17,8 @@ class UserDefault {
 public:
     // `store` null means the standard user defaults.
     UserDefault(Value defaultValue, QString key, platform::UserDefaults* store = nullptr)
-        : key_(std::move(key)), defaultValue_(std::move(defaultValue)),
+        : key_(std::move(key)),
+          defaultValue_(std::move(defaultValue)),
           store_(store ? store : &platform::UserDefaults::standard()) {
         if (!store_->contains(key_)) UserDefaultValue<Value>::write(*store_, key_, defaultValue_);
     }
@@ -27,7 +28,8 @@ public:
     platform::UserDefaults& store() const { return *store_; }
 
     Value value() const {
-        if (const std::optional<Value> stored = UserDefaultValue<Value>::take(store_->object(key_))) return *stored;
+        if (const std::optional<Value> stored = UserDefaultValue<Value>::take(store_->object(key_)))
+            return *stored;
         UserDefaultValue<Value>::write(*store_, key_, defaultValue_);
         return defaultValue_;
     }

@@ -35,21 +35,25 @@ inline bool isStoredInteger(const QVariant& v) {
         case QMetaType::Int:
         case QMetaType::LongLong:
         case QMetaType::UInt:
-        case QMetaType::ULongLong: return true;
-        default: return false;
+        case QMetaType::ULongLong:
+            return true;
+        default:
+            return false;
     }
 }
 
 inline std::optional<qint64> storedWholeNumber(const QVariant& v) {
     if (isStoredInteger(v)) {
-        if (v.typeId() == QMetaType::ULongLong && v.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
+        if (v.typeId() == QMetaType::ULongLong &&
+            v.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
             return std::nullopt;
         return v.toLongLong();
     }
     if (v.typeId() == QMetaType::Double) {
         const double d = v.toDouble();
         // 2^63 itself is out of range; every double below it in magnitude converts exactly.
-        if (std::isfinite(d) && std::trunc(d) == d && d >= -9223372036854775808.0 && d < 9223372036854775808.0)
+        if (std::isfinite(d) && std::trunc(d) == d && d >= -9223372036854775808.0 &&
+            d < 9223372036854775808.0)
             return qint64(d);
     }
     return std::nullopt;
@@ -62,7 +66,9 @@ struct UserDefaultValue<bool> {
         if (v.typeId() != QMetaType::Bool) return std::nullopt;
         return v.toBool();
     }
-    static void write(platform::UserDefaults& store, const QString& key, bool value) { store.set(key, value); }
+    static void write(platform::UserDefaults& store, const QString& key, bool value) {
+        store.set(key, value);
+    }
 };
 
 template <class T>
@@ -81,13 +87,16 @@ template <>
 struct UserDefaultValue<double> {
     static std::optional<double> take(const QVariant& v) {
         if (v.typeId() == QMetaType::Double) return v.toDouble();
-        const std::optional<qint64> whole =
-            user_default_detail::isStoredInteger(v) ? user_default_detail::storedWholeNumber(v) : std::nullopt;
+        const std::optional<qint64> whole = user_default_detail::isStoredInteger(v)
+                                                ? user_default_detail::storedWholeNumber(v)
+                                                : std::nullopt;
         constexpr qint64 exactLimit = qint64(1) << 53;
         if (!whole || *whole > exactLimit || *whole < -exactLimit) return std::nullopt;
         return double(*whole);
     }
-    static void write(platform::UserDefaults& store, const QString& key, double value) { store.set(key, value); }
+    static void write(platform::UserDefaults& store, const QString& key, double value) {
+        store.set(key, value);
+    }
 };
 
 // Types the store keeps as one kind of object, taken only from that kind.
@@ -97,7 +106,9 @@ struct ExactUserDefaultValue {
         if (v.typeId() != kind) return std::nullopt;
         return v.value<T>();
     }
-    static void write(platform::UserDefaults& store, const QString& key, const T& value) { store.set(key, value); }
+    static void write(platform::UserDefaults& store, const QString& key, const T& value) {
+        store.set(key, value);
+    }
 };
 
 template <>

@@ -119,7 +119,8 @@ TEST_F(ObjectStoreTest, AnEntryIsFreshWhileItsAgeIsAtMostTheMaximum) {
     // An entry written two hours ago, as a later run finds it.
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-7200), QFileDevice::FileModificationTime));
+    ASSERT_TRUE(
+        file.setFileTime(QDateTime::currentDateTime().addSecs(-7200), QFileDevice::FileModificationTime));
     file.close();
     ObjectStore later(optionsIn(tmp.path()));
     EXPECT_EQ(failure([&] { later.loadValue("k", 3600.0); }), Kind::expired);
@@ -128,7 +129,8 @@ TEST_F(ObjectStoreTest, AnEntryIsFreshWhileItsAgeIsAtMostTheMaximum) {
 
 TEST_F(ObjectStoreTest, KeysThatAreNotPlainFileNamesAreRefused) {
     ObjectStore store(optionsIn(tmp.path()));
-    const QString badKeys[] = {"", ".", "..", "../x", "a/b", "/etc/passwd", "a\\b", QString("a") + QChar(0) + "b"};
+    const QString badKeys[] = {"",    ".",           "..",   "../x",
+                               "a/b", "/etc/passwd", "a\\b", QString("a") + QChar(0) + "b"};
     for (const QString& key : badKeys) {
         EXPECT_EQ(failure([&] { store.saveData("x", key); }), Kind::invalidKey) << key.toStdString();
         EXPECT_EQ(failure([&] { store.saveImage(quadrants(), key); }), Kind::invalidKey);
@@ -145,7 +147,8 @@ TEST_F(ObjectStoreTest, FolderNamesMayNotLeaveTheirBase) {
     const struct {
         const char* folder;
         bool accepted;
-    } cases[] = {{"a/b", true}, {"a/../b", true}, {"", true}, {"../x", false}, {"a/../../x", false}, {"..", false}};
+    } cases[] = {{"a/b", true},   {"a/../b", true},     {"", true},
+                 {"../x", false}, {"a/../../x", false}, {"..", false}};
     for (const auto& c : cases) {
         const auto error = failure([&] { ObjectStore{optionsIn(tmp.path() + "/base", c.folder)}; });
         EXPECT_EQ(error, c.accepted ? std::nullopt : std::optional(Kind::invalidKey)) << c.folder;

@@ -32,9 +32,9 @@ TEST_F(AppLifecycleTest, LeavingTheForegroundPostsTheBackgroundNotificationOnce)
         Qt::ApplicationState state;
         int posts;
     } steps[] = {
-        {Qt::ApplicationInactive, 0},   // never active yet
-        {Qt::ApplicationActive, 0},     {Qt::ApplicationInactive, 1}, {Qt::ApplicationHidden, 1},
-        {Qt::ApplicationActive, 1},     {Qt::ApplicationSuspended, 2},
+        {Qt::ApplicationInactive, 0},  // never active yet
+        {Qt::ApplicationActive, 0},   {Qt::ApplicationInactive, 1},  {Qt::ApplicationHidden, 1},
+        {Qt::ApplicationActive, 1},   {Qt::ApplicationSuspended, 2},
     };
     for (const auto& step : steps) {
         app.applicationStateChanged(step.state);
@@ -48,7 +48,8 @@ TEST_F(AppLifecycleTest, QuittingSavesPersistedValues) {
     options.directory = root.path();
     options.folder = QStringLiteral("Persisted");
     quaystone::Persistor persistor(options);
-    persistor.registerItem(quaystone::Persistor::Item("last", [] { return std::optional<QByteArray>("kept"); }));
+    persistor.registerItem(
+        quaystone::Persistor::Item("last", [] { return std::optional<QByteArray>("kept"); }));
 
     LumaveilApp app;
     app.applicationWillQuit();

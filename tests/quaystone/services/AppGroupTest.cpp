@@ -31,7 +31,8 @@ TEST_F(AppGroupTest, AnEntitledGroupHasAPrivateContainerDefaultsAndStores) {
     ASSERT_TRUE(container.has_value());
     EXPECT_EQ(*container, platform::Paths::appGroupContainer("group.shared"));
     EXPECT_EQ(*container, root.path() + "/app-groups/group.shared");
-    EXPECT_EQ(QFileInfo(*container).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther), 0);
+    EXPECT_EQ(QFileInfo(*container).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther),
+              0);
 
     platform::UserDefaults* defaults = group.groupUserDefaults();
     ASSERT_NE(defaults, nullptr);

@@ -7,7 +7,9 @@ namespace {
 
 using quaystone::Crypto;
 
-QByteArray hex(const char* digits) { return QByteArray::fromHex(digits); }
+QByteArray hex(const char* digits) {
+    return QByteArray::fromHex(digits);
+}
 
 TEST(Crypto, DigestsAreUpperCaseHexOfTheWholeInput) {
     EXPECT_EQ(Crypto::md5("abc"), "900150983CD24FB0D6963F7D28E17F72");
@@ -16,7 +18,11 @@ TEST(Crypto, DigestsAreUpperCaseHexOfTheWholeInput) {
     const struct {
         QString (*digest)(QByteArrayView);
         int length;
-    } lengths[] = {{Crypto::md5, 32}, {Crypto::sha1, 40}, {Crypto::sha256, 64}, {Crypto::sha384, 96}, {Crypto::sha512, 128}};
+    } lengths[] = {{Crypto::md5, 32},
+                   {Crypto::sha1, 40},
+                   {Crypto::sha256, 64},
+                   {Crypto::sha384, 96},
+                   {Crypto::sha512, 128}};
     for (const auto& c : lengths) {
         const QString text = c.digest("The quick brown fox");
         EXPECT_EQ(text.size(), c.length);
@@ -88,7 +94,8 @@ TEST(Crypto, OnlyTheFirst32KeyBytesCountAnd16Or24ByteKeysWork) {
     ASSERT_TRUE(back);
     EXPECT_EQ(Crypto::decrypt(*back, forty), QByteArray("payload"));
 
-    for (const QString& key : {QStringLiteral("sixteen-byte-key"), QStringLiteral("twenty-four-byte-key-xyz")}) {
+    for (const QString& key :
+         {QStringLiteral("sixteen-byte-key"), QStringLiteral("twenty-four-byte-key-xyz")}) {
         const auto box = Crypto::encrypt("x", key);
         ASSERT_TRUE(box) << key.toStdString();
         EXPECT_EQ(Crypto::decrypt(*box, key), QByteArray("x"));

@@ -12,7 +12,9 @@ namespace {
 using quaystone::Keychain;
 namespace status = platform::keychain_status;
 
-bool keyringMode(const char* mode) { return qEnvironmentVariable("LUMAVEIL_KEYRING_TESTS") == QLatin1String(mode); }
+bool keyringMode(const char* mode) {
+    return qEnvironmentVariable("LUMAVEIL_KEYRING_TESTS") == QLatin1String(mode);
+}
 
 std::optional<std::int32_t> thrownStatus(const std::function<void()>& action) {
     try {
@@ -29,7 +31,8 @@ protected:
         if (!keyringMode("session")) GTEST_SKIP() << "needs the throwaway keyring of run-keyring-tests.sh";
     }
     // A service name of its own per test, so reruns and neighbours never see each other's items.
-    const QString service = QStringLiteral("lumaveil.test.") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString service =
+        QStringLiteral("lumaveil.test.") + QUuid::createUuid().toString(QUuid::WithoutBraces);
 };
 
 TEST_F(KeychainOnSecretService, WritesReadsAndUpdatesTheOneItem) {
@@ -57,12 +60,15 @@ TEST_F(KeychainOnSecretService, AGroupNarrowsTheQueryAndNoGroupMatchesAny) {
     Keychain grouped(service, QString("team.one"));
     grouped.setKeychainObject("count", 7);
     EXPECT_EQ(Keychain(service).keychainObject<int>("count"), 7);
-    EXPECT_EQ(thrownStatus([&] { Keychain(service, QString("team.two")).keychainData("count"); }), status::itemNotFound);
-    EXPECT_EQ(thrownStatus([&] { Keychain(service, QString("")).keychainData("count"); }), status::itemNotFound);
+    EXPECT_EQ(thrownStatus([&] { Keychain(service, QString("team.two")).keychainData("count"); }),
+              status::itemNotFound);
+    EXPECT_EQ(thrownStatus([&] { Keychain(service, QString("")).keychainData("count"); }),
+              status::itemNotFound);
 }
 
 TEST(KeychainWithoutBus, EveryCallReportsNoService) {
-    if (!keyringMode("nobus")) GTEST_SKIP() << "needs run-keyring-tests.sh to point the session bus at nothing";
+    if (!keyringMode("nobus"))
+        GTEST_SKIP() << "needs run-keyring-tests.sh to point the session bus at nothing";
     Keychain keychain(QStringLiteral("lumaveil.test.nobus"));
     EXPECT_EQ(thrownStatus([&] { keychain.keychainData("k"); }), status::notAvailable);
     EXPECT_EQ(thrownStatus([&] { keychain.setKeychainData("k", "secret"); }), status::notAvailable);

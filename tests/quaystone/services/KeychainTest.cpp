@@ -31,11 +31,13 @@ public:
         const QByteArray& bytes = stored[query.account];
         return {status::success, std::vector<unsigned char>(bytes.cbegin(), bytes.cend())};
     }
-    std::int32_t add(const platform::KeychainItemQuery& query, const std::vector<unsigned char>& data) override {
+    std::int32_t add(const platform::KeychainItemQuery& query,
+                     const std::vector<unsigned char>& data) override {
         calls << "add";
         return write(query, data, addStatus);
     }
-    std::int32_t update(const platform::KeychainItemQuery& query, const std::vector<unsigned char>& data) override {
+    std::int32_t update(const platform::KeychainItemQuery& query,
+                        const std::vector<unsigned char>& data) override {
         calls << "update";
         return write(query, data, updateStatus);
     }
@@ -45,7 +47,8 @@ private:
                        std::int32_t answer) {
         lastQuery = query;
         if (answer == status::success)
-            stored[query.account] = QByteArray(reinterpret_cast<const char*>(data.data()), qsizetype(data.size()));
+            stored[query.account] =
+                QByteArray(reinterpret_cast<const char*>(data.data()), qsizetype(data.size()));
         return answer;
     }
 };
@@ -110,17 +113,55 @@ TEST(Keychain, SetKeychainDataUpdatesAddsOrThrowsTheFailingStatus) {
         std::optional<std::int32_t> thrown;
         bool written;
     } cases[] = {
-        {"found, updated", status::success, true, status::success, status::success, {"read", "update"}, {}, true},
-        {"found, gone before the update", status::success, true, status::itemNotFound, status::success,
-         {"read", "update", "add"}, {}, true},
-        {"found, update refused", status::success, true, status::interactionNotAllowed, status::success,
-         {"read", "update"}, status::interactionNotAllowed, false},
-        {"missing, added", status::itemNotFound, false, 0, status::success, {"read", "add"}, {}, true},
-        {"missing, add fails", status::itemNotFound, false, 0, status::duplicateItem, {"read", "add"},
-         status::duplicateItem, false},
-        {"locked", status::interactionNotAllowed, false, 0, status::success, {"read"}, status::interactionNotAllowed,
+        {"found, updated",
+         status::success,
+         true,
+         status::success,
+         status::success,
+         {"read", "update"},
+         {},
+         true},
+        {"found, gone before the update",
+         status::success,
+         true,
+         status::itemNotFound,
+         status::success,
+         {"read", "update", "add"},
+         {},
+         true},
+        {"found, update refused",
+         status::success,
+         true,
+         status::interactionNotAllowed,
+         status::success,
+         {"read", "update"},
+         status::interactionNotAllowed,
          false},
-        {"no service", status::notAvailable, false, 0, status::success, {"read"}, status::notAvailable, false},
+        {"missing, added", status::itemNotFound, false, 0, status::success, {"read", "add"}, {}, true},
+        {"missing, add fails",
+         status::itemNotFound,
+         false,
+         0,
+         status::duplicateItem,
+         {"read", "add"},
+         status::duplicateItem,
+         false},
+        {"locked",
+         status::interactionNotAllowed,
+         false,
+         0,
+         status::success,
+         {"read"},
+         status::interactionNotAllowed,
+         false},
+        {"no service",
+         status::notAvailable,
+         false,
+         0,
+         status::success,
+         {"read"},
+         status::notAvailable,
+         false},
         {"found without data", status::success, false, 0, status::success, {"read"}, 0, false},
     };
     for (const auto& c : cases) {
@@ -163,7 +204,8 @@ TEST(Keychain, ObjectsTravelAsJsonAndForeignBytesGiveTheDecodersError) {
     EXPECT_THROW(keychain.keychainObject<Account>("wrong"), quaystone::DecodingError);
 
     fake.calls.clear();
-    EXPECT_THROW(keychain.setKeychainObject("nan", std::numeric_limits<double>::quiet_NaN()), quaystone::EncodingError);
+    EXPECT_THROW(keychain.setKeychainObject("nan", std::numeric_limits<double>::quiet_NaN()),
+                 quaystone::EncodingError);
     EXPECT_TRUE(fake.calls.isEmpty());
 }
 

@@ -50,7 +50,8 @@ TEST_F(PersistorTest, RestoresOnRegisterAndSavesOnTheBackgroundNotification) {
     std::vector<std::optional<Settings>> restored;
     Persistor later(options());
     later.registerItem(Persistor::Item::typed<Settings>(
-        "settings", [] { return std::optional<Settings>(); }, [&](std::optional<Settings> s) { restored.push_back(s); }));
+        "settings", [] { return std::optional<Settings>(); },
+        [&](std::optional<Settings> s) { restored.push_back(s); }));
     ASSERT_EQ(restored.size(), 1u);
     ASSERT_TRUE(restored[0]);
     EXPECT_EQ(restored[0]->theme, "dark");
@@ -84,13 +85,15 @@ TEST_F(PersistorTest, ATypedItemHearsNothingForUnreadableBytes) {
     std::vector<std::optional<Settings>> calls;
     Persistor persistor(options());
     persistor.registerItem(Persistor::Item::typed<Settings>(
-        "settings", [] { return std::optional<Settings>(); }, [&](std::optional<Settings> s) { calls.push_back(s); }));
+        "settings", [] { return std::optional<Settings>(); },
+        [&](std::optional<Settings> s) { calls.push_back(s); }));
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_FALSE(calls[0].has_value());
 
     // A missing entry calls nothing at all.
     persistor.registerItem(Persistor::Item::typed<Settings>(
-        "absent", [] { return std::optional<Settings>(); }, [&](std::optional<Settings> s) { calls.push_back(s); }));
+        "absent", [] { return std::optional<Settings>(); },
+        [&](std::optional<Settings> s) { calls.push_back(s); }));
     EXPECT_EQ(calls.size(), 1u);
 }
 

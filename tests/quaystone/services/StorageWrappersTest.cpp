@@ -56,7 +56,13 @@ TEST_F(UserDefaultTest, StoredNumbersAreTakenAsTheValueTypeByTheWrittenRule) {
         {"integer 3", [](auto& d) { d.set("k", 3); }, {}, 3, 3, 3.0, {}},
         {"whole double 3.0", [](auto& d) { d.set("k", 3.0); }, {}, 3, 3, 3.0, {}},
         {"fraction 3.5", [](auto& d) { d.set("k", 3.5); }, {}, {}, {}, 3.5, {}},
-        {"beyond int", [](auto& d) { d.set("k", qint64(1) << 40); }, {}, qint64(1) << 40, {}, double(qint64(1) << 40), {}},
+        {"beyond int",
+         [](auto& d) { d.set("k", qint64(1) << 40); },
+         {},
+         qint64(1) << 40,
+         {},
+         double(qint64(1) << 40),
+         {}},
         {"beyond exact double", [big](auto& d) { d.set("k", big); }, {}, big, {}, {}, {}},
         {"huge double", [](auto& d) { d.set("k", 1e300); }, {}, {}, {}, 1e300, {}},
         {"text 3", [](auto& d) { d.set("k", "3"); }, {}, {}, {}, {}, "3"},
@@ -69,7 +75,8 @@ TEST_F(UserDefaultTest, StoredNumbersAreTakenAsTheValueTypeByTheWrittenRule) {
             UserDefault<V> wrapper(defaultValue, "k");
             EXPECT_EQ(wrapper.value(), taken.value_or(defaultValue)) << c.name << " as " << typeid(V).name();
             if (!taken) {
-                EXPECT_EQ(quaystone::UserDefaultValue<V>::take(defaults->object("k")), defaultValue) << c.name;
+                EXPECT_EQ(quaystone::UserDefaultValue<V>::take(defaults->object("k")), defaultValue)
+                    << c.name;
             }
         };
         expect(false, c.asBool);
@@ -155,7 +162,10 @@ TEST(OptionalValues, UnwrapAndNonEmptyText) {
         std::optional<QString> text;
         bool nonEmpty;
         QString orDefault;
-    } cases[] = {{std::nullopt, false, "d"}, {QString(""), false, "d"}, {QString(" "), true, " "}, {QString("a"), true, "a"}};
+    } cases[] = {{std::nullopt, false, "d"},
+                 {QString(""), false, "d"},
+                 {QString(" "), true, " "},
+                 {QString("a"), true, "a"}};
     for (const auto& c : cases) {
         EXPECT_EQ(quaystone::isNonEmpty(c.text), c.nonEmpty);
         EXPECT_EQ(quaystone::nonEmpty(c.text, "d"), c.orDefault);
@@ -179,7 +189,8 @@ TEST_F(ObjectStoreCodingTest, TypedValuesRoundTripAndOtherTypesAreDecodeErrors) 
     } catch (const platform::ObjectStore::Error& error) {
         EXPECT_EQ(error.kind(), platform::ObjectStore::Error::Kind::decode);
     }
-    EXPECT_THROW(quaystone::saveObject(store, std::numeric_limits<double>::quiet_NaN(), "nan"), quaystone::EncodingError);
+    EXPECT_THROW(quaystone::saveObject(store, std::numeric_limits<double>::quiet_NaN(), "nan"),
+                 quaystone::EncodingError);
     EXPECT_FALSE(store.exists("nan"));
 }
 
