@@ -13,6 +13,8 @@
 #include <QMutexLocker>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace platform {
 namespace {
 using Kind = ObjectStore::Error::Kind;
@@ -101,7 +103,8 @@ ObjectStore::Options ObjectStore::Options::defaults() {
     return options;
 }
 
-ObjectStore::ObjectStore(const Options& options) : directory_(storeDirectory(options)) {
+ObjectStore::ObjectStore(const Options& options)
+    : directory_(storeDirectory(options)), memory_(qsizetype(memoryCacheBytes)) {
     if (!Paths::ensurePrivateDir(directory_) || !QFileInfo(directory_).isDir())
         throw Error(Kind::io, QStringLiteral("cannot make the folder ") + directory_);
 }
@@ -129,8 +132,7 @@ ObjectStore::Entry ObjectStore::readEntry(const QString& key) const {
     const QString path = pathFor(key);
     {
         QMutexLocker lock(&mutex_);
-        const auto hit = memory_.constFind(key);
-        if (hit != memory_.constEnd()) return *hit;
+        if (const Entry* hit = memory_.object(key)) return *hit;
     }
     const QFileInfo info(path);
     if (!info.isFile()) throw Error(Kind::notFound, QStringLiteral("no entry"));
@@ -139,9 +141,15 @@ ObjectStore::Entry ObjectStore::readEntry(const QString& key) const {
     if (!file.open(QIODevice::ReadOnly)) throw Error(Kind::io, file.errorString());
     Entry entry{file.read(maxEntryBytes + 1), modificationTime(path)};
     if (entry.bytes.size() > maxEntryBytes) throw Error(Kind::decode, QStringLiteral("entry too large"));
-    QMutexLocker lock(&mutex_);
-    memory_.insert(key, entry);
+    remember(key, entry);
     return entry;
+}
+
+void ObjectStore::remember(const QString& key, const Entry& entry) const {
+    QMutexLocker lock(&mutex_);
+    // An entry bigger than the whole cache is not kept; a stale one under the key must not stay either.
+    if (!memory_.insert(key, new Entry(entry), qsizetype(std::max<qsizetype>(entry.bytes.size(), 1))))
+        memory_.remove(key);
 }
 
 QByteArray ObjectStore::loadData(const QString& key, std::optional<double> maxAge) const {
@@ -158,8 +166,7 @@ void ObjectStore::saveData(const QByteArray& bytes, const QString& key) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw Error(Kind::io, file.errorString());
-    QMutexLocker lock(&mutex_);
-    memory_.insert(key, Entry{bytes, modificationTime(path)});
+    remember(key, Entry{bytes, modificationTime(path)});
 }
 
 void ObjectStore::saveValue(const QJsonValue& value, const QString& key) {

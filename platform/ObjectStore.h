@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCache>
 #include <QDateTime>
-#include <QHash>
 #include <QImage>
 #include <QJsonValue>
 #include <QMutex>
@@ -68,6 +68,8 @@ public:
 
     // Largest file a load reads; anything bigger is not one of ours.
     static constexpr qint64 maxEntryBytes = 256LL * 1024 * 1024;
+    // Bytes the memory cache keeps before it lets the least recently used entries go.
+    static constexpr qint64 memoryCacheBytes = 32LL * 1024 * 1024;
 
 private:
     struct Entry {
@@ -77,10 +79,11 @@ private:
 
     QString pathFor(const QString& key) const;
     Entry readEntry(const QString& key) const;
+    void remember(const QString& key, const Entry& entry) const;
 
     QString directory_;
     mutable QMutex mutex_;
-    mutable QHash<QString, Entry> memory_;
+    mutable QCache<QString, Entry> memory_;
 };
 
 }  // namespace platform

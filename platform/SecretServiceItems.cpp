@@ -69,14 +69,15 @@ struct Search {
     ItemsPtr items;
 };
 
-// Every item of our schema that the query names, with the secrets of unlocked ones loaded.
-Search search(const KeychainItemQuery& query) {
+// Every item of our schema that the query names; with `loadSecrets`, the secrets of unlocked ones too.
+Search search(const KeychainItemQuery& query, bool loadSecrets = false) {
     GError* raw = nullptr;
     SecretService* service = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &raw);
     ErrorPtr error(raw);
     if (!service) return {statusOf(error.get()), nullptr};
     const TablePtr attributes = attributesOf(query);
-    const auto flags = static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_LOAD_SECRETS);
+    const auto flags =
+        static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | (loadSecrets ? SECRET_SEARCH_LOAD_SECRETS : 0));
     GList* found = secret_service_search_sync(service, itemSchema(), attributes.get(), flags, nullptr, &raw);
     error.reset(raw);
     g_object_unref(service);
@@ -95,7 +96,7 @@ std::string labelOf(const KeychainItemQuery& query) {
 }  // namespace
 
 KeychainReadResult SecretServiceItems::copyMatching(const KeychainItemQuery& query) {
-    const Search found = search(query);
+    const Search found = search(query, true);
     if (found.status != status::success) return {found.status, std::nullopt};
     if (!found.items) return {status::itemNotFound, std::nullopt};
     auto* item = static_cast<SecretItem*>(found.items->data);
