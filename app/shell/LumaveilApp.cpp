@@ -13,6 +13,8 @@
 #include "editor/ImageSaver.h"
 #include "platform/Console.h"
 #include "platform/DesktopNotifications.h"
+#include "platform/NotificationCenter.h"
+#include "platform/SceneNotifications.h"
 #include "platform/Scheduler.h"
 #include "platform/SingleInstance.h"
 
@@ -23,9 +25,27 @@
 namespace lumaveil {
 
 LumaveilApp::LumaveilApp(QObject* parent) : QObject(parent) {
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state == Qt::ApplicationActive) emit didBecomeActive();
-    });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, &LumaveilApp::applicationStateChanged);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &LumaveilApp::applicationWillQuit);
+}
+
+void LumaveilApp::applicationStateChanged(Qt::ApplicationState state) {
+    if (state == Qt::ApplicationActive) {
+        active_ = true;
+        emit didBecomeActive();
+        return;
+    }
+    if (!active_) return;
+    active_ = false;
+    postDidEnterBackground();
+}
+
+void LumaveilApp::applicationWillQuit() { postDidEnterBackground(); }
+
+void LumaveilApp::postDidEnterBackground() {
+    // A desktop app seldom goes to the background before it quits: values kept for that moment are
+    // saved when the window loses the foreground and once more on the way out.
+    platform::NotificationCenter::defaultCenter().post(QString::fromLatin1(platform::sceneDidEnterBackgroundNotification));
 }
 
 LumaveilApp::~LumaveilApp() = default;

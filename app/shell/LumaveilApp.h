@@ -34,6 +34,11 @@ public:
     // Handles one argument: a link of our scheme, or an image file to hand over.
     static std::optional<QString> linkForArgument(const QString& argument);
 
+    // Coming to the front signals didBecomeActive; leaving it, and quitting, post
+    // "UISceneDidEnterBackgroundNotification" so persisted values are written.
+    void applicationStateChanged(Qt::ApplicationState state);
+    void applicationWillQuit();
+
 signals:
     // The app came to the front: focus returned, or a second launch handed something over.
     void didBecomeActive();
@@ -41,6 +46,9 @@ signals:
 private:
     void handleMessage(const QString& link);
     void bringForward();
+    static void postDidEnterBackground();
+
+    bool active_ = false;
 
     std::unique_ptr<platform::SingleInstance> instance_;
     QPointer<platform::DesktopNotifications> notifications_;
