@@ -7,6 +7,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <type_traits>
 #include <utility>
 
 namespace quaystone {
@@ -56,7 +57,8 @@ struct Ext<QUrl> {
         }
         return future.then(QtFuture::Launch::Sync, [scope, url = host](Future settled) {
             scope->stopAccessing(url);
-            if constexpr (std::is_void_v<decltype(settled.result())>) {
+            // Both rethrow what the work failed with.
+            if constexpr (std::is_same_v<Future, QFuture<void>>) {
                 settled.waitForFinished();
             } else {
                 return settled.result();
