@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/HttpUrlResponse.h"
+#include "services/JsonCodec.h"
 #include "services/NetworkSession.h"
 #include "services/UrlRequest.h"
 
@@ -10,6 +11,7 @@
 #include <QUrl>
 
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -79,12 +81,12 @@ public:
     // Any HTTP status comes back as a Response; only a failed transfer fails the future.
     QFuture<Response> send(const Request& request) const;
 
-    // Sends as `send` does, ignores the status, and decodes the body with `decoder`; a build, transfer or
-    // decoding error fails the future unchanged. `decoder` is called as `decoder.template decode<T>(bytes)`.
-    template <class T, class Decoder>
-    QFuture<T> sendDecoding(const Request& request, Decoder decoder) const {
-        return send(request).then(
-            [decoder](const Response& response) { return decoder.template decode<T>(response.data); });
+    // Sends as `send` does, ignores the status, and decodes the body (by default as JSON with the
+    // library's codec); a build, transfer or decoding error fails the future unchanged.
+    template <class T>
+    QFuture<T> sendDecoding(const Request& request,
+                            std::function<T(QByteArrayView)> decode = &decodeJson<T>) const {
+        return send(request).then([decode](const Response& response) { return decode(response.data); });
     }
 
 private:

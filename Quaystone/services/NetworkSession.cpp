@@ -17,11 +17,12 @@ namespace {
 
 using Promise = QPromise<NetworkSession::DataResult>;
 
-// Qt reports some HTTP statuses as reply errors (404 as ContentNotFoundError); those are answers, not
-// failed transfers. Connection, timeout and proxy errors are transfer failures even after a status line.
+// Qt reports many HTTP statuses as reply errors (404 as ContentNotFoundError, 400 and 418 as protocol
+// errors); those are answers. Network-layer and proxy errors (codes below 200: refused, closed early,
+// timed out) are failed transfers even after a status line.
 bool isHttpLevel(QNetworkReply::NetworkError error) {
     const int code = int(error);
-    return code == QNetworkReply::NoError || (code >= 201 && code <= 299) || (code >= 401 && code <= 499);
+    return code == QNetworkReply::NoError || code >= 200;
 }
 
 QNetworkReply* start(QNetworkAccessManager& manager, const UrlRequest& request) {

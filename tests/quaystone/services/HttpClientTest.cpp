@@ -1,5 +1,6 @@
 #include "NetworkTestSupport.h"
 #include "TestHttpServer.h"
+#include "services/DecodingError.h"
 #include "services/HttpClient.h"
 #include "services/NetworkError.h"
 
@@ -147,6 +148,42 @@ TEST(HttpMethod, PredefinedValues) {
     EXPECT_EQ(HttpClient::HttpMethod::delete_().rawValue, QStringLiteral("DELETE"));
     EXPECT_EQ(HttpClient::HttpMethod::head().rawValue, QStringLiteral("HEAD"));
     EXPECT_EQ(HttpClient::Request(QUrl("https://a.b")).method, HttpClient::HttpMethod::get());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace quaystone;
+
+struct Greeting {
+    QString text;
+    qint64 count = 0;
+
+    static constexpr auto jsonFields() {
+        return std::make_tuple(jsonField("text", &Greeting::text), jsonField("count", &Greeting::count));
+    }
+};
+
+TEST_F(HttpClientTest, DecodesTheBodyWhateverTheStatus) {
+    server.route("/ok", TestHttpServer::ok(R"({"text":"hi","count":2})", "application/json"));
+    server.route("/teapot", TestHttpServer::Reply{418, {}, R"({"text":"short","count":1})", 0, false});
+
+    const Greeting ok = awaitResult(client.sendDecoding<Greeting>(HttpClient::Request(server.url("/ok"))));
+    const Greeting teapot = awaitResult(client.sendDecoding<Greeting>(HttpClient::Request(server.url("/teapot"))));
+
+    EXPECT_EQ(ok.text, QStringLiteral("hi"));
+    EXPECT_EQ(ok.count, 2);
+    EXPECT_EQ(teapot.text, QStringLiteral("short"));
+}
+
+TEST_F(HttpClientTest, InvalidJsonFailsWithTheDecodersError) {
+    server.route("/bad", TestHttpServer::ok("{not json", "application/json"));
+    server.route("/wrong", TestHttpServer::ok(R"({"text":5})", "application/json"));
+    for (const char* path : {"/bad", "/wrong"}) {
+        QFuture<Greeting> future = client.sendDecoding<Greeting>(HttpClient::Request(server.url(path)));
+        EXPECT_THROW(future.result(), DecodingError) << path;
+    }
 }
 
 }  // namespace
