@@ -15,7 +15,9 @@ std::atomic<AccessScope*> installed{nullptr};
 
 }  // namespace
 
-bool AccessScope::startAccessing(const QUrl&) { return true; }
+bool AccessScope::startAccessing(const QUrl&) {
+    return true;
+}
 
 void AccessScope::stopAccessing(const QUrl&) {}
 
@@ -24,6 +26,8 @@ AccessScope& AccessScope::shared() {
     return scope ? *scope : grantingScope();
 }
 
-void AccessScope::setShared(AccessScope* scope) { installed.store(scope); }
+void AccessScope::setShared(AccessScope* scope) {
+    installed.store(scope);
+}
 
 }  // namespace platform

@@ -26,7 +26,9 @@ void CachedAsyncImage::setUrl(std::optional<QUrl> url) {
     if (url_ && isVisible()) loadAsyncImage();
 }
 
-void CachedAsyncImage::setLoader(Loader loader) { loader_ = std::move(loader); }
+void CachedAsyncImage::setLoader(Loader loader) {
+    loader_ = std::move(loader);
+}
 
 CachedAsyncImage::Loader CachedAsyncImage::cacheLoader(std::shared_ptr<ImageCache> cache) {
     return [cache](const QUrl& url) {
@@ -55,7 +57,8 @@ void CachedAsyncImage::loadAsyncImage() {
     if (!loader_) loader_ = cacheLoader(ImageCache::shared());
     const QUrl loadedFor = *url_;
     // With `this` as context the result comes back on the main thread, and never after the widget is gone.
-    loader_(loadedFor).then(this, [this, loadedFor](std::optional<QImage> image) { apply(loadedFor, std::move(image)); });
+    loader_(loadedFor).then(
+        this, [this, loadedFor](std::optional<QImage> image) { apply(loadedFor, std::move(image)); });
 }
 
 void CachedAsyncImage::apply(const QUrl& loadedFor, std::optional<QImage> image) {
@@ -67,7 +70,8 @@ void CachedAsyncImage::apply(const QUrl& loadedFor, std::optional<QImage> image)
 
 void CachedAsyncImage::rebuild() {
     delete shown_;
-    shown_ = uxImage_ ? (content_ ? content_(*uxImage_) : nullptr) : (placeholder_ ? placeholder_() : nullptr);
+    shown_ =
+        uxImage_ ? (content_ ? content_(*uxImage_) : nullptr) : (placeholder_ ? placeholder_() : nullptr);
     if (shown_) layout_->addWidget(shown_, 0, Qt::AlignCenter);
 }
 

@@ -29,7 +29,8 @@ public:
     // Loads the image of an address; nothing when there is none. Never fails.
     using Loader = std::function<QFuture<std::optional<QImage>>(const QUrl&)>;
 
-    CachedAsyncImage(std::optional<QUrl> url, Content content, Placeholder placeholder, QWidget* parent = nullptr);
+    CachedAsyncImage(std::optional<QUrl> url, Content content, Placeholder placeholder,
+                     QWidget* parent = nullptr);
 
     const std::optional<QUrl>& url() const { return url_; }
     void setUrl(std::optional<QUrl> url);

@@ -23,7 +23,9 @@ qsizetype extensionDot(const QString& name) {
     return dot > 0 && dot < name.size() - 1 ? dot : -1;
 }
 
-QString localPath(const QUrl& url) { return url.isLocalFile() ? url.toLocalFile() : url.path(); }
+QString localPath(const QUrl& url) {
+    return url.isLocalFile() ? url.toLocalFile() : url.path();
+}
 
 }  // namespace
 
@@ -41,7 +43,8 @@ bool Ext<QUrl>::isImage() const {
     const QList<QMimeType> types = database.mimeTypesForFileName(QStringLiteral("x") + name.mid(dot));
     if (types.isEmpty()) return false;
     const QMimeType& type = types.first();
-    return type.name().startsWith(QLatin1String("image/")) || type.inherits(QStringLiteral("image/x-generic"));
+    return type.name().startsWith(QLatin1String("image/")) ||
+           type.inherits(QStringLiteral("image/x-generic"));
 }
 
 QString Ext<QUrl>::fileNameWithoutExtension() const {

@@ -16,8 +16,8 @@ FeedDateFormatter::FeedDateFormatter() : impl_(new Impl) {
     static const char16_t pattern[] = u"EEE, dd MMM yyyy HH:mm:ss Z";
     static const char16_t zone[] = u"GMT";
     UErrorCode status = U_ZERO_ERROR;
-    impl_->format = udat_open(UDAT_PATTERN, UDAT_PATTERN, "en_US_POSIX", reinterpret_cast<const UChar*>(zone), -1,
-                              reinterpret_cast<const UChar*>(pattern), -1, &status);
+    impl_->format = udat_open(UDAT_PATTERN, UDAT_PATTERN, "en_US_POSIX", reinterpret_cast<const UChar*>(zone),
+                              -1, reinterpret_cast<const UChar*>(pattern), -1, &status);
     if (U_FAILURE(status)) {
         udat_close(impl_->format);
         impl_->format = nullptr;

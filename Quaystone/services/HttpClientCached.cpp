@@ -4,7 +4,8 @@
 
 namespace quaystone {
 
-HttpClient::Cached::Cached(std::shared_ptr<HttpClient> httpClient, std::shared_ptr<platform::ObjectStore> storage)
+HttpClient::Cached::Cached(std::shared_ptr<HttpClient> httpClient,
+                           std::shared_ptr<platform::ObjectStore> storage)
     : httpClient_(std::move(httpClient)), state_(std::make_shared<State>()) {
     state_->storage = std::move(storage);
 }
@@ -35,38 +36,42 @@ QFuture<QByteArray> HttpClient::Cached::cachedData(const Request& request, const
     auto promise = std::make_shared<QPromise<QByteArray>>();
     QFuture<QByteArray> future = promise->future();
     promise->start();
-    QThreadPool::globalInstance()->start([state = state_, client = httpClient_, promise, request, key, maxAge] {
-        if (const std::optional<QByteArray> stored = state->loadData(key, maxAge)) {
-            promise->addResult(*stored);
-            promise->finish();
-            return;
-        }
-        UrlRequest urlRequest;
-        try {
-            urlRequest = client->makeURLRequest(request);
-        } catch (...) {
-            promise->addResult(QByteArray());
-            promise->finish();
-            return;
-        }
-        client->session()->data(urlRequest).then(
-            QtFuture::Launch::Async, [state, promise, key](QFuture<NetworkSession::DataResult> received) {
-                QByteArray bytes;
-                try {
-                    const NetworkSession::DataResult result = received.result();
-                    bytes = result.data;
-                    if (result.response.isSuccess()) state->saveData(bytes, key);
-                } catch (...) {
-                    // A failed transfer gives empty bytes; a failed save keeps the bytes received.
-                }
-                promise->addResult(bytes);
+    QThreadPool::globalInstance()->start(
+        [state = state_, client = httpClient_, promise, request, key, maxAge] {
+            if (const std::optional<QByteArray> stored = state->loadData(key, maxAge)) {
+                promise->addResult(*stored);
                 promise->finish();
-            });
-    });
+                return;
+            }
+            UrlRequest urlRequest;
+            try {
+                urlRequest = client->makeURLRequest(request);
+            } catch (...) {
+                promise->addResult(QByteArray());
+                promise->finish();
+                return;
+            }
+            client->session()
+                ->data(urlRequest)
+                .then(QtFuture::Launch::Async,
+                      [state, promise, key](QFuture<NetworkSession::DataResult> received) {
+                          QByteArray bytes;
+                          try {
+                              const NetworkSession::DataResult result = received.result();
+                              bytes = result.data;
+                              if (result.response.isSuccess()) state->saveData(bytes, key);
+                          } catch (...) {
+                              // A failed transfer gives empty bytes; a failed save keeps the bytes received.
+                          }
+                          promise->addResult(bytes);
+                          promise->finish();
+                      });
+        });
     return future;
 }
 
-std::optional<QByteArray> HttpClient::Cached::State::loadData(const QString& key, std::optional<double> maxAge) const {
+std::optional<QByteArray> HttpClient::Cached::State::loadData(const QString& key,
+                                                              std::optional<double> maxAge) const {
     const QMutexLocker lock(&mutex);
     if (!storage) return std::nullopt;
     try {
@@ -82,7 +87,8 @@ void HttpClient::Cached::State::saveData(const QByteArray& bytes, const QString&
     if (storage) storage->saveData(bytes, key);
 }
 
-std::optional<QJsonValue> HttpClient::Cached::State::loadValue(const QString& key, std::optional<double> maxAge) const {
+std::optional<QJsonValue> HttpClient::Cached::State::loadValue(const QString& key,
+                                                               std::optional<double> maxAge) const {
     const QMutexLocker lock(&mutex);
     if (!storage) return std::nullopt;
     try {

@@ -40,7 +40,8 @@ public:
     // The decoded value; fails with the transfer or decoding error (nothing is stored then). A failed
     // save does not change the result.
     template <class T>
-    QFuture<T> cachedObject(const Request& request, const QString& key, std::optional<double> maxAge = std::nullopt);
+    QFuture<T> cachedObject(const Request& request, const QString& key,
+                            std::optional<double> maxAge = std::nullopt);
 
 private:
     // Shared with work still under way, so the instance may go before its calls finish.
@@ -64,7 +65,8 @@ QFuture<T> HttpClient::Cached::cachedObject(const Request& request, const QStrin
     auto promise = std::make_shared<QPromise<T>>();
     QFuture<T> future = promise->future();
     promise->start();
-    QThreadPool::globalInstance()->start([state = state_, client = httpClient_, promise, request, key, maxAge] {
+    QThreadPool::globalInstance()->start([state = state_, client = httpClient_, promise, request, key,
+                                          maxAge] {
         if (const std::optional<QJsonValue> stored = state->loadValue(key, maxAge)) {
             try {
                 promise->addResult(JsonCodec<T>::decode(*stored));

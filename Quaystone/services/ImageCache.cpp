@@ -44,8 +44,10 @@ bool isWebAddress(const QUrl& url) {
 
 ImageCache::ImageCache() : ImageCache(defaultStoreOptions(), NetworkSession::Configuration()) {}
 
-ImageCache::ImageCache(const platform::ObjectStore::Options& storeOptions, NetworkSession::Configuration network)
-    : session_(std::make_shared<NetworkSession>(limited(std::move(network)))), storage_(makeStore(storeOptions)) {}
+ImageCache::ImageCache(const platform::ObjectStore::Options& storeOptions,
+                       NetworkSession::Configuration network)
+    : session_(std::make_shared<NetworkSession>(limited(std::move(network)))),
+      storage_(makeStore(storeOptions)) {}
 
 ImageCache::~ImageCache() = default;
 
@@ -60,7 +62,9 @@ platform::ObjectStore::Options ImageCache::defaultStoreOptions() {
     return options;
 }
 
-QString ImageCache::cacheKey(const QUrl& url) { return ext(url).sha256Hex(); }
+QString ImageCache::cacheKey(const QUrl& url) {
+    return ext(url).sha256Hex();
+}
 
 UrlRequest ImageCache::downloadRequest(const QUrl& url) {
     UrlRequest request;

@@ -27,7 +27,8 @@ bool isHttpLevel(QNetworkReply::NetworkError error) {
 
 QNetworkReply* start(QNetworkAccessManager& manager, const UrlRequest& request) {
     const QNetworkRequest networkRequest = NetworkSession::networkRequest(request);
-    const QByteArray verb = request.httpMethod.isEmpty() ? QByteArrayLiteral("GET") : request.httpMethod.toUtf8();
+    const QByteArray verb =
+        request.httpMethod.isEmpty() ? QByteArrayLiteral("GET") : request.httpMethod.toUtf8();
     if (verb == "HEAD") return manager.head(networkRequest);
     if (verb == "GET" && !request.httpBody) return manager.get(networkRequest);
     return manager.sendCustomRequest(networkRequest, verb, request.httpBody.value_or(QByteArray()));
@@ -80,7 +81,8 @@ private:
             const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
             if (length.isValid()) check(length.toLongLong());
         });
-        connect(reply, &QNetworkReply::downloadProgress, reply, [check](qint64 received, qint64) { check(received); });
+        connect(reply, &QNetworkReply::downloadProgress, reply,
+                [check](qint64 received, qint64) { check(received); });
     }
 
     static void finish(QNetworkReply& reply, Promise& promise, bool tooLarge) {
@@ -149,8 +151,8 @@ QFuture<NetworkSession::DataResult> NetworkSession::data(const UrlRequest& reque
     QFuture<DataResult> future = promise->future();
     promise->start();
     Worker* worker = worker_;
-    QMetaObject::invokeMethod(worker, [worker, request, promise] { worker->send(request, promise); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        worker, [worker, request, promise] { worker->send(request, promise); }, Qt::QueuedConnection);
     return future;
 }
 

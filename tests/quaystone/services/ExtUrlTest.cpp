@@ -19,9 +19,10 @@ using namespace quaystone;
 
 TEST(ExtUrl, Sha256HexIsTheDigestOfTheAbsoluteText) {
     const QUrl url(QStringLiteral("https://example.com/Icon.png"));
-    EXPECT_EQ(ext(url).sha256Hex(),
-              QString::fromLatin1(QCryptographicHash::hash("https://example.com/Icon.png", QCryptographicHash::Sha256)
-                                      .toHex()));
+    EXPECT_EQ(
+        ext(url).sha256Hex(),
+        QString::fromLatin1(
+            QCryptographicHash::hash("https://example.com/Icon.png", QCryptographicHash::Sha256).toHex()));
     EXPECT_EQ(ext(url).sha256Hex().size(), 64);
     EXPECT_NE(ext(url).sha256Hex(), ext(QUrl("https://example.com/icon.png")).sha256Hex());
     EXPECT_EQ(ext(QUrl("HTTPS://EXAMPLE.com/a")).sha256Hex(), ext(QUrl("https://example.com/a")).sha256Hex());
@@ -29,11 +30,11 @@ TEST(ExtUrl, Sha256HexIsTheDigestOfTheAbsoluteText) {
 
 TEST(ExtUrl, IsImageByExtensionOnly) {
     const std::pair<const char*, bool> cases[] = {
-        {"https://example.com/a.png", true},     {"file:///tmp/a.jpg", true},
-        {"https://example.com/a.heic", true},    {"https://example.com/a.JPEG", true},
-        {"https://example.com/a.svg", true},     {"https://example.com/a.txt", false},
-        {"https://example.com/image", false},    {"https://example.com/", false},
-        {"file:///tmp/.png", false},             {"https://example.com/a.unknownext", false},
+        {"https://example.com/a.png", true},  {"file:///tmp/a.jpg", true},
+        {"https://example.com/a.heic", true}, {"https://example.com/a.JPEG", true},
+        {"https://example.com/a.svg", true},  {"https://example.com/a.txt", false},
+        {"https://example.com/image", false}, {"https://example.com/", false},
+        {"file:///tmp/.png", false},          {"https://example.com/a.unknownext", false},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(ext(QUrl(text)).isImage(), expected) << text;
 }

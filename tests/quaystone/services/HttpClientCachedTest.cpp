@@ -28,7 +28,8 @@ protected:
     HttpClientCachedTest() {
         server.route("/data", TestHttpServer::ok("payload", "application/octet-stream"));
         server.route("/item", TestHttpServer::ok(R"({"name":"lamp","size":3})", "application/json"));
-        server.route("/broken", TestHttpServer::Reply{500, {}, R"({"name":"error page","size":0})", 0, false});
+        server.route("/broken",
+                     TestHttpServer::Reply{500, {}, R"({"name":"error page","size":0})", 0, false});
         server.route("/invalid", TestHttpServer::ok("{oops", "application/json"));
     }
 
@@ -40,7 +41,8 @@ protected:
     void ageEntry(const QString& key) {
         QFile file(folder.filePath(key));
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600),
+                                     QFileDevice::FileModificationTime));
         file.close();
         cached.setStorage(storeIn(folder));
     }
@@ -106,7 +108,8 @@ TEST_F(HttpClientCachedTest, AFailedSaveStillReturnsTheBytes) {
 }
 
 TEST_F(HttpClientCachedTest, NothingAnsweringGivesEmptyBytesOrTheTransportError) {
-    const HttpClient::Request unreachable(QUrl(QStringLiteral("http://127.0.0.1:%1/x").arg(TestHttpServer::closedPort())));
+    const HttpClient::Request unreachable(
+        QUrl(QStringLiteral("http://127.0.0.1:%1/x").arg(TestHttpServer::closedPort())));
     EXPECT_EQ(awaitResult(cached.cachedData(unreachable, "u")), QByteArray());
     EXPECT_THROW(awaitResult(cached.cachedObject<Item>(unreachable, "u")), NetworkError);
     HttpClient::Request refused = request("/data");
@@ -128,11 +131,13 @@ TEST_F(HttpClientCachedTest, WithoutAStoreEveryCallGoesToTheNetwork) {
 }
 
 TEST(HttpClientCachedFolder, MakesItsStoreUnderApplicationSupport) {
-    const HttpClient::Cached cached(std::make_shared<HttpClient>(loopbackSession()), QStringLiteral("Responses"));
+    const HttpClient::Cached cached(std::make_shared<HttpClient>(loopbackSession()),
+                                    QStringLiteral("Responses"));
     ASSERT_NE(cached.storage(), nullptr);
     EXPECT_TRUE(cached.storage()->directory().endsWith(QStringLiteral("/Responses")));
     EXPECT_TRUE(QFileInfo(cached.storage()->directory()).isDir());
-    const HttpClient::Cached escaping(std::make_shared<HttpClient>(loopbackSession()), QStringLiteral("../../outside"));
+    const HttpClient::Cached escaping(std::make_shared<HttpClient>(loopbackSession()),
+                                      QStringLiteral("../../outside"));
     EXPECT_EQ(escaping.storage(), nullptr);
 }
 

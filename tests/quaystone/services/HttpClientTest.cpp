@@ -19,7 +19,8 @@ protected:
 TEST_F(HttpClientTest, EncodesEveryQueryNameAndValueSoAPlusArrivesIntact) {
     server.route("/search", TestHttpServer::ok("{}", "application/json"));
     HttpClient::Request request(server.url(QStringLiteral("/search")));
-    request.parameters = {{QStringLiteral("q"), QStringLiteral("1+1 = 2&x")}, {QStringLiteral("a b"), QStringLiteral("é")}};
+    request.parameters = {{QStringLiteral("q"), QStringLiteral("1+1 = 2&x")},
+                          {QStringLiteral("a b"), QStringLiteral("é")}};
 
     awaitResult(client.send(request));
 
@@ -39,7 +40,10 @@ TEST_F(HttpClientTest, BuildsTheAddressFromUrlPathAndParameters) {
     };
     const Case cases[] = {
         {"https://example.com/api", std::nullopt, {}, "https://example.com/api?"},
-        {"https://example.com/api", std::nullopt, {{"b", "2"}, {"a", "1"}}, "https://example.com/api?a=1&b=2"},
+        {"https://example.com/api",
+         std::nullopt,
+         {{"b", "2"}, {"a", "1"}},
+         "https://example.com/api?a=1&b=2"},
         {"https://example.com/api", QStringLiteral("items"), {}, "https://example.com/api/items?"},
         {"https://example.com/api/", QStringLiteral("a b"), {}, "https://example.com/api/a%20b?"},
         {"https://example.com", QStringLiteral("v1"), {{"k", "v"}}, "https://example.com/v1?k=v"},
@@ -170,7 +174,8 @@ TEST_F(HttpClientTest, DecodesTheBodyWhateverTheStatus) {
     server.route("/teapot", TestHttpServer::Reply{418, {}, R"({"text":"short","count":1})", 0, false});
 
     const Greeting ok = awaitResult(client.sendDecoding<Greeting>(HttpClient::Request(server.url("/ok"))));
-    const Greeting teapot = awaitResult(client.sendDecoding<Greeting>(HttpClient::Request(server.url("/teapot"))));
+    const Greeting teapot =
+        awaitResult(client.sendDecoding<Greeting>(HttpClient::Request(server.url("/teapot"))));
 
     EXPECT_EQ(ok.text, QStringLiteral("hi"));
     EXPECT_EQ(ok.count, 2);

@@ -28,7 +28,8 @@ TEST(HttpLogger, DescribesARequest) {
         {"lower-case method, nothing else", makeRequest("get"), "→ GET https://example.com/api?q=1\n"},
         {"headers and body", makeRequest("POST", {{"Accept", "*/*"}, {"X-A", "1"}}, QByteArray("{\"a\":1}")),
          "→ POST https://example.com/api?q=1\nAccept: */*\nX-A: 1\n{\"a\":1}"},
-        {"body not UTF-8", makeRequest("PUT", {}, QByteArray("\xff\xfe", 2)), "→ PUT https://example.com/api?q=1\n"},
+        {"body not UTF-8", makeRequest("PUT", {}, QByteArray("\xff\xfe", 2)),
+         "→ PUT https://example.com/api?q=1\n"},
         {"no method, no address", UrlRequest{}, "→  \n"},
     };
     for (const Case& c : cases) EXPECT_EQ(logger.requestDescription(c.request), c.expected) << c.name;
@@ -36,7 +37,8 @@ TEST(HttpLogger, DescribesARequest) {
 
 TEST(HttpLogger, DescribesAResponse) {
     const HttpLogger logger;
-    HttpUrlResponse response{QUrl("https://example.com"), 404, {{"Content-Type", "text/plain"}, {"X-B", "2"}}};
+    HttpUrlResponse response{
+        QUrl("https://example.com"), 404, {{"Content-Type", "text/plain"}, {"X-B", "2"}}};
     EXPECT_EQ(logger.responseDescription(response, "missing"),
               QStringLiteral("← 404 Not Found\nContent-Type: text/plain\nX-B: 2\nmissing"));
     EXPECT_EQ(logger.responseDescription(response, QByteArray("\xc3\x28", 2)),
@@ -45,8 +47,14 @@ TEST(HttpLogger, DescribesAResponse) {
 
 TEST(HttpLogger, NamesStatusCodesByOurOwnTable) {
     const std::pair<int, const char*> cases[] = {
-        {200, "OK"},          {201, "Created"},     {301, "Moved Permanently"}, {404, "Not Found"},
-        {500, "Internal Server Error"}, {299, "Success"}, {799, "Unknown Status"}, {-1, "Unknown Status"},
+        {200, "OK"},
+        {201, "Created"},
+        {301, "Moved Permanently"},
+        {404, "Not Found"},
+        {500, "Internal Server Error"},
+        {299, "Success"},
+        {799, "Unknown Status"},
+        {-1, "Unknown Status"},
     };
     for (const auto& [code, phrase] : cases)
         EXPECT_EQ(HttpLogger::localizedStatusPhrase(code), QString::fromUtf8(phrase)) << code;
@@ -89,7 +97,8 @@ TEST(CurlCommand, EscapesQuotesAndQuotesAnOddMethod) {
          "curl -X POST 'https://example.com/api?q=1' --data 'it'\\''s'\\''; rm -rf ~; '\\'''"},
         {"quote in a header", makeRequest("GET", {{"X-A", "a'b"}}),
          "curl -X GET 'https://example.com/api?q=1' -H 'X-A: a'\\''b' "},
-        {"method with shell syntax", makeRequest("GET;id"), "curl -X 'GET;id' 'https://example.com/api?q=1' "},
+        {"method with shell syntax", makeRequest("GET;id"),
+         "curl -X 'GET;id' 'https://example.com/api?q=1' "},
         {"method with a quote", makeRequest("G'T"), "curl -X 'G'\\''T' 'https://example.com/api?q=1' "},
     };
     for (const Case& c : cases) EXPECT_EQ(c.request.curlCommand(false), c.expected) << c.name;

@@ -43,7 +43,8 @@ protected:
         server.route("/photo.jpg", TestHttpServer::ok(TestHttpServer::jpeg(), "image/jpeg"));
         server.route("/page.html", TestHttpServer::ok("<html>not an image</html>", "text/html"));
         server.route("/clear.png", TestHttpServer::ok(transparentPng(), "image/png"));
-        server.route("/huge.png", TestHttpServer::ok(QByteArray(ImageCache::maximumImageBytes + 1, 'x'), "image/png"));
+        server.route("/huge.png",
+                     TestHttpServer::ok(QByteArray(ImageCache::maximumImageBytes + 1, 'x'), "image/png"));
     }
 
     std::shared_ptr<ImageCache> makeCache() {
@@ -75,11 +76,13 @@ TEST_F(ImageCacheTest, DownloadsOnceAndNotAgainAfterARestart) {
 
 TEST_F(ImageCacheTest, NamesFilesByTheDigestOfTheExactAddress) {
     const QString key = ImageCache::cacheKey(QUrl("https://example.com/a.png"));
-    EXPECT_EQ(key, QString::fromLatin1(
-                       QCryptographicHash::hash("https://example.com/a.png", QCryptographicHash::Sha256).toHex()));
+    EXPECT_EQ(key,
+              QString::fromLatin1(
+                  QCryptographicHash::hash("https://example.com/a.png", QCryptographicHash::Sha256).toHex()));
     awaitResult(cache->downloadImage(server.url("/icon.png")));
     awaitResult(cache->downloadImage(server.url("/Icon.png")));
-    QStringList expected{ImageCache::cacheKey(server.url("/icon.png")), ImageCache::cacheKey(server.url("/Icon.png"))};
+    QStringList expected{ImageCache::cacheKey(server.url("/icon.png")),
+                         ImageCache::cacheKey(server.url("/Icon.png"))};
     expected.sort();
     EXPECT_EQ(files(), expected);
 }
@@ -96,8 +99,9 @@ TEST_F(ImageCacheTest, RefusesWhatItMustNotFetch) {
     ASSERT_TRUE(local.open(QIODevice::WriteOnly));
     local.write(TestHttpServer::png());
     local.close();
-    for (const QUrl& url : {server.url("/huge.png"), QUrl::fromLocalFile(local.fileName()),
-                            QUrl(QStringLiteral("http://127.0.0.1:%1/x.png").arg(TestHttpServer::closedPort()))})
+    for (const QUrl& url :
+         {server.url("/huge.png"), QUrl::fromLocalFile(local.fileName()),
+          QUrl(QStringLiteral("http://127.0.0.1:%1/x.png").arg(TestHttpServer::closedPort()))})
         EXPECT_THROW(awaitResult(cache->downloadImage(url)), NetworkError) << url.toString().toStdString();
     EXPECT_TRUE(files().isEmpty());
 }
@@ -126,7 +130,8 @@ TEST_F(ImageCacheTest, StoresJpegWithTransparencyOnWhite) {
 }
 
 TEST_F(ImageCacheTest, DownloadsWithTheClientsTimeoutAndSafeRedirects) {
-    const QNetworkRequest request = NetworkSession::networkRequest(ImageCache::downloadRequest(QUrl("https://a.b/c.png")));
+    const QNetworkRequest request =
+        NetworkSession::networkRequest(ImageCache::downloadRequest(QUrl("https://a.b/c.png")));
     EXPECT_EQ(request.transferTimeout(), 60000);
     EXPECT_EQ(request.attribute(QNetworkRequest::RedirectPolicyAttribute).toInt(),
               int(QNetworkRequest::NoLessSafeRedirectPolicy));
@@ -164,7 +169,9 @@ QWidget* placeholderLabel() {
     return label;
 }
 
-bool showsContent(const CachedAsyncImage& view) { return view.findChild<QLabel*>(QStringLiteral("content")) != nullptr; }
+bool showsContent(const CachedAsyncImage& view) {
+    return view.findChild<QLabel*>(QStringLiteral("content")) != nullptr;
+}
 
 class CachedAsyncImageTest : public ImageCacheTest {
 protected:

@@ -13,7 +13,8 @@ using Sparkle::Cast;
 constexpr double march5At10 = 1709632800.0;
 
 QByteArray feed(const QByteArray& items, const QByteArray& channelExtra = {}) {
-    return "<?xml version=\"1.0\"?>\n<rss version=\"2.0\"><channel>" + channelExtra + items + "</channel></rss>";
+    return "<?xml version=\"1.0\"?>\n<rss version=\"2.0\"><channel>" + channelExtra + items +
+           "</channel></rss>";
 }
 
 QByteArray item(const QByteArray& title, const QByteArray& version, const QByteArray& date) {
@@ -28,7 +29,8 @@ std::vector<Cast::Item> parsed(const QByteArray& data) {
 }
 
 Cast::Item entry(const char* title, const char* version, double since1970) {
-    return Cast::Item{QString::fromUtf8(title), Date::fromTimeIntervalSince1970(since1970), QString::fromUtf8(version)};
+    return Cast::Item{QString::fromUtf8(title), Date::fromTimeIntervalSince1970(since1970),
+                      QString::fromUtf8(version)};
 }
 
 TEST(SparkleFeed, ReadsTheFeedCases) {
@@ -41,17 +43,21 @@ TEST(SparkleFeed, ReadsTheFeedCases) {
     const Case cases[] = {
         {"one item", feed(valid), {entry("1.2 Release", "1.2", march5At10)}},
         {"an undated item is dropped, the next still read",
-         feed(item("Old", "1.1", "2024-03-05") + valid), {entry("1.2 Release", "1.2", march5At10)}},
-        {"the channel's title never reaches an entry", feed(valid, "<title>My App Updates</title>"),
+         feed(item("Old", "1.1", "2024-03-05") + valid),
+         {entry("1.2 Release", "1.2", march5At10)}},
+        {"the channel's title never reaches an entry",
+         feed(valid, "<title>My App Updates</title>"),
          {entry("1.2 Release", "1.2", march5At10)}},
         {"two titles are joined without a separator",
-         feed("<item><title>Part</title><title>Two</title><pubDate>Tue, 05 Mar 2024 10:00:00 +0000</pubDate></item>"),
+         feed("<item><title>Part</title><title>Two</title><pubDate>Tue, 05 Mar 2024 10:00:00 "
+              "+0000</pubDate></item>"),
          {entry("PartTwo", "", march5At10)}},
         {"text after a closed element still goes to it",
          feed("<item><pubDate>Tue, 05 Mar 2024 10:00:00 +0000</pubDate><title>A</title>B</item>"),
          {entry("AB", "", march5At10)}},
         {"a title given only as CDATA is empty",
-         feed("<item><title><![CDATA[Hidden]]></title><pubDate>Tue, 05 Mar 2024 10:00:00 +0000</pubDate></item>"),
+         feed("<item><title><![CDATA[Hidden]]></title><pubDate>Tue, 05 Mar 2024 10:00:00 "
+              "+0000</pubDate></item>"),
          {entry("", "", march5At10)}},
         {"white space and line breaks around each run are removed",
          feed(item("\n   1.2 Release \t\n", "  1.2\n", "\n Tue, 05 Mar 2024 10:00:00 +0000 \n")),

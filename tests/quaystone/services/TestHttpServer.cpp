@@ -114,13 +114,15 @@ TestHttpServer::TestHttpServer() : thread_(std::make_unique<QThread>()) {
     thread_->start();
     Worker* worker = worker_;
     quint16 port = 0;
-    QMetaObject::invokeMethod(worker, [worker, &port] { port = worker->listen(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        worker, [worker, &port] { port = worker->listen(); }, Qt::BlockingQueuedConnection);
     port_ = port;
 }
 
 TestHttpServer::~TestHttpServer() {
     Worker* worker = worker_;
-    QMetaObject::invokeMethod(worker, [worker] { delete worker; }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        worker, [worker] { delete worker; }, Qt::BlockingQueuedConnection);
     thread_->quit();
     thread_->wait();
 }
@@ -179,9 +181,13 @@ QByteArray encoded(QSize size, const char* format) {
 
 }  // namespace
 
-QByteArray TestHttpServer::png(QSize size) { return encoded(size, "png"); }
+QByteArray TestHttpServer::png(QSize size) {
+    return encoded(size, "png");
+}
 
-QByteArray TestHttpServer::jpeg(QSize size) { return encoded(size, "jpeg"); }
+QByteArray TestHttpServer::jpeg(QSize size) {
+    return encoded(size, "jpeg");
+}
 
 TestHttpServer::Reply TestHttpServer::ok(QByteArray body, QByteArray contentType) {
     return Reply{200, {{"Content-Type", contentType}}, std::move(body), 0, false};
