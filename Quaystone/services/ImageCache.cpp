@@ -104,7 +104,7 @@ void ImageCache::download(const QUrl& url) {
     if (storage_->exists(key)) return;
     // A file: or other local address would copy a local file into the cache.
     if (!isWebAddress(url))
-        throw NetworkError::fromReply(QNetworkReply::ProtocolUnknownError,
+        throw NetworkError(QNetworkReply::ProtocolUnknownError,
                                       QStringLiteral("only http and https addresses are downloaded"));
     const NetworkSession::DataResult received = session_->data(downloadRequest(url)).result();
     const platform::DecodedImage decoded = platform::ImageDecoder::decodeData(received.data);

@@ -88,15 +88,16 @@ private:
     static void finish(QNetworkReply& reply, Promise& promise, bool tooLarge) {
         const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (tooLarge) {
-            fail(promise, NetworkError::fromReply(QNetworkReply::UnknownContentError,
+            fail(promise, NetworkError(QNetworkReply::UnknownContentError,
                                                   QStringLiteral("response body over the size limit")));
         } else if (status.isValid() && isHttpLevel(reply.error())) {
             HttpUrlResponse head{reply.url(), status.toInt(), reply.rawHeaderPairs()};
             promise.addResult(NetworkSession::DataResult{reply.readAll(), std::move(head)});
         } else if (reply.error() != QNetworkReply::NoError) {
-            fail(promise, NetworkError::fromReply(reply.error(), reply.errorString()));
+            fail(promise, NetworkError(reply.error(), reply.errorString()));
         } else {
-            fail(promise, NetworkError::noResponse());
+            // Finished without an HTTP response or an error (a data: address, say).
+            promise.setException(std::make_exception_ptr(PlatformError()));
         }
         promise.finish();
     }

@@ -17,7 +17,8 @@ namespace quaystone {
 
 // The library's URL session: one QNetworkAccessManager living in a network thread of its own, so a
 // caller on any thread (the main thread included) may wait on a result. Results are futures that
-// carry a NetworkError when the transfer ends without an HTTP response.
+// carry a NetworkError when the transfer fails, and the empty PlatformError when it finishes without an
+// HTTP response or an error.
 class NetworkSession {
 public:
     struct Configuration {

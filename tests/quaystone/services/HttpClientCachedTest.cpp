@@ -123,6 +123,19 @@ TEST_F(HttpClientCachedTest, ABodyThatDoesNotDecodeFailsAndStoresNothing) {
     EXPECT_FALSE(store->exists("i"));
 }
 
+TEST_F(HttpClientCachedTest, OtherCallsGoOnWhileOneWaitsForTheNetwork) {
+    data("/data", "stored");
+    server.hold("/item");
+    QFuture<Item> waiting = cached.cachedObject<Item>(request("/item"), "item");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.count("/item") == 1; }, 10000));
+
+    EXPECT_EQ(data("/data", "stored"), QByteArray("payload"));
+    EXPECT_FALSE(waiting.isFinished());
+
+    server.release("/item");
+    EXPECT_EQ(awaitResult(waiting).name, QStringLiteral("lamp"));
+}
+
 TEST_F(HttpClientCachedTest, WithoutAStoreEveryCallGoesToTheNetwork) {
     cached.setStorage(nullptr);
     EXPECT_EQ(data("/data", "k"), QByteArray("payload"));

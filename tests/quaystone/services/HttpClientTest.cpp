@@ -192,3 +192,33 @@ TEST_F(HttpClientTest, InvalidJsonFailsWithTheDecodersError) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NetworkSession, AFinishWithoutResponseOrErrorIsTheEmptyPlatformError) {
+    auto session = loopbackSession();
+    UrlRequest request;
+    request.url = QUrl(QStringLiteral("data:,hello"));
+    try {
+        session->data(request).result();
+        ADD_FAILURE() << "no error";
+    } catch (const NetworkError&) {
+        ADD_FAILURE() << "a transport error";
+    } catch (const PlatformError& error) {
+        EXPECT_EQ(error, PlatformError(QString(), 0));
+    }
+}
+
+TEST(NetworkSession, EndsATransferOverTheSizeLimit) {
+    TestHttpServer server;
+    server.route("/big", TestHttpServer::ok(QByteArray(2048, 'x'), "application/octet-stream"));
+    server.route("/small", TestHttpServer::ok(QByteArray(1024, 'x'), "application/octet-stream"));
+    auto session = loopbackSession(1024);
+    UrlRequest request;
+    request.url = server.url("/small");
+    EXPECT_EQ(session->data(request).result().data.size(), 1024);
+    request.url = server.url("/big");
+    EXPECT_THROW(session->data(request).result(), NetworkError);
+}
+
+}  // namespace

@@ -74,6 +74,17 @@ TEST_F(ImageCacheTest, DownloadsOnceAndNotAgainAfterARestart) {
     EXPECT_EQ(server.count("/photo.jpg"), 1);
 }
 
+TEST_F(ImageCacheTest, ALookupWaitsForTheDownloadUnderWay) {
+    TestHttpServer::Reply slow = TestHttpServer::ok(TestHttpServer::png(), "image/png");
+    slow.delayMs = 200;
+    server.route("/slow.png", slow);
+    const QUrl url = server.url("/slow.png");
+    QFuture<void> download = cache->downloadImage(url);
+    QFuture<std::optional<QImage>> lookup = cache->cachedImage(url);
+    EXPECT_TRUE(awaitResult(lookup).has_value());
+    EXPECT_TRUE(download.isFinished());
+}
+
 TEST_F(ImageCacheTest, NamesFilesByTheDigestOfTheExactAddress) {
     const QString key = ImageCache::cacheKey(QUrl("https://example.com/a.png"));
     EXPECT_EQ(key,

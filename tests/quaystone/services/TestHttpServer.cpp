@@ -9,6 +9,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 struct Connection {
@@ -64,7 +66,24 @@ public:
         return server_->serverPort();
     }
 
+    void releaseParked(const QByteArray& path) {
+        const auto parked = std::exchange(parked_, {});
+        for (const Parked& item : parked) {
+            if (item.path == path) {
+                answer(item.socket, item.reply);
+            } else {
+                parked_.append(item);
+            }
+        }
+    }
+
 private:
+    struct Parked {
+        QByteArray path;
+        QPointer<QTcpSocket> socket;
+        Reply reply;
+    };
+
     void accept(QTcpSocket* socket) {
         auto connection = std::make_shared<Connection>();
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -73,14 +92,18 @@ private:
             Request request;
             if (connection->handled || !parseRequest(connection->buffer, request)) return;
             connection->handled = true;
-            const Reply reply = owner_.replyFor(request.path);
+            const QByteArray path = request.path;
+            const Reply reply = owner_.replyFor(path);
             owner_.record(std::move(request));
-            answer(socket, reply);
+            if (owner_.isHeld(path)) {
+                parked_.append({path, socket, reply});
+            } else {
+                answer(socket, reply);
+            }
         });
     }
 
-    void answer(QTcpSocket* socket, const Reply& reply) {
-        QPointer<QTcpSocket> guarded(socket);
+    void answer(QPointer<QTcpSocket> guarded, const Reply& reply) {
         auto send = [guarded, reply] {
             if (!guarded) return;
             if (reply.closeWithoutAnswer) {
@@ -100,6 +123,7 @@ private:
 
     TestHttpServer& owner_;
     QTcpServer* server_ = nullptr;
+    QList<Parked> parked_;
 };
 
 QByteArray TestHttpServer::Request::header(QByteArrayView name) const {
@@ -130,6 +154,25 @@ TestHttpServer::~TestHttpServer() {
 void TestHttpServer::route(const QByteArray& path, Reply reply) {
     const QMutexLocker lock(&mutex_);
     routes_.insert(path, std::move(reply));
+}
+
+void TestHttpServer::hold(const QByteArray& path) {
+    const QMutexLocker lock(&mutex_);
+    held_.insert(path);
+}
+
+void TestHttpServer::release(const QByteArray& path) {
+    {
+        const QMutexLocker lock(&mutex_);
+        held_.remove(path);
+    }
+    Worker* worker = worker_;
+    QMetaObject::invokeMethod(worker, [worker, path] { worker->releaseParked(path); }, Qt::QueuedConnection);
+}
+
+bool TestHttpServer::isHeld(const QByteArray& path) const {
+    const QMutexLocker lock(&mutex_);
+    return held_.contains(path);
 }
 
 QUrl TestHttpServer::url(const QString& pathAndQuery) const {

@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QMutex>
 #include <QPair>
+#include <QSet>
 #include <QUrl>
 
 #include <memory>
@@ -45,6 +46,10 @@ public:
     // Unscripted paths answer 404 with an empty body.
     void route(const QByteArray& path, Reply reply);
 
+    // Requests for a held path wait, unanswered, until it is released.
+    void hold(const QByteArray& path);
+    void release(const QByteArray& path);
+
     quint16 port() const { return port_; }
     // `pathAndQuery` is taken as already encoded.
     QUrl url(const QString& pathAndQuery) const;
@@ -65,10 +70,12 @@ private:
     friend class Worker;
 
     Reply replyFor(const QByteArray& path) const;
+    bool isHeld(const QByteArray& path) const;
     void record(Request request);
 
     mutable QMutex mutex_;
     QMap<QByteArray, Reply> routes_;
+    QSet<QByteArray> held_;
     QList<Request> requests_;
     std::unique_ptr<QThread> thread_;
     Worker* worker_ = nullptr;
