@@ -69,7 +69,7 @@ QFuture<HttpClient::Response> HttpClient::send(const Request& request) const {
     } catch (...) {
         return failedFuture<Response>(std::current_exception());
     }
-    return session_->data(urlRequest).then([](const NetworkSession::DataResult& result) {
+    return session_->asyncData(urlRequest).then([](const NetworkSession::DataResult& result) {
         return Response{result.data, result.response};
     });
 }

@@ -52,7 +52,7 @@ QFuture<QByteArray> HttpClient::Cached::cachedData(const Request& request, const
                 return;
             }
             client->session()
-                ->data(urlRequest)
+                ->asyncData(urlRequest)
                 .then(QtFuture::Launch::Async,
                       [state, promise, key](QFuture<NetworkSession::DataResult> received) {
                           QByteArray bytes;

@@ -106,7 +106,7 @@ void ImageCache::download(const QUrl& url) {
     if (!isWebAddress(url))
         throw NetworkError(QNetworkReply::ProtocolUnknownError,
                                       QStringLiteral("only http and https addresses are downloaded"));
-    const NetworkSession::DataResult received = session_->data(downloadRequest(url)).result();
+    const NetworkSession::DataResult received = session_->asyncData(downloadRequest(url)).result();
     const platform::DecodedImage decoded = platform::ImageDecoder::decodeData(received.data);
     if (decoded.image.isNull()) return;
     storage_->saveImage(onWhite(decoded.image), key);

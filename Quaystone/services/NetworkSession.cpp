@@ -147,7 +147,7 @@ std::shared_ptr<NetworkSession> NetworkSession::shared() {
     return *session;
 }
 
-QFuture<NetworkSession::DataResult> NetworkSession::data(const UrlRequest& request) {
+QFuture<NetworkSession::DataResult> NetworkSession::asyncData(const UrlRequest& request) {
     auto promise = std::make_shared<Promise>();
     QFuture<DataResult> future = promise->future();
     promise->start();

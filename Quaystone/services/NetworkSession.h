@@ -46,7 +46,7 @@ public:
     const Configuration& configuration() const { return configuration_; }
 
     // Sends the request and resolves with the body and the response head, whatever the status code.
-    QFuture<DataResult> data(const UrlRequest& request);
+    QFuture<DataResult> asyncData(const UrlRequest& request);
 
     // The Qt request for one of ours: the timeout as an inactivity timeout, redirects never to a less
     // safe scheme, the header fields as given.

@@ -200,7 +200,7 @@ TEST(NetworkSession, AFinishWithoutResponseOrErrorIsTheEmptyPlatformError) {
     UrlRequest request;
     request.url = QUrl(QStringLiteral("data:,hello"));
     try {
-        session->data(request).result();
+        session->asyncData(request).result();
         ADD_FAILURE() << "no error";
     } catch (const NetworkError&) {
         ADD_FAILURE() << "a transport error";
@@ -216,9 +216,9 @@ TEST(NetworkSession, EndsATransferOverTheSizeLimit) {
     auto session = loopbackSession(1024);
     UrlRequest request;
     request.url = server.url("/small");
-    EXPECT_EQ(session->data(request).result().data.size(), 1024);
+    EXPECT_EQ(session->asyncData(request).result().data.size(), 1024);
     request.url = server.url("/big");
-    EXPECT_THROW(session->data(request).result(), NetworkError);
+    EXPECT_THROW(session->asyncData(request).result(), NetworkError);
 }
 
 }  // namespace
