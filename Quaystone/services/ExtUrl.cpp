@@ -1,7 +1,7 @@
 #include "services/ExtUrl.h"
 
 #include "platform/Scheduler.h"
-#include "services/Digest.h"
+#include "services/TextExtensions.h"
 
 #include <QFileInfo>
 #include <QMimeDatabase>
@@ -30,8 +30,7 @@ QString localPath(const QUrl& url) {
 }  // namespace
 
 QString Ext<QUrl>::sha256Hex() const {
-    return QString::fromLatin1(
-        digestBytes(DigestAlgorithm::sha256, host.toString(QUrl::FullyEncoded).toUtf8()).toHex());
+    return quaystone::sha256Hex(host.toString(QUrl::FullyEncoded));
 }
 
 bool Ext<QUrl>::isImage() const {

@@ -1,6 +1,6 @@
 #include "services/HttpLogger.h"
 
-#include "services/Utf8Text.h"
+#include "services/TextExtensions.h"
 
 #include <QCoreApplication>
 
@@ -95,7 +95,7 @@ QString HttpLogger::requestDescription(const UrlRequest& request) const {
     QList<QPair<QString, QString>> fields;
     for (const auto& [name, value] : request.headers) fields.append({name, value});
     text += headerLines(fields);
-    if (request.httpBody) text += utf8Text(*request.httpBody).value_or(QString());
+    if (request.httpBody) text += strictUtf8Text(*request.httpBody).value_or(QString());
     return text;
 }
 
@@ -106,7 +106,7 @@ QString HttpLogger::responseDescription(const HttpUrlResponse& response, const Q
     for (const auto& [name, value] : response.headers)
         fields.append({QString::fromLatin1(name), QString::fromLatin1(value)});
     text += headerLines(fields);
-    text += utf8Text(data).value_or(QString());
+    text += strictUtf8Text(data).value_or(QString());
     return text;
 }
 

@@ -1,6 +1,6 @@
 #include "services/UrlRequest.h"
 
-#include "services/Utf8Text.h"
+#include "services/TextExtensions.h"
 
 namespace quaystone {
 
@@ -41,7 +41,7 @@ QString UrlRequest::curlCommand(bool pretty) const {
     }
 
     if (httpBody) {
-        const std::optional<QString> text = utf8Text(*httpBody);
+        const std::optional<QString> text = strictUtf8Text(*httpBody);
         if (text && !text->isEmpty()) command += QStringLiteral("--data ") + quoted(*text);
     }
     return command;
