@@ -105,7 +105,7 @@ void ImageCache::download(const QUrl& url) {
     // A file: or other local address would copy a local file into the cache.
     if (!isWebAddress(url))
         throw NetworkError(QNetworkReply::ProtocolUnknownError,
-                                      QStringLiteral("only http and https addresses are downloaded"));
+                           QStringLiteral("only http and https addresses are downloaded"));
     const NetworkSession::DataResult received = session_->asyncData(downloadRequest(url)).result();
     const platform::DecodedImage decoded = platform::ImageDecoder::decodeData(received.data);
     if (decoded.image.isNull()) return;

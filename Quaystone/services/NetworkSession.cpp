@@ -89,7 +89,7 @@ private:
         const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (tooLarge) {
             fail(promise, NetworkError(QNetworkReply::UnknownContentError,
-                                                  QStringLiteral("response body over the size limit")));
+                                       QStringLiteral("response body over the size limit")));
         } else if (status.isValid() && isHttpLevel(reply.error())) {
             HttpUrlResponse head{reply.url(), status.toInt(), reply.rawHeaderPairs()};
             promise.addResult(NetworkSession::DataResult{reply.readAll(), std::move(head)});

@@ -167,7 +167,8 @@ void TestHttpServer::release(const QByteArray& path) {
         held_.remove(path);
     }
     Worker* worker = worker_;
-    QMetaObject::invokeMethod(worker, [worker, path] { worker->releaseParked(path); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        worker, [worker, path] { worker->releaseParked(path); }, Qt::QueuedConnection);
 }
 
 bool TestHttpServer::isHeld(const QByteArray& path) const {
