@@ -296,6 +296,25 @@ TEST_F(CachedAsyncImageTest, ASlowEarlierLoadNeverReplacesTheCurrentAddress) {
     EXPECT_EQ(view.uxImage()->size(), QSize(2, 2));
 }
 
+TEST_F(CachedAsyncImageTest, LoadsOnEveryShowingAndOnAChangeWhileShown) {
+    const QUrl a("https://example.com/a.png");
+    const QUrl b("https://example.com/b.png");
+    ManualLoader loads;
+    std::vector<QUrl> asked;
+    CachedAsyncImage view(a, contentLabel, placeholderLabel);
+    view.setLoader([&](const QUrl& url) {
+        asked.push_back(url);
+        return loads.loader()(url);
+    });
+    view.setUrl(b);  // hidden: the showing loads it
+    view.setUrl(b);
+    view.show();
+    view.setUrl(b);  // the same address again: no load
+    view.hide();
+    view.show();
+    EXPECT_EQ(asked, std::vector<QUrl>({b, b}));
+}
+
 TEST_F(CachedAsyncImageTest, AResultAfterTheWidgetIsGoneIsDropped) {
     const QUrl a("https://example.com/a.png");
     ManualLoader loads;
