@@ -97,7 +97,8 @@ QSize LimitedTextLabel::sizeHint() const {
     return QSize(width, heightForWidth(std::max(1, width)));
 }
 
-QSize LimitedTextLabel::minimumSizeHint() const { return QSize(0, heightForWidth(std::max(1, width()))); }
+// One line; layouts that honour height for width ask for the rest.
+QSize LimitedTextLabel::minimumSizeHint() const { return QSize(0, text_.isEmpty() ? 0 : fontMetrics().height()); }
 
 void LimitedTextLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
