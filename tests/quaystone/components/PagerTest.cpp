@@ -88,6 +88,22 @@ TEST_F(PagerTest, ADragPastHalfAPageMovesOnAndAShortOneDoesNothing) {
     EXPECT_EQ(spy.count(), 0);
 }
 
+TEST_F(PagerTest, ADragStartedOnAPagesChildCountsToo) {
+    PagerHost host(5);
+    auto* child = new QWidget(host.pager.pages()[2]);  // added after creation: watched as well
+    child->setGeometry(100, 50, 100, 100);
+    const QPointF start(50, 50);
+    auto send = [&](QEvent::Type type, QPointF local, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, local, child->mapToGlobal(local), button, buttons, Qt::NoModifier);
+        return QApplication::sendEvent(child, &event);
+    };
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, start + QPointF(90, 0), Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseMove, start + QPointF(180, 0), Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, start + QPointF(180, 0), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(host.index.value(), 1);
+}
+
 TEST_F(PagerTest, FollowsTheFingerDuringADrag) {
     PagerHost host(5);
     host.send(QEvent::MouseButtonPress, {150, 100}, Qt::LeftButton, Qt::LeftButton);
