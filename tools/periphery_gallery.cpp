@@ -73,8 +73,8 @@ QWidget* flow(Qt::Alignment alignment) {
     auto* host = filled(Color::systemBackground().toQColor());
     host->setFixedWidth(300);
     auto* layout = new FlowLayout(host, alignment, 8.0);
-    for (const char* word : {"markup", "redact", "highlight", "strike", "underline", "blur", "pixelate", "invert",
-                             "focus", "scan"}) {
+    for (const char* word : {"markup", "redact", "highlight", "strike", "underline", "blur", "pixelate",
+                             "invert", "focus", "scan"}) {
         QLabel* chip = plainLabel(QString::fromLatin1(word));
         chip->setMargin(6);
         chip->setStyleSheet(QStringLiteral("background: #dfe6e9; border-radius: 8px;"));
@@ -99,9 +99,9 @@ int main(int argc, char** argv) {
     ok &= save(*sheet, dir, QStringLiteral("gradients"));
 
     using Flow = std::pair<Qt::Alignment, const char*>;
-    for (auto [alignment, name] : {Flow{Qt::AlignLeft | Qt::AlignTop, "flow_leading"},
-                                   Flow{Qt::AlignCenter, "flow_centre"},
-                                   Flow{Qt::AlignRight | Qt::AlignBottom, "flow_trailing"}}) {
+    for (auto [alignment, name] :
+         {Flow{Qt::AlignLeft | Qt::AlignTop, "flow_leading"}, Flow{Qt::AlignCenter, "flow_centre"},
+          Flow{Qt::AlignRight | Qt::AlignBottom, "flow_trailing"}}) {
         std::unique_ptr<QWidget> host(flow(alignment));
         ok &= save(*host, dir, QString::fromLatin1(name));
     }
@@ -124,9 +124,10 @@ int main(int argc, char** argv) {
     std::unique_ptr<QWidget> screen(filled(Color::systemGroupedBackground().toQColor()));
     screen->resize(420, 300);
     toastOverlay(screen.get(), toaster);
-    toaster.showToast(Toaster::Banner{QStringLiteral("Copied to the clipboard"), QStringLiteral("Three words"),
-                                      Image::systemName(QStringLiteral("checkmark.circle.fill")), Color::systemBlue(),
-                                      Qt::AlignTop | Qt::AlignHCenter});
+    toaster.showToast(Toaster::Banner{QStringLiteral("Copied to the clipboard"),
+                                      QStringLiteral("Three words"),
+                                      Image::systemName(QStringLiteral("checkmark.circle.fill")),
+                                      Color::systemBlue(), Qt::AlignTop | Qt::AlignHCenter});
     QApplication::processEvents();
     ok &= save(*screen, dir, QStringLiteral("toast_banner"));
     toaster.showToast(Toaster::Progress{QStringLiteral("Recognising")});
@@ -146,8 +147,9 @@ int main(int argc, char** argv) {
     std::unique_ptr<QWidget> backdrop(WebGradient(WebGradient::malibuBeach).gradientView());
     backdrop->resize(420, 80);
     auto* row = new QHBoxLayout(backdrop.get());
-    for (auto style : {VisualEffect::BlurStyle::systemUltraThinMaterial, VisualEffect::BlurStyle::systemMaterial,
-                       VisualEffect::BlurStyle::systemThickMaterial, VisualEffect::BlurStyle::dark})
+    for (auto style :
+         {VisualEffect::BlurStyle::systemUltraThinMaterial, VisualEffect::BlurStyle::systemMaterial,
+          VisualEffect::BlurStyle::systemThickMaterial, VisualEffect::BlurStyle::dark})
         row->addWidget(new VisualEffectView(VisualEffect::blur(style)));
     ok &= save(*backdrop, dir, QStringLiteral("visual_effects"));
 

@@ -28,10 +28,11 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF square((width() - ColorCell::side) / 2.0 + AccentColorsView::pickerOffset, 0, ColorCell::side,
-                            ColorCell::side);
+        const QRectF square((width() - ColorCell::side) / 2.0 + AccentColorsView::pickerOffset, 0,
+                            ColorCell::side, ColorCell::side);
         QConicalGradient hues(square.center(), 90);
-        for (int i = 0; i <= 6; ++i) hues.setColorAt(i / 6.0, QColor::fromHsvF(std::fmod(i / 6.0, 1.0), 0.9, 1));
+        for (int i = 0; i <= 6; ++i)
+            hues.setColorAt(i / 6.0, QColor::fromHsvF(std::fmod(i / 6.0, 1.0), 0.9, 1));
         painter.setPen(Qt::NoPen);
         painter.setBrush(hues);
         painter.drawEllipse(square.adjusted(1, 1, -1, -1));

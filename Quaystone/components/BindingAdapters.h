@@ -63,9 +63,9 @@ Binding<T> withDefault(const Binding<std::optional<T>>& source, T fallback) {
 // A stored raw value that names no value reads as the default; the source keeps it until written.
 template <typename E, typename Raw = typename RawValueTraits<E>::Raw>
 Binding<E> asRawRepresentable(const Binding<Raw>& source, E fallback) {
-    return Binding<E>([source, fallback] { return RawValueTraits<E>::fromRaw(source.get()).value_or(fallback); },
-                      [source](const E& value) { source.set(RawValueTraits<E>::toRaw(value)); },
-                      source.notifier());
+    return Binding<E>(
+        [source, fallback] { return RawValueTraits<E>::fromRaw(source.get()).value_or(fallback); },
+        [source](const E& value) { source.set(RawValueTraits<E>::toRaw(value)); }, source.notifier());
 }
 
 // Decimal text of a 64-bit integer; text that isn't one stores 0.

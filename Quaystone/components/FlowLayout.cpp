@@ -29,7 +29,9 @@ void FlowLayout::addItem(QLayoutItem* item) {
     invalidate();
 }
 
-QLayoutItem* FlowLayout::itemAt(int index) const { return items_.value(index, nullptr); }
+QLayoutItem* FlowLayout::itemAt(int index) const {
+    return items_.value(index, nullptr);
+}
 
 QLayoutItem* FlowLayout::takeAt(int index) {
     if (index < 0 || index >= items_.size()) return nullptr;
@@ -59,7 +61,8 @@ FlowResult FlowLayout::flow(double width) const {
     const std::vector<QSizeF> sizes = idealSizes();
     QWidget* owner = parentWidget();
     const double rowGap =
-        owner ? std::max(0, owner->style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing, nullptr, owner)) : 0;
+        owner ? std::max(0, owner->style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing, nullptr, owner))
+              : 0;
     return computeFlow(
         sizes, flowSpacing_, width,
         [this](int previous, int next) { return styleGap(previous, next, Qt::Horizontal); }, rowGap);
@@ -77,9 +80,13 @@ int FlowLayout::heightForWidth(int width) const {
     return measured(width - m.left() - m.right()).height();
 }
 
-QSize FlowLayout::sizeHint() const { return measured(unspecifiedWidth); }
+QSize FlowLayout::sizeHint() const {
+    return measured(unspecifiedWidth);
+}
 
-QSize FlowLayout::minimumSize() const { return QSize(0, 0); }
+QSize FlowLayout::minimumSize() const {
+    return QSize(0, 0);
+}
 
 void FlowLayout::setGeometry(const QRect& rect) {
     QLayout::setGeometry(rect);
@@ -91,13 +98,18 @@ void FlowLayout::setGeometry(const QRect& rect) {
     const double verticalFactor = (aligned & Qt::AlignTop) ? 0.0 : (aligned & Qt::AlignBottom) ? 1.0 : 0.5;
     for (const FlowResult::Row& row : result.rows) {
         const double leftover = bounds.width() - row.frame.width();
-        const double shift = (aligned & Qt::AlignLeft) ? 0.0 : (aligned & Qt::AlignRight) ? leftover : leftover / 2;
+        const double shift = (aligned & Qt::AlignLeft)    ? 0.0
+                             : (aligned & Qt::AlignRight) ? leftover
+                                                          : leftover / 2;
         for (int j = row.begin; j < row.end; ++j) {
             QLayoutItem* item = items_[j];
             const QSize size = item->sizeHint();
-            const double x = shift + row.frame.x() + row.xOffsets[static_cast<size_t>(j - row.begin)] + bounds.x();
-            const double y = row.frame.y() + (row.frame.height() - size.height()) * verticalFactor + bounds.y();
-            item->setGeometry(QRect(QPoint(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))), size));
+            const double x =
+                shift + row.frame.x() + row.xOffsets[static_cast<size_t>(j - row.begin)] + bounds.x();
+            const double y =
+                row.frame.y() + (row.frame.height() - size.height()) * verticalFactor + bounds.y();
+            item->setGeometry(
+                QRect(QPoint(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))), size));
         }
     }
 }

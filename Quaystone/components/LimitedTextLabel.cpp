@@ -98,7 +98,9 @@ QSize LimitedTextLabel::sizeHint() const {
 }
 
 // One line; layouts that honour height for width ask for the rest.
-QSize LimitedTextLabel::minimumSizeHint() const { return QSize(0, text_.isEmpty() ? 0 : fontMetrics().height()); }
+QSize LimitedTextLabel::minimumSizeHint() const {
+    return QSize(0, text_.isEmpty() ? 0 : fontMetrics().height());
+}
 
 void LimitedTextLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);

@@ -51,7 +51,8 @@ std::vector<GradientStop> makeGradientStops(const QStringList& colors, const std
     return stops;
 }
 
-LinearGradient makeLinearGradient(int direction, const QStringList& colors, const std::vector<double>& locations) {
+LinearGradient makeLinearGradient(int direction, const QStringList& colors,
+                                  const std::vector<double>& locations) {
     LinearGradient gradient{{}, gradientStartPoint(direction), gradientEndPoint(direction)};
     if (!locations.empty()) {
         gradient.stops = makeGradientStops(colors, locations);

@@ -44,6 +44,7 @@ QPointF gradientEndPoint(int direction);
 // Colours paired with locations up to the shorter list, each colour read as hex text.
 std::vector<GradientStop> makeGradientStops(const QStringList& colors, const std::vector<double>& locations);
 // With locations, their stops; without, the colours spread evenly at i / (n - 1), one colour at 0.
-LinearGradient makeLinearGradient(int direction, const QStringList& colors, const std::vector<double>& locations);
+LinearGradient makeLinearGradient(int direction, const QStringList& colors,
+                                  const std::vector<double>& locations);
 
 }  // namespace quaystone

@@ -13,7 +13,10 @@
 namespace quaystone {
 
 PagerView::PagerView(int pageCount, Binding<int> currentIndex, const Content& content, QWidget* parent)
-    : QWidget(parent), pageCount_(pageCount), currentIndex_(std::move(currentIndex)), snap_(new QVariantAnimation(this)) {
+    : QWidget(parent),
+      pageCount_(pageCount),
+      currentIndex_(std::move(currentIndex)),
+      snap_(new QVariantAnimation(this)) {
     if (content) pages_ = content();
     for (QWidget* page : pages_) {
         page->setParent(this);
@@ -22,7 +25,8 @@ PagerView::PagerView(int pageCount, Binding<int> currentIndex, const Content& co
     installEventFilter(this);
     snap_->setDuration(snapDurationMs);
     snap_->setEasingCurve(QEasingCurve::OutCubic);
-    connect(snap_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { setTranslation(v.toDouble()); });
+    connect(snap_, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& v) { setTranslation(v.toDouble()); });
     if (auto* notifier = qobject_cast<StateNotifier*>(currentIndex_.notifier()))
         connect(notifier, &StateNotifier::changed, this, &PagerView::indexWritten);
     shownIndex_ = currentIndex_.get();

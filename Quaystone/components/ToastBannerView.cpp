@@ -14,7 +14,8 @@ namespace {
 
 class BannerIcon : public QWidget {
 public:
-    BannerIcon(Image image, Color tint, QWidget* parent) : QWidget(parent), image_(std::move(image)), tint_(tint) {
+    BannerIcon(Image image, Color tint, QWidget* parent)
+        : QWidget(parent), image_(std::move(image)), tint_(tint) {
         setFixedSize(ToastBannerView::iconSide, ToastBannerView::iconSide);
     }
 

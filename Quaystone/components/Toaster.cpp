@@ -40,7 +40,8 @@ void Toaster::showToast(const Toast& toast) {
             Qt::QueuedConnection);
         return;
     }
-    QMetaObject::invokeMethod(this, [this, toast] { setToast(toast); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, toast] { setToast(toast); }, Qt::QueuedConnection);
     scheduleHide();
 }
 

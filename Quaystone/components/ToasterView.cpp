@@ -17,7 +17,9 @@ ToasterView::ToasterView(Toaster& toaster, QWidget* parent) : QWidget(parent), t
     rebuild();
 }
 
-int ToasterView::bannerMaximumWidth() { return Device::isPad() ? padBannerWidth : phoneBannerWidth; }
+int ToasterView::bannerMaximumWidth() {
+    return Device::isPad() ? padBannerWidth : phoneBannerWidth;
+}
 
 void ToasterView::rebuild() {
     delete view_;

@@ -23,7 +23,10 @@ const std::array<Preset, WebGradient::caseCount>& presets() {
         {"nightFade", "Night Fade", 3, {"a18cd1", "fbc2eb"}, {}},
         {"springWarmth", "Spring Warmth", 3, {"fad0c4", "ffd1ff"}, {}},
         {"juicyPeach", "Juicy Peach", 4, {"ffecd2", "fcb69f"}, {}},
-        {"youngPassion", "Young Passion", 4, {"ff8177", "ff867a", "ff8c7f", "f99185", "cf556c", "b12a5b"},
+        {"youngPassion",
+         "Young Passion",
+         4,
+         {"ff8177", "ff867a", "ff8c7f", "f99185", "cf556c", "b12a5b"},
          {0, 0, 0.21, 0.52, 0.78, 1}},
         {"ladyLips", "Lady Lips", 3, {"ff9a9e", "fecfef", "fecfef"}, {0, 0.99, 1}},
         {"sunnyMorning", "Sunny Morning", 1, {"f6d365", "fda085"}, {}},
@@ -50,7 +53,9 @@ const std::array<Preset, WebGradient::caseCount>& presets() {
     return table;
 }
 
-const Preset& preset(WebGradient::Case value) { return presets()[static_cast<size_t>(value)]; }
+const Preset& preset(WebGradient::Case value) {
+    return presets()[static_cast<size_t>(value)];
+}
 
 }  // namespace
 
@@ -63,9 +68,15 @@ const std::vector<WebGradient>& WebGradient::allCases() {
     return cases;
 }
 
-QString WebGradient::caseName() const { return QString::fromLatin1(preset(case_).caseName); }
-QString WebGradient::displayName() const { return QString::fromLatin1(preset(case_).title); }
-int WebGradient::direction() const { return preset(case_).direction; }
+QString WebGradient::caseName() const {
+    return QString::fromLatin1(preset(case_).caseName);
+}
+QString WebGradient::displayName() const {
+    return QString::fromLatin1(preset(case_).title);
+}
+int WebGradient::direction() const {
+    return preset(case_).direction;
+}
 
 QStringList WebGradient::colors() const {
     QStringList list;
@@ -81,9 +92,13 @@ LinearGradient WebGradient::linearGradient() const {
     return makeLinearGradient(direction(), colors(), locations());
 }
 
-QWidget* WebGradient::gradientView(QWidget* parent) const { return new GradientView(linearGradient(), parent); }
+QWidget* WebGradient::gradientView(QWidget* parent) const {
+    return new GradientView(linearGradient(), parent);
+}
 
-QJsonObject WebGradient::encode() const { return QJsonObject{{caseName(), QJsonObject{}}}; }
+QJsonObject WebGradient::encode() const {
+    return QJsonObject{{caseName(), QJsonObject{}}};
+}
 
 WebGradient WebGradient::decode(const QJsonValue& value) {
     if (!value.isObject()) throw DecodingError::typeMismatch(QStringLiteral("a dictionary"), value);

@@ -32,7 +32,9 @@ ZoomableScrollView::ZoomableScrollView(Binding<bool> isZoomed, const Content& co
     fitProxy();
 }
 
-QWidget* ZoomableScrollView::content() const { return proxy_->widget(); }
+QWidget* ZoomableScrollView::content() const {
+    return proxy_->widget();
+}
 
 void ZoomableScrollView::setContent(QWidget* content) {
     QWidget* old = proxy_->widget();
@@ -61,7 +63,8 @@ void ZoomableScrollView::applyScale(double scale, QPoint anchor) {
     // Keep the scene point under the anchor where it was.
     const QPointF moved = mapFromScene(sceneAnchor);
     const QPointF shift = moved - QPointF(anchor);
-    horizontalScrollBar()->setValue(horizontalScrollBar()->value() + static_cast<int>(std::lround(shift.x())));
+    horizontalScrollBar()->setValue(horizontalScrollBar()->value() +
+                                    static_cast<int>(std::lround(shift.x())));
     verticalScrollBar()->setValue(verticalScrollBar()->value() + static_cast<int>(std::lround(shift.y())));
 }
 
@@ -104,8 +107,9 @@ bool ZoomableScrollView::pinch(QGestureEvent* event) {
         case Qt::GestureUpdated:
             zoom_.update(gesture->totalScaleFactor());
             // Past the limits the content gives only a little: it bounces back at the end.
-            applyScale(std::clamp(zoom_.scale(), ZoomState::minimumScale * 0.8, ZoomState::maximumScale * 1.2),
-                       anchor);
+            applyScale(
+                std::clamp(zoom_.scale(), ZoomState::minimumScale * 0.8, ZoomState::maximumScale * 1.2),
+                anchor);
             break;
         case Qt::GestureFinished:
         case Qt::GestureCanceled:

@@ -95,8 +95,8 @@ TEST_F(AccentColorsTest, SelectionIsExactCaseSensitiveTextEquality) {
         std::optional<QString> text;
         int ringed;
     };
-    const Case cases[] = {{QString("E84393"), -1}, {std::nullopt, -1}, {QString("1abc9c"), 1},
-                          {QString("#1abc9c"), -1}, {QString(""), -1}, {QString("2c3e50"), 16}};
+    const Case cases[] = {{QString("E84393"), -1},  {std::nullopt, -1}, {QString("1abc9c"), 1},
+                          {QString("#1abc9c"), -1}, {QString(""), -1},  {QString("2c3e50"), 16}};
     for (const Case& c : cases) {
         State<std::optional<QString>> hex(c.text);
         AccentColorsView view(hex.binding());

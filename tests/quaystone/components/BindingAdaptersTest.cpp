@@ -40,7 +40,8 @@ TEST(AsStringBinding, StoresTheParsedIntegerOrZero) {
         qint64 value;
         QString text;
     };
-    for (const Read& r : {Read{0, "0"}, Read{-12, "-12"}, Read{std::numeric_limits<qint64>::min(), "-9223372036854775808"}}) {
+    for (const Read& r :
+         {Read{0, "0"}, Read{-12, "-12"}, Read{std::numeric_limits<qint64>::min(), "-9223372036854775808"}}) {
         State<qint64> state(r.value);
         EXPECT_EQ(asString(state.binding()).get(), r.text);
     }
@@ -157,7 +158,8 @@ TEST(OnSetBinding, WritesAtOnceAndCallsBackOnLaterTurnsInOrder) {
 TEST(OnSetBinding, CallsBackOnTheMainThreadWhenSetFromAWorker) {
     State<int> state(0);
     QThread* seen = nullptr;
-    const Binding<int> bound = onSet<int>(state.binding(), [&](const int&) { seen = QThread::currentThread(); });
+    const Binding<int> bound =
+        onSet<int>(state.binding(), [&](const int&) { seen = QThread::currentThread(); });
     std::unique_ptr<QThread> worker(QThread::create([&] { bound.set(5); }));
     worker->start();
     worker->wait();

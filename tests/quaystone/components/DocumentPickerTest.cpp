@@ -25,7 +25,8 @@ TEST(DocumentPickerFilters, ComeFromTheContentTypeTable) {
         {{"no.such.type"}, {}},
         {{"no.such.type", "public.png"}, {"Documents (*.png)"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(DocumentPicker::nameFilters(c.types), c.filters) << c.types.join(',').toStdString();
+    for (const Case& c : cases)
+        EXPECT_EQ(DocumentPicker::nameFilters(c.types), c.filters) << c.types.join(',').toStdString();
 }
 
 TEST_F(DocumentPickerTest, WritesThePickedFileReplacesItAndIgnoresEmptyPicksAndCancels) {

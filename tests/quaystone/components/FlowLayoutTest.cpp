@@ -25,15 +25,32 @@ TEST(ComputeFlow, WrapsRowsAsTheWidthAllows) {
     const double inf = std::numeric_limits<double>::infinity();
     const Case cases[] = {
         {"width 100", three, 100, {90, 50}, {{0, 2, {0, 50}, {0, 0, 90, 20}}, {2, 3, {0}, {0, 30, 40, 20}}}},
-        {"width 90 still fits two", three, 90, {90, 50}, {{0, 2, {0, 50}, {0, 0, 90, 20}}, {2, 3, {0}, {0, 30, 40, 20}}}},
-        {"width 10: one per row", three, 10, {40, 80},
+        {"width 90 still fits two",
+         three,
+         90,
+         {90, 50},
+         {{0, 2, {0, 50}, {0, 0, 90, 20}}, {2, 3, {0}, {0, 30, 40, 20}}}},
+        {"width 10: one per row",
+         three,
+         10,
+         {40, 80},
          {{0, 1, {0}, {0, 0, 40, 20}}, {1, 2, {0}, {0, 30, 40, 20}}, {2, 3, {0}, {0, 60, 40, 20}}}},
         {"no subviews", {}, 100, {0, 0}, {}},
-        {"unbounded width: one row, distinct offsets", three, inf, {140, 20}, {{0, 3, {0, 50, 100}, {0, 0, 140, 20}}}},
-        {"not a number counts as unbounded", three, std::numeric_limits<double>::quiet_NaN(), {140, 20},
+        {"unbounded width: one row, distinct offsets",
+         three,
+         inf,
+         {140, 20},
+         {{0, 3, {0, 50, 100}, {0, 0, 140, 20}}}},
+        {"not a number counts as unbounded",
+         three,
+         std::numeric_limits<double>::quiet_NaN(),
+         {140, 20},
          {{0, 3, {0, 50, 100}, {0, 0, 140, 20}}}},
         {"row height is the tallest", {{40, 10}, {40, 30}}, 100, {90, 30}, {{0, 2, {0, 50}, {0, 0, 90, 30}}}},
-        {"a view wider than the width sticks out alone", {{150, 20}, {40, 20}}, 100, {150, 50},
+        {"a view wider than the width sticks out alone",
+         {{150, 20}, {40, 20}},
+         100,
+         {150, 50},
          {{0, 1, {0}, {0, 0, 150, 20}}, {1, 2, {0}, {0, 30, 40, 20}}}},
     };
     for (const Case& c : cases) {
@@ -45,7 +62,8 @@ TEST(ComputeFlow, WrapsRowsAsTheWidthAllows) {
 
 TEST(ComputeFlow, UsesTheGapsOfTheSubviewsWithoutSpacing) {
     const std::vector<QSizeF> three(3, QSizeF(40, 20));
-    const FlowResult result = computeFlow(three, std::nullopt, 100, [](int a, int b) { return a + b + 1.0; }, 4);
+    const FlowResult result = computeFlow(
+        three, std::nullopt, 100, [](int a, int b) { return a + b + 1.0; }, 4);
     // Gaps 2 (0 to 1) in the first row; the third view wraps (90 + 4 + 40 > 100); rows 4 apart.
     ASSERT_EQ(result.rows.size(), 2u);
     EXPECT_EQ(result.rows[0].xOffsets, (std::vector<double>{0, 42}));
@@ -64,14 +82,14 @@ struct Host {
         layout = new FlowLayout(&widget, alignment, 10.0);
         layout->setContentsMargins(0, 0, 0, 0);
         for (QSize size : sizes) {
-            QWidget* view = GuiFixture_box(size);
+            QWidget* view = fixedBox(size);
             layout->addWidget(view);
             views << view;
         }
         widget.resize(width, 200);
         layout->setGeometry(QRect(0, 0, width, 200));
     }
-    static QWidget* GuiFixture_box(QSize size) {
+    static QWidget* fixedBox(QSize size) {
         auto* w = new QWidget;
         w->setFixedSize(size);
         return w;

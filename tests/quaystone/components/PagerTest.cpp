@@ -24,10 +24,10 @@ TEST(PagerEndRule, PicksTheNearestPageHalvesAwayFromZeroWithinTheRange) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     const Case cases[] = {
-        {2, -180, 300, 5, 3},  {2, -120, 300, 5, 2},    {2, -150, 300, 5, 3},   {2, 150, 300, 5, 2},
-        {2, -500, 300, 5, 4},  {4, -300, 300, 5, 4},    {0, 300, 300, 5, 0},    {0, -300, 300, 0, -1},
-        {0, 0, 300, 0, -1},    {2, -180, 0, 5, {}},     {2, -180, nan, 5, {}},  {2, -180, inf, 5, {}},
-        {2, -180, -300, 5, {}}, {2, nan, 300, 5, {}},   {2, 1e300, 300, 5, 0},  {2, -1e300, 300, 5, 4},
+        {2, -180, 300, 5, 3},   {2, -120, 300, 5, 2}, {2, -150, 300, 5, 3},  {2, 150, 300, 5, 2},
+        {2, -500, 300, 5, 4},   {4, -300, 300, 5, 4}, {0, 300, 300, 5, 0},   {0, -300, 300, 0, -1},
+        {0, 0, 300, 0, -1},     {2, -180, 0, 5, {}},  {2, -180, nan, 5, {}}, {2, -180, inf, 5, {}},
+        {2, -180, -300, 5, {}}, {2, nan, 300, 5, {}}, {2, 1e300, 300, 5, 0}, {2, -1e300, 300, 5, 4},
     };
     for (const Case& c : cases)
         EXPECT_EQ(pagerEndIndex(c.index, c.translation, c.width, c.count), c.expected)
@@ -67,7 +67,8 @@ struct PagerHost {
 
 TEST_F(PagerTest, LaysPagesOutSideBySideFromTheIndex) {
     PagerHost host(5);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(host.pager.pages()[i]->geometry(), QRect((i - 2) * 300, 0, 300, 200)) << i;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(host.pager.pages()[i]->geometry(), QRect((i - 2) * 300, 0, 300, 200)) << i;
     host.index.setValue(4);  // written from outside: the pager follows
     EXPECT_EQ(host.pager.pages()[4]->geometry(), QRect(0, 0, 300, 200));
     EXPECT_EQ(host.pager.currentIndex(), 4);

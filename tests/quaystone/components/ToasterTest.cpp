@@ -84,9 +84,12 @@ TEST_F(ToasterTest, TwoToastsApartHideOneDelayAfterTheSecondInRealTime) {
 TEST_F(ToasterTest, CallsFromWorkersHopToTheMainThread) {
     Toaster toaster(0.05);
     std::atomic<bool> wrongThread{false};
-    QObject::connect(&toaster, &Toaster::toastChanged, &toaster, [&] {
-        if (QThread::currentThread() != QCoreApplication::instance()->thread()) wrongThread = true;
-    }, Qt::DirectConnection);
+    QObject::connect(
+        &toaster, &Toaster::toastChanged, &toaster,
+        [&] {
+            if (QThread::currentThread() != QCoreApplication::instance()->thread()) wrongThread = true;
+        },
+        Qt::DirectConnection);
     std::vector<std::unique_ptr<QThread>> workers;
     for (int w = 0; w < 3; ++w) {
         workers.emplace_back(QThread::create([&toaster, w] {
@@ -143,7 +146,8 @@ TEST_F(ToasterTest, BannerCutsTheTitleToTenLinesAndShowsOnlyWhatItHas) {
     EXPECT_EQ(bannerView.iconView(), nullptr);
     EXPECT_EQ(bannerView.subtitleLabel(), nullptr);
 
-    Toaster::Banner full{"t", QString("sub"), Image::systemName("star.fill"), Color::systemRed(), Qt::AlignCenter};
+    Toaster::Banner full{"t", QString("sub"), Image::systemName("star.fill"), Color::systemRed(),
+                         Qt::AlignCenter};
     ToastBannerView withAll(full);
     ASSERT_NE(withAll.iconView(), nullptr);
     EXPECT_EQ(withAll.iconView()->size(), QSize(20, 20));

@@ -30,12 +30,21 @@ const std::vector<PresetRow>& presetTable() {
         {WebGradient::nightFade, "nightFade", "Night Fade", 3, {"a18cd1", "fbc2eb"}, {}},
         {WebGradient::springWarmth, "springWarmth", "Spring Warmth", 3, {"fad0c4", "ffd1ff"}, {}},
         {WebGradient::juicyPeach, "juicyPeach", "Juicy Peach", 4, {"ffecd2", "fcb69f"}, {}},
-        {WebGradient::youngPassion, "youngPassion", "Young Passion", 4,
-         {"ff8177", "ff867a", "ff8c7f", "f99185", "cf556c", "b12a5b"}, {0, 0, 0.21, 0.52, 0.78, 1}},
+        {WebGradient::youngPassion,
+         "youngPassion",
+         "Young Passion",
+         4,
+         {"ff8177", "ff867a", "ff8c7f", "f99185", "cf556c", "b12a5b"},
+         {0, 0, 0.21, 0.52, 0.78, 1}},
         {WebGradient::ladyLips, "ladyLips", "Lady Lips", 3, {"ff9a9e", "fecfef", "fecfef"}, {0, 0.99, 1}},
         {WebGradient::sunnyMorning, "sunnyMorning", "Sunny Morning", 1, {"f6d365", "fda085"}, {}},
         {WebGradient::rainyAshville, "rainyAshville", "Rainy Ashville", 3, {"fbc2eb", "a6c1ee"}, {}},
-        {WebGradient::frozenDreams, "frozenDreams", "Frozen Dreams", 3, {"fdcbf1", "fdcbf1", "e6dee9"}, {0, 0.01, 1}},
+        {WebGradient::frozenDreams,
+         "frozenDreams",
+         "Frozen Dreams",
+         3,
+         {"fdcbf1", "fdcbf1", "e6dee9"},
+         {0, 0.01, 1}},
         {WebGradient::winterNeva, "winterNeva", "Winter Neva", 1, {"a1c4fd", "c2e9fb"}, {}},
         {WebGradient::dustyGrass, "dustyGrass", "Dusty Grass", 1, {"d4fc79", "96e6a1"}, {}},
         {WebGradient::temptingAzure, "temptingAzure", "Tempting Azure", 1, {"84fab0", "8fd3f4"}, {}},
@@ -71,7 +80,8 @@ TEST(WebGradientPresets, ListTheTwentySixCasesInTableOrderWithTheirValues) {
         EXPECT_EQ(all[i].colors(), row.colors);
         EXPECT_EQ(all[i].locations(), row.locations);
         EXPECT_EQ(all[i].id(), all[i]);
-        for (const GradientStop& stop : all[i].linearGradient().stops) EXPECT_EQ(stop.color.rgbaComponents().alpha, 1.0);
+        for (const GradientStop& stop : all[i].linearGradient().stops)
+            EXPECT_EQ(stop.color.rgbaComponents().alpha, 1.0);
     }
 }
 
@@ -91,7 +101,7 @@ TEST(GradientDirections, RunBetweenTheirUnitPointsAndTreatUnknownCodesAsLeadingT
         QPointF start, end;
     };
     const Case cases[] = {
-        {0, {0, 1}, {1, 0}},     {1, {0, 0}, {1, 0.75}},   {2, {0, 0}, {1, 1}},     {3, {0.5, 1}, {0.5, 0}},
+        {0, {0, 1}, {1, 0}},     {1, {0, 0}, {1, 0.75}},  {2, {0, 0}, {1, 1}},      {3, {0.5, 1}, {0.5, 0}},
         {4, {0, 0.5}, {1, 0.5}}, {5, {0, 0.5}, {1, 0.5}}, {-1, {0, 0.5}, {1, 0.5}},
     };
     for (const Case& c : cases) {
@@ -135,8 +145,9 @@ TEST(WebGradientCoding, RoundTripsEveryCaseAsItsNameOverAnEmptyObject) {
         EXPECT_EQ(encoded, QJsonObject({{g.caseName(), QJsonObject{}}}));
         EXPECT_EQ(WebGradient::decode(encoded), g);
     }
-    EXPECT_EQ(QJsonDocument(WebGradient(WebGradient::saintPetersburg).encode()).toJson(QJsonDocument::Compact),
-              QByteArray(R"({"saintPetersburg":{}})"));
+    EXPECT_EQ(
+        QJsonDocument(WebGradient(WebGradient::saintPetersburg).encode()).toJson(QJsonDocument::Compact),
+        QByteArray(R"({"saintPetersburg":{}})"));
 }
 
 TEST(WebGradientCoding, ReportsTheExactErrorsOfBadKeyedData) {
@@ -151,12 +162,18 @@ TEST(WebGradientCoding, ReportsTheExactErrorsOfBadKeyedData) {
         {"{}", DecodingError::Kind::typeMismatch, keys, {}},
         {R"({"warmFlame":{},"nightFade":{}})", DecodingError::Kind::typeMismatch, keys, {}},
         {R"({"somethingElse":{}})", DecodingError::Kind::typeMismatch, keys, {}},
-        {R"({"warmFlame":1})", DecodingError::Kind::typeMismatch,
-         QStringLiteral("Expected to decode a dictionary but found a number instead."), {"warmFlame"}},
-        {R"({"warmFlame":[]})", DecodingError::Kind::typeMismatch,
-         QStringLiteral("Expected to decode a dictionary but found an array instead."), {"warmFlame"}},
-        {R"([1])", DecodingError::Kind::typeMismatch,
-         QStringLiteral("Expected to decode a dictionary but found an array instead."), {}},
+        {R"({"warmFlame":1})",
+         DecodingError::Kind::typeMismatch,
+         QStringLiteral("Expected to decode a dictionary but found a number instead."),
+         {"warmFlame"}},
+        {R"({"warmFlame":[]})",
+         DecodingError::Kind::typeMismatch,
+         QStringLiteral("Expected to decode a dictionary but found an array instead."),
+         {"warmFlame"}},
+        {R"([1])",
+         DecodingError::Kind::typeMismatch,
+         QStringLiteral("Expected to decode a dictionary but found an array instead."),
+         {}},
     };
     for (const Case& c : cases) {
         const QJsonDocument doc = QJsonDocument::fromJson(c.json);
@@ -175,7 +192,9 @@ TEST(WebGradientCoding, ReportsTheExactErrorsOfBadKeyedData) {
 }
 
 TEST(WebGradientCoding, NeitherReadsTheInnerObjectNorMindsOtherKeys) {
-    const auto decode = [](const char* json) { return WebGradient::decode(QJsonDocument::fromJson(json).object()); };
+    const auto decode = [](const char* json) {
+        return WebGradient::decode(QJsonDocument::fromJson(json).object());
+    };
     EXPECT_EQ(decode(R"({"warmFlame":{"x":1}})"), WebGradient(WebGradient::warmFlame));
     EXPECT_EQ(decode(R"({"other":5,"nightFade":{}})"), WebGradient(WebGradient::nightFade));
 }

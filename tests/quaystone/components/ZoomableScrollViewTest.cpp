@@ -21,8 +21,14 @@ TEST(ZoomState, SettlesIntoOneToTwentyWhenAZoomEnds) {
         bool zoomed;
     };
     const Case cases[] = {
-        {25, 20, true},   {0.5, 1, false}, {1.01, 1.01, true}, {1, 1, false},
-        {20, 20, true},   {0, 1, false},   {-3, 1, false},      {std::numeric_limits<double>::quiet_NaN(), 1, false},
+        {25, 20, true},
+        {0.5, 1, false},
+        {1.01, 1.01, true},
+        {1, 1, false},
+        {20, 20, true},
+        {0, 1, false},
+        {-3, 1, false},
+        {std::numeric_limits<double>::quiet_NaN(), 1, false},
         {std::numeric_limits<double>::infinity(), 1, false},
     };
     for (const Case& c : cases) {
@@ -85,8 +91,8 @@ TEST_F(ZoomableScrollViewTest, APlainWheelScrollsWithoutZooming) {
     ZoomableScrollView view(zoomed.binding(), [] { return new QWidget; });
     view.resize(300, 200);
     const QPointF at(100, 100);
-    QWheelEvent event(at, view.viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
+    QWheelEvent event(at, view.viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(view.viewport(), &event);
     EXPECT_DOUBLE_EQ(view.zoomScale(), 1);
     EXPECT_FALSE(zoomed.value());
