@@ -68,16 +68,16 @@ TEST(WithDefaultBinding, ReadsTheDefaultWithoutStoringIt) {
     EXPECT_EQ(text.get(), "x");
 }
 
-enum class Fruit { apple, pear };
+enum class Fruit { fig, pear };
 
 }  // namespace
 
 template <>
 struct quaystone::RawValueTraits<Fruit> {
     using Raw = QString;
-    static Raw toRaw(Fruit f) { return f == Fruit::apple ? "apple" : "pear"; }
+    static Raw toRaw(Fruit f) { return f == Fruit::fig ? "fig" : "pear"; }
     static std::optional<Fruit> fromRaw(const Raw& raw) {
-        if (raw == "apple") return Fruit::apple;
+        if (raw == "fig") return Fruit::fig;
         if (raw == "pear") return Fruit::pear;
         return std::nullopt;
     }
@@ -90,8 +90,8 @@ TEST(RawRepresentableBinding, ReadsTheDefaultForAnUnknownRawValueAndKeepsItUntil
     const Binding<Fruit> fruit = asRawRepresentable(state.binding(), Fruit::pear);
     EXPECT_EQ(fruit.get(), Fruit::pear);
     EXPECT_EQ(state.value(), "plum");
-    state.setValue("apple");
-    EXPECT_EQ(fruit.get(), Fruit::apple);
+    state.setValue("fig");
+    EXPECT_EQ(fruit.get(), Fruit::fig);
     fruit.set(Fruit::pear);
     EXPECT_EQ(state.value(), "pear");
 }
