@@ -25,6 +25,8 @@ public:
     // Fitted into target, centred; a tint recolours the coverage (white symbols on tiles).
     void paint(QPainter& painter, const QRectF& target, std::optional<QColor> tint = std::nullopt) const;
 
+    bool operator==(const Image&) const = default;
+
 private:
     QString name_;
     QImage image_;
