@@ -1,8 +1,8 @@
 // How long the main event loop stalls while the markup tool recognises a 4096 x 4096 screenshot and a
 // search marks 20 words. A 2 ms timer ticks throughout; the longest gap between ticks is the stall.
 //   markup_stall [--markup redact|blur|...]
-#include "editor/ImageSaver.h"
-#include "editor/MarkupViewController.h"
+#include "editor/UndoHistory.h"
+#include "tools/MarkupViewController.h"
 #include "editor/ToolCommands.h"
 #include "platform/ImageAnalyzer.h"
 #include "platform/NotificationCenter.h"
@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
 
     QTemporaryDir root;
     platform::Paths::overrideRoot(root.path());
-    ImageSaver::setWritesInBackground(true);  // as the app runs
+    lumaveil::UndoHistory::setWritesInBackground(true);  // as the app runs
     StateManager& state = StateManager::shared();
     state.setDetectLanguages({DetectLanguage::enUS});
     state.setAnnotateOption(fromRawValue<MarkupOption>(markup).value_or(MarkupOption::redact));

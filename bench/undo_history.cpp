@@ -1,5 +1,5 @@
 // Cost of one undo step on a phone screenshot: the JPEG encode and atomic write run on the main thread.
-#include "editor/ImageSaver.h"
+#include "editor/UndoHistory.h"
 
 #include "platform/Paths.h"
 
@@ -27,7 +27,7 @@ void BM_SaveUndoImage(benchmark::State& state) {
     QTemporaryDir root;
     platform::Paths::overrideRoot(root.path());
     const QImage image = screenshot();
-    for (auto _ : state) lumaveil::ImageSaver::saveUndoImage(image);
+    for (auto _ : state) lumaveil::ImageSaver().saveUndoImage(image);
     platform::Paths::clearOverrides();
 }
 BENCHMARK(BM_SaveUndoImage)->Unit(benchmark::kMillisecond);
@@ -36,8 +36,8 @@ void BM_ListUndoImages(benchmark::State& state) {
     QTemporaryDir root;
     platform::Paths::overrideRoot(root.path());
     const QImage image(64, 64, QImage::Format_RGB32);
-    for (int i = 0; i < lumaveil::ImageSaver::maxUndoImages; ++i) lumaveil::ImageSaver::saveUndoImage(image);
-    for (auto _ : state) benchmark::DoNotOptimize(lumaveil::ImageSaver::listUndoImages());
+    for (int i = 0; i < lumaveil::ImageSaver::maxUndoImages; ++i) lumaveil::ImageSaver().saveUndoImage(image);
+    for (auto _ : state) benchmark::DoNotOptimize(lumaveil::ImageSaver().listUndoImages());
     platform::Paths::clearOverrides();
 }
 BENCHMARK(BM_ListUndoImages)->Unit(benchmark::kMicrosecond);

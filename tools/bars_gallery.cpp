@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     state.setSelectedImage(photo);
     state.setCurrentImage(photo);
     state.setImageSize(QSizeF(photo.size()));
-    state.setImagesCount(3);
+    state.history().presentCount(3);
 
     const QList<std::pair<QString, std::function<QWidget*()>>> pages = {
         {QStringLiteral("markup_bars"),
@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
          [&] {
              state.setAnnotateOption(MarkupOption::blur);
              state.setDetectStrategy(DetectStrategy::perLine);
-             state.setImagesCount(1);
+             state.history().presentCount(1);
              return column({new AnnotationTopOptionsView(state), new AnnotationOptionsView(state)});
          }},
         {QStringLiteral("scan_bars"),
@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
         {QStringLiteral("draw_bars"),
          [&] {
              state.setCategoryOption(CategoryOption::draw);
-             state.setImagesCount(8);
+             state.history().presentCount(8);
              return column({new DrawTopOptionsView(state), editorArea(photo, 200)});
          }},
         {QStringLiteral("no_photo_top_and_categories"),

@@ -8,9 +8,9 @@
 #include "shell/CategoryView.h"
 #include "shell/HomeView.h"
 #include "tools/MarkupView.h"
-#include "editor/MarkupViewController.h"
-#include "editor/ScanViewController.h"
-#include "tools/ToolViewController.h"
+#include "tools/MarkupViewController.h"
+#include "tools/ScanViewController.h"
+#include "tools/ToolController.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -46,16 +46,6 @@ std::optional<qint64> fileCreationDate(const QString& path) {
     return std::nullopt;
 }
 
-ImageSaver::Clock& clock() {
-    static ImageSaver::Clock c = systemClock;
-    return c;
-}
-
-ImageSaver::CreationDateReader& dateReader() {
-    static ImageSaver::CreationDateReader r = fileCreationDate;
-    return r;
-}
-
 // Entries whose encode and write are still running on the writer thread, by path. An entry leaves the
 // map under the lock in the same step that renames its file into place, so it is always either pending
 // or on disk; removing it from the map cancels its write.
@@ -112,19 +102,6 @@ bool removeFromDisk(const QString& path, QString* error) {
     return !ec;
 }
 
-ImageSaver::EntryRemover& remover() {
-    static ImageSaver::EntryRemover r = removeFromDisk;
-    return r;
-}
-
-bool removeEntry(const QString& path, QString* error) {
-    {
-        QMutexLocker lock(&pending().mutex);
-        if (pending().images.erase(path) > 0) return true;  // cancelled before it reached the disk
-    }
-    return remover()(path, error);
-}
-
 struct Listing {
     QStringList entries;
     std::optional<QString> error;
@@ -146,13 +123,18 @@ Listing listFolder(const QString& dir) {
 
 }  // namespace
 
-void ImageSaver::setClock(Clock c) { clock() = c ? std::move(c) : Clock(systemClock); }
+ImageSaver::ImageSaver(Clock clock, CreationDateReader dateReader, EntryRemover remover)
+    : clock_(clock ? std::move(clock) : Clock(systemClock)),
+      dateReader_(dateReader ? std::move(dateReader) : CreationDateReader(fileCreationDate)),
+      remover_(remover ? std::move(remover) : EntryRemover(removeFromDisk)) {}
 
-void ImageSaver::setCreationDateReader(CreationDateReader r) {
-    dateReader() = r ? std::move(r) : CreationDateReader(fileCreationDate);
+bool ImageSaver::removeEntry(const QString& path, QString* error) const {
+    {
+        QMutexLocker lock(&pending().mutex);
+        if (pending().images.erase(path) > 0) return true;  // cancelled before it reached the disk
+    }
+    return remover_(path, error);
 }
-
-void ImageSaver::setEntryRemover(EntryRemover r) { remover() = r ? std::move(r) : EntryRemover(removeFromDisk); }
 
 std::optional<QString> ImageSaver::undoDirectoryURL() {
     const auto documents = platform::Paths::documentsDir();
@@ -162,7 +144,7 @@ std::optional<QString> ImageSaver::undoDirectoryURL() {
     return dir;
 }
 
-std::optional<QString> ImageSaver::saveUndoImage(const QImage& image, const FailureCallback& onFailure) {
+std::optional<QString> ImageSaver::saveUndoImage(const QImage& image, const FailureCallback& onFailure) const {
     auto fail = [&](const QString& message) -> std::optional<QString> {
         if (onFailure) onFailure(message);
         return std::nullopt;
@@ -178,7 +160,7 @@ std::optional<QString> ImageSaver::saveUndoImage(const QImage& image, const Fail
     QByteArray bytes;
     if (!background && !encodeJpeg(image, bytes)) return fail(QStringLiteral("Failed to convert image to data."));
 
-    double stamp = clock()();
+    double stamp = clock_();
     QString path = *dir + QLatin1Char('/') + platform::shortestDouble(stamp) + QStringLiteral(".jpg");
     while (entryExists(path) || writes.images.count(path) > 0) {
         stamp = std::nextafter(stamp, std::numeric_limits<double>::infinity());
@@ -230,13 +212,13 @@ void ImageSaver::setWritesInBackground(bool enabled) {
 
 void ImageSaver::waitForPendingWrites() { pending().writer.waitForDone(); }
 
-bool ImageSaver::isNewerUndoImage(const QString& first, const QString& second) {
-    auto dateOf = [](const QString& path) -> std::optional<qint64> {
+bool ImageSaver::isNewerUndoImage(const QString& first, const QString& second) const {
+    auto dateOf = [this](const QString& path) -> std::optional<qint64> {
         {
             QMutexLocker lock(&pending().mutex);
             if (pending().images.count(path) > 0) return std::numeric_limits<qint64>::max();
         }
-        return dateReader()(path);
+        return dateReader_(path);
     };
     const auto a = dateOf(first);
     const auto b = dateOf(second);
@@ -246,7 +228,7 @@ bool ImageSaver::isNewerUndoImage(const QString& first, const QString& second) {
     return nameTimestamp(first) > nameTimestamp(second);
 }
 
-QStringList ImageSaver::listUndoImages() {
+QStringList ImageSaver::listUndoImages() const {
     const auto dir = undoDirectoryURL();
     if (!dir) return {};
     // Under the lock, so no entry moves from pending to the disk between the two looks.
@@ -267,7 +249,7 @@ QStringList ImageSaver::listUndoImages() {
     };
     std::vector<Keyed> keyed;
     for (const QString& path : listing.entries)
-        if (waiting.count(path) == 0) keyed.push_back({path, dateReader()(path), nameTimestamp(path)});
+        if (waiting.count(path) == 0) keyed.push_back({path, dateReader_(path), nameTimestamp(path)});
     for (const auto& entry : waiting)  // not on disk yet: newer than anything that is
         if (QFileInfo(entry.first).absolutePath() == QFileInfo(*dir).absoluteFilePath())
             keyed.push_back({entry.first, std::numeric_limits<qint64>::max(), nameTimestamp(entry.first)});
@@ -281,7 +263,7 @@ QStringList ImageSaver::listUndoImages() {
     return sorted;
 }
 
-void ImageSaver::removeNewestUndoImage() {
+void ImageSaver::removeNewestUndoImage() const {
     const QStringList entries = listUndoImages();
     if (entries.isEmpty()) return;
     QString error;
@@ -289,7 +271,7 @@ void ImageSaver::removeNewestUndoImage() {
         platform::consoleLine(QStringLiteral("Error removing the last image: ") + error);
 }
 
-bool ImageSaver::removeUndoImage(const QString& path) {
+bool ImageSaver::removeUndoImage(const QString& path) const {
     const auto dir = undoDirectoryURL();
     if (!dir || QFileInfo(path).absolutePath() != QFileInfo(*dir).absoluteFilePath()) return false;
     if (!entryExists(path)) return false;
@@ -301,7 +283,7 @@ bool ImageSaver::removeUndoImage(const QString& path) {
     return true;
 }
 
-void ImageSaver::removeAllUndoImages() {
+void ImageSaver::removeAllUndoImages() const {
     const auto dir = undoDirectoryURL();
     if (!dir) return;
     {
@@ -321,7 +303,7 @@ void ImageSaver::removeAllUndoImages() {
     }
 }
 
-void ImageSaver::trimUndoImages() {
+void ImageSaver::trimUndoImages() const {
     for (;;) {
         const QStringList entries = listUndoImages();
         if (entries.size() <= maxUndoImages) return;

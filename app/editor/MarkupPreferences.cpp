@@ -1,5 +1,7 @@
 #include "MarkupPreferences.h"
 
+#include "MarkupSettings.h"
+
 #include "platform/UserDefaults.h"
 
 #include <QString>
@@ -11,25 +13,32 @@ namespace lumaveil {
 
 namespace {
 
+// Each reader keeps its row's range; absent means "not stored, of another type, or out of range".
 std::optional<double> sizeFactor(const platform::UserDefaults& defaults, const char* key) {
-    const std::optional<double> value = defaults.optDouble(QString::fromLatin1(key));
-    if (!value || !std::isfinite(*value) || *value <= 0 || *value > MarkupPreferences::maxSizeFactor)
-        return std::nullopt;
+    const MarkupSetting& row = markupSetting(QString::fromLatin1(key));
+    const std::optional<double> value = defaults.optDouble(row.key);
+    if (!value || !std::isfinite(*value) || *value <= row.minimum || *value > row.maximum) return std::nullopt;
     return value;
 }
 
-double opacity(const platform::UserDefaults& defaults) {
-    const std::optional<double> value = defaults.optDouble(QStringLiteral("highlightOpacity"));
-    if (!value || !std::isfinite(*value)) return MarkupPreferences::defaultHighlightOpacity;
-    return std::clamp(*value, 0.0, 1.0);
+double opacity(const platform::UserDefaults& defaults, const char* key) {
+    const MarkupSetting& row = markupSetting(QString::fromLatin1(key));
+    const std::optional<double> value = defaults.optDouble(row.key);
+    if (!value || !std::isfinite(*value)) return row.defaultValue;
+    return std::clamp(*value, row.minimum, row.maximum);
 }
 
-// Zero or less would blur nothing while the box counts as done, so it falls back to the default; a positive
-// value is brought into the settings page's range, which also bounds the kernel the blur allocates.
-int storedBlurRadius(const platform::UserDefaults& defaults) {
-    const std::optional<qint64> value = defaults.optInt(QStringLiteral("blurRadius"));
-    if (!value || *value <= 0) return MarkupPreferences::defaultBlurRadius;
-    return int(std::clamp<qint64>(*value, MarkupPreferences::minBlurRadius, MarkupPreferences::maxBlurRadius));
+// Zero or less would blur nothing while the box counts as done, so it falls back to the default.
+int radius(const platform::UserDefaults& defaults, const char* key) {
+    const MarkupSetting& row = markupSetting(QString::fromLatin1(key));
+    const std::optional<qint64> value = defaults.optInt(row.key);
+    if (!value || *value <= 0) return int(row.defaultValue);
+    return int(std::clamp<qint64>(*value, qint64(row.minimum), qint64(row.maximum)));
+}
+
+bool flag(const platform::UserDefaults& defaults, const char* key) {
+    const MarkupSetting& row = markupSetting(QString::fromLatin1(key));
+    return defaults.optBool(row.key).value_or(row.defaultValue != 0);
 }
 
 }  // namespace
@@ -37,13 +46,14 @@ int storedBlurRadius(const platform::UserDefaults& defaults) {
 MarkupPreferences MarkupPreferences::read(const platform::UserDefaults& defaults) {
     MarkupPreferences prefs;
     prefs.redactSize = sizeFactor(defaults, "redactSize");
-    prefs.redactRoundedCorner = defaults.optBool(QStringLiteral("redactRoundedCorner")).value_or(false);
+    prefs.redactRoundedCorner = flag(defaults, "redactRoundedCorner");
     prefs.highlightSize = sizeFactor(defaults, "highlightSize");
-    prefs.highlightOpacity = opacity(defaults);
-    prefs.highlightRoundedCorner = defaults.optBool(QStringLiteral("highlightRoundedCorner")).value_or(false);
-    prefs.strikeSize = sizeFactor(defaults, "strikeSize").value_or(1.0);
-    prefs.underlineSize = sizeFactor(defaults, "underlineSize").value_or(1.0);
-    prefs.blurRadius = storedBlurRadius(defaults);
+    prefs.highlightOpacity = opacity(defaults, "highlightOpacity");
+    prefs.highlightRoundedCorner = flag(defaults, "highlightRoundedCorner");
+    prefs.strikeSize = sizeFactor(defaults, "strikeSize").value_or(markupSetting(QStringLiteral("strikeSize")).defaultValue);
+    prefs.underlineSize =
+        sizeFactor(defaults, "underlineSize").value_or(markupSetting(QStringLiteral("underlineSize")).defaultValue);
+    prefs.blurRadius = radius(defaults, "blurRadius");
     return prefs;
 }
 

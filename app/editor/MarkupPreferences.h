@@ -11,6 +11,8 @@ namespace lumaveil {
 // The markup settings as the renderers use them, read from the preferences each time a markup is drawn so a
 // changed setting applies from the next markup on. A value that is absent, of another type, not finite or
 // out of range counts as absent: a bad stored value never makes a markup draw nothing yet count as done.
+// Keys, defaults and ranges come from the one table of markup settings (MarkupSettings.h); the
+// constants below are its values under the names the renderers and tests use.
 struct MarkupPreferences {
     // Size factors outside (0, maxSizeFactor] count as absent. The settings offer 0.5 to 1.5; anything
     // beyond ten times the box is no setting of ours and would paint far outside the word.

@@ -2,7 +2,6 @@
 
 #include "FilterMarkups.h"
 #include "FocusMarkup.h"
-#include "ImageSaver.h"
 #include "MarkupPreferences.h"
 #include "ShapeMarkups.h"
 #include "StateManager.h"
@@ -111,7 +110,7 @@ void MarkupSession::runFrame(Reporting reporting, Draw draw) {
     execute([draw = std::move(draw), shown = shownImage_, box] { return draw(shown, box); },
             [this, box, popups](const QImage& result) {
                 if (result.isNull()) return finish();
-                ImageSaver::FailureCallback onFailure;
+                UndoHistory::FailureCallback onFailure;
                 if (popups) {
                     // The state outlives the session, and a report may come back after it is gone.
                     StateManager* state = &state_;
@@ -120,11 +119,10 @@ void MarkupSession::runFrame(Reporting reporting, Draw draw) {
                         state->setShowMessagePopup(true);
                     };
                 }
-                ImageSaver::saveUndoImage(result, onFailure);
+                state_.history().push(result, onFailure);
                 // Recorded even when the history failed: the image on screen is marked either way.
                 editedRects_.push_back(box);
                 show(result);
-                publishImagesCount();
                 finish();
             });
 }
@@ -144,9 +142,8 @@ void MarkupSession::focusSelectedRect() {
                 focusBaseImage_ = base;
                 focusedRects_ = holes;
                 editedRects_.push_back(box);
-                ImageSaver::saveUndoImage(result);
+                state_.history().push(result);
                 show(result);
-                publishImagesCount();
                 state_.setCurrentImage(result);
                 finish();
             });
@@ -162,8 +159,6 @@ void MarkupSession::show(const QImage& image) {
     shownImage_ = image;
     if (show_) show_(image);
 }
-
-void MarkupSession::publishImagesCount() { state_.setImagesCount(int(ImageSaver::listUndoImages().size())); }
 
 bool MarkupSession::isEdited(const QRectF& box) const { return contains(editedRects_, box); }
 

@@ -21,7 +21,7 @@ class StateManager;
 //
 // A markup (other than focus) ends any focus sequence, stops on a missing image or box, refuses a box it
 // already marked, draws with the preferences read at that moment, appends the result to the undo history,
-// records the box, shows the result and publishes the history's size. Only redact tells the user why it
+// records the box and shows the result (the history publishes its own size). Only redact tells the user why it
 // stopped. Focus keeps its own base image so that focusing more boxes never darkens twice, and it also
 // publishes its result as the current image. Main thread only.
 class MarkupSession {
@@ -92,7 +92,6 @@ private:
     void finish();
     void showPopup(const PopupMessage& message);
     void show(const QImage& image);
-    void publishImagesCount();
     bool isEdited(const QRectF& box) const;
 
     StateManager& state_;

@@ -20,7 +20,6 @@ StateManager::StateManager()
       scanOption_(ScanOption::manual),
       originalSize_(QSizeF(0, 0)),
       imageSize_(QSizeF(0, 0)),
-      showBoundingBox_(false),
       detectStrategy_(DetectStrategy::perWord),
       detectLanguages_(allCases<DetectLanguage>()),
       redactColor_(platform::SystemColors::black()),
@@ -35,7 +34,19 @@ StateManager::StateManager()
       imageHeight_(0),
       showMessagePopup_(false),
       popupMessage_(PopupMessage::warning(QString())),
-      showMailView_(false) {}
+      showMailView_(false) {
+    bindDocument();
+}
+
+// The one place the history's count and the boxes overlay reach the state.
+void StateManager::bindDocument() {
+    connect(&document_.history(), &UndoHistory::countChanged, this,
+            [this](int count) { publish(imagesCount_, count, &StateManager::imagesCountChanged); });
+    connect(&document_, &EditorDocument::boxesChanged, this, [this] {
+        emit objectWillChange();
+        emit showBoundingBoxChanged();
+    });
+}
 
 template <class T, class Signal>
 void StateManager::publish(T& member, const T& value, Signal changed) {
@@ -54,7 +65,11 @@ void StateManager::setDeviceFrameOption(DeviceFrameOption value) { publish(devic
 void StateManager::setScanOption(ScanOption value) { publish(scanOption_, value, &StateManager::scanOptionChanged); }
 void StateManager::setOriginalSize(const QSizeF& value) { publish(originalSize_, value, &StateManager::originalSizeChanged); }
 void StateManager::setImageSize(const QSizeF& value) { publish(imageSize_, value, &StateManager::imageSizeChanged); }
-void StateManager::setShowBoundingBox(bool value) { publish(showBoundingBox_, value, &StateManager::showBoundingBoxChanged); }
+void StateManager::setShowBoundingBox(bool value) {
+    if (document_.boxesShown() != value) return document_.setBoxesShown(value);  // signals through the binding
+    emit objectWillChange();
+    emit showBoundingBoxChanged();
+}
 void StateManager::setDetectStrategy(DetectStrategy value) { publish(detectStrategy_, value, &StateManager::detectStrategyChanged); }
 void StateManager::setDetectLanguages(const std::vector<DetectLanguage>& value) { publish(detectLanguages_, value, &StateManager::detectLanguagesChanged); }
 void StateManager::setRedactColor(const QColor& value) { publish(redactColor_, value, &StateManager::redactColorChanged); }
@@ -65,7 +80,6 @@ void StateManager::setBrushToolColor(const QColor& value) { publish(brushToolCol
 void StateManager::setScanText(const QString& value) { publish(scanText_, value, &StateManager::scanTextChanged); }
 void StateManager::setSelectedImage(const QImage& value) { publish(selectedImage_, value, &StateManager::selectedImageChanged); }
 void StateManager::setCurrentImage(const QImage& value) { publish(currentImage_, value, &StateManager::currentImageChanged); }
-void StateManager::setImagesCount(int value) { publish(imagesCount_, value, &StateManager::imagesCountChanged); }
 void StateManager::setImageHeight(qreal value) { publish(imageHeight_, value, &StateManager::imageHeightChanged); }
 void StateManager::setShowMessagePopup(bool value) { publish(showMessagePopup_, value, &StateManager::showMessagePopupChanged); }
 void StateManager::setPopupMessage(const PopupMessage& value) { publish(popupMessage_, value, &StateManager::popupMessageChanged); }

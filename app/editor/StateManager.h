@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DetectionSettings.h"
+#include "EditorDocument.h"
 #include "Options.h"
 #include "PopupMessage.h"
 
@@ -16,7 +17,9 @@ namespace lumaveil {
 
 // The one observable editor state. Every write, equal values included, emits objectWillChange()
 // before the value is stored and the property's own signal after. Main thread only.
-// Images: a null QImage means "no image".
+// Images: a null QImage means "no image". The picture being edited, its history and the boxes overlay
+// live in the document; imagesCount and showBoundingBox are its values under their usual names, and
+// imagesCount follows the history alone.
 class StateManager : public QObject {
     Q_OBJECT
 public:
@@ -25,6 +28,9 @@ public:
 
     // A fresh state with the defaults (tests; the app uses shared()).
     StateManager();
+
+    EditorDocument& document() { return document_; }
+    UndoHistory& history() { return document_.history(); }
     CategoryOption categoryOption() const { return categoryOption_; }
     void setCategoryOption(CategoryOption value);
     MarkupOption annotateOption() const { return annotateOption_; }
@@ -45,7 +51,7 @@ public:
     void setOriginalSize(const QSizeF& value);
     QSizeF imageSize() const { return imageSize_; }
     void setImageSize(const QSizeF& value);
-    bool showBoundingBox() const { return showBoundingBox_; }
+    bool showBoundingBox() const { return document_.boxesShown(); }
     void setShowBoundingBox(bool value);
     DetectStrategy detectStrategy() const { return detectStrategy_; }
     void setDetectStrategy(DetectStrategy value);
@@ -67,8 +73,8 @@ public:
     void setSelectedImage(const QImage& value);
     QImage currentImage() const { return currentImage_; }
     void setCurrentImage(const QImage& value);
+    // The steps the undo button offers, as the history last published them.
     int imagesCount() const { return imagesCount_; }
-    void setImagesCount(int value);
     qreal imageHeight() const { return imageHeight_; }
     void setImageHeight(qreal value);
     bool showMessagePopup() const { return showMessagePopup_; }
@@ -110,7 +116,9 @@ signals:
 private:
     template <class T, class Signal>
     void publish(T& member, const T& value, Signal changed);
+    void bindDocument();
 
+    EditorDocument document_;
     CategoryOption categoryOption_;
     MarkupOption annotateOption_;
     BrushToolOption drawOption_;
@@ -121,7 +129,6 @@ private:
     ScanOption scanOption_;
     QSizeF originalSize_;
     QSizeF imageSize_;
-    bool showBoundingBox_;
     DetectStrategy detectStrategy_;
     std::vector<DetectLanguage> detectLanguages_;
     QColor redactColor_;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ShareService.h"
+#include "tools/ShareService.h"
 
 #include <QImage>
 #include <QString>

@@ -5,13 +5,12 @@
 #include "editor/AssetColors.h"
 #include "editor/ToolCommands.h"
 #include "platform/Console.h"
+#include "platform/ImageAnalyzer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Scheduler.h"
 #include "platform/UserDefaults.h"
-#include "editor/MarkupViewController.h"
-#include "editor/ScanViewController.h"
 #include "tools/AnnotationOptionsView.h"
-#include "tools/ToolViewController.h"
+#include "tools/ToolController.h"
 #include "tools/AnnotationTopOptionsView.h"
 #include "tools/CategoryItemView.h"
 #include "tools/CropOptionsView.h"
@@ -89,7 +88,10 @@ QWidget* onBarColour(QWidget* bar, QWidget* parent) {
 }  // namespace
 
 HomeView::HomeView(StateManager& state, QWidget* parent)
-    : QWidget(parent), state_(state), intake_(state), layout_(new QVBoxLayout(this)), shownCategory_(state.categoryOption()) {
+    : HomeView(state, platform::defaultTextRecognizer(), parent) {}
+
+HomeView::HomeView(StateManager& state, platform::TextRecognizer& recognizer, QWidget* parent)
+    : QWidget(parent), state_(state), recognizer_(recognizer), intake_(state), layout_(new QVBoxLayout(this)), shownCategory_(state.categoryOption()) {
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
     top_ = new TopView(state_, [this] { emit settingsRequested(); }, [this] { pickPhoto(); }, this);
@@ -99,10 +101,7 @@ HomeView::HomeView(StateManager& state, QWidget* parent)
     palette.setColor(QPalette::Window, AssetColors::secondary().toQColor());
     setPalette(palette);
 
-    intake_.followSelection();
-    connect(&state_, &StateManager::selectedImageChanged, this, [this] {
-        if (showsEditor_ != !state_.selectedImage().isNull()) rebuild();
-    });
+    connect(&state_, &StateManager::selectedImageChanged, this, &HomeView::selectionChanged);
     connect(&state_, &StateManager::categoryOptionChanged, this, [this] {
         if (state_.categoryOption() != shownCategory_) rebuild();
     });
@@ -120,6 +119,19 @@ void HomeView::showEvent(QShowEvent* event) {
     if (event->spontaneous() || appeared_) return;
     appeared_ = true;
     intake_.checkForIncomingImage();
+}
+
+// A new picture replaces the one every tool is showing: the tool on screen leaves first (it commits or
+// stops its work), then the intake starts the new picture's history, then a new host shows it. An
+// equal write of the same picture changes nothing.
+void HomeView::selectionChanged() {
+    const QImage selected = state_.selectedImage();
+    const bool sameEditor = showsEditor_ == !selected.isNull() && selected.cacheKey() == editedImageKey_;
+    if (sameEditor && content_) return;
+    clearContent();
+    intake_.homeImageIntake(selected);
+    if (state_.selectedImage().cacheKey() != selected.cacheKey()) return;  // the intake fitted it: done inside
+    rebuild();
 }
 
 void HomeView::clearContent() {
@@ -141,6 +153,7 @@ void HomeView::rebuild() {
     clearContent();
     shownCategory_ = state_.categoryOption();
     showsEditor_ = !state_.selectedImage().isNull();
+    editedImageKey_ = state_.selectedImage().cacheKey();
     if (showsEditor_) buildEditor();
     else buildEmptyState();
 }
@@ -169,7 +182,7 @@ void HomeView::buildEditor() {
     switch (state_.categoryOption()) {
         case CategoryOption::annotate:
             top = new AnnotationTopOptionsView(state_);
-            host = new MarkupView(image, state_);
+            host = new MarkupView(image, recognizer_, state_);
             bottom = new AnnotationOptionsView(state_);
             break;
         case CategoryOption::draw:
@@ -192,7 +205,7 @@ void HomeView::buildEditor() {
             break;
         case CategoryOption::scan:
             top = new ScanTopOptionsView(state_);
-            host = new ScanView(image, state_);
+            host = new ScanView(image, recognizer_, state_);
             bottom = new ScanOptionsView(state_);
             break;
     }

@@ -11,6 +11,10 @@
 
 class QVBoxLayout;
 
+namespace platform {
+class TextRecognizer;
+}
+
 namespace lumaveil {
 
 class TopView;
@@ -24,6 +28,8 @@ class HomeView : public QWidget {
     Q_OBJECT
 public:
     explicit HomeView(StateManager& state = StateManager::shared(), QWidget* parent = nullptr);
+    // The markup and scan tools read text with `recognizer`.
+    HomeView(StateManager& state, platform::TextRecognizer& recognizer, QWidget* parent = nullptr);
     ~HomeView() override;
 
     TopView* topView() const { return top_; }
@@ -49,6 +55,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void selectionChanged();
     void rebuild();
     void buildEmptyState();
     void buildEditor();
@@ -59,6 +66,7 @@ private:
     void pickPhoto();
 
     StateManager& state_;
+    platform::TextRecognizer& recognizer_;
     ImageIntake intake_;
     QVBoxLayout* layout_;
     TopView* top_;
@@ -70,6 +78,7 @@ private:
     QPointer<QWidget> categoryBar_;
     bool showsEditor_ = false;
     CategoryOption shownCategory_;
+    qint64 editedImageKey_ = 0;
     bool appeared_ = false;
 };
 

@@ -2,7 +2,6 @@
 
 #include "DeepLinks.h"
 #include "editor/ImageResizers.h"
-#include "editor/ImageSaver.h"
 #include "platform/Console.h"
 #include "platform/ImageDecoder.h"
 #include "platform/Paths.h"
@@ -177,16 +176,19 @@ void ImageIntake::loadPasteboardImage() {
 
 void ImageIntake::applyImage(const QImage& image, const QString& closingLine) {
     const QImage fitted = resizedToMaxDimension(image, maxDimension);
+    // The markup tool first: the picture then opens in it alone, not in a tool that would start its
+    // history only to hand over.
+    state_.setCategoryOption(CategoryOption::annotate);
     state_.setSelectedImage(fitted);
     const QSizeF size = fitted.deviceIndependentSize();
     state_.setOriginalSize(size);
     state_.setImageSize(size);
-    state_.setCategoryOption(CategoryOption::annotate);
     log(closingLine);
 }
 
 void ImageIntake::homeImageIntake(const QImage& selected) {
-    ImageSaver::removeAllUndoImages();
+    // The tool that shows the picture makes its first entry.
+    state_.document().clearHistory();
     if (selected.isNull()) {
         state_.setCurrentImage(QImage());
         return;

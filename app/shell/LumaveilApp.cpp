@@ -10,7 +10,7 @@
 #include "editor/StateManager.h"
 #include "DeepLinks.h"
 #include "FileHandOff.h"
-#include "editor/ImageSaver.h"
+#include "editor/UndoHistory.h"
 #include "platform/Console.h"
 #include "platform/DesktopNotifications.h"
 #include "platform/NotificationCenter.h"
@@ -81,8 +81,8 @@ int LumaveilApp::run(const QStringList& arguments) {
     ShareService::setShared(&sheet);
 
     // History images are encoded and written on a worker; whatever is pending is on disk before we exit.
-    ImageSaver::setWritesInBackground(true);
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [] { ImageSaver::waitForPendingWrites(); });
+    UndoHistory::setWritesInBackground(true);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [] { UndoHistory::waitForPendingWrites(); });
 
     notifications_ = new platform::DesktopNotifications(QDBusConnection::sessionBus(), this);
     delegate_ = new AppDelegate(notifications_, this);

@@ -11,7 +11,7 @@
 namespace lumaveil {
 
 CropViewController::CropViewController(StateManager& state, QWidget* parent)
-    : ToolViewController(ToolKind::crop, state, parent) {}
+    : ToolController(ToolKind::crop, state, parent) {}
 
 CropViewController::~CropViewController() {
     platform::consoleLine(QStringLiteral("DEBUG: CropViewController released"));
@@ -45,16 +45,16 @@ void CropViewController::layoutCropViews() {
     }
 }
 
-void CropViewController::handleToolCommand(const QString& name) {
-    if (name == ToolNotification::crop) crop();
-    else if (name == ToolNotification::applyCrop) applyCrop();
-    else ToolViewController::handleToolCommand(name);
+void CropViewController::handleToolCommand(ToolCommand command, const platform::Notification& notification) {
+    if (command == ToolCommand::crop) crop();
+    else if (command == ToolCommand::applyCrop) applyCrop();
+    else ToolController::handleToolCommand(command, notification);
 }
 
 void CropViewController::crop() {
     const QImage source = stateManager().currentImage();
     if (source.isNull()) return;
-    if (stateManager().showBoundingBox()) dropBoundingBoxImage();
+    lowerBoxesOverlay();
     if (stateManager().cropOption() == CropOption::custom) {
         auto* cropper = new platform::CropDialog(source, platform::CropConfiguration{}, new platform::CropToolbar);
         cropper->setDelegate(this);
@@ -65,7 +65,6 @@ void CropViewController::crop() {
         showImage(result);
         stateManager().setImageSize(QSizeF(result.size()));
     }
-    stateManager().setImagesCount(historyCount());
 }
 
 void CropViewController::applyCrop() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ToolViewController.h"
+#include "ToolController.h"
 
 #include "platform/CropDialog.h"
 #include "platform/CropDialogDelegate.h"
@@ -11,7 +11,7 @@ namespace lumaveil {
 
 // The crop tool: presets redraw the current image to a ratio, "Custom" opens the free cropper.
 // Neither writes the history or currentImage; only the commit ("ApplyCrop") does.
-class CropViewController : public ToolViewController, public platform::CropDialogDelegate {
+class CropViewController : public ToolController, public platform::CropDialogDelegate {
     Q_OBJECT
 public:
     static constexpr double setUpDelay = 1.0;  // seconds after the view loads
@@ -33,7 +33,7 @@ public:
 
 protected:
     void viewDidLoad() override;
-    void handleToolCommand(const QString& name) override;
+    void handleToolCommand(ToolCommand command, const platform::Notification& notification) override;
 
 private:
     void layoutCropViews();

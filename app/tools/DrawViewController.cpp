@@ -1,6 +1,5 @@
 #include "DrawViewController.h"
 
-#include "editor/ImageSaver.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -10,7 +9,7 @@
 namespace lumaveil {
 
 DrawViewController::DrawViewController(StateManager& state, QWidget* parent)
-    : ToolViewController(ToolKind::draw, state, parent), canvasView_(new platform::PencilCanvas(this)) {
+    : ToolController(ToolKind::draw, state, parent), canvasView_(new platform::PencilCanvas(this)) {
     canvasView_->hide();
 }
 
@@ -138,14 +137,14 @@ void DrawViewController::commitDrawing() {
     showImage(merged);
     canvasView_->setDrawing({});
     stateManager().setCurrentImage(merged);
-    ImageSaver::saveUndoImage(merged);
-    stateManager().setImagesCount(historyCount());
+    history().push(merged);
 }
 
 void DrawViewController::canvasViewDrawingDidChange() {
     stateManager().setCurrentImage(mergedOrShown());
     const int minimum = canvasView_->drawing().isEmpty() ? 1 : 2;
-    stateManager().setImagesCount(std::max(historyCount(), minimum));
+    // Strokes not yet merged are a step the undo button can take.
+    history().presentCount(std::max(historyCount(), minimum));
 }
 
 void DrawViewController::undo() {
@@ -153,12 +152,11 @@ void DrawViewController::undo() {
     if (canvasUndo.canUndo()) {
         canvasUndo.undo();
     } else if (historyCount() >= 2) {
-        ImageSaver::removeNewestUndoImage();
-        const QImage newest = newestHistoryImage();
+        const QImage newest = history().undo();
         showImage(newest.isNull() ? originalImage() : newest);
         canvasView_->setDrawing({});
     }
-    stateManager().setImagesCount(std::max(historyCount(), canvasUndo.canUndo() ? 2 : 1));
+    history().presentCount(std::max(historyCount(), canvasUndo.canUndo() ? 2 : 1));
     stateManager().setCurrentImage(mergedOrShown());
 }
 
@@ -172,12 +170,9 @@ void DrawViewController::saveImage() {
 
 void DrawViewController::erase() {
     canvasView_->setDrawing({});
-    if (!originalImage().isNull()) {
-        ImageSaver::removeAllUndoImages();
-        ImageSaver::saveUndoImage(originalImage());
-        showImage(originalImage());
-    }
-    stateManager().setImagesCount(historyCount());
+    if (!originalImage().isNull()) history().setOriginal(originalImage());
+    const QImage original = history().eraseToOriginal();
+    if (!original.isNull()) showImage(original);
     stateManager().setCurrentImage(shownImage());
     showToolPicker();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ToolViewController.h"
+#include "ToolController.h"
 
 #include "platform/PencilCanvas.h"
 #include "platform/ToolPicker.h"
@@ -11,7 +11,7 @@ namespace lumaveil {
 
 // The draw tool: a transparent pencil canvas laid exactly over the image view. Strokes stay on the
 // canvas until a commit merges them into the image and the history (on share, and on leaving).
-class DrawViewController : public ToolViewController {
+class DrawViewController : public ToolController {
     Q_OBJECT
 public:
     explicit DrawViewController(StateManager& state = StateManager::shared(), QWidget* parent = nullptr);

@@ -13,7 +13,7 @@
 namespace lumaveil {
 
 FilterViewController::FilterViewController(StateManager& state, QWidget* parent)
-    : ToolViewController(ToolKind::filter, state, parent) {}
+    : ToolController(ToolKind::filter, state, parent) {}
 
 QThreadPool& FilterViewController::previewPool() {
     return platform::workerPool("filter previews", QThread::idealThreadCount());
@@ -45,16 +45,16 @@ void FilterViewController::layoutImageView() {
     imageView()->setGeometry(QRectF((width() - aspect * h) / 2, (height() - h) / 2, aspect * h, h).toRect());
 }
 
-void FilterViewController::handleToolCommand(const QString& name) {
-    if (name == ToolNotification::filter) filter();
-    else if (name == ToolNotification::applyFilter) applyFilter();
-    else ToolViewController::handleToolCommand(name);
+void FilterViewController::handleToolCommand(ToolCommand command, const platform::Notification& notification) {
+    if (command == ToolCommand::filter) filter();
+    else if (command == ToolCommand::applyFilter) applyFilter();
+    else ToolController::handleToolCommand(command, notification);
 }
 
 void FilterViewController::filter() {
     const QImage source = originalImage().isNull() ? stateManager().currentImage() : originalImage();
     if (source.isNull()) return;
-    if (stateManager().showBoundingBox()) dropBoundingBoxImage();
+    lowerBoxesOverlay();
     const FilterOption option = stateManager().filterOption();
     const quint64 sequence = ++previewSequence_;  // any older result still on its way is now stale
     pendingPreview_ = 0;
@@ -95,7 +95,6 @@ void FilterViewController::filter() {
 void FilterViewController::showPreview(const QImage& result) {
     showImage(result);
     stateManager().setCurrentImage(result);
-    stateManager().setImagesCount(historyCount());
 }
 
 void FilterViewController::applyFilter() {

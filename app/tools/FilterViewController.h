@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ToolViewController.h"
+#include "ToolController.h"
 
 #include <QThreadPool>
 
@@ -8,7 +8,7 @@ namespace lumaveil {
 
 // The filter tool: each "Filter" previews StateManager::filterOption over the original image (previews never
 // stack and never touch the history); "ApplyFilter" commits the shown preview; "Save" shares it.
-class FilterViewController : public ToolViewController {
+class FilterViewController : public ToolController {
     Q_OBJECT
 public:
     // Above this many pixels a filter takes longer than a frame, so the preview runs on a worker thread.
@@ -27,7 +27,7 @@ public:
 protected:
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override { layoutImageView(); }
-    void handleToolCommand(const QString& name) override;
+    void handleToolCommand(ToolCommand command, const platform::Notification& notification) override;
 
 private:
     void layoutImageView();

@@ -15,7 +15,7 @@
 namespace lumaveil {
 
 FrameViewController::FrameViewController(StateManager& state, QWidget* parent)
-    : ToolViewController(ToolKind::frame, state, parent) {}
+    : ToolController(ToolKind::frame, state, parent) {}
 
 QThreadPool& FrameViewController::renderPool() {
     return platform::workerPool("frame renders", QThread::idealThreadCount());
@@ -34,9 +34,9 @@ void FrameViewController::viewDidLoad() {
     renderFrameImage();
 }
 
-void FrameViewController::handleToolCommand(const QString& name) {
-    if (name == ToolNotification::applyDeviceFrame) renderFrameImage();
-    else ToolViewController::handleToolCommand(name);
+void FrameViewController::handleToolCommand(ToolCommand command, const platform::Notification& notification) {
+    if (command == ToolCommand::applyDeviceFrame) renderFrameImage();
+    else ToolController::handleToolCommand(command, notification);
 }
 
 void FrameViewController::renderFrameImage() {
@@ -64,7 +64,7 @@ void FrameViewController::renderFrameImage() {
 void FrameViewController::showMockUp(const QImage& mockUp) {
     showImage(mockUp);
     stateManager().setCurrentImage(mockUp);
-    stateManager().setImagesCount(1);
+    history().presentCount(1);  // the mock-up is one step over the picture, whatever the history holds
     layoutImageView();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ToolViewController.h"
+#include "ToolController.h"
 
 #include <QThreadPool>
 
@@ -9,7 +9,7 @@ namespace lumaveil {
 // The frame tool: shows the photo inside the device of StateManager::deviceFrameOption and renders again on
 // "ApplyDeviceFrame". It never writes the history; the count it publishes is always 1. A mock-up takes
 // longer than a frame to draw, so it is drawn on a worker; only the newest choice is shown.
-class FrameViewController : public ToolViewController {
+class FrameViewController : public ToolController {
     Q_OBJECT
 public:
     static constexpr double canvasHeight = 2400;
@@ -27,7 +27,7 @@ public:
 protected:
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override { layoutImageView(); }
-    void handleToolCommand(const QString& name) override;
+    void handleToolCommand(ToolCommand command, const platform::Notification& notification) override;
 
 private:
     void showMockUp(const QImage& mockUp);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ToolHostView.h"
+
 #include "editor/StateManager.h"
 
 #include <QImage>
@@ -15,9 +17,8 @@ namespace lumaveil {
 
 class MarkupViewController;
 
-// Hosts the markup tool in the editor area. The controller is made once, with the host, and given the
-// image once; a new image reaches the tool only through a new host.
-class MarkupView : public QWidget {
+// Hosts the markup tool in the editor area.
+class MarkupView : public ToolHostView {
     Q_OBJECT
 public:
     // Shows or hides the recognised boxes while the tool is on screen.
@@ -27,14 +28,7 @@ public:
     MarkupView(const QImage& image, platform::TextRecognizer& recognizer, StateManager& state,
                QWidget* parent = nullptr);
 
-    QImage image() const { return image_; }
-    // The update step: the host keeps the value, the controller is left alone.
-    void setImage(const QImage& image) { image_ = image; }
-    MarkupViewController* controller() const { return controller_; }
-
-private:
-    QImage image_;
-    QPointer<MarkupViewController> controller_;
+    MarkupViewController* controller() const;
 };
 
 }  // namespace lumaveil

@@ -1,9 +1,8 @@
 #include "ScanView.h"
 
-#include "editor/ScanViewController.h"
+#include "tools/ScanViewController.h"
 #include "platform/ImageAnalyzer.h"
 
-#include <QVBoxLayout>
 
 namespace lumaveil {
 
@@ -12,12 +11,14 @@ ScanView::ScanView(const QImage& image, StateManager& state, QWidget* parent)
 
 ScanView::ScanView(const QImage& image, platform::TextRecognizer& recognizer, StateManager& state,
                        QWidget* parent)
-    : QWidget(parent), image_(image) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    controller_ = new ScanViewController(recognizer, state, this);
-    layout->addWidget(controller_);
-    controller_->setScanImage(image_);
+    : ToolHostView(image, parent) {
+    auto* controller = new ScanViewController(recognizer, state, this);
+    adoptController(controller);
+    controller->setScanImage(image);
+}
+
+ScanViewController* ScanView::controller() const {
+    return static_cast<ScanViewController*>(ToolHostView::controller());
 }
 
 }  // namespace lumaveil

@@ -1,6 +1,6 @@
 #include "ToolHostView.h"
 
-#include "ToolViewController.h"
+#include "ToolController.h"
 
 #include <QVBoxLayout>
 
@@ -13,7 +13,7 @@ ToolHostView::ToolHostView(const QImage& image, QWidget* parent) : QWidget(paren
 
 ToolHostView::~ToolHostView() { aboutToDisappear(); }
 
-void ToolHostView::adoptController(ToolViewController* controller) {
+void ToolHostView::adoptController(ToolController* controller) {
     controller_ = controller;
     layout()->addWidget(controller);
 }

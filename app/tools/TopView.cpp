@@ -5,7 +5,6 @@
 
 #include "editor/AssetColors.h"
 #include "editor/Haptics.h"
-#include "editor/ImageSaver.h"
 #include "editor/ToolCommands.h"
 
 #include <QHBoxLayout>
@@ -81,10 +80,9 @@ void TopView::askToDelete() {
 }
 
 void TopView::deleteCurrentPhoto() {
-    ImageSaver::removeAllUndoImages();
+    state_.document().open(QImage());  // closes it: no picture, no history
     state_.setCurrentImage({});
     state_.setSelectedImage({});
-    state_.setImagesCount(0);
     state_.setImageHeight(0);
     Haptics::shared().impact(platform::ImpactStyle::Soft);
 }

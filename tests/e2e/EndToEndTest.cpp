@@ -1,6 +1,6 @@
 // The whole path a user takes, on real Tesseract: a screenshot picked into the home screen, its words
 // recognised, one tapped and redacted, the result saved through the share sheet to a new file.
-#include "editor/MarkupViewController.h"
+#include "tools/MarkupViewController.h"
 #include "editor/ToolCommands.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Scheduler.h"

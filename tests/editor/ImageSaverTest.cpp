@@ -35,13 +35,11 @@ class ImageSaverTest : public testsupport::TestPaths {
 protected:
     void SetUp() override {
         TestPaths::SetUp();
-        ImageSaver::setClock([this] { return now; });
     }
-    void TearDown() override {
-        ImageSaver::setClock({});
-        ImageSaver::setCreationDateReader({});
-        ImageSaver::setEntryRemover({});
-        TestPaths::TearDown();
+
+    // The saver under test, with the fixture's clock and whatever reader and remover a test set.
+    ImageSaver saver() const {
+        return ImageSaver([this] { return now; }, dateReader, remover);
     }
 
     QString folder() { return ImageSaver::undoDirectoryURL().value(); }
@@ -50,13 +48,13 @@ protected:
     QString saveAt(double at, const QImage& image = solid(Qt::red)) {
         now = at;
         QString failure;
-        ImageSaver::saveUndoImage(image, [&](const QString& message) { failure = message.isEmpty() ? "?" : message; });
+        saver().saveUndoImage(image, [&](const QString& message) { failure = message.isEmpty() ? "?" : message; });
         return failure;
     }
 
     // Dates by file name, in seconds; entries not in the map have no readable date.
     void useDates(std::map<QString, qint64> seconds) {
-        ImageSaver::setCreationDateReader([seconds](const QString& path) -> std::optional<qint64> {
+        dateReader = ([seconds](const QString& path) -> std::optional<qint64> {
             const auto it = seconds.find(fileName(path));
             if (it == seconds.end()) return std::nullopt;
             return it->second * 1'000'000'000;
@@ -70,6 +68,8 @@ protected:
     }
 
     double now = 1700000000.0;
+    ImageSaver::CreationDateReader dateReader;
+    ImageSaver::EntryRemover remover;
 };
 
 TEST_F(ImageSaverTest, FolderIsImageUndoInTheDocumentsFolder) {
@@ -81,19 +81,19 @@ TEST_F(ImageSaverTest, FolderIsImageUndoInTheDocumentsFolder) {
 TEST_F(ImageSaverTest, EntriesAreNamedByTheClockWithAFraction) {
     EXPECT_EQ(saveAt(1700000000.0), "");
     EXPECT_EQ(saveAt(1700000001.25), "");
-    EXPECT_EQ(names(ImageSaver::listUndoImages()), (QStringList{"1700000001.25.jpg", "1700000000.0.jpg"}));
+    EXPECT_EQ(names(saver().listUndoImages()), (QStringList{"1700000001.25.jpg", "1700000000.0.jpg"}));
 }
 
 TEST_F(ImageSaverTest, EntryIsAJpegOfTheImagePixelsAtScaleOne) {
     QImage hiDpi = solid(QColor(200, 40, 40), 40, 30);
     hiDpi.setDevicePixelRatio(2.0);
     ASSERT_EQ(saveAt(1700000000.5, hiDpi), "");
-    const QString entry = ImageSaver::listUndoImages().value(0);
+    const QString entry = saver().listUndoImages().value(0);
     QFile f(entry);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.read(3).startsWith("\xff\xd8\xff"));
 
-    const QImage back = ImageSaver::loadUndoImage(entry);
+    const QImage back = saver().loadUndoImage(entry);
     EXPECT_EQ(back.size(), QSize(40, 30));
     EXPECT_EQ(back.devicePixelRatio(), 1.0);
     const QColor centre = back.pixelColor(20, 15);
@@ -105,14 +105,14 @@ TEST_F(ImageSaverTest, LoadedEntriesAreUpright) {
     QImageWriter writer(folder() + "/1700000000.0.jpg", "jpeg");
     writer.setTransformation(QImageIOHandler::TransformationRotate90);
     ASSERT_TRUE(writer.write(solid(Qt::blue, 20, 10)));
-    EXPECT_EQ(ImageSaver::loadUndoImage(folder() + "/1700000000.0.jpg").size(), QSize(10, 20));
+    EXPECT_EQ(saver().loadUndoImage(folder() + "/1700000000.0.jpg").size(), QSize(10, 20));
 }
 
 TEST_F(ImageSaverTest, NineAdditionsKeepTheEightNewestNewestFirst) {
     for (int i = 0; i < 9; ++i) ASSERT_EQ(saveAt(1700000000.0 + i), "");
     QStringList expected;
     for (int i = 8; i >= 1; --i) expected << QString("%1.0.jpg").arg(1700000000 + i);
-    EXPECT_EQ(names(ImageSaver::listUndoImages()), expected);
+    EXPECT_EQ(names(saver().listUndoImages()), expected);
 }
 
 TEST_F(ImageSaverTest, TwelvePlantedEntriesAreTrimmedToEightOnTheNextAddition) {
@@ -125,7 +125,7 @@ TEST_F(ImageSaverTest, TwelvePlantedEntriesAreTrimmedToEightOnTheNextAddition) {
     dates["1700000000.0.jpg"] = 5000;
     useDates(dates);
     ASSERT_EQ(saveAt(1700000000.0), "");
-    const QStringList kept = names(ImageSaver::listUndoImages());
+    const QStringList kept = names(saver().listUndoImages());
     EXPECT_EQ(kept, (QStringList{"1700000000.0.jpg", "planted-11.jpg", "planted-10.jpg", "planted-09.jpg",
                                  "planted-08.jpg", "planted-07.jpg", "planted-06.jpg", "planted-05.jpg"}));
 }
@@ -133,12 +133,12 @@ TEST_F(ImageSaverTest, TwelvePlantedEntriesAreTrimmedToEightOnTheNextAddition) {
 TEST_F(ImageSaverTest, TwoSavesAtOneClockReadingGiveTwoEntries) {
     ASSERT_EQ(saveAt(1700000000.5, solid(Qt::red)), "");
     ASSERT_EQ(saveAt(1700000000.5, solid(Qt::green)), "");
-    const QStringList entries = ImageSaver::listUndoImages();
+    const QStringList entries = saver().listUndoImages();
     ASSERT_EQ(entries.size(), 2);
     EXPECT_NE(entries[0], entries[1]);
     // The later write is the newest.
-    EXPECT_GT(ImageSaver::loadUndoImage(entries[0]).pixelColor(5, 5).green(), 200);
-    EXPECT_GT(ImageSaver::loadUndoImage(entries[1]).pixelColor(5, 5).red(), 200);
+    EXPECT_GT(saver().loadUndoImage(entries[0]).pixelColor(5, 5).green(), 200);
+    EXPECT_GT(saver().loadUndoImage(entries[1]).pixelColor(5, 5).red(), 200);
 }
 
 TEST_F(ImageSaverTest, OrderIsByDateThenByTheTimeInTheName) {
@@ -148,10 +148,10 @@ TEST_F(ImageSaverTest, OrderIsByDateThenByTheTimeInTheName) {
     plant("undated.jpg");
     plant("notes.txt");
     useDates({{"1700000003.0.jpg", 10}, {"1700000001.0.jpg", 20}, {"1700000002.0.jpg", 20}, {"notes.txt", 5}});
-    EXPECT_EQ(names(ImageSaver::listUndoImages()),
+    EXPECT_EQ(names(saver().listUndoImages()),
               (QStringList{"1700000002.0.jpg", "1700000001.0.jpg", "1700000003.0.jpg", "notes.txt", "undated.jpg"}));
-    EXPECT_TRUE(ImageSaver::isNewerUndoImage(folder() + "/1700000001.0.jpg", folder() + "/undated.jpg"));
-    EXPECT_FALSE(ImageSaver::isNewerUndoImage(folder() + "/undated.jpg", folder() + "/notes.txt"));
+    EXPECT_TRUE(saver().isNewerUndoImage(folder() + "/1700000001.0.jpg", folder() + "/undated.jpg"));
+    EXPECT_FALSE(saver().isNewerUndoImage(folder() + "/undated.jpg", folder() + "/notes.txt"));
 }
 
 TEST_F(ImageSaverTest, AnUndatedEntryIsTheFirstOneTrimmed) {
@@ -160,7 +160,7 @@ TEST_F(ImageSaverTest, AnUndatedEntryIsTheFirstOneTrimmed) {
     for (int i = 0; i < 8; ++i) dates[QString("%1.0.jpg").arg(1700000000 + i)] = 100 + i;
     useDates(dates);
     for (int i = 0; i < 8; ++i) ASSERT_EQ(saveAt(1700000000.0 + i), "");
-    const QStringList kept = names(ImageSaver::listUndoImages());
+    const QStringList kept = names(saver().listUndoImages());
     EXPECT_EQ(kept.size(), 8);
     EXPECT_FALSE(kept.contains("undated.jpg"));
 }
@@ -168,20 +168,20 @@ TEST_F(ImageSaverTest, AnUndatedEntryIsTheFirstOneTrimmed) {
 TEST_F(ImageSaverTest, TrimmingStopsWhenDeletionKeepsFailing) {
     for (int i = 0; i < 8; ++i) ASSERT_EQ(saveAt(1700000000.0 + i), "");
     int attempts = 0;
-    ImageSaver::setEntryRemover([&](const QString&, QString* error) {
+    remover = ([&](const QString&, QString* error) {
         ++attempts;
         if (error) *error = "Operation not permitted";
         return false;
     });
     ASSERT_EQ(saveAt(1700000100.0), "");
     EXPECT_EQ(attempts, 1);
-    EXPECT_EQ(ImageSaver::listUndoImages().size(), 9);
+    EXPECT_EQ(saver().listUndoImages().size(), 9);
 }
 
 TEST_F(ImageSaverTest, RemoveAllTriesEveryEntryAndReportsEachFailure) {
     for (int i = 0; i < 4; ++i) ASSERT_EQ(saveAt(1700000000.0 + i), "");
     plant(".keep");
-    ImageSaver::setEntryRemover([](const QString& path, QString* error) {
+    remover = ([](const QString& path, QString* error) {
         if (path.endsWith("1.0.jpg") || path.endsWith("3.0.jpg")) {
             *error = QString("\"%1\" couldn't be removed: Operation not permitted").arg(QFileInfo(path).fileName());
             return false;
@@ -189,39 +189,39 @@ TEST_F(ImageSaverTest, RemoveAllTriesEveryEntryAndReportsEachFailure) {
         return QFile::remove(path);
     });
     platform::ConsoleCapture console;
-    ImageSaver::removeAllUndoImages();
+    saver().removeAllUndoImages();
     QStringList lines = console.lines();
     lines.sort();  // directory order is the file system's
     EXPECT_EQ(lines,
               (QStringList{"Error removing images: \"1700000001.0.jpg\" couldn't be removed: Operation not permitted",
                            "Error removing images: \"1700000003.0.jpg\" couldn't be removed: Operation not permitted"}));
-    EXPECT_EQ(names(ImageSaver::listUndoImages()), (QStringList{"1700000003.0.jpg", "1700000001.0.jpg"}));
+    EXPECT_EQ(names(saver().listUndoImages()), (QStringList{"1700000003.0.jpg", "1700000001.0.jpg"}));
     EXPECT_TRUE(QFile::exists(folder() + "/.keep"));
 }
 
 TEST_F(ImageSaverTest, RemoveAllThenSaveLeavesOneEntry) {
     for (int i = 0; i < 5; ++i) ASSERT_EQ(saveAt(1700000000.0 + i), "");
-    ImageSaver::removeAllUndoImages();
-    EXPECT_TRUE(ImageSaver::listUndoImages().isEmpty());
+    saver().removeAllUndoImages();
+    EXPECT_TRUE(saver().listUndoImages().isEmpty());
     ASSERT_EQ(saveAt(1700000010.0), "");
-    EXPECT_EQ(ImageSaver::listUndoImages().size(), 1);
+    EXPECT_EQ(saver().listUndoImages().size(), 1);
 }
 
 TEST_F(ImageSaverTest, RemoveNewestDeletesTheFirstEntryAndIsQuietWhenEmpty) {
     platform::ConsoleCapture console;
-    ImageSaver::removeNewestUndoImage();
+    saver().removeNewestUndoImage();
     EXPECT_TRUE(console.lines().isEmpty());
 
     ASSERT_EQ(saveAt(1700000000.0), "");
     ASSERT_EQ(saveAt(1700000001.0), "");
-    ImageSaver::removeNewestUndoImage();
-    EXPECT_EQ(names(ImageSaver::listUndoImages()), QStringList{"1700000000.0.jpg"});
+    saver().removeNewestUndoImage();
+    EXPECT_EQ(names(saver().listUndoImages()), QStringList{"1700000000.0.jpg"});
 
-    ImageSaver::setEntryRemover([](const QString&, QString* error) {
+    remover = ([](const QString&, QString* error) {
         *error = "busy";
         return false;
     });
-    ImageSaver::removeNewestUndoImage();
+    saver().removeNewestUndoImage();
     EXPECT_EQ(console.lines(), QStringList{"Error removing the last image: busy"});
 }
 
@@ -229,10 +229,10 @@ TEST_F(ImageSaverTest, HiddenEntriesAreNeverListedCountedTrimmedOrDeleted) {
     plant(".keep");
     plant(".DS_Store");
     for (int i = 0; i < 10; ++i) ASSERT_EQ(saveAt(1700000000.0 + i), "");
-    EXPECT_EQ(ImageSaver::listUndoImages().size(), 8);
-    ImageSaver::removeNewestUndoImage();
-    ImageSaver::removeAllUndoImages();
-    EXPECT_TRUE(ImageSaver::listUndoImages().isEmpty());
+    EXPECT_EQ(saver().listUndoImages().size(), 8);
+    saver().removeNewestUndoImage();
+    saver().removeAllUndoImages();
+    EXPECT_TRUE(saver().listUndoImages().isEmpty());
     EXPECT_TRUE(QFile::exists(folder() + "/.keep"));
     EXPECT_TRUE(QFile::exists(folder() + "/.DS_Store"));
 }
@@ -243,10 +243,10 @@ TEST_F(ImageSaverTest, APlantedLinkCountsIsNeverFollowedAndIsDeletedItself) {
     const QString link = folder() + "/1800000000.0.jpg";
     ASSERT_TRUE(QFile::link(outside, link));
 
-    const QStringList entries = ImageSaver::listUndoImages();
+    const QStringList entries = saver().listUndoImages();
     ASSERT_EQ(entries, QStringList{link});
-    EXPECT_TRUE(ImageSaver::loadUndoImage(link).isNull());
-    ImageSaver::removeAllUndoImages();
+    EXPECT_TRUE(saver().loadUndoImage(link).isNull());
+    saver().removeAllUndoImages();
     EXPECT_FALSE(QFileInfo(link).isSymLink());
     EXPECT_TRUE(QFile::exists(outside));
 }
@@ -260,9 +260,9 @@ TEST_F(ImageSaverTest, APlantedFolderCountsAndGoesWithoutFollowingLinksInside) {
     }
     ASSERT_TRUE(QDir().mkpath(folder() + "/sub"));
     ASSERT_TRUE(QFile::link(root.path(), folder() + "/sub/escape"));
-    EXPECT_EQ(ImageSaver::listUndoImages().size(), 1);
-    EXPECT_TRUE(ImageSaver::loadUndoImage(folder() + "/sub").isNull());
-    ImageSaver::removeAllUndoImages();
+    EXPECT_EQ(saver().listUndoImages().size(), 1);
+    EXPECT_TRUE(saver().loadUndoImage(folder() + "/sub").isNull());
+    saver().removeAllUndoImages();
     EXPECT_FALSE(QFileInfo::exists(folder() + "/sub"));
     EXPECT_TRUE(QFile::exists(outside));
 }
@@ -272,9 +272,9 @@ TEST_F(ImageSaverTest, CorruptOrForeignEntriesLoadAsNoImage) {
     for (const auto& [name, bytes] : std::vector<std::pair<QString, QByteArray>>{
              {"1.0.jpg", "plain text"}, {"2.0.jpg", truncatedJpeg}, {"3.0.jpg", QByteArray()}}) {
         plant(name, bytes);
-        EXPECT_TRUE(ImageSaver::loadUndoImage(folder() + "/" + name).isNull()) << name.toStdString();
+        EXPECT_TRUE(saver().loadUndoImage(folder() + "/" + name).isNull()) << name.toStdString();
     }
-    EXPECT_TRUE(ImageSaver::loadUndoImage(folder() + "/missing.jpg").isNull());
+    EXPECT_TRUE(saver().loadUndoImage(folder() + "/missing.jpg").isNull());
 }
 
 TEST_F(ImageSaverTest, FailureTexts) {
@@ -291,33 +291,33 @@ TEST_F(ImageSaverTest, FailureTexts) {
     EXPECT_FALSE(writeError.isEmpty());
     EXPECT_NE(writeError, "Failed to access documents directory.");
     platform::ConsoleCapture console;
-    EXPECT_TRUE(ImageSaver::listUndoImages().isEmpty());
+    EXPECT_TRUE(saver().listUndoImages().isEmpty());
     ASSERT_EQ(console.lines().size(), 1);
     EXPECT_TRUE(console.lines()[0].startsWith("Error listing undo images: "));
 
     // No documents folder at all.
     platform::Paths::makeUnavailable(platform::Paths::Location::Documents);
     EXPECT_EQ(saveAt(1700000000.0), "Failed to access documents directory.");
-    EXPECT_TRUE(ImageSaver::listUndoImages().isEmpty());
-    ImageSaver::removeAllUndoImages();
-    ImageSaver::removeNewestUndoImage();
+    EXPECT_TRUE(saver().listUndoImages().isEmpty());
+    saver().removeAllUndoImages();
+    saver().removeNewestUndoImage();
 }
 
 TEST_F(ImageSaverTest, ASuccessfulSaveNeverCallsTheCallback) {
     int calls = 0;
-    ImageSaver::saveUndoImage(solid(Qt::red), [&](const QString&) { ++calls; });
+    saver().saveUndoImage(solid(Qt::red), [&](const QString&) { ++calls; });
     EXPECT_EQ(calls, 0);
-    EXPECT_EQ(ImageSaver::listUndoImages().size(), 1);
+    EXPECT_EQ(saver().listUndoImages().size(), 1);
 }
 
 TEST_F(ImageSaverTest, RealFileDatesOrderEntriesByWriteTime) {
     // No injected dates: the file system's own dates must agree with the order of writing, even when
     // the clock is frozen and the entries are written within the same millisecond.
     for (int i = 0; i < 5; ++i) ASSERT_EQ(saveAt(1700000000.0, solid(QColor(i * 50, 0, 0))), "");
-    const QStringList entries = ImageSaver::listUndoImages();
+    const QStringList entries = saver().listUndoImages();
     ASSERT_EQ(entries.size(), 5);
     for (int i = 0; i < 5; ++i)
-        EXPECT_NEAR(ImageSaver::loadUndoImage(entries[i]).pixelColor(5, 5).red(), (4 - i) * 50, 8) << i;
+        EXPECT_NEAR(saver().loadUndoImage(entries[i]).pixelColor(5, 5).red(), (4 - i) * 50, 8) << i;
 }
 
 }  // namespace
@@ -342,34 +342,34 @@ protected:
 
 TEST_F(BackgroundImageSaver, PendingEntriesCountListAndLoadAtOnceThenLandInOrder) {
     for (int i = 0; i < 3; ++i) ASSERT_EQ(saveAt(1700000000.0 + i, solid(QColor(80 * i, 0, 0))), "");
-    const QStringList listed = ImageSaver::listUndoImages();
+    const QStringList listed = saver().listUndoImages();
     EXPECT_EQ(names(listed), (QStringList{"1700000002.0.jpg", "1700000001.0.jpg", "1700000000.0.jpg"}));
-    EXPECT_EQ(ImageSaver::loadUndoImage(listed[0]).pixelColor(2, 2).red(), 160);
+    EXPECT_EQ(saver().loadUndoImage(listed[0]).pixelColor(2, 2).red(), 160);
 
     ImageSaver::waitForPendingWrites();
     EXPECT_EQ(onDisk(), (QStringList{"1700000000.0.jpg", "1700000001.0.jpg", "1700000002.0.jpg"}));
-    EXPECT_EQ(ImageSaver::listUndoImages(), listed);
-    EXPECT_NEAR(ImageSaver::loadUndoImage(listed[0]).pixelColor(2, 2).red(), 160, 8);
+    EXPECT_EQ(saver().listUndoImages(), listed);
+    EXPECT_NEAR(saver().loadUndoImage(listed[0]).pixelColor(2, 2).red(), 160, 8);
 }
 
 TEST_F(BackgroundImageSaver, RemovingPendingEntriesCancelsTheirWrites) {
     ASSERT_EQ(saveAt(1700000000.0), "");
     ASSERT_EQ(saveAt(1700000001.0), "");
-    ImageSaver::removeNewestUndoImage();
-    EXPECT_EQ(names(ImageSaver::listUndoImages()), QStringList{"1700000000.0.jpg"});
+    saver().removeNewestUndoImage();
+    EXPECT_EQ(names(saver().listUndoImages()), QStringList{"1700000000.0.jpg"});
     ImageSaver::waitForPendingWrites();
     EXPECT_EQ(onDisk(), QStringList{"1700000000.0.jpg"});
 
     for (int i = 0; i < 4; ++i) ASSERT_EQ(saveAt(1700000010.0 + i), "");
-    ImageSaver::removeAllUndoImages();
-    EXPECT_TRUE(ImageSaver::listUndoImages().isEmpty());
+    saver().removeAllUndoImages();
+    EXPECT_TRUE(saver().listUndoImages().isEmpty());
     ImageSaver::waitForPendingWrites();
     EXPECT_TRUE(onDisk().isEmpty());
 }
 
 TEST_F(BackgroundImageSaver, TrimmingCountsPendingEntries) {
     for (int i = 0; i < 11; ++i) ASSERT_EQ(saveAt(1700000000.0 + i), "");
-    EXPECT_EQ(ImageSaver::listUndoImages().size(), 8);
+    EXPECT_EQ(saver().listUndoImages().size(), 8);
     ImageSaver::waitForPendingWrites();
     EXPECT_EQ(onDisk().size(), 8);
     EXPECT_EQ(onDisk().first(), "1700000003.0.jpg");
@@ -379,7 +379,7 @@ TEST_F(BackgroundImageSaver, AFailedEncodeIsReportedOnTheMainThreadAndDropped) {
     QString failure;
     QThread* reportedOn = nullptr;
     // Wider than a JPEG can be: the encode fails on the writer thread.
-    const auto path = ImageSaver::saveUndoImage(solid(Qt::red, 70000, 1), [&](const QString& message) {
+    const auto path = saver().saveUndoImage(solid(Qt::red, 70000, 1), [&](const QString& message) {
         failure = message;
         reportedOn = QThread::currentThread();
     });
@@ -389,7 +389,7 @@ TEST_F(BackgroundImageSaver, AFailedEncodeIsReportedOnTheMainThreadAndDropped) {
     QCoreApplication::processEvents();
     EXPECT_EQ(failure, "Failed to convert image to data.");
     EXPECT_EQ(reportedOn, QThread::currentThread());
-    EXPECT_TRUE(ImageSaver::listUndoImages().isEmpty());
+    EXPECT_TRUE(saver().listUndoImages().isEmpty());
     EXPECT_TRUE(onDisk().isEmpty());
 }
 

@@ -1,6 +1,6 @@
 #include "editor/MarkupSession.h"
 
-#include "editor/ImageSaver.h"
+#include "editor/UndoHistory.h"
 #include "editor/StateManager.h"
 
 #include "platform/Paths.h"
@@ -68,11 +68,11 @@ protected:
         session->applyCurrentMarkup();
     }
 
-    static int historyCount() { return int(ImageSaver::listUndoImages().size()); }
+    static int historyCount() { return int(lumaveil::ImageSaver().listUndoImages().size()); }
 
     // Makes every history write fail: a regular file where the history folder should be.
     void blockHistory() {
-        QDir(ImageSaver::undoDirectoryURL().value()).removeRecursively();
+        QDir(lumaveil::UndoHistory::folder().value()).removeRecursively();
         QFile blocker(platform::Paths::documentsDir().value() + "/ImageUndo");
         ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     }
@@ -116,7 +116,7 @@ TEST_P(MarkupDispatch, DrawsRecordsSavesShowsAndCounts) {
     const DispatchCase& c = GetParam();
     const QImage before = QImage(1, 1, QImage::Format_RGB32);
     state.setCurrentImage(before);
-    ImageSaver::saveUndoImage(fixture());  // the unedited image, as recognition leaves it
+    lumaveil::ImageSaver().saveUndoImage(fixture());  // the unedited image, as recognition leaves it
 
     apply(c.option);
 
@@ -230,7 +230,7 @@ TEST_F(MarkupSessionTest, PopupTextIsInPlaceBeforeThePopupShows) {
 TEST_F(MarkupSessionTest, HistoryFailureIsReportedByRedactYetTheMarkStands) {
     blockHistory();
     QString historyText;
-    ImageSaver::saveUndoImage(fixture(), [&](const QString& message) { historyText = message; });
+    lumaveil::ImageSaver().saveUndoImage(fixture(), [&](const QString& message) { historyText = message; });
     ASSERT_FALSE(historyText.isEmpty());
 
     apply(MarkupOption::redact);

@@ -49,10 +49,10 @@ TEST(StateManager, WillChangeFiresBeforeTheStoreAndChangedAfter) {
     StateManager s;
     QStringList order;
     QObject::connect(&s, &StateManager::objectWillChange,
-                     [&] { order << QStringLiteral("will:%1").arg(s.imagesCount()); });
-    QObject::connect(&s, &StateManager::imagesCountChanged,
-                     [&] { order << QStringLiteral("did:%1").arg(s.imagesCount()); });
-    s.setImagesCount(3);
+                     [&] { order << QStringLiteral("will:%1").arg(s.imageHeight()); });
+    QObject::connect(&s, &StateManager::imageHeightChanged,
+                     [&] { order << QStringLiteral("did:%1").arg(s.imageHeight()); });
+    s.setImageHeight(3);
     EXPECT_EQ(order, (QStringList{"will:0", "did:3"}));
 }
 

@@ -1,7 +1,7 @@
 #include "editor/Haptics.h"
-#include "editor/ImageSaver.h"
+#include "platform/HapticsSink.h"
+#include "platform/NotificationCenter.h"
 #include "editor/ToolCommands.h"
-#include "support/RecordingShareService.h"
 
 #include <gtest/gtest.h>
 
@@ -100,22 +100,6 @@ TEST(Haptics, EveryPlayIsRecordedInOrder) {
     EXPECT_EQ(events[1].notification, platform::NotificationFeedback::Success);
     EXPECT_EQ(events[2].impact, platform::ImpactStyle::Medium);
     for (const auto& e : events) EXPECT_EQ(e.source, "app");
-}
-
-TEST(ShareService, WithoutAWindowNothingIsPresentedOrPosted) {
-    QObject observer;
-    int shared = 0;
-    NotificationCenter::defaultCenter().addObserver(&observer, ToolNotification::photoShared,
-                                                    [&](const platform::Notification&) { ++shared; });
-    std::optional<bool> outcome;
-    shareImage(QImage(4, 4, QImage::Format_RGB32), [&](bool completed) { outcome = completed; });
-    EXPECT_EQ(outcome, false);  // the default service has no window: completion at once
-    EXPECT_EQ(shared, 0);
-
-    testsupport::RecordingShareService fake;
-    shareImage(QImage(4, 4, QImage::Format_RGB32));
-    EXPECT_EQ(fake.images.size(), 1);
-    EXPECT_EQ(shared, 1);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The markup tool end to end on real Tesseract: a page drawn here, so every word's box is known.
-#include "editor/ImageSaver.h"
-#include "editor/MarkupViewController.h"
+#include "editor/UndoHistory.h"
+#include "tools/MarkupViewController.h"
 #include "editor/ToolCommands.h"
 #include "platform/ImageAnalyzer.h"
 #include "platform/Scheduler.h"
@@ -68,7 +68,7 @@ TEST_F(MarkupWithTesseract, TapRedactsTheWordUndoRestoresItEraseLeavesOneEntry) 
 
     controller->handleMarkupTap(QPointF(hunter.center()));
     platform::NotificationCenter::defaultCenter().post(ToolNotification::erase);
-    EXPECT_EQ(ImageSaver::listUndoImages().size(), 1);
+    EXPECT_EQ(lumaveil::ImageSaver().listUndoImages().size(), 1);
     EXPECT_EQ(controller->shownImage().cacheKey(), page.image.cacheKey());
 }
 
@@ -76,7 +76,7 @@ TEST_F(MarkupWithTesseract, SearchMarksAllThreeOccurrences) {
     platform::NotificationCenter::defaultCenter().post(ToolNotification::markupByText,
                                                        {{ToolNotification::searchTextKey, "SECRET"}});
     scheduler->runPending();
-    EXPECT_EQ(ImageSaver::listUndoImages().size(), 4);
+    EXPECT_EQ(lumaveil::ImageSaver().listUndoImages().size(), 4);
     std::vector<QRect> boxes;
     for (const testsupport::DrawnWord& word : page.words)
         if (word.text.compare("secret", Qt::CaseInsensitive) == 0) boxes.push_back(word.ink);

@@ -7,9 +7,9 @@
 #include "support/TestPaths.h"
 #include "tools/CategoryItemView.h"
 #include "tools/ToolHostView.h"
-#include "tools/ToolViewController.h"
-#include "editor/MarkupViewController.h"
-#include "editor/ScanViewController.h"
+#include "tools/ToolController.h"
+#include "tools/MarkupViewController.h"
+#include "tools/ScanViewController.h"
 #include "platform/ImageAnalyzer.h"
 
 #include <QDir>
@@ -85,10 +85,17 @@ TEST_F(HomeViewTest, EditorHeightIsWrittenWhenAHostComesOnScreenOnly) {
     EXPECT_EQ(defaults->optDouble("imageHeight"), first);
 
     state.setImageHeight(1);
-    state.setSelectedImage(photo());  // a new photo in the same tool: no new host
+    state.setSelectedImage(state.selectedImage());  // the same photo written again: no new host
     QCoreApplication::processEvents();
     scheduler->runPending();
     EXPECT_EQ(state.imageHeight(), 1);
+
+    state.setSelectedImage(photo());  // a new photo in the same tool: a new host shows it
+    QCoreApplication::processEvents();
+    scheduler->runPending();
+    EXPECT_GT(state.imageHeight(), 1);
+
+    state.setImageHeight(1);
 
     state.setCategoryOption(CategoryOption::draw);
     QCoreApplication::processEvents();

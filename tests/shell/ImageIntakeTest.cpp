@@ -1,4 +1,4 @@
-#include "editor/ImageSaver.h"
+#include "editor/UndoHistory.h"
 #include "platform/Console.h"
 #include "platform/NamedPasteboard.h"
 #include "platform/Scheduler.h"
@@ -228,7 +228,7 @@ class HomeIntake : public ImageIntakeTest, public ::testing::WithParamInterface<
 
 TEST_P(HomeIntake, NewSelectionResetsHistoryAndOptionsButNotTheCategory) {
     const SelectionCase c = GetParam();
-    ImageSaver::saveUndoImage(solid(Qt::gray));
+    lumaveil::ImageSaver().saveUndoImage(solid(Qt::gray));
     state.setCategoryOption(CategoryOption::scan);
     state.setCropOption(CropOption::oneOne);
     state.setFilterOption(FilterOption::noir);
@@ -238,7 +238,7 @@ TEST_P(HomeIntake, NewSelectionResetsHistoryAndOptionsButNotTheCategory) {
     const QImage picked = solid(Qt::red, c.w, c.h);
     state.setSelectedImage(picked);
 
-    EXPECT_TRUE(ImageSaver::listUndoImages().isEmpty());
+    EXPECT_TRUE(lumaveil::ImageSaver().listUndoImages().isEmpty());
     EXPECT_EQ(state.selectedImage().size(), QSize(c.expectW, c.expectH));
     EXPECT_EQ(state.currentImage().cacheKey(), state.selectedImage().cacheKey());
     if (c.w == c.expectW && c.h == c.expectH) {
@@ -262,10 +262,10 @@ INSTANTIATE_TEST_SUITE_P(Table, HomeIntake,
 
 TEST_F(ImageIntakeTest, ClearedSelectionClearsTheCurrentImageAndHistory) {
     state.setSelectedImage(solid(Qt::red));
-    ImageSaver::saveUndoImage(solid(Qt::red));
+    lumaveil::ImageSaver().saveUndoImage(solid(Qt::red));
     state.setSelectedImage(QImage());
     EXPECT_TRUE(state.currentImage().isNull());
-    EXPECT_TRUE(ImageSaver::listUndoImages().isEmpty());
+    EXPECT_TRUE(lumaveil::ImageSaver().listUndoImages().isEmpty());
 }
 
 TEST_F(ImageIntakeTest, PickedFiles) {

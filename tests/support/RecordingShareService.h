@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ShareService.h"
+#include "tools/ShareService.h"
 #include "editor/ToolCommands.h"
 
 #include <QList>

@@ -70,7 +70,7 @@ class CropPresets : public CropTool, public ::testing::WithParamInterface<RatioC
 
 TEST_P(CropPresets, RedrawTheWholeImageToTheRatio) {
     const RatioCase c = GetParam();
-    ImageSaver::saveUndoImage(solid(10, 10, blue));  // the history is left as it is
+    state.history().push(solid(10, 10, blue));  // the history is left as it is
     choose(c.option);
     const QImage result = shown();
     ASSERT_EQ(result.size(), c.size);
@@ -151,7 +151,7 @@ TEST_F(CropTool, TheImageViewIsPlacedOnceAtSetUp) {
 TEST_F(CropTool, NothingToCropFromDoesNothing) {
     state.setCurrentImage({});
     state.setShowBoundingBox(true);
-    state.setImagesCount(5);
+    state.history().presentCount(5);
     choose(CropOption::oneOne);
     EXPECT_EQ(shown(), photo);
     EXPECT_EQ(state.imagesCount(), 5);
@@ -277,7 +277,7 @@ TEST_F(CropTool, AReleasedToolHearsNothingAndClosesItsCropper) {
     host.reset();
     flushDeletes();
     EXPECT_TRUE(cropper.isNull());
-    state.setImagesCount(9);
+    state.history().presentCount(9);
     for (const QString& name : {N::undo, N::save, N::erase, N::crop, N::applyCrop}) post(name);
     EXPECT_EQ(state.imagesCount(), 9);
     EXPECT_TRUE(share.images.isEmpty());

@@ -39,7 +39,7 @@ class UndoBadgeTest : public BarsFixture, public ::testing::WithParamInterface<B
 TEST_P(UndoBadgeTest, TheBadgeCountsStepsBackFromTwoImagesUpAndTheIconTurnsWhite) {
     const BadgeCase c = GetParam();
     auto* bar = show(new DrawTopOptionsView(state), 360);
-    state.setImagesCount(c.imagesCount);
+    state.history().presentCount(c.imagesCount);
     UndoView* undo = bar->undoView();
     QLabel* badge = undo->badge();
     ASSERT_NE(badge, nullptr);
@@ -67,19 +67,19 @@ INSTANTIATE_TEST_SUITE_P(Counts, UndoBadgeTest,
 TEST_F(DrawBarsTest, TheBadgeFollowsTheCountAsItChanges) {
     auto* bar = show(new DrawTopOptionsView(state), 360);
     QLabel* badge = bar->undoView()->badge();
-    state.setImagesCount(2);
+    state.history().presentCount(2);
     EXPECT_TRUE(badge->isVisible());
     EXPECT_EQ(badge->text(), QStringLiteral("1"));
-    state.setImagesCount(5);
+    state.history().presentCount(5);
     EXPECT_EQ(badge->text(), QStringLiteral("4"));
-    state.setImagesCount(1);
+    state.history().presentCount(1);
     EXPECT_FALSE(badge->isVisible());
 }
 
 TEST_F(DrawBarsTest, UndoPostsUndoWithASoftHapticEvenWithNothingToUndo) {
     auto* bar = show(new DrawTopOptionsView(state), 360);
     for (int count : {0, 1, 4}) {
-        state.setImagesCount(count);
+        state.history().presentCount(count);
         tap(bar->undoView());
     }
     EXPECT_EQ(posts.names(), QStringList({ToolNotification::undo, ToolNotification::undo, ToolNotification::undo}));

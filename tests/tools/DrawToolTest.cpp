@@ -97,7 +97,7 @@ TEST_F(DrawTool, UndoTakesBackTheStrokeAndLeavesTheHistory) {
 }
 
 TEST_F(DrawTool, UndoWithoutStrokesOrHistoryChangesNothing) {
-    state.setImagesCount(4);
+    state.history().presentCount(4);
     post(N::undo);
     EXPECT_EQ(files(), 1);
     EXPECT_EQ(state.imagesCount(), 1);
@@ -162,16 +162,16 @@ TEST_F(DrawTool, LeavingCommitsTheStrokesBeforeTheToolGoes) {
     EXPECT_EQ(files(), 2);
     EXPECT_EQ(state.imagesCount(), 2);
     EXPECT_TRUE(inked(state.currentImage().pixelColor(180, 120)));
-    EXPECT_TRUE(inked(ImageSaver::loadUndoImage(ImageSaver::listUndoImages().front()).pixelColor(180, 120)));
+    EXPECT_TRUE(inked(lumaveil::ImageSaver().loadUndoImage(lumaveil::ImageSaver().listUndoImages().front()).pixelColor(180, 120)));
 }
 
 TEST_F(DrawTool, LeavingAfterThePhotoIsDeletedBringsNothingBack) {
     drawStroke();
     // What "Delete this photo?" does before the host is dropped.
-    ImageSaver::removeAllUndoImages();
+    lumaveil::ImageSaver().removeAllUndoImages();
     state.setCurrentImage({});
     state.setSelectedImage({});
-    state.setImagesCount(0);
+    state.history().presentCount(0);
     host.reset();
     EXPECT_EQ(files(), 0);
     EXPECT_TRUE(state.currentImage().isNull());
@@ -181,8 +181,8 @@ TEST_F(DrawTool, LeavingAfterThePhotoIsDeletedBringsNothingBack) {
 TEST_F(DrawTool, LeavingAfterANewPhotoLeavesTheNewHistoryAlone) {
     drawStroke();
     const QImage next = solid(200, 100, blue);
-    ImageSaver::removeAllUndoImages();
-    ImageSaver::saveUndoImage(next);
+    lumaveil::ImageSaver().removeAllUndoImages();
+    lumaveil::ImageSaver().saveUndoImage(next);
     state.setSelectedImage(next);
     state.setCurrentImage(next);
     host.reset();

@@ -181,13 +181,13 @@ TEST_F(FilterTool, AFailingFilterKeepsThePreviewAndState) {
     EXPECT_EQ(state.currentImage(), mono);
 }
 
-TEST_F(FilterTool, BoundingBoxesAreDroppedBeforeAPreview) {
-    ImageSaver::saveUndoImage(solid(160, 120, blue));  // the boxes' image
+TEST_F(FilterTool, TheBoxesOverlayIsLoweredBeforeAPreviewAndNoEntryGoes) {
+    state.history().push(solid(160, 120, blue));  // an ordinary step: the boxes are never an entry
     state.setShowBoundingBox(true);
     choose(FilterOption::tonal);
     EXPECT_FALSE(state.showBoundingBox());
-    EXPECT_EQ(files(), 1);
-    EXPECT_EQ(state.imagesCount(), 1);
+    EXPECT_EQ(files(), 2);
+    EXPECT_EQ(state.imagesCount(), 2);
 }
 
 TEST_F(FilterTool, CommitAddsThePreviewToTheHistoryAndResetsTheOption) {

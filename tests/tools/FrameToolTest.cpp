@@ -174,7 +174,7 @@ class FrameTool : public ToolFixture {
 protected:
     void SetUp() override {
         ToolFixture::SetUp();
-        for (int i = 0; i < 3; ++i) ImageSaver::saveUndoImage(solid(10, 10, blue));  // left alone by the tool
+        for (int i = 0; i < 3; ++i) lumaveil::ImageSaver().saveUndoImage(solid(10, 10, blue));  // left alone by the tool
         state.setImageHeight(500);
         host = std::make_unique<FrameView>(photo, state);
         host->resize(400, 600);

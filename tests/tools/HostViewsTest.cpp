@@ -9,8 +9,8 @@
 #include "tools/SearchTextPrompt.h"
 #include "tools/ScanView.h"
 
-#include "editor/MarkupViewController.h"
-#include "editor/ScanViewController.h"
+#include "tools/MarkupViewController.h"
+#include "tools/ScanViewController.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -97,8 +97,8 @@ TEST_F(HostViewsTest, TheSearchPromptMarksEveryMatchingWordInTheHostedTool) {
 }
 
 TEST_F(HostViewsTest, TheScanHostLeavesOneHistoryImageAndACountOfOne) {
-    for (QColor c : {red, green}) ImageSaver::saveUndoImage(solid(10, 10, c));
-    state.setImagesCount(5);
+    for (QColor c : {red, green}) lumaveil::ImageSaver().saveUndoImage(solid(10, 10, c));
+    state.history().presentCount(5);
     ScanView host(photo, recognizer, state);
     EXPECT_EQ(host.controller()->shownImage(), photo);
     EXPECT_EQ(files(), 1);
@@ -110,11 +110,11 @@ TEST_F(HostViewsTest, TheScanHostLeavesOneHistoryImageAndACountOfOne) {
     EXPECT_EQ(files(), 1);
 }
 
-TEST_F(HostViewsTest, TheScanCountIsSkippedWhenTheHostIsGoneFirst) {
-    state.setImagesCount(5);
+TEST_F(HostViewsTest, TheScanCountFollowsTheHistoryEvenWhenTheHostIsGoneFirst) {
+    state.history().presentCount(5);
     { ScanView host(photo, recognizer, state); }
     scheduler->runPending();
-    EXPECT_EQ(state.imagesCount(), 5);
+    EXPECT_EQ(state.imagesCount(), 1);
 }
 
 TEST_F(HostViewsTest, CtrlBShowsAndHidesTheRecognisedBoxesOfTheMarkupTool) {
@@ -122,18 +122,20 @@ TEST_F(HostViewsTest, CtrlBShowsAndHidesTheRecognisedBoxesOfTheMarkupTool) {
     settle(host);
     host.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
-    const QImage plain = host.controller()->shownImage();
+    const QImage plain = host.controller()->imageView()->image();
     QTest::keyClick(&host, Qt::Key_B, Qt::ControlModifier);
     EXPECT_TRUE(posts.names().contains(ToolNotification::toggleShowingBoundingBox));
     ASSERT_TRUE(QTest::qWaitFor([&] { return host.controller()->isIdle(); }, 5000));
     EXPECT_TRUE(state.showBoundingBox());
-    const QImage boxed = host.controller()->shownImage();
-    EXPECT_NE(boxed, plain) << "the boxes are drawn";
+    const QImage boxed = host.controller()->imageView()->image();
+    EXPECT_NE(boxed, plain) << "the boxes are drawn over the view";
+    EXPECT_EQ(host.controller()->shownImage(), plain) << "never into the picture";
 
     QTest::keyClick(&host, Qt::Key_B, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return host.controller()->isIdle(); }, 5000));
     EXPECT_FALSE(state.showBoundingBox());
-    EXPECT_NE(host.controller()->shownImage(), boxed) << "back to the picture without boxes";
+    EXPECT_NE(host.controller()->imageView()->image(), boxed) << "back to the picture without boxes";
+    EXPECT_EQ(host.controller()->imageView()->image(), plain);
 }
 
 }  // namespace

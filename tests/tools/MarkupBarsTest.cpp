@@ -294,7 +294,7 @@ TEST_F(MarkupBarsTest, CancelPostsNothingAndDropsTheTypedText) {
 }
 
 TEST_F(MarkupBarsTest, TheLeftGroupHoldsUndoAndEraseOnTheSecondaryColour) {
-    state.setImagesCount(3);
+    state.history().presentCount(3);
     auto* bar = show(new AnnotationTopOptionsView(state), 400);
     EXPECT_EQ(bar->height(), 50);
     EXPECT_LT(bar->undoView()->mapTo(bar, QPoint()).x(), bar->eraseView()->mapTo(bar, QPoint()).x());

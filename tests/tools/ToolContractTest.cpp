@@ -1,7 +1,7 @@
 #include "ToolFixture.h"
 
 #include "editor/ToolCommands.h"
-#include "tools/ToolViewController.h"
+#include "tools/ToolController.h"
 
 #include <gtest/gtest.h>
 
@@ -17,21 +17,21 @@ namespace N = ToolNotification;
 
 // The smallest tool on the contract: it takes the background tool's column of the table and
 // commits on "AddBackground".
-class MinimalTool : public ToolViewController {
+class MinimalTool : public ToolController {
 public:
-    explicit MinimalTool(StateManager& state) : ToolViewController(ToolKind::background, state) {}
+    explicit MinimalTool(StateManager& state) : ToolController(ToolKind::background, state) {}
     void setImage(const QImage& image) { adoptImage(image, true); }
     void setUp() { observeToolNotifications(); }
     void show(const QImage& image) { showImage(image); }
     int commits = 0;
 
 protected:
-    void handleToolCommand(const QString& name) override {
-        if (name == N::addBackground) {
+    void handleToolCommand(ToolCommand command, const platform::Notification& notification) override {
+        if (command == ToolCommand::addBackground) {
             ++commits;
             commitShownImage([this] { stateManager().setBackgroundOption(BackgroundOption::gradient1); });
         } else {
-            ToolViewController::handleToolCommand(name);
+            ToolController::handleToolCommand(command, notification);
         }
     }
 };
@@ -42,7 +42,7 @@ struct TableCase {
 };
 
 std::string kindName(ToolKind kind) {
-    constexpr const char* names[] = {"draw", "crop", "filter", "frame", "background"};
+    constexpr const char* names[] = {"draw", "crop", "filter", "frame", "background", "markup", "scan"};
     return names[int(kind)];
 }
 
@@ -58,7 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
                       TableCase{ToolKind::crop, {"Undo", "Save", "Erase", "Crop", "ApplyCrop"}},
                       TableCase{ToolKind::filter, {"Save", "Filter", "ApplyFilter"}},
                       TableCase{ToolKind::frame, {"Save", "ApplyDeviceFrame", "Erase"}},
-                      TableCase{ToolKind::background, {"Undo", "Save", "Erase", "AddBackground"}}),
+                      TableCase{ToolKind::background, {"Undo", "Save", "Erase", "AddBackground"}},
+                      TableCase{ToolKind::markup,
+                                {"Undo", "Save", "Erase", "ToggleShowingBoundingBox", "ToggleDetectingType",
+                                 "MarkupByText"}},
+                      TableCase{ToolKind::scan, {"Save", "ToggleDetectingType"}}),
     [](const auto& info) { return kindName(info.param.kind); });
 
 class ToolContract : public ToolFixture {
@@ -70,22 +74,34 @@ protected:
     }
     // Leaves the history holding `colours`, oldest first.
     void historyOf(std::initializer_list<QColor> colours) {
-        ImageSaver::removeAllUndoImages();
-        for (QColor c : colours) ImageSaver::saveUndoImage(solid(20, 20, c));
+        lumaveil::ImageSaver().removeAllUndoImages();
+        for (QColor c : colours) lumaveil::ImageSaver().saveUndoImage(solid(20, 20, c));
         ASSERT_EQ(files(), int(colours.size()));
     }
 
     std::unique_ptr<MinimalTool> tool = std::make_unique<MinimalTool>(state);
 };
 
-TEST_F(ToolContract, StartingResetsTheHistoryAndPublishesOnALaterTurn) {
-    ImageSaver::saveUndoImage(solid(20, 20, blue));
-    ImageSaver::saveUndoImage(solid(20, 20, green));
+TEST(ToolCommandTable, EveryCommandTravelsUnderItsOwnNameAndBack) {
+    const QStringList names{"Undo", "Save", "Erase", "ToggleShowingBoundingBox", "ToggleDetectingType",
+                            "MarkupByText", "Crop", "ApplyCrop", "Filter", "ApplyFilter", "ApplyDeviceFrame",
+                            "AddBackground"};
+    for (int i = 0; i < names.size(); ++i) {
+        const auto command = ToolCommand(i);
+        EXPECT_EQ(notificationName(command), names[i]);
+        EXPECT_EQ(toolCommandNamed(names[i]), command);
+    }
+    EXPECT_EQ(toolCommandNamed("PhotoShared"), std::nullopt);
+}
+
+TEST_F(ToolContract, StartingResetsTheHistoryAndPublishesTheImageOnALaterTurn) {
+    lumaveil::ImageSaver().saveUndoImage(solid(20, 20, blue));
+    lumaveil::ImageSaver().saveUndoImage(solid(20, 20, green));
     tool->setImage(solid(40, 20, red));
     EXPECT_EQ(files(), 1);
     EXPECT_TRUE(near(newestColour(), red));
     EXPECT_TRUE(near(centre(tool->imageView()->image()), red));
-    EXPECT_EQ(state.imagesCount(), 0);
+    EXPECT_EQ(state.imagesCount(), 1);  // the history publishes its own count at once
     EXPECT_TRUE(state.currentImage().isNull());
     scheduler->runPending();
     EXPECT_EQ(state.imagesCount(), 1);
@@ -96,7 +112,7 @@ TEST_F(ToolContract, AToolReleasedBeforeThatTurnPublishesNothing) {
     tool->setImage(solid(40, 20, red));
     tool.reset();
     scheduler->runPending();
-    EXPECT_EQ(state.imagesCount(), 0);
+    EXPECT_EQ(state.imagesCount(), 1);  // the history holds the image either way
     EXPECT_TRUE(state.currentImage().isNull());
 }
 
@@ -125,8 +141,8 @@ class HistoryUndo : public ToolContract, public ::testing::WithParamInterface<Un
 TEST_P(HistoryUndo, StepsBackThroughTheHistory) {
     const UndoCase c = GetParam();
     startWith(solid(20, 20, white));
-    ImageSaver::removeAllUndoImages();
-    for (QColor colour : c.history) ImageSaver::saveUndoImage(solid(20, 20, colour));
+    lumaveil::ImageSaver().removeAllUndoImages();
+    for (QColor colour : c.history) lumaveil::ImageSaver().saveUndoImage(solid(20, 20, colour));
     state.setShowBoundingBox(c.boxesShown);
 
     post(N::undo);
@@ -151,8 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ToolContract, UndoWithAnEmptyHistoryOnlyPublishes) {
     startWith(solid(20, 20, white));
-    ImageSaver::removeAllUndoImages();
-    state.setImagesCount(5);
+    lumaveil::ImageSaver().removeAllUndoImages();
+    state.history().presentCount(5);
     post(N::undo);
     EXPECT_EQ(state.imagesCount(), 0);
     EXPECT_TRUE(near(centre(state.currentImage()), white));
@@ -220,22 +236,22 @@ TEST_F(ToolContract, CommitAppendsTheShownImageAndResetsTheOption) {
     EXPECT_EQ(state.imageSize(), QSizeF(30, 10));
 }
 
-TEST_F(ToolContract, CommitWithBoxesShownDropsTheBoxesImageFirst) {
+TEST_F(ToolContract, CommitWithBoxesShownLowersTheOverlayAndKeepsEveryEntry) {
     startWith(solid(20, 20, white));
-    historyOf({red, green});  // green stands for the boxes' image
+    historyOf({red, green});  // the boxes are an overlay: green is an ordinary step
     tool->show(solid(20, 20, blue));
     state.setShowBoundingBox(true);
     post(N::addBackground);
-    EXPECT_EQ(files(), 2);
+    EXPECT_EQ(files(), 3);
     EXPECT_TRUE(near(newestColour(), blue));
     EXPECT_FALSE(state.showBoundingBox());
-    EXPECT_TRUE(near(centre(state.currentImage()), red));
+    EXPECT_TRUE(near(centre(state.currentImage()), blue));
 }
 
 TEST_F(ToolContract, AReleasedToolHearsNothing) {
     startWith(solid(20, 20, white));
     tool.reset();
-    state.setImagesCount(7);
+    state.history().presentCount(7);
     for (const QString& name : {N::undo, N::save, N::erase, N::addBackground}) post(name);
     EXPECT_EQ(state.imagesCount(), 7);
     EXPECT_TRUE(share.images.isEmpty());
@@ -252,7 +268,7 @@ class ImageViewSizing : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(ImageViewSizing, HeightIsCappedByTheEditorAreaAndTheWidth) {
     const SizeCase c = GetParam();
-    EXPECT_EQ(ToolViewController::fittedImageSize(c.image, c.viewWidth, c.imageHeight), c.expected);
+    EXPECT_EQ(ToolController::fittedImageSize(c.image, c.viewWidth, c.imageHeight), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ImageViewSizing,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/ImageSaver.h"
+#include "editor/UndoHistory.h"
 #include "editor/StateManager.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Scheduler.h"
@@ -40,13 +40,13 @@ class ToolFixture : public testsupport::TestPaths {
 protected:
     void SetUp() override {
         TestPaths::SetUp();
-        ASSERT_TRUE(lumaveil::ImageSaver::listUndoImages().isEmpty());
+        ASSERT_TRUE(lumaveil::ImageSaver().listUndoImages().isEmpty());
     }
 
-    static int files() { return int(lumaveil::ImageSaver::listUndoImages().size()); }
+    static int files() { return int(lumaveil::ImageSaver().listUndoImages().size()); }
     static QColor newestColour() {
-        const QStringList list = lumaveil::ImageSaver::listUndoImages();
-        return list.isEmpty() ? QColor() : centre(lumaveil::ImageSaver::loadUndoImage(list.front()));
+        const QStringList list = lumaveil::ImageSaver().listUndoImages();
+        return list.isEmpty() ? QColor() : centre(lumaveil::ImageSaver().loadUndoImage(list.front()));
     }
     static void post(const QString& name) { platform::NotificationCenter::defaultCenter().post(name); }
     static qint64 imageGenerated() { return platform::UserDefaults::standard().integer(QStringLiteral("imageGenerated")); }

@@ -22,9 +22,9 @@ protected:
     void pickPhoto() {
         state.setSelectedImage(photo);
         state.setCurrentImage(photo);
-        state.setImagesCount(3);
+        state.history().presentCount(3);
         state.setImageHeight(500);
-        for (QColor c : {red, green, blue}) ImageSaver::saveUndoImage(solid(20, 20, c));
+        for (QColor c : {red, green, blue}) lumaveil::ImageSaver().saveUndoImage(solid(20, 20, c));
         ASSERT_EQ(files(), 3);
     }
 

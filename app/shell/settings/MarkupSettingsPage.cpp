@@ -2,7 +2,9 @@
 
 #include "SettingsSection.h"
 
+#include "editor/MarkupSettings.h"
 #include "editor/StateManager.h"
+#include "platform/SystemColors.h"
 #include "platform/UserDefaults.h"
 #include "shell/StoredPreferences.h"
 
@@ -58,7 +60,89 @@ QComboBox* makePicker(QWidget* parent, const QString& key, T fallback, const std
     return combo;
 }
 
+// One row per page: its title, its colour (if any) and its controls, each in a section; a control in
+// the section "Color" joins the colour's row.
+struct Control {
+    const char* section;
+    const char* title;
+    const char* key;
+};
+
+struct PageRow {
+    SettingsPage page;
+    const char* title;
+    std::optional<MarkupSettingsPage::ColorSetting> color;
+    std::vector<Control> controls;
+};
+
+const std::vector<PageRow>& pageTable() {
+    using C = MarkupSettingsPage::ColorSetting;
+    namespace SystemColors = platform::SystemColors;
+    static const std::vector<PageRow> table{
+        {SettingsPage::redact,
+         QT_TRANSLATE_NOOP("MarkupSettingsPage", "Redact Settings"),
+         C{QStringLiteral("redactColorHex"), SystemColors::black(), &StateManager::redactColor,
+           &StateManager::setRedactColor, &StateManager::redactColorChanged},
+         {{"Size", "Default Size", "redactSize"}, {"Corner", "Rounded Corner", "redactRoundedCorner"}}},
+        {SettingsPage::highlight,
+         QT_TRANSLATE_NOOP("MarkupSettingsPage", "Highlight Settings"),
+         C{QStringLiteral("highlightColorHex"), SystemColors::systemGreen(), &StateManager::highlightColor,
+           &StateManager::setHighlightColor, &StateManager::highlightColorChanged},
+         {{"Color", "Opacity", "highlightOpacity"},
+          {"Size", "Default Size", "highlightSize"},
+          {"Corner", "Rounded Corner", "highlightRoundedCorner"}}},
+        {SettingsPage::strike,
+         QT_TRANSLATE_NOOP("MarkupSettingsPage", "Strike Settings"),
+         C{QStringLiteral("strikeColorHex"), SystemColors::black(), &StateManager::strikeColor,
+           &StateManager::setStrikeColor, &StateManager::strikeColorChanged},
+         {{"Size", "Default Thickness", "strikeSize"}}},
+        {SettingsPage::underline,
+         QT_TRANSLATE_NOOP("MarkupSettingsPage", "Underline Settings"),
+         C{QStringLiteral("underlineColorHex"), SystemColors::systemBlue(), &StateManager::underlineColor,
+           &StateManager::setUnderlineColor, &StateManager::underlineColorChanged},
+         {{"Size", "Default Thickness", "underlineSize"}}},
+        {SettingsPage::blur, QT_TRANSLATE_NOOP("MarkupSettingsPage", "Blur Settings"), std::nullopt,
+         {{"Size", "Default Blur Radius", "blurRadius"}}},
+    };
+    return table;
+}
+
 }  // namespace
+
+MarkupSettingsPage* MarkupSettingsPage::make(SettingsPage page, StateManager& state, QWidget* parent) {
+    for (const PageRow& row : pageTable()) {
+        if (row.page != page) continue;
+        auto* built = new MarkupSettingsPage(tr(row.title), state, parent);
+        SettingsSection* colorSection = row.color ? built->addColorSection(*row.color) : nullptr;
+        SettingsSection* current = nullptr;
+        QString currentTitle;
+        for (const Control& control : row.controls) {
+            SettingsSection* section = nullptr;
+            if (colorSection && qstrcmp(control.section, "Color") == 0) {
+                section = colorSection;
+            } else {
+                if (!current || currentTitle != QLatin1String(control.section))
+                    current = built->addSection(tr(control.section));
+                currentTitle = QLatin1String(control.section);
+                section = current;
+            }
+            built->addSetting(section, tr(control.title), QString::fromLatin1(control.key));
+        }
+        return built;
+    }
+    return nullptr;
+}
+
+void MarkupSettingsPage::addSetting(SettingsSection* section, const QString& title, const QString& key) {
+    const MarkupSetting& setting = markupSetting(key);
+    switch (setting.type) {
+        case MarkupSetting::Type::sizeFactor: return addPicker(section, title, key, setting.defaultValue, sizes());
+        case MarkupSetting::Type::opacity: return addPicker(section, title, key, setting.defaultValue, opacities());
+        case MarkupSetting::Type::radius:
+            return addPicker(section, title, key, int(setting.defaultValue), blurRadiuses());
+        case MarkupSetting::Type::flag: return addToggle(section, title, key);
+    }
+}
 
 const std::vector<double>& MarkupSettingsPage::sizes() {
     static const std::vector<double> values = tenths(5, 15);

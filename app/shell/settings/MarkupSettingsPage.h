@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SettingsListPage.h"
+#include "SettingsPages.h"
 
 #include <QColor>
 #include <QColorDialog>
@@ -19,13 +20,17 @@ namespace lumaveil {
 class SettingsSection;
 class StateManager;
 
-// What the markup settings pages share. Each page edits stored settings of one markup: pickers and
-// toggles write their key in the standard preferences on a user's choice only (an absent key shows
-// the default and stays absent), and the colour row edits a StateManager colour that is stored as
-// six hex digits while the page is on screen.
+// The five markup settings pages (redact, highlight, strike, underline, blur), each a row of one page
+// table built by make(). A page edits stored settings of one markup: pickers and toggles write their
+// key in the standard preferences on a user's choice only (an absent key shows the default from the
+// markup settings table and stays absent), and the colour row edits a StateManager colour that is
+// stored as six hex digits while the page is on screen.
 class MarkupSettingsPage : public SettingsListPage {
     Q_OBJECT
 public:
+    // The page of one markup; null for a page that is not a markup's.
+    static MarkupSettingsPage* make(SettingsPage page, StateManager& state, QWidget* parent = nullptr);
+
     // The choice lists: sizes 0.5 to 1.5, opacities 0.1 to 1.0, blur radii 4 to 40.
     static const std::vector<double>& sizes();
     static const std::vector<double>& opacities();
@@ -51,7 +56,7 @@ public:
     // The colour picker while it is open: not modal, so a test can choose with it and accept it.
     QColorDialog* colorDialog() const { return colorDialog_; }
 
-protected:
+private:
     MarkupSettingsPage(const QString& title, StateManager& state, QWidget* parent);
 
     // The section "Color" with the row "Default Color"; returns it so a page can add rows.
@@ -61,7 +66,10 @@ protected:
     void addPicker(SettingsSection* section, const QString& title, const QString& key, int fallback,
                    const std::vector<int>& choices);
     void addToggle(SettingsSection* section, const QString& title, const QString& key);
+    // A control for the table row of `key`: a picker of its choices, or a toggle.
+    void addSetting(SettingsSection* section, const QString& title, const QString& key);
 
+protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 

@@ -2,11 +2,7 @@
 
 #include "DetectLanguageView.h"
 #include "DetectStrategiesView.h"
-#include "SettingsBlurView.h"
-#include "SettingsHighlightView.h"
-#include "SettingsRedactView.h"
-#include "SettingsStrikeView.h"
-#include "SettingsUnderlineView.h"
+#include "MarkupSettingsPage.h"
 
 namespace lumaveil {
 
@@ -17,15 +13,11 @@ QWidget* makeSettingsPage(SettingsPage page, StateManager& state, QWidget* paren
         case SettingsPage::detectStrategies:
             return new DetectStrategiesView(state, parent);
         case SettingsPage::redact:
-            return new SettingsRedactView(state, parent);
         case SettingsPage::highlight:
-            return new SettingsHighlightView(state, parent);
         case SettingsPage::strike:
-            return new SettingsStrikeView(state, parent);
         case SettingsPage::underline:
-            return new SettingsUnderlineView(state, parent);
         case SettingsPage::blur:
-            return new SettingsBlurView(state, parent);
+            return MarkupSettingsPage::make(page, state, parent);
     }
     return nullptr;
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "DetectedRect.h"
-#include "DetectionSettings.h"
-#include "StateManager.h"
+#include "editor/DetectedRect.h"
+#include "editor/DetectionSettings.h"
+#include "editor/StateManager.h"
+#include "ToolController.h"
 
 #include "platform/ImageAnalysisInteraction.h"
 #include "platform/TextObservation.h"
@@ -18,14 +19,16 @@
 
 namespace lumaveil {
 
-// What the markup and scan tools share: an image in a zooming view, its text recognised once off
-// the main thread, boxes per word or per line in image pixels, the hit test of a tap, the delayed
-// set-up and the spinner, and the save hand-off. Main thread only.
+// What the markup and scan tools add to the tool contract: an image in a zooming view, its text
+// recognised once off the main thread, boxes per word or per line in image pixels, the hit test of a
+// tap, the delayed set-up and the spinner. While the document's boxes overlay is up, the view shows the
+// recognised boxes over the image; the image the tool marks, shares and keeps in the history never has
+// them. Main thread only.
 //
 // Life: the host makes the controller, hands it an image, and shows it. The first show counts as
 // "the view loaded": one second later the set-up runs (views, live text, recognition, commands),
 // and 1.5 s after that the spinner goes. Commands posted before the set-up are not received.
-class TextImageController : public QWidget {
+class TextImageController : public ToolController {
     Q_OBJECT
 public:
     static constexpr double setupDelaySeconds = 1.0;
@@ -35,7 +38,7 @@ public:
     ~TextImageController() override;
 
     // Runs once, on the first show, unless called before.
-    void viewDidLoad();
+    void viewDidLoad() override;
 
     bool isSetUp() const { return setUp_; }
     bool isRecognized() const { return recognized_; }
@@ -43,8 +46,8 @@ public:
     const std::optional<DetectedRect>& selectedRect() const { return selectedRect_; }
     std::optional<QPointF> selectedPoint() const { return selectedPoint_; }
     double pointSize() const { return pointSize_; }
-    QImage shownImage() const { return imageView_->image(); }
-    QImage originalImage() const { return originalImage_; }
+    QImage shownImage() const override { return shown_; }
+    void saveImage() override;
 
     platform::ZoomableImageView* imageView() const { return imageView_; }
     platform::ImageAnalysisInteraction* interaction() const { return interaction_; }
@@ -52,7 +55,7 @@ public:
     QWidget* loadingView() const { return loadingView_; }
 
 protected:
-    TextImageController(platform::TextRecognizer& recognizer, StateManager& state, QWidget* parent);
+    TextImageController(ToolKind kind, platform::TextRecognizer& recognizer, StateManager& state, QWidget* parent);
 
     // A new image: shown, kept as the original; the boxes, the selection and the observations of any
     // earlier image are dropped so none of its words can be marked or copied.
@@ -75,12 +78,12 @@ protected:
     // box passed on the way clears the selection. Nothing, and no change, while the view has no size.
     std::optional<DetectedRect> hitTest(QPointF point);
 
-    virtual void showImage(const QImage& image);
+    void showImage(const QImage& image) override;
     // The newest history entry, or the original when the history is empty. A file that can't be read
     // shows no image.
     void showNewestEntryOrOriginal();
-    void publishImagesCount();
-    void saveImage();
+    // Puts the shown image in the view, with the recognised boxes over it while the overlay is up.
+    void refreshView();
 
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -95,7 +98,7 @@ protected:
     std::optional<DetectedRect> selectedRect_;
     std::optional<QPointF> selectedPoint_;
     double pointSize_ = defaultPointSize;
-    QImage originalImage_;
+    QImage shown_;
 
 private:
     void layoutImageView();

@@ -1,16 +1,15 @@
 #include "TextImageController.h"
 
-#include "Haptics.h"
-#include "ImageSaver.h"
-#include "TextDetection.h"
-#include "ToolCommands.h"
+#include "editor/Haptics.h"
+#include "editor/TextDetection.h"
+#include "editor/ToolCommands.h"
 
 #include "components/ActivityIndicator.h"
 #include "platform/Console.h"
 #include "platform/ImageAnalyzer.h"
 #include "platform/Scheduler.h"
 #include "platform/UserDefaults.h"
-#include "shell/ShareService.h"
+#include "tools/ShareService.h"
 
 #include <QResizeEvent>
 #include <QShowEvent>
@@ -19,8 +18,9 @@
 
 namespace lumaveil {
 
-TextImageController::TextImageController(platform::TextRecognizer& recognizer, StateManager& state, QWidget* parent)
-    : QWidget(parent),
+TextImageController::TextImageController(ToolKind kind, platform::TextRecognizer& recognizer, StateManager& state,
+                                         QWidget* parent)
+    : ToolController(kind, state, ViewKind::ownView, parent),
       state_(state),
       recognizer_(recognizer),
       imageView_(new platform::ZoomableImageView(this)),
@@ -29,12 +29,13 @@ TextImageController::TextImageController(platform::TextRecognizer& recognizer, S
     interaction_->setDelegate([this](QPointF point, platform::ImageAnalysisInteraction::InteractionTypes types) {
         return shouldBeginAt(point, types);
     });
+    connect(&state.document(), &EditorDocument::boxesChanged, this, &TextImageController::refreshView);
 }
 
-TextImageController::~TextImageController() { toolControllerDeinit(this); }
+TextImageController::~TextImageController() = default;
 
 void TextImageController::takeImage(const QImage& image) {
-    originalImage_ = image;
+    keepOriginalImage(image);
     detectedRects_.clear();
     selectedRect_.reset();
     selectedPoint_.reset();
@@ -45,8 +46,8 @@ void TextImageController::takeImage(const QImage& image) {
 }
 
 void TextImageController::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (!event->spontaneous()) viewDidLoad();
+    QWidget::showEvent(event);  // the text tools load only on a real show, with their own delay
+    if (!event->spontaneous()) loadViewIfNeeded();
 }
 
 void TextImageController::viewDidLoad() {
@@ -75,17 +76,18 @@ void TextImageController::configureViews() {
 
 // The image view keeps the image's aspect ratio: as tall as the editor allows, never wider than the view.
 void TextImageController::layoutImageView() {
-    if (originalImage_.isNull() || originalImage_.height() <= 0) {
+    const QImage original = originalImage();
+    if (original.isNull() || original.height() <= 0) {
         imageView_->setImageViewSize(QSizeF(width(), height()));
         return;
     }
-    const double aspect = double(originalImage_.width()) / originalImage_.height();
+    const double aspect = double(original.width()) / original.height();
     const double h = std::min(double(state_.imageHeight()), width() / aspect);
     imageView_->setImageViewSize(QSizeF(aspect * h, h));
 }
 
 void TextImageController::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
+    ToolController::resizeEvent(event);
     imageView_->setGeometry(rect());
     if (setUp_) layoutImageView();
     if (loadingView_) loadingView_->move(rect().center() - loadingView_->rect().center());
@@ -142,21 +144,28 @@ std::optional<DetectedRect> TextImageController::hitTest(QPointF point) {
     return std::nullopt;
 }
 
-void TextImageController::showImage(const QImage& image) { imageView_->setImage(image); }
+void TextImageController::showImage(const QImage& image) {
+    shown_ = image;
+    document().show(image);
+    refreshView();
+}
+
+void TextImageController::refreshView() {
+    // Only the markup tool offers the overlay.
+    if (kind() != ToolKind::markup || !state_.showBoundingBox() || observations_.empty() || shown_.isNull()) {
+        imageView_->setImage(shown_);
+        return;
+    }
+    // Drawn on a copy for the view only: the boxes never reach a markup, the history or a share.
+    const auto drawn = drawBoundingBoxes(observations_, shown_, state_.detectStrategy(), pointSize_);
+    imageView_->setImage(drawn && !drawn->image.isNull() ? drawn->image : shown_);
+}
 
 void TextImageController::showNewestEntryOrOriginal() {
-    const QStringList entries = ImageSaver::listUndoImages();
-    showImage(entries.isEmpty() ? originalImage_ : ImageSaver::loadUndoImage(entries.first()));
+    const QImage newest = history().newest();
+    showImage(newest.isNull() ? originalImage() : newest);
 }
 
-void TextImageController::publishImagesCount() { state_.setImagesCount(int(ImageSaver::listUndoImages().size())); }
-
-void TextImageController::saveImage() {
-    const QImage image = shownImage();
-    if (image.isNull()) return;
-    shareImage(image);
-    auto& defaults = platform::UserDefaults::standard();
-    defaults.set(QStringLiteral("imageGenerated"), defaults.integer(QStringLiteral("imageGenerated")) + 1);
-}
+void TextImageController::saveImage() { shareShownImage(); }
 
 }  // namespace lumaveil

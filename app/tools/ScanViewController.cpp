@@ -1,8 +1,7 @@
 #include "ScanViewController.h"
 
-#include "Haptics.h"
-#include "ImageSaver.h"
-#include "ToolCommands.h"
+#include "editor/Haptics.h"
+#include "editor/ToolCommands.h"
 
 #include "platform/Scheduler.h"
 
@@ -14,7 +13,7 @@
 namespace lumaveil {
 
 ScanViewController::ScanViewController(platform::TextRecognizer& recognizer, StateManager& state, QWidget* parent)
-    : TextImageController(recognizer, state, parent),
+    : TextImageController(ToolKind::scan, recognizer, state, parent),
       liveTextButton_(new QPushButton(QStringLiteral("Live Text"), this)),
       liveTextPanel_(new QPlainTextEdit(this)) {
     liveTextButton_->setCheckable(true);
@@ -36,17 +35,19 @@ ScanViewController::ScanViewController(platform::TextRecognizer& recognizer, Sta
 
 void ScanViewController::setScanImage(const QImage& image) {
     takeImage(image);
-    ImageSaver::removeAllUndoImages();
-    ImageSaver::saveUndoImage(image);
-    platform::Scheduler::shared().mainAsync(this, [this] { state_.setImagesCount(1); });
+    history().resetTo(image);
 }
 
 void ScanViewController::runSetup() {
     configureViews();
     attachInteraction(false);  // the scan tool keeps the live-text panel available
     recognizeText();
-    observeToolNotification(this, ToolNotification::save, &ScanViewController::saveImage);
-    observeToolNotification(this, ToolNotification::toggleDetectingType, &ScanViewController::toggleDetectingType);
+    observeToolNotifications();
+}
+
+void ScanViewController::handleToolCommand(ToolCommand command, const platform::Notification& notification) {
+    if (command == ToolCommand::toggleDetectingType) toggleDetectingType();
+    else TextImageController::handleToolCommand(command, notification);
 }
 
 void ScanViewController::applyObservations(const std::vector<platform::TextObservation>& observations,
@@ -80,11 +81,8 @@ void ScanViewController::copyTappedWord() {
 }
 
 void ScanViewController::toggleDetectingType() {
-    // The scan tool never draws boxes into the history, so a shown-boxes flag left by the markup tool
-    // must not cost this history its entry.
     selectedRect_.reset();
     cutBoxes(state_.detectStrategy());
-    publishImagesCount();
 }
 
 void ScanViewController::resizeEvent(QResizeEvent* event) {

@@ -1,5 +1,5 @@
-#include "editor/ImageSaver.h"
-#include "editor/MarkupViewController.h"
+#include "editor/UndoHistory.h"
+#include "tools/MarkupViewController.h"
 #include "editor/ToolCommands.h"
 #include "support/ControllerFixture.h"
 
@@ -44,7 +44,7 @@ protected:
         post(ToolNotification::markupByText, {{ToolNotification::searchTextKey, text}});
         scheduler->runPending();
     }
-    int historySize() { return int(ImageSaver::listUndoImages().size()); }
+    int historySize() { return int(lumaveil::ImageSaver().listUndoImages().size()); }
 };
 
 TEST_F(MarkupViewControllerTest, RecognitionPutsTheImageInTheHistoryAndCutsTheWords) {
@@ -137,8 +137,8 @@ TEST_F(MarkupViewControllerTest, UndoStepsBackThenResetsToTheOriginal) {
 
 TEST_F(MarkupViewControllerTest, UndoWithAnEmptyHistoryOnlyPublishes) {
     auto controller = ready();
-    ImageSaver::removeAllUndoImages();
-    state.setImagesCount(7);
+    lumaveil::ImageSaver().removeAllUndoImages();
+    state.history().presentCount(7);
     post(ToolNotification::undo);
     EXPECT_EQ(state.imagesCount(), 0);
     EXPECT_EQ(state.currentImage().cacheKey(), controller->shownImage().cacheKey());
@@ -169,40 +169,48 @@ TEST_F(MarkupViewControllerTest, ShowingAndHidingTheBoxesLeavesTheHistoryAsItWas
     post(ToolNotification::undo);
     ASSERT_EQ(historySize(), 2);
 
+    const qint64 marked = controller->shownImage().cacheKey();
+    EXPECT_NE(marked, before);  // read back from the history
     post(ToolNotification::toggleShowingBoundingBox);
     EXPECT_TRUE(state.showBoundingBox());
-    EXPECT_EQ(historySize(), 3);
-    EXPECT_EQ(controller->shownImage().pixelColor(300, 10), QColor(Qt::white));
-    const QColor drawn = controller->shownImage().pixelColor(upperSecretBox.center());
-    EXPECT_GT(drawn.red(), drawn.blue()) << "orange boxes drawn in";
+    EXPECT_EQ(historySize(), 2);
+    const QImage view = controller->imageView()->image();
+    EXPECT_EQ(view.pixelColor(300, 10), QColor(Qt::white));
+    const QColor drawn = view.pixelColor(upperSecretBox.center());
+    EXPECT_GT(drawn.red(), drawn.blue()) << "orange boxes drawn over the view";
+    EXPECT_EQ(controller->shownImage().cacheKey(), marked) << "never into the image";
 
     post(ToolNotification::toggleShowingBoundingBox);
     EXPECT_FALSE(state.showBoundingBox());
     EXPECT_EQ(historySize(), 2);
     EXPECT_FALSE(controller->selectedRect());
     EXPECT_EQ(centreOf(controller->shownImage(), numberBox), QColor(Qt::black));
-    EXPECT_NE(controller->shownImage().cacheKey(), before);  // read back from the history
+    EXPECT_EQ(centreOf(controller->imageView()->image(), upperSecretBox), wordGrey);
+    EXPECT_EQ(controller->shownImage().cacheKey(), marked);
 }
 
 TEST_F(MarkupViewControllerTest, HidingTheBoxesNeverDeletesAnEditMadeMeanwhile) {
     auto controller = ready();
     post(ToolNotification::toggleShowingBoundingBox);
+    ASSERT_EQ(historySize(), 1);  // the boxes are no entry
+    search("number");  // an edit while the boxes show
     ASSERT_EQ(historySize(), 2);
-    search("number");  // an edit on top of the boxes
-    ASSERT_EQ(historySize(), 3);
+    EXPECT_EQ(centreOf(lumaveil::UndoHistory().newest(), secretBox), wordGrey) << "no box drawn into the edit";
     post(ToolNotification::toggleShowingBoundingBox);
     EXPECT_EQ(historySize(), 2);
     EXPECT_EQ(centreOf(controller->shownImage(), numberBox), QColor(Qt::black)) << "the edit survives";
 }
 
-TEST_F(MarkupViewControllerTest, StrategyChangeWhileBoxesShowReplacesOnlyTheBoxesImage) {
+TEST_F(MarkupViewControllerTest, StrategyChangeWhileBoxesShowRedrawsTheOverlayOnly) {
     auto controller = ready();
     search("number");
     post(ToolNotification::toggleShowingBoundingBox);
-    ASSERT_EQ(historySize(), 3);
+    ASSERT_EQ(historySize(), 2);
     state.setDetectStrategy(DetectStrategy::perLine);
     post(ToolNotification::toggleDetectingType);
-    EXPECT_EQ(historySize(), 3);
+    EXPECT_EQ(historySize(), 2);
+    const QColor between = controller->imageView()->image().pixelColor(130, 50);  // inside the line, between words
+    EXPECT_GT(between.red(), between.blue()) << "the overlay now boxes the whole line";
     EXPECT_EQ(controller->detectedRects().size(), 2u);
     EXPECT_EQ(controller->pointSize(), 20);  // drawn boxes never take the per-line factor
     EXPECT_EQ(recognizer.calls(), 1);

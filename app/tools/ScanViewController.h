@@ -18,13 +18,13 @@ public:
     explicit ScanViewController(platform::TextRecognizer& recognizer, StateManager& state = StateManager::shared(),
                                 QWidget* parent = nullptr);
 
-    // Shows the image and resets the undo history to it; the undo count becomes 1 on the next turn.
+    // Shows the image and resets the undo history to it.
     void setScanImage(const QImage& image);
 
     void selectWordAtPoint(QPointF point);
     void copyTappedWord();
     void toggleDetectingType();
-    void saveImage() { TextImageController::saveImage(); }
+
 
     // The live-text panel: its button and the text it shows.
     QPushButton* liveTextButton() const { return liveTextButton_; }
@@ -35,6 +35,7 @@ protected:
     void applyObservations(const std::vector<platform::TextObservation>& observations, DetectStrategy strategy,
                            const QImage& image) override;
     bool shouldBeginAt(QPointF point, platform::ImageAnalysisInteraction::InteractionTypes types) override;
+    void handleToolCommand(ToolCommand command, const platform::Notification& notification) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

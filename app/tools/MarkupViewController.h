@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MarkupSession.h"
+#include "editor/MarkupSession.h"
 #include "TextImageController.h"
 
 #include "platform/NotificationCenter.h"
@@ -15,8 +15,8 @@ namespace lumaveil {
 
 // The markup tool: a tap on a recognised word, or a search for it, applies the chosen markup; undo
 // steps back through the history, erase returns to the given image; the recognised boxes can be
-// drawn into the image for a look. Commands: "Undo", "Save", "ToggleShowingBoundingBox",
-// "ToggleDetectingType", "Erase" and "MarkupByText".
+// shown over the image for a look (an overlay: never an entry, never in a markup or a share).
+// Its commands are its column of the notification table.
 class MarkupViewController : public TextImageController {
     Q_OBJECT
 public:
@@ -28,11 +28,11 @@ public:
 
     void handleMarkupTap(QPointF point);
 
-    void undo();
-    void saveImage();
+    void undo() override;
+    void saveImage() override;
     void toggleShowingBoundingbox();
     void toggleDetectingType();
-    void erase();
+    void erase() override;
     void markupByText(const platform::Notification& notification);
 
     const MarkupSession& session() const { return session_; }
@@ -49,14 +49,16 @@ protected:
                            const QImage& image) override;
     bool shouldBeginAt(QPointF point, platform::ImageAnalysisInteraction::InteractionTypes types) override;
     void showImage(const QImage& image) override;
+    void viewWillDisappear() override;
+    void handleToolCommand(ToolCommand command, const platform::Notification& notification) override;
 
 private:
     void select(const std::optional<DetectedRect>& box);
     void cutOrDrawBoxes();
-    void drawBoundingBoxes(DetectStrategy strategy);
-    // Removes the history entry holding the drawn boxes, and only that one, then shows what is newest.
-    void removeBoxesEntry();
+    // The boxes as the overlay draws them: the point size without the per-line factor.
+    void takeOverlayBoxes(DetectStrategy strategy);
     void resetHistoryToOriginal();
+    void clearMarks();
     // Commands and markups run one at a time, in order; a job calls jobDone() when it has finished.
     void enqueue(std::function<void()> job);
     void runNextJob();
@@ -72,8 +74,6 @@ private:
     void eraseNow();
 
     MarkupSession session_;
-    // The history file that holds the image with the boxes drawn in, while they are shown.
-    std::optional<QString> boxesEntry_;
     std::deque<std::function<void()>> jobs_;
     bool busy_ = false;
     // Bumped by every new image: a drawing still running for the old one is dropped.

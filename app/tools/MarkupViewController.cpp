@@ -1,12 +1,9 @@
 #include "MarkupViewController.h"
 
 #include "platform/WorkerPools.h"
-#include "Haptics.h"
-#include "ImageSaver.h"
-
-#include <QFileInfo>
-#include "TextDetection.h"
-#include "ToolCommands.h"
+#include "editor/Haptics.h"
+#include "editor/TextDetection.h"
+#include "editor/ToolCommands.h"
 
 #include "platform/Scheduler.h"
 
@@ -22,8 +19,8 @@ QThreadPool& renderPool() { return platform::workerPool("markup renders", 1); }
 }  // namespace
 
 MarkupViewController::MarkupViewController(platform::TextRecognizer& recognizer, StateManager& state, QWidget* parent)
-    : TextImageController(recognizer, state, parent), session_(state) {
-    session_.setShowImage([this](const QImage& image) { imageView_->setImage(image); });
+    : TextImageController(ToolKind::markup, recognizer, state, parent), session_(state) {
+    session_.setShowImage([this](const QImage& image) { TextImageController::showImage(image); });
     session_.setFinished([this] { jobDone(); });
     setRendersInBackground(true);
 }
@@ -82,7 +79,14 @@ void MarkupViewController::setMarkupImage(const QImage& image) {
     session_.focusedRects().clear();
     session_.setFocusBaseImage(QImage());
     session_.setSelectedRect(std::nullopt);
-    boxesEntry_.reset();
+    history().setOriginal(image);
+}
+
+// Leaving the screen: queued markups and commands are dropped, and a drawing on its way back is too.
+void MarkupViewController::viewWillDisappear() {
+    ++generation_;
+    jobs_.clear();
+    busy_ = false;
 }
 
 void MarkupViewController::showImage(const QImage& image) {
@@ -99,13 +103,16 @@ void MarkupViewController::runSetup() {
     configureViews();
     attachInteraction(true);
     recognizeText();
-    observeToolNotification(this, ToolNotification::undo, &MarkupViewController::undo);
-    observeToolNotification(this, ToolNotification::save, &MarkupViewController::saveImage);
-    observeToolNotification(this, ToolNotification::toggleShowingBoundingBox,
-                            &MarkupViewController::toggleShowingBoundingbox);
-    observeToolNotification(this, ToolNotification::toggleDetectingType, &MarkupViewController::toggleDetectingType);
-    observeToolNotification(this, ToolNotification::erase, &MarkupViewController::erase);
-    observeToolNotification(this, ToolNotification::markupByText, &MarkupViewController::markupByText);
+    observeToolNotifications();
+}
+
+void MarkupViewController::handleToolCommand(ToolCommand command, const platform::Notification& notification) {
+    switch (command) {
+        case ToolCommand::toggleShowingBoundingBox: return toggleShowingBoundingbox();
+        case ToolCommand::toggleDetectingType: return toggleDetectingType();
+        case ToolCommand::markupByText: return markupByText(notification);
+        default: return TextImageController::handleToolCommand(command, notification);
+    }
 }
 
 void MarkupViewController::applyObservations(const std::vector<platform::TextObservation>& observations,
@@ -114,9 +121,8 @@ void MarkupViewController::applyObservations(const std::vector<platform::TextObs
     cutBoxes(strategy);
     session_.setPointSize(pointSize_);
     enqueue([this, image] {
-        ImageSaver::saveUndoImage(image);
+        history().push(image);
         showImage(image);
-        publishImagesCount();
         jobDone();
     });
 }
@@ -158,20 +164,13 @@ void MarkupViewController::erase() { enqueueCommand(&MarkupViewController::erase
 void MarkupViewController::saveNow() { TextImageController::saveImage(); }
 
 void MarkupViewController::undoNow() {
-    const QStringList entries = ImageSaver::listUndoImages();
-    if (!entries.isEmpty()) {
-        // The boxes' own entry goes first; a markup made on top of the boxes is an ordinary step.
-        const bool boxesAreNewest =
-            state_.showBoundingBox() && boxesEntry_ && QFileInfo(*boxesEntry_) == QFileInfo(entries.first());
-        ImageSaver::removeNewestUndoImage();
-        if (boxesAreNewest) {
-            boxesEntry_.reset();
-            showNewestEntryOrOriginal();
-            state_.setShowBoundingBox(false);
-        } else if (ImageSaver::listUndoImages().isEmpty() && !originalImage_.isNull()) {
-            resetHistoryToOriginal();
+    const int before = historyCount();
+    const QImage newest = history().undo();
+    if (before > 0) {
+        showImage(newest);
+        if (before == 1 && !originalImage().isNull()) {
+            clearMarks();  // the history started again at the original
         } else {
-            showNewestEntryOrOriginal();
             auto& edited = session_.editedRects();
             if (!edited.empty()) edited.pop_back();
             auto& focused = session_.focusedRects();
@@ -181,76 +180,60 @@ void MarkupViewController::undoNow() {
             }
         }
     }
-    publishImagesCount();
     state_.setCurrentImage(shownImage());
 }
 
-void MarkupViewController::resetHistoryToOriginal() {
-    showImage(originalImage_);
-    ImageSaver::removeAllUndoImages();
-    ImageSaver::saveUndoImage(originalImage_);
+void MarkupViewController::clearMarks() {
     session_.editedRects().clear();
     session_.focusedRects().clear();
     session_.setFocusBaseImage(QImage());
-    boxesEntry_.reset();
+}
+
+void MarkupViewController::resetHistoryToOriginal() {
+    history().setOriginal(originalImage());
+    showImage(history().eraseToOriginal());
+    clearMarks();
 }
 
 void MarkupViewController::toggleShowingBoundingboxNow() {
     select(std::nullopt);
-    state_.setShowBoundingBox(!state_.showBoundingBox());
-    if (state_.showBoundingBox()) {
-        drawBoundingBoxes(state_.detectStrategy());
+    // Boxes first, then the flag: the overlay redraws with the boxes it will show.
+    if (!state_.showBoundingBox()) {
+        takeOverlayBoxes(state_.detectStrategy());
     } else {
         cutBoxes(state_.detectStrategy());
         session_.setPointSize(pointSize_);
-        removeBoxesEntry();
     }
-    publishImagesCount();
+    state_.setShowBoundingBox(!state_.showBoundingBox());
 }
 
 void MarkupViewController::toggleDetectingTypeNow() {
-    if (state_.showBoundingBox()) removeBoxesEntry();
     select(std::nullopt);
     cutOrDrawBoxes();
-    publishImagesCount();
+    refreshView();
 }
 
 void MarkupViewController::cutOrDrawBoxes() {
     if (state_.showBoundingBox()) {
-        drawBoundingBoxes(state_.detectStrategy());
+        takeOverlayBoxes(state_.detectStrategy());
     } else {
         cutBoxes(state_.detectStrategy());
         session_.setPointSize(pointSize_);
     }
 }
 
-void MarkupViewController::drawBoundingBoxes(DetectStrategy strategy) {
+void MarkupViewController::takeOverlayBoxes(DetectStrategy strategy) {
     const auto drawn = lumaveil::drawBoundingBoxes(observations_, shownImage(), strategy, pointSize_);
     if (!drawn) return;
     detectedRects_ = drawn->detection.rects;
     pointSize_ = drawn->detection.pointSize;
     session_.setPointSize(pointSize_);
-    if (drawn->image.isNull()) return;
-    boxesEntry_ = ImageSaver::saveUndoImage(drawn->image);
-    showImage(drawn->image);
-    publishImagesCount();
-}
-
-void MarkupViewController::removeBoxesEntry() {
-    // Only the boxes' own image leaves the history: an edit made meanwhile stays.
-    if (boxesEntry_) ImageSaver::removeUndoImage(*boxesEntry_);
-    boxesEntry_.reset();
-    showNewestEntryOrOriginal();
 }
 
 void MarkupViewController::eraseNow() {
-    if (state_.showBoundingBox()) state_.setShowBoundingBox(false);
-    if (!originalImage_.isNull()) resetHistoryToOriginal();
-    session_.editedRects().clear();
-    session_.focusedRects().clear();
-    session_.setFocusBaseImage(QImage());
-    boxesEntry_.reset();
-    publishImagesCount();
+    lowerBoxesOverlay();
+    if (!originalImage().isNull()) resetHistoryToOriginal();
+    clearMarks();
     state_.setCurrentImage(shownImage());
 }
 

@@ -1,5 +1,5 @@
-#include "editor/ImageSaver.h"
-#include "editor/ScanViewController.h"
+#include "editor/UndoHistory.h"
+#include "tools/ScanViewController.h"
 #include "editor/ToolCommands.h"
 #include "support/ControllerFixture.h"
 
@@ -41,16 +41,16 @@ protected:
     }
 };
 
-TEST_F(ScanViewControllerTest, NewImageResetsTheHistoryAndCountsOneOnTheNextTurn) {
-    ImageSaver::saveUndoImage(QImage(8, 8, QImage::Format_RGB32));
-    ImageSaver::saveUndoImage(QImage(8, 8, QImage::Format_RGB32));
-    state.setImagesCount(5);
+TEST_F(ScanViewControllerTest, NewImageResetsTheHistoryAndCountsOneAtOnce) {
+    lumaveil::ImageSaver().saveUndoImage(QImage(8, 8, QImage::Format_RGB32));
+    lumaveil::ImageSaver().saveUndoImage(QImage(8, 8, QImage::Format_RGB32));
+    state.history().presentCount(5);
     auto controller = make();
-    EXPECT_EQ(ImageSaver::listUndoImages().size(), 1);
-    EXPECT_EQ(state.imagesCount(), 5);
+    EXPECT_EQ(lumaveil::ImageSaver().listUndoImages().size(), 1);
+    EXPECT_EQ(state.imagesCount(), 1);
     scheduler->runPending();
     EXPECT_EQ(state.imagesCount(), 1);
-    EXPECT_EQ(ImageSaver::loadUndoImage(ImageSaver::listUndoImages().first()).size(), QSize(400, 200));
+    EXPECT_EQ(lumaveil::ImageSaver().loadUndoImage(lumaveil::ImageSaver().listUndoImages().first()).size(), QSize(400, 200));
 }
 
 TEST_F(ScanViewControllerTest, SetUpRunsOneSecondAfterLoadingAndTheSpinnerGoesAfterAnother1_5) {
@@ -139,7 +139,7 @@ TEST_F(ScanViewControllerTest, StrategyChangeRecutsTheSameObservationsAndKeepsTh
     EXPECT_EQ(controller->detectedRects().size(), 2u);
     EXPECT_EQ(controller->pointSize(), 40);
     EXPECT_FALSE(controller->selectedRect());
-    EXPECT_EQ(ImageSaver::listUndoImages().size(), 1);
+    EXPECT_EQ(lumaveil::ImageSaver().listUndoImages().size(), 1);
     EXPECT_EQ(state.imagesCount(), 1);
 }
 
@@ -149,7 +149,7 @@ TEST_F(ScanViewControllerTest, UndoEraseAndSearchDoNotReachTheScanTool) {
     center.post(ToolNotification::undo);
     center.post(ToolNotification::erase);
     center.post(ToolNotification::markupByText, {{ToolNotification::searchTextKey, "secret"}});
-    EXPECT_EQ(ImageSaver::listUndoImages().size(), 1);
+    EXPECT_EQ(lumaveil::ImageSaver().listUndoImages().size(), 1);
     EXPECT_EQ(center.observerCount(controller.get()), 2);
 }
 

@@ -1,0 +1,134 @@
+#include "ToolController.h"
+
+#include "editor/ToolCommands.h"
+#include "platform/Scheduler.h"
+#include "platform/UserDefaults.h"
+
+#include <QPointer>
+#include <QShowEvent>
+
+#include <algorithm>
+
+namespace lumaveil {
+
+ToolController::ToolController(ToolKind kind, StateManager& state, QWidget* parent)
+    : ToolController(kind, state, ViewKind::plain, parent) {}
+
+ToolController::ToolController(ToolKind kind, StateManager& state, ViewKind view, QWidget* parent)
+    : QWidget(parent), kind_(kind), stateManager_(state) {
+    if (view == ViewKind::plain) {
+        imageView_ = new platform::ImageView(this);
+        imageView_->hide();
+    }
+}
+
+ToolController::~ToolController() { toolControllerDeinit(this); }
+
+void ToolController::loadViewIfNeeded() {
+    if (viewLoaded_) return;
+    viewLoaded_ = true;
+    viewDidLoad();
+}
+
+void ToolController::disappear() {
+    if (disappeared_) return;
+    disappeared_ = true;
+    viewWillDisappear();
+    lowerBoxesOverlay();
+}
+
+QImage ToolController::shownImage() const { return imageView_ ? imageView_->image() : QImage(); }
+
+void ToolController::showImage(const QImage& image) {
+    if (imageView_) imageView_->setImage(image);
+    document().show(image);
+}
+
+QSizeF ToolController::fittedImageSize(const QSizeF& imageSize, qreal viewWidth, qreal imageHeight) {
+    if (imageSize.width() <= 0 || imageSize.height() <= 0) return {};
+    const qreal aspect = imageSize.width() / imageSize.height();
+    const qreal height = std::min(imageHeight, viewWidth / aspect);
+    return QSizeF(aspect * height, height);
+}
+
+void ToolController::adoptImage(const QImage& image, bool publishCurrentImage) {
+    originalImage_ = image;
+    showImage(image);
+    history().resetTo(image);
+    if (!publishCurrentImage) return;
+    platform::Scheduler::shared().mainAsync(this, [this, image] { stateManager_.setCurrentImage(image); });
+}
+
+void ToolController::observeToolNotifications() {
+    auto& center = platform::NotificationCenter::defaultCenter();
+    for (ToolCommand command : observedToolCommands(kind_)) {
+        center.addObserver(this, notificationName(command),
+                           [guard = QPointer<ToolController>(this), command](const platform::Notification& n) {
+                               if (guard) guard->handleToolCommand(command, n);
+                           });
+    }
+}
+
+void ToolController::handleToolCommand(ToolCommand command, const platform::Notification&) {
+    switch (command) {
+        case ToolCommand::undo: return undo();
+        case ToolCommand::save: return saveImage();
+        case ToolCommand::erase: return erase();
+        default: return;
+    }
+}
+
+void ToolController::historyUndo() {
+    const bool hadEntries = historyCount() > 0;
+    const QImage newest = history().undo();
+    if (hadEntries) {
+        lowerBoxesOverlay();
+        showImage(newest);
+    }
+    stateManager_.setCurrentImage(shownImage());
+}
+
+void ToolController::historyErase() {
+    lowerBoxesOverlay();
+    if (!originalImage_.isNull()) history().setOriginal(originalImage_);
+    const QImage original = history().eraseToOriginal();
+    if (!original.isNull()) showImage(original);
+    stateManager_.setCurrentImage(shownImage());
+}
+
+void ToolController::shareShownImage(ShareService::Completion completion) {
+    const QImage shown = shownImage();
+    if (shown.isNull()) return;
+    shareImage(shown, std::move(completion));
+    // Counted as soon as the sheet has the image, whether or not the user goes on to share.
+    auto& defaults = platform::UserDefaults::standard();
+    defaults.set(QStringLiteral("imageGenerated"), defaults.integer(QStringLiteral("imageGenerated")) + 1);
+}
+
+void ToolController::lowerBoxesOverlay() {
+    if (stateManager_.showBoundingBox()) stateManager_.setShowBoundingBox(false);
+}
+
+void ToolController::commitShownImage(const std::function<void()>& resetOption) {
+    const QImage taken = shownImage();
+    if (taken.isNull()) return;
+    lowerBoxesOverlay();
+    history().push(taken);
+    stateManager_.setCurrentImage(taken);
+    if (resetOption) resetOption();
+    stateManager_.setImageSize(QSizeF(taken.size()));
+}
+
+void ToolController::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    loadViewIfNeeded();
+    // A window coming back from the task bar is not the tool appearing again.
+    if (!event->spontaneous()) viewDidAppear();
+}
+
+void ToolController::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (viewLoaded_) viewDidLayoutSubviews();
+}
+
+}  // namespace lumaveil
