@@ -1,11 +1,13 @@
 #include "Scheduler.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace platform {
 namespace {
@@ -13,6 +15,13 @@ Scheduler* overrideScheduler = nullptr;
 
 // A null context means "no owner": the task then hangs on the application object.
 QObject* receiverFor(QObject* context) { return context ? context : QCoreApplication::instance(); }
+
+// Whole milliseconds, rounded; NaN, negative and absurd delays are clamped rather than converted blindly.
+qint64 delayMilliseconds(double seconds) {
+    constexpr double maxMs = double(std::numeric_limits<int>::max());  // QTimer's own limit
+    if (!(seconds > 0)) return 0;
+    return qint64(std::min(maxMs, std::round(seconds * 1000.0)));
+}
 }  // namespace
 
 Scheduler& Scheduler::shared() {
@@ -31,14 +40,19 @@ void RealScheduler::mainAsync(QObject* context, Task task) {
 void RealScheduler::mainAfter(double seconds, QObject* context, Task task) {
     QObject* receiver = receiverFor(context);
     if (!receiver) return;
-    const int ms = std::isfinite(seconds) && seconds > 0 ? int(std::lround(seconds * 1000.0)) : 0;
+    const qint64 ms = delayMilliseconds(seconds);
     if (receiver->thread() == QThread::currentThread()) {
-        QTimer::singleShot(ms, receiver, std::move(task));
+        QTimer::singleShot(int(ms), Qt::PreciseTimer, receiver, std::move(task));
         return;
     }
-    // Timers belong to the receiver's thread: start the timer there.
+    // Timers belong to the receiver's thread: start the timer there, for what is left of the delay.
+    const QDeadlineTimer deadline(ms, Qt::PreciseTimer);
     QMetaObject::invokeMethod(
-        receiver, [receiver, ms, task = std::move(task)]() mutable { QTimer::singleShot(ms, receiver, std::move(task)); },
+        receiver,
+        [receiver, deadline, task = std::move(task)]() mutable {
+            QTimer::singleShot(int(std::max<qint64>(0, deadline.remainingTime())), Qt::PreciseTimer, receiver,
+                               std::move(task));
+        },
         Qt::QueuedConnection);
 }
 

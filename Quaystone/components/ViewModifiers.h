@@ -4,6 +4,7 @@
 #include "InverseMaskEffect.h"
 #include "OperatingSystemVersion.h"
 #include "RoundedCorner.h"
+#include "services/Debouncer.h"
 
 #include <QObject>
 #include <QPointer>
@@ -79,21 +80,14 @@ struct WidgetConfiguration {
 WidgetConfiguration promptsForUserConfigurationIfAvailable(WidgetConfiguration configuration);
 
 // Runs action with the last value of a burst of signals, seconds after the burst ends, on the
-// widget's thread. The timer dies with the widget.
+// widget's thread. Pending work dies with the widget.
 template <class Sender, class Arg, class Action>
 QWidget* onDebouncedReceive(QWidget* view, Sender* sender, void (Sender::*signal)(Arg), double seconds,
                             Action action) {
     using Value = std::decay_t<Arg>;
-    auto* timer = new QTimer(view);
-    timer->setSingleShot(true);
-    timer->setInterval(static_cast<int>(seconds * 1000));
-    auto last = std::make_shared<std::optional<Value>>();
-    QObject::connect(sender, signal, timer, [timer, last](Arg value) {
-        *last = value;
-        timer->start();
-    });
-    QObject::connect(timer, &QTimer::timeout, view, [last, action] {
-        if (*last) action(**last);
+    auto debouncer = std::make_shared<Debouncer>(seconds, view);
+    QObject::connect(sender, signal, view, [debouncer, action](Arg value) {
+        debouncer->debounce([action, value = Value(value)] { action(value); });
     });
     return view;
 }

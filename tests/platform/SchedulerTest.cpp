@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QThread>
+
+#include <atomic>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +102,43 @@ TEST(RealScheduler, MainAfterFiresAfterItsDelayAndNotForADeadContext) {
     EXPECT_TRUE(aliveRan);
     EXPECT_GE(timer.elapsed(), 45);
     EXPECT_FALSE(deadRan);
+}
+
+TEST(ManualScheduler, AsyncAndAfterShareTheOneQueue) {
+    ManualScheduler scheduler;
+    QObject context;
+    QStringList runs;
+    scheduler.after(0.5, &context, [&] { runs << "after"; });
+    scheduler.async(&context, [&] { runs << "async"; });
+    scheduler.mainAfter(0.5, &context, [&] { runs << "main after"; });
+    EXPECT_TRUE(runs.isEmpty());
+    scheduler.runPending();
+    EXPECT_EQ(runs, QStringList{"async"});
+    scheduler.advance(0.5);
+    EXPECT_EQ(runs, (QStringList{"async", "after", "main after"}));
+}
+
+// A context living on a worker thread is that worker's queue.
+TEST(RealScheduler, AsyncAndAfterRunOnTheContextsThread) {
+    platform::RealScheduler scheduler;
+    QThread worker;
+    worker.start();
+    QObject context;
+    context.moveToThread(&worker);
+    std::atomic<QThread*> asyncThread{nullptr}, afterThread{nullptr};
+    scheduler.async(&context, [&] { asyncThread = QThread::currentThread(); });
+    scheduler.after(0.02, &context, [&] { afterThread = QThread::currentThread(); });
+    QElapsedTimer timer;
+    timer.start();
+    while ((!asyncThread || !afterThread) && timer.elapsed() < 5000) QThread::msleep(5);
+    EXPECT_EQ(asyncThread.load(), &worker);
+    EXPECT_EQ(afterThread.load(), &worker);
+    // The context must die on its own thread.
+    QMetaObject::invokeMethod(
+        &context, [&] { context.moveToThread(QCoreApplication::instance()->thread()); },
+        Qt::BlockingQueuedConnection);
+    worker.quit();
+    worker.wait();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "components/ModifierHost.h"
 #include "components/PressedEffect.h"
 #include "components/ViewModifiers.h"
+#include "platform/Scheduler.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -211,6 +212,26 @@ TEST_F(Modifiers, ReadSizeWritesAfterTheLayoutPassAndAgainWhenEqual) {
 }
 
 TEST_F(Modifiers, DebouncedReceiveGetsTheLastValueOfABurst) {
+    platform::ScopedManualScheduler scheduler;
+    QWidget view;
+    QLineEdit source;
+    QStringList received;
+    onDebouncedReceive(&view, &source, &QLineEdit::textChanged, 0.5,
+                       [&](const QString& t) { received << t; });
+    source.setText(QStringLiteral("a"));
+    scheduler->advance(0.25);
+    source.setText(QStringLiteral("ab"));
+    source.setText(QStringLiteral("abc"));
+    scheduler->advance(0.49);
+    EXPECT_TRUE(received.isEmpty());
+    scheduler->advance(0.01);
+    EXPECT_EQ(received, QStringList{QStringLiteral("abc")});
+    scheduler->advance(10);
+    EXPECT_EQ(received, QStringList{QStringLiteral("abc")});
+}
+
+TEST_F(Modifiers, DebouncedReceiveWithNoDelayStillWaitsForTheQueue) {
+    platform::ScopedManualScheduler scheduler;
     QWidget view;
     QLineEdit source;
     QStringList received;
@@ -218,11 +239,21 @@ TEST_F(Modifiers, DebouncedReceiveGetsTheLastValueOfABurst) {
                        [&](const QString& t) { received << t; });
     source.setText(QStringLiteral("a"));
     source.setText(QStringLiteral("ab"));
-    source.setText(QStringLiteral("abc"));
     EXPECT_TRUE(received.isEmpty());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !received.isEmpty(); }, 5000));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(received, QStringList{QStringLiteral("abc")});
+    scheduler->runPending();
+    EXPECT_EQ(received, QStringList{QStringLiteral("ab")});
+}
+
+TEST_F(Modifiers, DebouncedReceiveDropsItsPendingValueWithTheView) {
+    platform::ScopedManualScheduler scheduler;
+    QLineEdit source;
+    QStringList received;
+    auto* view = new QWidget;
+    onDebouncedReceive(view, &source, &QLineEdit::textChanged, 0.5, [&](const QString& t) { received << t; });
+    source.setText(QStringLiteral("a"));
+    delete view;
+    scheduler->advance(1);
+    EXPECT_TRUE(received.isEmpty());
 }
 
 TEST_F(Modifiers, PropertyOnlyModifiers) {
