@@ -1,6 +1,7 @@
 #pragma once
 
 #include "components/Color.h"
+#include "platform/ApplicationNotifications.h"
 #include "platform/CloudAccountStatus.h"
 #include "platform/SyncMonitor.h"
 
@@ -20,7 +21,7 @@ public:
     class Sections;
     class Row;
 
-    static constexpr const char* didBecomeActiveNotification = "UIApplicationDidBecomeActiveNotification";
+    static constexpr const char* didBecomeActiveNotification = platform::didBecomeActiveNotification;
 
     explicit SyncDetailView(std::function<void()> onSyncNow,
                             platform::SyncMonitor& monitor = platform::SyncMonitor::shared(),

@@ -12,7 +12,9 @@
 #include "FileHandOff.h"
 #include "editor/ImageSaver.h"
 #include "platform/Console.h"
+#include "platform/ApplicationNotifications.h"
 #include "platform/DesktopNotifications.h"
+#include "platform/NotificationCenter.h"
 #include "platform/Scheduler.h"
 #include "platform/SingleInstance.h"
 
@@ -24,7 +26,7 @@ namespace lumaveil {
 
 LumaveilApp::LumaveilApp(QObject* parent) : QObject(parent) {
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state == Qt::ApplicationActive) emit didBecomeActive();
+        if (state == Qt::ApplicationActive) postDidBecomeActive();
     });
 }
 
@@ -36,6 +38,10 @@ std::optional<QString> LumaveilApp::linkForArgument(const QString& argument) {
     if (DeepLinks::rawScheme(argument) == QLatin1String("file")) path = QUrl(argument).toLocalFile();
     else if (!DeepLinks::rawScheme(argument).isEmpty() && !QFileInfo::exists(argument)) return std::nullopt;
     return FileHandOff::handOffFile(path);
+}
+
+void LumaveilApp::postDidBecomeActive() {
+    platform::NotificationCenter::defaultCenter().post(QString::fromLatin1(platform::didBecomeActiveNotification));
 }
 
 void LumaveilApp::styleNavigationBars() {
@@ -77,7 +83,6 @@ int LumaveilApp::run(const QStringList& arguments) {
     window->setWindowTitle(QStringLiteral("Lumaveil"));
     window->setMinimumSize(420, 640);
     window->resize(1100, 860);
-    connect(this, &LumaveilApp::didBecomeActive, content, &ContentView::didBecomeActive);
     window_.reset(window);
     window->show();
 
@@ -98,7 +103,8 @@ void LumaveilApp::bringForward() {
         window_->raise();
         window_->activateWindow();
     }
-    emit didBecomeActive();
+    // Coming to the front posts by itself; an app already in front gets no state change, so post here.
+    if (QGuiApplication::applicationState() == Qt::ApplicationActive) postDidBecomeActive();
 }
 
 }  // namespace lumaveil
