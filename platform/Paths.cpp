@@ -10,11 +10,14 @@
 namespace platform {
 namespace {
 constexpr auto appFolder = "lumaveil";
+constexpr auto groupsFolder = "app-groups";
+constexpr auto defaultAppIdentifier = "org.example.lumaveil";
 
 struct Overrides {
     QMutex mutex;
     QString root;
     QMap<Paths::Location, std::optional<QString>> byLocation;
+    QString appIdentifier = QString::fromLatin1(defaultAppIdentifier);
 };
 
 Overrides& overrides() {
@@ -25,10 +28,12 @@ Overrides& overrides() {
 QString subfolderName(Paths::Location location) {
     switch (location) {
         case Paths::Location::Documents: return QStringLiteral("Documents");
-        case Paths::Location::AppGroup: return QStringLiteral("AppGroup");
+        case Paths::Location::AppGroup: return {};  // derived from AppGroups
         case Paths::Location::Caches: return QStringLiteral("Caches");
         case Paths::Location::Config: return QStringLiteral("Config");
         case Paths::Location::Runtime: return QStringLiteral("Runtime");
+        case Paths::Location::ApplicationSupport: return QStringLiteral("ApplicationSupport");
+        case Paths::Location::AppGroups: return QString::fromLatin1(groupsFolder);
     }
     return {};
 }
@@ -42,22 +47,67 @@ std::optional<QString> standardLocation(Paths::Location location) {
     const QString app = QString::fromLatin1(appFolder);
     switch (location) {
         case Paths::Location::Documents: return under(QStandardPaths::GenericDataLocation, app + "/Documents");
-        case Paths::Location::AppGroup: return under(QStandardPaths::GenericDataLocation, app + "/group");
+        case Paths::Location::AppGroup: return std::nullopt;  // derived from AppGroups
         case Paths::Location::Caches: return under(QStandardPaths::GenericCacheLocation, app);
         case Paths::Location::Config: return under(QStandardPaths::GenericConfigLocation, app);
         case Paths::Location::Runtime: return under(QStandardPaths::RuntimeLocation, app);
+        case Paths::Location::ApplicationSupport:
+            return under(QStandardPaths::GenericDataLocation, app + "/ApplicationSupport");
+        case Paths::Location::AppGroups:
+            return under(QStandardPaths::GenericDataLocation, app + QLatin1Char('/') + QLatin1String(groupsFolder));
     }
     return std::nullopt;
+}
+
+std::optional<QString> containerIn(const std::optional<QString>& groups, const QString& identifier) {
+    if (!groups) return std::nullopt;
+    return QDir::cleanPath(*groups + QLatin1Char('/') + identifier);
 }
 }  // namespace
 
 std::optional<QString> Paths::location(Location location) {
+    QString root;
+    {
+        Overrides& o = overrides();
+        QMutexLocker lock(&o.mutex);
+        if (o.byLocation.contains(location)) return o.byLocation.value(location);
+        root = o.root;
+    }
+    // The app's own container is one container among the others unless a test moved it.
+    if (location == Location::AppGroup) return containerIn(Paths::location(Location::AppGroups), appGroupIdentifier());
+    if (!root.isEmpty()) return QDir::cleanPath(root + QLatin1Char('/') + subfolderName(location));
+    return standardLocation(location);
+}
+
+QString Paths::appIdentifier() {
     Overrides& o = overrides();
     QMutexLocker lock(&o.mutex);
-    if (o.byLocation.contains(location)) return o.byLocation.value(location);
-    if (!o.root.isEmpty()) return QDir::cleanPath(o.root + QLatin1Char('/') + subfolderName(location));
-    lock.unlock();
-    return standardLocation(location);
+    return o.appIdentifier;
+}
+
+void Paths::setAppIdentifier(const QString& identifier) {
+    Overrides& o = overrides();
+    QMutexLocker lock(&o.mutex);
+    o.appIdentifier = identifier.isEmpty() ? QString::fromLatin1(defaultAppIdentifier) : identifier;
+}
+
+QString Paths::appGroupIdentifier() { return QStringLiteral("group.") + appIdentifier(); }
+
+bool Paths::isSafeGroupIdentifier(const QString& identifier) {
+    if (identifier.isEmpty() || identifier == QLatin1String(".") || identifier == QLatin1String("..")) return false;
+    for (const QChar c : identifier) {
+        const char16_t u = c.unicode();
+        const bool plain = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
+                           u == u'.' || u == u'_' || u == u'-';
+        if (!plain) return false;
+    }
+    return true;
+}
+
+std::optional<QString> Paths::appGroupContainer(const QString& identifier) {
+    if (!isSafeGroupIdentifier(identifier)) return std::nullopt;
+    if (identifier == appGroupIdentifier()) return location(Location::AppGroup);
+    return containerIn(location(Location::AppGroups), identifier);
 }
 
 void Paths::overrideRoot(const QString& root) {
@@ -84,6 +134,7 @@ void Paths::clearOverrides() {
     QMutexLocker lock(&o.mutex);
     o.root.clear();
     o.byLocation.clear();
+    o.appIdentifier = QString::fromLatin1(defaultAppIdentifier);
 }
 
 bool Paths::ensurePrivateDir(const QString& path) {

@@ -18,7 +18,8 @@ TEST_F(PathsTest, DefaultsLiveUnderTheXdgFolders) {
     const QString data = qEnvironmentVariable("XDG_DATA_HOME");
     ASSERT_FALSE(data.isEmpty());
     EXPECT_EQ(Paths::documentsDir().value(), data + "/lumaveil/Documents");
-    EXPECT_EQ(Paths::appGroupDir().value(), data + "/lumaveil/group");
+    EXPECT_EQ(Paths::appGroupDir().value(), data + "/lumaveil/app-groups/group.org.example.lumaveil");
+    EXPECT_EQ(Paths::applicationSupportDir().value(), data + "/lumaveil/ApplicationSupport");
     EXPECT_EQ(Paths::cachesDir().value(), qEnvironmentVariable("XDG_CACHE_HOME") + "/lumaveil");
     EXPECT_EQ(Paths::configDir().value(), qEnvironmentVariable("XDG_CONFIG_HOME") + "/lumaveil");
     EXPECT_EQ(Paths::runtimeDir().value(), qEnvironmentVariable("XDG_RUNTIME_DIR") + "/lumaveil");
@@ -39,6 +40,38 @@ TEST_F(PathsTest, SingleOverridesAndUnavailableLocations) {
     EXPECT_EQ(Paths::configDir().value(), "/tmp/r/Config");
     Paths::clearOverrides();
     EXPECT_TRUE(Paths::documentsDir().has_value());
+}
+
+TEST_F(PathsTest, TheAppsOwnGroupContainerIsOneContainerAmongTheOthers) {
+    Paths::overrideRoot("/tmp/r");
+    EXPECT_EQ(Paths::appGroupIdentifier(), "group.org.example.lumaveil");
+    EXPECT_EQ(Paths::appGroupContainer("group.other").value(), "/tmp/r/app-groups/group.other");
+    EXPECT_EQ(Paths::appGroupContainer(Paths::appGroupIdentifier()), Paths::appGroupDir());
+    Paths::setAppIdentifier("com.example.x");
+    EXPECT_EQ(Paths::appGroupDir().value(), "/tmp/r/app-groups/group.com.example.x");
+
+    // Tests that move or remove the app's own container keep doing so through the AppGroup location.
+    Paths::overrideLocation(Paths::Location::AppGroup, "/tmp/own");
+    EXPECT_EQ(Paths::appGroupContainer("group.com.example.x").value(), "/tmp/own");
+    Paths::makeUnavailable(Paths::Location::AppGroup);
+    EXPECT_FALSE(Paths::appGroupContainer("group.com.example.x").has_value());
+    EXPECT_TRUE(Paths::appGroupContainer("group.other").has_value());
+    Paths::makeUnavailable(Paths::Location::AppGroups);
+    EXPECT_FALSE(Paths::appGroupContainer("group.other").has_value());
+}
+
+TEST_F(PathsTest, GroupIdentifiersMustBePlainFileNames) {
+    const struct {
+        const char* identifier;
+        bool hasContainer;
+    } cases[] = {
+        {"group.a-b_c.9", true}, {"group.", true},  {"", false},         {".", false},         {"..", false},
+        {"group/x", false},      {"../x", false},   {"group.\\x", false}, {"group x", false},   {"gr\u00fcn", false},
+    };
+    Paths::overrideRoot("/tmp/r");
+    for (const auto& c : cases)
+        EXPECT_EQ(Paths::appGroupContainer(QString::fromUtf8(c.identifier)).has_value(), c.hasContainer) << c.identifier;
+    EXPECT_FALSE(Paths::appGroupContainer(QString(QChar(0)) + "x").has_value());
 }
 
 TEST_F(PathsTest, PrivateFolderIsUserOnly) {
