@@ -20,9 +20,9 @@ V0OnboardView::PageView::PageView(Config::Onboard::Page data, QWidget* parent)
 
     auto* image = new RoundedImageView(hostImage(data_.imageName), 10, this);
     image->setObjectName(QStringLiteral("pageImage"));
-    image->setMaximumWidth(imageMaxWidth);
+    image->setMaximumImageWidth(imageMaxWidth);
     image->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    column->addWidget(image, 1, Qt::AlignHCenter);
+    column->addWidget(image, 1);
     column->addSpacing(30);
 
     auto* title = new QLabel(capitalized(data_.title), this);

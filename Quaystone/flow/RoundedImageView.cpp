@@ -23,9 +23,16 @@ void RoundedImageView::setClipsFrame(bool clipsFrame) {
     update();
 }
 
+void RoundedImageView::setMaximumImageWidth(double width) {
+    maximumImageWidth_ = width;
+    update();
+}
+
 QRectF RoundedImageView::imageRect() const {
     if (image_.isNull()) return QRectF(rect());
-    QSizeF fitted = QSizeF(image_.size()).scaled(QSizeF(size()), Qt::KeepAspectRatio);
+    QSizeF room(size());
+    if (maximumImageWidth_ > 0) room.setWidth(std::min(room.width(), maximumImageWidth_));
+    const QSizeF fitted = QSizeF(image_.size()).scaled(room, Qt::KeepAspectRatio);
     return QRectF(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
 }
 

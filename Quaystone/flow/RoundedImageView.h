@@ -22,6 +22,9 @@ public:
     // Clip the whole frame instead of the fitted image (a fixed icon square).
     void setClipsFrame(bool clipsFrame);
 
+    // The fitted image is never wider than this, however wide the widget.
+    void setMaximumImageWidth(double width);
+
     // Where the image lands in the widget.
     QRectF imageRect() const;
 
@@ -33,6 +36,7 @@ private:
     double radius_;
     std::optional<QColor> placeholder_;
     bool clipsFrame_ = false;
+    double maximumImageWidth_ = 0;  // none
 };
 
 }  // namespace quaystone
