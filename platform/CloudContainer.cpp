@@ -15,11 +15,12 @@ void CloudContainer::accountStatus(QObject* context, Callback callback) {
         query()(context, std::move(callback));
         return;
     }
-    Scheduler::shared().mainAsync(context, [callback = std::move(callback)] {
-        callback(CloudAccountStatus::noAccount);
-    });
+    Scheduler::shared().mainAsync(
+        context, [callback = std::move(callback)] { callback(CloudAccountStatus::noAccount); });
 }
 
-void CloudContainer::setQueryForTesting(Query q) { query() = std::move(q); }
+void CloudContainer::setQueryForTesting(Query q) {
+    query() = std::move(q);
+}
 
 }  // namespace platform

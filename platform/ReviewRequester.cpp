@@ -20,8 +20,12 @@ void ReviewRequester::requestReview(QWindow* scene) {
     if (handler()) handler()(scene);
 }
 
-int ReviewRequester::requestCount() { return count; }
+int ReviewRequester::requestCount() {
+    return count;
+}
 
-void ReviewRequester::setHandlerForTesting(Handler h) { handler() = std::move(h); }
+void ReviewRequester::setHandlerForTesting(Handler h) {
+    handler() = std::move(h);
+}
 
 }  // namespace platform

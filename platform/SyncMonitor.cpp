@@ -22,14 +22,16 @@ SyncMonitor& SyncMonitor::shared() {
 
 SyncMonitor::SummaryStatus SyncMonitor::syncSummaryStatus() const {
     const auto any = [this](PhaseState state) {
-        return std::any_of(phases_.begin(), phases_.end(), [state](const Phase& p) { return p.state == state; });
+        return std::any_of(phases_.begin(), phases_.end(),
+                           [state](const Phase& p) { return p.state == state; });
     };
     const auto all = [this](auto test) { return std::all_of(phases_.begin(), phases_.end(), test); };
     if (network_ == false) return SummaryStatus::noNetwork;
     if (account_ && *account_ != CloudAccountStatus::available) return SummaryStatus::accountNotAvailable;
     if (any(PhaseState::failed)) return SummaryStatus::error;
     if (!syncEnabled_) return SummaryStatus::notSyncing;
-    if (all([](const Phase& p) { return p.state == PhaseState::notStarted; })) return SummaryStatus::notStarted;
+    if (all([](const Phase& p) { return p.state == PhaseState::notStarted; }))
+        return SummaryStatus::notStarted;
     if (any(PhaseState::inProgress)) return SummaryStatus::inProgress;
     if (phases_[index(PhaseKind::setup)].state == PhaseState::succeeded) return SummaryStatus::succeeded;
     return SummaryStatus::unknown;  // import or export done without a set-up: out of order

@@ -23,9 +23,9 @@ public:
 
     struct Phase {
         PhaseState state = PhaseState::notStarted;
-        QDateTime started;                   // in progress, succeeded, failed
-        QDateTime ended;                     // succeeded, failed
-        std::optional<QString> error;        // failed, when the failure carried one
+        QDateTime started;             // in progress, succeeded, failed
+        QDateTime ended;               // succeeded, failed
+        std::optional<QString> error;  // failed, when the failure carried one
         bool operator==(const Phase&) const = default;
     };
 
@@ -69,7 +69,8 @@ public:
     void phaseSucceeded(PhaseKind kind, const QDateTime& at);
     void phaseFailed(PhaseKind kind, const QDateTime& at, std::optional<QString> error);
     void setNetworkAvailable(std::optional<bool> available);
-    void setAccountStatus(std::optional<CloudAccountStatus> status, std::optional<QString> error = std::nullopt);
+    void setAccountStatus(std::optional<CloudAccountStatus> status,
+                          std::optional<QString> error = std::nullopt);
     // Whether a store is mirrored at all; off means "not syncing" once network and account are fine.
     void setSyncEnabled(bool enabled);
 

@@ -58,14 +58,16 @@ void configure() {
     Config::app().name = QStringLiteral("Lumaveil");
     Config::app().appIcon = QStringLiteral(":/onboarding/markup0.png");  // stands in for an icon asset
     Config::onboard().intro.tagline = QStringLiteral("Hide or stress the text in your screenshots.");
-    Config::onboard().pages = {{QStringLiteral(":/onboarding/markup1.png"), QStringLiteral("redact in one tap"),
-                                QStringLiteral("Tap a recognised word to cover it.")},
-                               {QStringLiteral(":/onboarding/markup2.png"), QStringLiteral("highlight what matters"),
-                                QStringLiteral("Stress a line for whoever reads it next.")}};
-    Config::testimonials() = {{QStringLiteral("Ada"), QStringLiteral("female3"), QStringLiteral("Quick and private"),
-                               QStringLiteral("Everything stays on my machine.")},
-                              {QStringLiteral("Ben"), QStringLiteral("male7"), QStringLiteral("Saves me time"),
-                               QStringLiteral("Redacting a screenshot takes seconds now.")}};
+    Config::onboard().pages = {
+        {QStringLiteral(":/onboarding/markup1.png"), QStringLiteral("redact in one tap"),
+         QStringLiteral("Tap a recognised word to cover it.")},
+        {QStringLiteral(":/onboarding/markup2.png"), QStringLiteral("highlight what matters"),
+         QStringLiteral("Stress a line for whoever reads it next.")}};
+    Config::testimonials() = {
+        {QStringLiteral("Ada"), QStringLiteral("female3"), QStringLiteral("Quick and private"),
+         QStringLiteral("Everything stays on my machine.")},
+        {QStringLiteral("Ben"), QStringLiteral("male7"), QStringLiteral("Saves me time"),
+         QStringLiteral("Redacting a screenshot takes seconds now.")}};
 }
 
 bool renderSync(const QString& folder) {
@@ -77,24 +79,29 @@ bool renderSync(const QString& folder) {
     };
     const State states[] = {
         {"sync-linux", [](SyncMonitor& m) { m.setAccountStatus(platform::CloudAccountStatus::noAccount); }},
-        {"sync-in-progress", [&](SyncMonitor& m) {
+        {"sync-in-progress",
+         [&](SyncMonitor& m) {
              m.setNetworkAvailable(true);
              m.setAccountStatus(platform::CloudAccountStatus::available);
              m.phaseStarted(SyncMonitor::PhaseKind::setup, start);
              m.phaseSucceeded(SyncMonitor::PhaseKind::setup, start.addSecs(2));
              m.phaseStarted(SyncMonitor::PhaseKind::import, start.addSecs(3));
          }},
-        {"sync-failed", [&](SyncMonitor& m) {
+        {"sync-failed",
+         [&](SyncMonitor& m) {
              m.setNetworkAvailable(true);
              m.setAccountStatus(platform::CloudAccountStatus::available);
              m.phaseStarted(SyncMonitor::PhaseKind::setup, start);
              m.phaseSucceeded(SyncMonitor::PhaseKind::setup, start.addSecs(2));
-             m.phaseFailed(SyncMonitor::PhaseKind::exportPhase, start.addSecs(5), QStringLiteral("The quota is used up."));
+             m.phaseFailed(SyncMonitor::PhaseKind::exportPhase, start.addSecs(5),
+                           QStringLiteral("The quota is used up."));
          }},
-        {"sync-succeeded", [&](SyncMonitor& m) {
+        {"sync-succeeded",
+         [&](SyncMonitor& m) {
              m.setNetworkAvailable(true);
              m.setAccountStatus(platform::CloudAccountStatus::available);
-             for (auto kind : {SyncMonitor::PhaseKind::setup, SyncMonitor::PhaseKind::import, SyncMonitor::PhaseKind::exportPhase}) {
+             for (auto kind : {SyncMonitor::PhaseKind::setup, SyncMonitor::PhaseKind::import,
+                               SyncMonitor::PhaseKind::exportPhase}) {
                  m.phaseStarted(kind, start);
                  m.phaseSucceeded(kind, start.addSecs(30));
              }
@@ -120,7 +127,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Q_INIT_RESOURCE(onboarding);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("gallery/library-flow");
+    const QString folder =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("gallery/library-flow");
     if (!QDir().mkpath(folder)) {
         std::fprintf(stderr, "cannot make %s\n", qPrintable(folder));
         return 1;
@@ -144,14 +152,17 @@ int main(int argc, char** argv) {
     }
     {
         const QList<FernhollowApp> apps = {
-            {"one", "Quill Notes", "Plain notes, kept on your machine.", "https://maker.invalid/one", "https://maker.invalid/one.png"},
-            {"two", "Tide Timer", "A quiet focus timer.", "https://maker.invalid/two", "https://maker.invalid/two.png"},
+            {"one", "Quill Notes", "Plain notes, kept on your machine.", "https://maker.invalid/one",
+             "https://maker.invalid/one.png"},
+            {"two", "Tide Timer", "A quiet focus timer.", "https://maker.invalid/two",
+             "https://maker.invalid/two.png"},
             {"three", "Sketch Pad", "The icon failed to load.", "https://maker.invalid/three", ""},
         };
         MoreAppsView list(apps, [](const QUrl& url) {
             const bool first = url.path().contains(QLatin1String("one"));
-            return QtFuture::makeReadyFuture(std::optional<QImage>(
-                tile(first ? QColor(52, 120, 246) : QColor(48, 176, 99), first ? QStringLiteral("Q") : QStringLiteral("T"))));
+            return QtFuture::makeReadyFuture(
+                std::optional<QImage>(tile(first ? QColor(52, 120, 246) : QColor(48, 176, 99),
+                                           first ? QStringLiteral("Q") : QStringLiteral("T"))));
         });
         ok &= save(list, folder, QStringLiteral("more-apps"));
     }

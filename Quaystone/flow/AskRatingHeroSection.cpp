@@ -16,7 +16,9 @@
 namespace quaystone {
 namespace {
 
-QString text(const char* key) { return QCoreApplication::translate("V0AskRatingView", key); }
+QString text(const char* key) {
+    return QCoreApplication::translate("V0AskRatingView", key);
+}
 
 QLabel* label(const QString& content, const QFont& font, QWidget* parent) {
     auto* l = new QLabel(content, parent);
@@ -48,14 +50,16 @@ V0AskRatingView::HeroSection::HeroSection(QWidget* parent) : QWidget(parent) {
     laurels->setSpacing(8);
     const double titleSide = pointSize(TextStyle::title);
     laurels->addStretch(1);
-    laurels->addWidget(new SymbolView(QStringLiteral("laurel.leading"), titleSide, Color::systemGreen(), this));
+    laurels->addWidget(
+        new SymbolView(QStringLiteral("laurel.leading"), titleSide, Color::systemGreen(), this));
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPixelSize(int(titleSide));
     mono.setWeight(QFont::DemiBold);
     auto* score = label(text("5.0"), mono, this);
     score->setObjectName(QStringLiteral("score"));
     laurels->addWidget(score);
-    laurels->addWidget(new SymbolView(QStringLiteral("laurel.trailing"), titleSide, Color::systemGreen(), this));
+    laurels->addWidget(
+        new SymbolView(QStringLiteral("laurel.trailing"), titleSide, Color::systemGreen(), this));
     laurels->addStretch(1);
     column->addLayout(laurels);
 
@@ -66,8 +70,9 @@ V0AskRatingView::HeroSection::HeroSection(QWidget* parent) : QWidget(parent) {
     stars->setPalette(orange);
     column->addWidget(stars, 0, Qt::AlignHCenter);
 
-    auto* plea = label(text("Your feedback helps us grow and improve. Share your thoughts with a quick rating!"),
-                       quaystone::font(TextStyle::callout), this);
+    auto* plea =
+        label(text("Your feedback helps us grow and improve. Share your thoughts with a quick rating!"),
+              quaystone::font(TextStyle::callout), this);
     plea->setObjectName(QStringLiteral("plea"));
     plea->setWordWrap(true);
     plea->setForegroundRole(QPalette::PlaceholderText);
@@ -77,8 +82,8 @@ V0AskRatingView::HeroSection::HeroSection(QWidget* parent) : QWidget(parent) {
 }
 
 QStringList V0AskRatingView::HeroSection::avatarNames() {
-    return {QStringLiteral("male6"), QStringLiteral("female3"), QStringLiteral("male7"), QStringLiteral("female5"),
-            QStringLiteral("female1")};
+    return {QStringLiteral("male6"), QStringLiteral("female3"), QStringLiteral("male7"),
+            QStringLiteral("female5"), QStringLiteral("female1")};
 }
 
 QWidget* V0AskRatingView::HeroSection::buildAvatarRow() {

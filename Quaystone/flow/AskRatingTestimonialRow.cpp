@@ -36,7 +36,8 @@ V0AskRatingView::TestimonialRow::TestimonialRow(Config::Testimonial testimonial,
 
     auto* authorRow = new QHBoxLayout;
     authorRow->setContentsMargins(0, 12, 0, 0);
-    avatar_ = new AvatarDisc(testimonial_.icon, Color::systemGroupedBackground().toQColor(), std::nullopt, this);
+    avatar_ =
+        new AvatarDisc(testimonial_.icon, Color::systemGroupedBackground().toQColor(), std::nullopt, this);
     authorRow->addWidget(avatar_);
     auto* byline = new QVBoxLayout;
     byline->setSpacing(4);

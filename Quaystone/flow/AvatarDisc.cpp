@@ -11,9 +11,11 @@ constexpr int padding = 4;
 constexpr int ringWidth = 2;
 }  // namespace
 
-AvatarDisc::AvatarDisc(const QString& name, const QColor& background, std::optional<QColor> ring, QWidget* parent)
+AvatarDisc::AvatarDisc(const QString& name, const QColor& background, std::optional<QColor> ring,
+                       QWidget* parent)
     : QWidget(parent),
-      image_(moduleBundle().image(QStringLiteral("Memoji/") + name, {side - 2 * padding, side - 2 * padding})),
+      image_(
+          moduleBundle().image(QStringLiteral("Memoji/") + name, {side - 2 * padding, side - 2 * padding})),
       background_(background),
       ring_(ring) {
     setObjectName(QStringLiteral("Memoji/") + name);

@@ -15,7 +15,8 @@ class AvatarDisc : public QWidget {
 public:
     static constexpr int side = 48;
 
-    AvatarDisc(const QString& name, const QColor& background, std::optional<QColor> ring, QWidget* parent = nullptr);
+    AvatarDisc(const QString& name, const QColor& background, std::optional<QColor> ring,
+               QWidget* parent = nullptr);
 
     const QImage& image() const { return image_; }
 

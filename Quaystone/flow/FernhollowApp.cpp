@@ -41,7 +41,8 @@ QList<FernhollowApp> FernhollowApp::fromJson(const QByteArray& json) {
         const QJsonObject entry = value.toObject();
         const auto field = [&](const char* key) { return entry.value(QLatin1String(key)); };
         const char* keys[] = {"name", "title", "subtitle", "link", "iconUrl"};
-        if (!std::all_of(std::begin(keys), std::end(keys), [&](const char* key) { return field(key).isString(); }))
+        if (!std::all_of(std::begin(keys), std::end(keys),
+                         [&](const char* key) { return field(key).isString(); }))
             continue;
         apps.append({field("name").toString(), field("title").toString(), field("subtitle").toString(),
                      field("link").toString(), field("iconUrl").toString()});
@@ -49,17 +50,22 @@ QList<FernhollowApp> FernhollowApp::fromJson(const QByteArray& json) {
     return apps;
 }
 
-std::optional<QUrl> FernhollowApp::linkUrl() const { return absoluteUrl(link); }
+std::optional<QUrl> FernhollowApp::linkUrl() const {
+    return absoluteUrl(link);
+}
 
 std::optional<QUrl> FernhollowApp::iconAddress() const {
     const std::optional<QUrl> url = absoluteUrl(iconUrl);
     if (!url || url->host().isEmpty()) return std::nullopt;
     if (url->scheme() == QLatin1String("https")) return url;
-    if (admitsLoopbackHttp && url->scheme() == QLatin1String("http") && QHostAddress(url->host()).isLoopback())
+    if (admitsLoopbackHttp && url->scheme() == QLatin1String("http") &&
+        QHostAddress(url->host()).isLoopback())
         return url;
     return std::nullopt;
 }
 
-void FernhollowApp::setAdmitsLoopbackHttpForTesting(bool admits) { admitsLoopbackHttp = admits; }
+void FernhollowApp::setAdmitsLoopbackHttpForTesting(bool admits) {
+    admitsLoopbackHttp = admits;
+}
 
 }  // namespace quaystone

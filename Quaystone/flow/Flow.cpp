@@ -17,7 +17,9 @@ std::shared_ptr<Flow>& sharedSlot() {
     return slot;
 }
 
-QString key(const char* name) { return QString::fromLatin1(name); }
+QString key(const char* name) {
+    return QString::fromLatin1(name);
+}
 
 }  // namespace
 
@@ -36,7 +38,9 @@ bool Flow::seenOnboard() const {
     return platform::UserDefaults::standard().optBool(key(seenOnboardKey)).value_or(false);
 }
 
-void Flow::setSeenOnboard(bool seen) { platform::UserDefaults::standard().set(key(seenOnboardKey), seen); }
+void Flow::setSeenOnboard(bool seen) {
+    platform::UserDefaults::standard().set(key(seenOnboardKey), seen);
+}
 
 qint64 Flow::askRatingsShownCount() const {
     return platform::UserDefaults::standard().optInt(key(askRatingsShownCountKey)).value_or(0);

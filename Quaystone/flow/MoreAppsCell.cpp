@@ -24,14 +24,15 @@ QWidget* iconSquare(const QImage& image) {
 
 }  // namespace
 
-MoreAppsView::AppCell::AppCell(FernhollowApp app, CachedAsyncImage::Loader iconLoader, std::function<void()> onClick,
-                               QWidget* parent)
+MoreAppsView::AppCell::AppCell(FernhollowApp app, CachedAsyncImage::Loader iconLoader,
+                               std::function<void()> onClick, QWidget* parent)
     : QWidget(parent), app_(std::move(app)), onClick_(std::move(onClick)) {
     setCursor(Qt::PointingHandCursor);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 6, 16, 6);
-    icon_ = new CachedAsyncImage(app_.iconAddress(), [](const QImage& image) { return iconSquare(image); },
-                                 [] { return iconSquare({}); }, this);
+    icon_ = new CachedAsyncImage(
+        app_.iconAddress(), [](const QImage& image) { return iconSquare(image); },
+        [] { return iconSquare({}); }, this);
     if (iconLoader) icon_->setLoader(std::move(iconLoader));
     icon_->setFixedSize(iconSide, iconSide);
     // Clicks on the icon and the texts are the row's clicks.
@@ -53,10 +54,13 @@ MoreAppsView::AppCell::AppCell(FernhollowApp app, CachedAsyncImage::Loader iconL
     row->addStretch(1);
 }
 
-void MoreAppsView::AppCell::mousePressEvent(QMouseEvent* event) { event->accept(); }
+void MoreAppsView::AppCell::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+}
 
 void MoreAppsView::AppCell::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClick_) onClick_();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClick_)
+        onClick_();
 }
 
 }  // namespace quaystone

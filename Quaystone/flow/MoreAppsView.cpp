@@ -24,7 +24,8 @@ MoreAppsView::MoreAppsView(QList<FernhollowApp> apps, CachedAsyncImage::Loader i
     rows->setContentsMargins(0, 8, 0, 8);
     rows->setSpacing(rowSpacing);
     for (const FernhollowApp& app : apps) {
-        auto* cell = new AppCell(app, iconLoader, [this, app] { open(app); }, list);
+        auto* cell = new AppCell(
+            app, iconLoader, [this, app] { open(app); }, list);
         cells_.append(cell);
         rows->addWidget(cell);
     }
@@ -33,13 +34,17 @@ MoreAppsView::MoreAppsView(QList<FernhollowApp> apps, CachedAsyncImage::Loader i
     column->addWidget(scroll);
 }
 
-void MoreAppsView::setOpenUrl(std::function<void(const QUrl&)> openUrl) { openUrl_ = std::move(openUrl); }
+void MoreAppsView::setOpenUrl(std::function<void(const QUrl&)> openUrl) {
+    openUrl_ = std::move(openUrl);
+}
 
 void MoreAppsView::open(const FernhollowApp& app) {
     const std::optional<QUrl> url = app.linkUrl();
     if (!url) return;
-    if (openUrl_) openUrl_(*url);
-    else platform::UrlOpener::open(*url);
+    if (openUrl_)
+        openUrl_(*url);
+    else
+        platform::UrlOpener::open(*url);
 }
 
 }  // namespace quaystone

@@ -45,7 +45,9 @@ void V0OnboardView::PageControl::paintEvent(QPaintEvent*) {
     }
 }
 
-void V0OnboardView::PageControl::mousePressEvent(QMouseEvent* event) { event->accept(); }
+void V0OnboardView::PageControl::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+}
 
 void V0OnboardView::PageControl::mouseReleaseEvent(QMouseEvent* event) {
     const int index = dotAt(event->position().toPoint());

@@ -13,8 +13,8 @@ public:
     static constexpr int dotSide = 8;
     static constexpr int spacing = 8;
 
-    PageControl(int numberOfPages, std::function<qint64()> currentPage, std::function<void(qint64)> setCurrentPage,
-                QWidget* parent = nullptr);
+    PageControl(int numberOfPages, std::function<qint64()> currentPage,
+                std::function<void(qint64)> setCurrentPage, QWidget* parent = nullptr);
 
     int numberOfPages() const { return numberOfPages_; }
     QRect dotRect(int index) const;

@@ -20,9 +20,13 @@ QSize V0OnboardView::PreviousButtonStyle::sizeHint() const {
     return {symbolSide + 2 * padding, symbolSide + 2 * padding};
 }
 
-QColor V0OnboardView::PreviousButtonStyle::symbolColor() const { return palette().color(QPalette::Highlight); }
+QColor V0OnboardView::PreviousButtonStyle::symbolColor() const {
+    return palette().color(QPalette::Highlight);
+}
 
-QColor V0OnboardView::PreviousButtonStyle::circleColor() const { return Color::separator().toQColor(); }
+QColor V0OnboardView::PreviousButtonStyle::circleColor() const {
+    return Color::separator().toQColor();
+}
 
 void V0OnboardView::PreviousButtonStyle::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -36,7 +40,8 @@ void V0OnboardView::PreviousButtonStyle::paintEvent(QPaintEvent*) {
     p.setPen(Qt::NoPen);
     p.setBrush(circleColor());
     p.drawEllipse(QRectF(rect()));
-    Symbols::paint(p, QRectF(rect()).adjusted(padding, padding, -padding, -padding), symbolName(), symbolColor());
+    Symbols::paint(p, QRectF(rect()).adjusted(padding, padding, -padding, -padding), symbolName(),
+                   symbolColor());
 }
 
 }  // namespace quaystone

@@ -13,7 +13,9 @@ namespace quaystone {
 namespace {
 constexpr double secondsPerDay = 60.0 * 60.0 * 24.0;
 
-QString checkedAtSetting() { return QString::fromLatin1(ReviewManager::checkedAtKey); }
+QString checkedAtSetting() {
+    return QString::fromLatin1(ReviewManager::checkedAtKey);
+}
 }  // namespace
 
 ReviewManager::ReviewManager(SceneLookup sceneLookup) : sceneLookup_(std::move(sceneLookup)) {}
@@ -34,7 +36,8 @@ bool ReviewManager::thresholdsPassed(qint64 count, Date now) const {
     if (!(count > review.actionCount)) return false;
     const std::optional<Date> stamp = checkedAt();
     if (!stamp) return true;
-    const double distance = std::abs(now.timeIntervalSinceReferenceDate - stamp->timeIntervalSinceReferenceDate);
+    const double distance =
+        std::abs(now.timeIntervalSinceReferenceDate - stamp->timeIntervalSinceReferenceDate);
     return distance > double(review.sinceDayCount) * secondsPerDay;
 }
 
@@ -46,7 +49,9 @@ void ReviewManager::requestReviewIfNeeded() {
     requestReview(sceneLookup_);
 }
 
-void ReviewManager::requestReviewNow() { requestReview(sceneLookup_); }
+void ReviewManager::requestReviewNow() {
+    requestReview(sceneLookup_);
+}
 
 void ReviewManager::requestReview(const SceneLookup& sceneLookup) {
     QWindow* scene = sceneLookup ? sceneLookup() : WindowLookup::foregroundActiveWindowScene();

@@ -16,7 +16,8 @@ constexpr double bodySide = 17;
 using platform::CloudAccountStatus;
 using PhaseState = platform::SyncMonitor::PhaseState;
 
-SyncDetailView::Row::Row(QString symbol, QString title, QString subtitle, Indicator indicator, QWidget* parent)
+SyncDetailView::Row::Row(QString symbol, QString title, QString subtitle, Indicator indicator,
+                         QWidget* parent)
     : QWidget(parent),
       symbol_(std::move(symbol)),
       title_(std::move(title)),
@@ -54,9 +55,11 @@ QWidget* SyncDetailView::Row::indicatorView() {
             return busy;
         }
         case Indicator::failure:
-            return new SymbolView(QStringLiteral("exclamationmark.triangle.fill"), bodySide, Color::systemYellow(), this);
+            return new SymbolView(QStringLiteral("exclamationmark.triangle.fill"), bodySide,
+                                  Color::systemYellow(), this);
         case Indicator::success:
-            return new SymbolView(QStringLiteral("checkmark.circle.fill"), bodySide, Color::systemGreen(), this);
+            return new SymbolView(QStringLiteral("checkmark.circle.fill"), bodySide, Color::systemGreen(),
+                                  this);
         case Indicator::unknown:
             break;
     }

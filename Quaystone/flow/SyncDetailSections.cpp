@@ -25,22 +25,32 @@ using Indicator = SyncDetailView::Row::Indicator;
 
 constexpr double syncingSeconds = 2.0;
 
-QString text(const char* key) { return QCoreApplication::translate("SyncDetailView", key); }
+QString text(const char* key) {
+    return QCoreApplication::translate("SyncDetailView", key);
+}
 
-QString errorText(const std::optional<QString>& error) { return error.value_or(QString()); }
+QString errorText(const std::optional<QString>& error) {
+    return error.value_or(QString());
+}
 
-QString footerDate(const QDateTime& date) { return QLocale().toString(date.toLocalTime(), QLocale::ShortFormat); }
+QString footerDate(const QDateTime& date) {
+    return QLocale().toString(date.toLocalTime(), QLocale::ShortFormat);
+}
 
 }  // namespace
 
 SyncDetailView::Sections::Sections(std::function<void()> onSyncNow, SyncMonitor& monitor, QWidget* parent)
-    : QWidget(parent), onSyncNow_(std::move(onSyncNow)), monitor_(monitor), vm_(new SyncDetailViewModel(this)) {
+    : QWidget(parent),
+      onSyncNow_(std::move(onSyncNow)),
+      monitor_(monitor),
+      vm_(new SyncDetailViewModel(this)) {
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
     syncNow_ = qobject_cast<QAbstractButton*>(buildSyncNow());
     connect(&monitor_, &SyncMonitor::changed, this, [this] { rebuild(); });
     connect(&monitor_, &SyncMonitor::accountStatusChanged, this, [this] {
-        vm_->setICloudAccountStatus(monitor_.accountStatus().value_or(platform::CloudAccountStatus::couldNotDetermine));
+        vm_->setICloudAccountStatus(
+            monitor_.accountStatus().value_or(platform::CloudAccountStatus::couldNotDetermine));
     });
     connect(vm_, &SyncDetailViewModel::changed, this, [this] { rebuild(); });
     rebuild();
@@ -192,7 +202,8 @@ QStringList SyncDetailView::Sections::footerLines() const {
     QStringList lines;
     if (!content_) return lines;
     for (QObject* child : content_->children())
-        if (auto* label = qobject_cast<QLabel*>(child); label && label->objectName() == QLatin1String("footer"))
+        if (auto* label = qobject_cast<QLabel*>(child);
+            label && label->objectName() == QLatin1String("footer"))
             lines << label->text();
     return lines;
 }

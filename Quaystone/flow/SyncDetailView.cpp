@@ -11,7 +11,8 @@ namespace quaystone {
 using platform::CloudAccountStatus;
 using Summary = platform::SyncMonitor::SummaryStatus;
 
-SyncDetailView::SyncDetailView(std::function<void()> onSyncNow, platform::SyncMonitor& monitor, QWidget* parent)
+SyncDetailView::SyncDetailView(std::function<void()> onSyncNow, platform::SyncMonitor& monitor,
+                               QWidget* parent)
     : QWidget(parent) {
     setWindowTitle(tr("Sync Status"));
     auto* column = new QVBoxLayout(this);

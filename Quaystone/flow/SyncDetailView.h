@@ -33,7 +33,8 @@ public:
     static QString summarySymbol(platform::SyncMonitor::SummaryStatus status);
     static Color summaryColor(platform::SyncMonitor::SummaryStatus status);
     // The "iCloud Account" subtitle: the status line, the monitor's error, then the hint, one a line.
-    static QString accountStatusMessage(platform::CloudAccountStatus status, const std::optional<QString>& error);
+    static QString accountStatusMessage(platform::CloudAccountStatus status,
+                                        const std::optional<QString>& error);
 
 private:
     Sections* sections_;

@@ -19,11 +19,13 @@ void SyncDetailViewModel::setIsSyncing(bool syncing) {
 }
 
 void SyncDetailViewModel::fetchAccountStatus(std::function<void(const QString&)> onFailure) {
-    platform::CloudContainer::accountStatus(this, [this, onFailure = std::move(onFailure)](
-                                                      const platform::CloudContainer::Result& result) {
-        if (const auto* status = std::get_if<platform::CloudAccountStatus>(&result)) setICloudAccountStatus(*status);
-        else if (onFailure) onFailure(std::get<QString>(result));
-    });
+    platform::CloudContainer::accountStatus(
+        this, [this, onFailure = std::move(onFailure)](const platform::CloudContainer::Result& result) {
+            if (const auto* status = std::get_if<platform::CloudAccountStatus>(&result))
+                setICloudAccountStatus(*status);
+            else if (onFailure)
+                onFailure(std::get<QString>(result));
+        });
 }
 
 }  // namespace quaystone

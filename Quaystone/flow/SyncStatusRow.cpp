@@ -16,7 +16,9 @@ SyncStatusRow::SyncStatusRow(Destination destination, platform::SyncMonitor& mon
     rebuild();
 }
 
-QString SyncStatusRow::symbolName() const { return SyncDetailView::summarySymbol(monitor_.syncSummaryStatus()); }
+QString SyncStatusRow::symbolName() const {
+    return SyncDetailView::summarySymbol(monitor_.syncSummaryStatus());
+}
 
 void SyncStatusRow::rebuild() {
     if (link_) {

@@ -17,7 +17,8 @@ class SyncStatusRow : public QWidget {
 public:
     using Destination = std::function<QWidget*()>;
 
-    explicit SyncStatusRow(Destination destination, platform::SyncMonitor& monitor = platform::SyncMonitor::shared(),
+    explicit SyncStatusRow(Destination destination,
+                           platform::SyncMonitor& monitor = platform::SyncMonitor::shared(),
                            QWidget* parent = nullptr);
 
     BorderedLabel* label() const { return label_; }

@@ -122,13 +122,21 @@ QList<V0AskRatingView::TestimonialRow*> V0AskRatingView::testimonialRows() const
     return rows;
 }
 
-void V0AskRatingView::setDismiss(std::function<void()> dismiss) { dismiss_ = std::move(dismiss); }
-void V0AskRatingView::setOpenUrl(std::function<void(const QUrl&)> openUrl) { openUrl_ = std::move(openUrl); }
-void V0AskRatingView::setSceneLookup(ReviewManager::SceneLookup lookup) { sceneLookup_ = std::move(lookup); }
+void V0AskRatingView::setDismiss(std::function<void()> dismiss) {
+    dismiss_ = std::move(dismiss);
+}
+void V0AskRatingView::setOpenUrl(std::function<void(const QUrl&)> openUrl) {
+    openUrl_ = std::move(openUrl);
+}
+void V0AskRatingView::setSceneLookup(ReviewManager::SceneLookup lookup) {
+    sceneLookup_ = std::move(lookup);
+}
 
 void V0AskRatingView::dismiss() {
-    if (dismiss_) dismiss_();
-    else window()->close();
+    if (dismiss_)
+        dismiss_();
+    else
+        window()->close();
 }
 
 void V0AskRatingView::giveRatingAction() {
@@ -139,8 +147,10 @@ void V0AskRatingView::giveRatingAction() {
     }
     const std::optional<QUrl> address = Config::writeReviewUrl();
     if (!address) return;  // an id that would not make a safe address opens nothing
-    if (openUrl_) openUrl_(*address);
-    else platform::UrlOpener::open(*address);
+    if (openUrl_)
+        openUrl_(*address);
+    else
+        platform::UrlOpener::open(*address);
 }
 
 void V0AskRatingView::paintEvent(QPaintEvent*) {

@@ -59,15 +59,18 @@ QWidget* V0OnboardView::buildBar() {
     row->addStretch(1);
     row->addWidget(next_);
     layers->addLayout(row, 0, 0);
-    dots_ = new PageControl(int(Config::onboard().pages.size()) + 1, [this] { return pageIndex_; },
-                            [this](qint64 index) { setPageIndex(index); }, bar);
+    dots_ = new PageControl(
+        int(Config::onboard().pages.size()) + 1, [this] { return pageIndex_; },
+        [this](qint64 index) { setPageIndex(index); }, bar);
     layers->addWidget(dots_, 0, 0, Qt::AlignCenter);
     connect(back_, &QAbstractButton::clicked, this, [this] { back(); });
     connect(next_, &QAbstractButton::clicked, this, [this] { next(); });
     return bar;
 }
 
-qint64 V0OnboardView::pageCount() const { return pager_->count(); }
+qint64 V0OnboardView::pageCount() const {
+    return pager_->count();
+}
 
 void V0OnboardView::setPageIndex(qint64 index) {
     pageIndex_ = std::clamp<qint64>(index, 0, pageCount() - 1);
@@ -81,20 +84,30 @@ void V0OnboardView::refresh() {
     dots_->update();
 }
 
-QColor V0OnboardView::accentColor() const { return palette().color(QPalette::Highlight); }
-
-void V0OnboardView::setDismiss(std::function<void()> dismiss) { dismiss_ = std::move(dismiss); }
-
-void V0OnboardView::dismiss() {
-    if (dismiss_) dismiss_();
-    else window()->close();
+QColor V0OnboardView::accentColor() const {
+    return palette().color(QPalette::Highlight);
 }
 
-void V0OnboardView::back() { setPageIndex(pageIndex_ - 1); }
+void V0OnboardView::setDismiss(std::function<void()> dismiss) {
+    dismiss_ = std::move(dismiss);
+}
+
+void V0OnboardView::dismiss() {
+    if (dismiss_)
+        dismiss_();
+    else
+        window()->close();
+}
+
+void V0OnboardView::back() {
+    setPageIndex(pageIndex_ - 1);
+}
 
 void V0OnboardView::next() {
-    if (isLastPage()) dismiss();
-    else setPageIndex(pageIndex_ + 1);
+    if (isLastPage())
+        dismiss();
+    else
+        setPageIndex(pageIndex_ + 1);
 }
 
 void V0OnboardView::paintEvent(QPaintEvent*) {
@@ -114,9 +127,12 @@ void V0OnboardView::finishOnboardAction() {
 
 void V0OnboardView::keyPressEvent(QKeyEvent* event) {
     // The keys turn pages as a swipe does: never past either end, never closing the screen.
-    if (event->key() == Qt::Key_Left) setPageIndex(pageIndex_ - 1);
-    else if (event->key() == Qt::Key_Right) setPageIndex(pageIndex_ + 1);
-    else QWidget::keyPressEvent(event);
+    if (event->key() == Qt::Key_Left)
+        setPageIndex(pageIndex_ - 1);
+    else if (event->key() == Qt::Key_Right)
+        setPageIndex(pageIndex_ + 1);
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void V0OnboardView::mousePressEvent(QMouseEvent* event) {
@@ -128,8 +144,10 @@ void V0OnboardView::mouseReleaseEvent(QMouseEvent* event) {
     if (!dragStart_) return;
     const double dx = event->position().x() - dragStart_->x();
     dragStart_.reset();
-    if (dx <= -dragDistance) setPageIndex(pageIndex_ + 1);
-    else if (dx >= dragDistance) setPageIndex(pageIndex_ - 1);
+    if (dx <= -dragDistance)
+        setPageIndex(pageIndex_ + 1);
+    else if (dx >= dragDistance)
+        setPageIndex(pageIndex_ - 1);
 }
 
 }  // namespace quaystone

@@ -59,7 +59,10 @@ TEST_F(FlowTest, EventsAndTheirEffects) {
         {"onboardEnded first, then a launch", {Hub::Event::onboardEnded, Hub::Event::appLaunched}, true, 0},
         {"notStarted is inert", {Hub::Event::notStarted}, std::nullopt, 0},
         {"reviewRequested is inert", {Hub::Event::reviewRequested}, std::nullopt, 0},
-        {"a launch after the inert events", {Hub::Event::notStarted, Hub::Event::reviewRequested, Hub::Event::appLaunched}, true, 1},
+        {"a launch after the inert events",
+         {Hub::Event::notStarted, Hub::Event::reviewRequested, Hub::Event::appLaunched},
+         true,
+         1},
     };
     for (const Case& c : cases) {
         defaults->remove(Flow::seenOnboardKey);

@@ -41,8 +41,9 @@ protected:
         FernhollowApp::setAdmitsLoopbackHttpForTesting(true);
         server.route("/red.png", TestHttpServer::ok(solidPng(Qt::red), "image/png"));
         server.route("/page.html", TestHttpServer::ok("<html>no image</html>", "text/html"));
-        server.route("/huge.png", TestHttpServer::ok(QByteArray(quaystone::ImageCache::maximumImageBytes + 1, 'x'),
-                                                     "image/png"));
+        server.route(
+            "/huge.png",
+            TestHttpServer::ok(QByteArray(quaystone::ImageCache::maximumImageBytes + 1, 'x'), "image/png"));
     }
     ~MoreAppsViewTest() override { FernhollowApp::setAdmitsLoopbackHttpForTesting(false); }
 
@@ -52,7 +53,8 @@ protected:
         quaystone::NetworkSession::Configuration network;
         network.proxy = QNetworkProxy(QNetworkProxy::NoProxy);
         auto cache = std::make_shared<quaystone::ImageCache>(options, network);
-        auto view = std::make_unique<MoreAppsView>(std::move(apps), quaystone::CachedAsyncImage::cacheLoader(cache));
+        auto view =
+            std::make_unique<MoreAppsView>(std::move(apps), quaystone::CachedAsyncImage::cacheLoader(cache));
         view->setOpenUrl([this](const QUrl& url) { opened.append(url.toString()); });
         view->resize(390, 600);
         return view;
@@ -87,14 +89,13 @@ TEST_F(MoreAppsViewTest, AClickAnywhereOnARowOpensItsLinkAndABadLinkNothing) {
 
 TEST_F(MoreAppsViewTest, IconsLoadFromTheServerOrKeepThePlaceholder) {
     const QString closed = QStringLiteral("http://127.0.0.1:%1/red.png").arg(TestHttpServer::closedPort());
-    auto view = makeView({app("served", server.url("/red.png").toString()),
-                          app("closed", closed),
+    auto view = makeView({app("served", server.url("/red.png").toString()), app("closed", closed),
                           app("notImage", server.url("/page.html").toString()),
-                          app("tooLarge", server.url("/huge.png").toString()),
-                          app("empty", "")});
+                          app("tooLarge", server.url("/huge.png").toString()), app("empty", "")});
     const auto cells = view->cells();
     std::vector<std::unique_ptr<QSignalSpy>> loads;
-    for (auto* cell : cells) loads.emplace_back(new QSignalSpy(cell->icon(), &quaystone::CachedAsyncImage::uxImageChanged));
+    for (auto* cell : cells)
+        loads.emplace_back(new QSignalSpy(cell->icon(), &quaystone::CachedAsyncImage::uxImageChanged));
     view->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(loads[i]->count() > 0 || loads[i]->wait(20000)) << i;

@@ -26,7 +26,8 @@ protected:
     void SetUp() override {
         TestPaths::SetUp();
         Config::hub() = Hub{[this](Hub::Event e) { events.append(e); }, [](Hub::Action) {}};
-        platform::ReviewRequester::setHandlerForTesting([this](QWindow* scene) { requestedIn.append(scene); });
+        platform::ReviewRequester::setHandlerForTesting(
+            [this](QWindow* scene) { requestedIn.append(scene); });
     }
     void TearDown() override {
         platform::ReviewRequester::setHandlerForTesting({});
@@ -73,8 +74,10 @@ TEST_F(ReviewManagerTest, ThrottleTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         defaults->remove(ReviewManager::checkedAtKey);
-        if (const auto* stamp = std::get_if<double>(&c.stored)) defaults->set(ReviewManager::checkedAtKey, Date{*stamp}.rawValue());
-        if (const auto* text = std::get_if<QString>(&c.stored)) defaults->set(ReviewManager::checkedAtKey, *text);
+        if (const auto* stamp = std::get_if<double>(&c.stored))
+            defaults->set(ReviewManager::checkedAtKey, Date{*stamp}.rawValue());
+        if (const auto* text = std::get_if<QString>(&c.stored))
+            defaults->set(ReviewManager::checkedAtKey, *text);
         Config::review() = Config::Review{c.actionThreshold, c.dayThreshold};
         events.clear();
         requestedIn.clear();
@@ -90,7 +93,8 @@ TEST_F(ReviewManagerTest, ThrottleTable) {
         EXPECT_EQ(manager.actionCount(), c.actions);
         EXPECT_EQ(requesting, c.requestingActions);
         EXPECT_EQ(events, QList<Hub::Event>(c.requestingActions.size(), Hub::Event::reviewRequested));
-        EXPECT_EQ(requestedIn, c.window ? QList<QWindow*>(c.requestingActions.size(), &window) : QList<QWindow*>{});
+        EXPECT_EQ(requestedIn,
+                  c.window ? QList<QWindow*>(c.requestingActions.size(), &window) : QList<QWindow*>{});
         EXPECT_EQ(platform::ReviewRequester::requestCount() - requestsBefore, requestedIn.size());
         if (!c.requestingActions.isEmpty()) {
             EXPECT_EQ(defaults->optString(ReviewManager::checkedAtKey), Date{now}.rawValue());

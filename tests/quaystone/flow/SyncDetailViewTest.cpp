@@ -1,11 +1,12 @@
+#include "components/BorderedLabel.h"
+#include "components/IconTile.h"
+#include "components/NavigationStack.h"
+#include "components/Symbols.h"
 #include "flow/SyncDetailRow.h"
 #include "flow/SyncDetailSections.h"
 #include "flow/SyncDetailView.h"
 #include "flow/SyncDetailViewModel.h"
 #include "flow/SyncStatusRow.h"
-#include "components/BorderedLabel.h"
-#include "components/IconTile.h"
-#include "components/NavigationStack.h"
 #include "platform/CloudContainer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Scheduler.h"
@@ -49,17 +50,42 @@ TEST_F(SyncDetailViewTest, AvailabilityRowsByAccountStatusAndNetwork) {
         QStringList subtitleLines;
     };
     const Case cases[] = {
-        {std::nullopt, Indicator::failure, CloudAccountStatus::couldNotDetermine, std::nullopt, Indicator::unknown,
+        {std::nullopt,
+         Indicator::failure,
+         CloudAccountStatus::couldNotDetermine,
+         std::nullopt,
+         Indicator::unknown,
          {QString::fromUtf8("CloudKit can’t determine the status of the user’s iCloud account.")}},
-        {false, Indicator::failure, CloudAccountStatus::couldNotDetermine, QStringLiteral("Timed out"), Indicator::unknown,
-         {QString::fromUtf8("CloudKit can’t determine the status of the user’s iCloud account."), "Timed out"}},
-        {true, Indicator::success, CloudAccountStatus::available, std::nullopt, Indicator::success,
+        {false,
+         Indicator::failure,
+         CloudAccountStatus::couldNotDetermine,
+         QStringLiteral("Timed out"),
+         Indicator::unknown,
+         {QString::fromUtf8("CloudKit can’t determine the status of the user’s iCloud account."),
+          "Timed out"}},
+        {true,
+         Indicator::success,
+         CloudAccountStatus::available,
+         std::nullopt,
+         Indicator::success,
          {QString::fromUtf8("The user’s iCloud account is available.")}},
-        {true, Indicator::success, CloudAccountStatus::noAccount, QStringLiteral("Signed out"), Indicator::failure,
+        {true,
+         Indicator::success,
+         CloudAccountStatus::noAccount,
+         QStringLiteral("Signed out"),
+         Indicator::failure,
          {QString::fromUtf8("The device doesn’t have an iCloud account."), "Signed out", hint}},
-        {true, Indicator::success, CloudAccountStatus::restricted, std::nullopt, Indicator::failure,
+        {true,
+         Indicator::success,
+         CloudAccountStatus::restricted,
+         std::nullopt,
+         Indicator::failure,
          {QString::fromUtf8("The system denies access to the user’s iCloud account."), hint}},
-        {true, Indicator::success, CloudAccountStatus::temporarilyUnavailable, std::nullopt, Indicator::failure,
+        {true,
+         Indicator::success,
+         CloudAccountStatus::temporarilyUnavailable,
+         std::nullopt,
+         Indicator::failure,
          {QString::fromUtf8("The user’s iCloud account is temporarily unavailable."), hint}},
     };
     SyncDetailView view([] {}, monitor);
@@ -115,8 +141,10 @@ TEST_F(SyncDetailViewTest, PhaseRowsTheCloudKitRowAndTheFooter) {
     EXPECT_EQ(sections->row("CloudKit"), nullptr);
     const QStringList footer = sections->footerLines();
     ASSERT_EQ(footer.size(), 2);
-    EXPECT_EQ(footer[0], "Downloaded at " + QLocale().toString(t0.addSecs(6).toLocalTime(), QLocale::ShortFormat));
-    EXPECT_EQ(footer[1], "Uploaded at " + QLocale().toString(t0.addSecs(4).toLocalTime(), QLocale::ShortFormat));
+    EXPECT_EQ(footer[0],
+              "Downloaded at " + QLocale().toString(t0.addSecs(6).toLocalTime(), QLocale::ShortFormat));
+    EXPECT_EQ(footer[1],
+              "Uploaded at " + QLocale().toString(t0.addSecs(4).toLocalTime(), QLocale::ShortFormat));
 }
 
 TEST_F(SyncDetailViewTest, SyncNowPostsCallsBackAndShowsProgressForTwoSeconds) {
@@ -216,14 +244,29 @@ TEST_F(SyncDetailViewTest, SummaryTable) {
     const auto start = [](Phase kind) { return [kind](SyncMonitor& m) { m.phaseStarted(kind, t0); }; };
     const Case cases[] = {
         {"fresh", [](SyncMonitor&) {}, Summary::notStarted, "Sync not started", "bolt.horizontal.icloud"},
-        {"no network", [](SyncMonitor& m) { m.setNetworkAvailable(false); }, Summary::noNetwork, "No network available", "bolt.horizontal.icloud"},
-        {"network unknown is not 'no network'", [](SyncMonitor& m) { m.setNetworkAvailable(std::nullopt); }, Summary::notStarted, "Sync not started", "bolt.horizontal.icloud"},
-        {"no account", [](SyncMonitor& m) { m.setAccountStatus(CloudAccountStatus::noAccount); }, Summary::accountNotAvailable, "No iCloud account", "lock.icloud"},
-        {"a failed phase", [](SyncMonitor& m) { m.phaseFailed(Phase::exportPhase, t0, std::nullopt); }, Summary::error, "Error", "exclamationmark.icloud"},
-        {"not mirrored", [](SyncMonitor& m) { m.setSyncEnabled(false); }, Summary::notSyncing, "Not syncing to iCloud", "xmark.icloud"},
+        {"no network", [](SyncMonitor& m) { m.setNetworkAvailable(false); }, Summary::noNetwork,
+         "No network available", "bolt.horizontal.icloud"},
+        {"network unknown is not 'no network'", [](SyncMonitor& m) { m.setNetworkAvailable(std::nullopt); },
+         Summary::notStarted, "Sync not started", "bolt.horizontal.icloud"},
+        {"no account", [](SyncMonitor& m) { m.setAccountStatus(CloudAccountStatus::noAccount); },
+         Summary::accountNotAvailable, "No iCloud account", "lock.icloud"},
+        {"a failed phase", [](SyncMonitor& m) { m.phaseFailed(Phase::exportPhase, t0, std::nullopt); },
+         Summary::error, "Error", "exclamationmark.icloud"},
+        {"not mirrored", [](SyncMonitor& m) { m.setSyncEnabled(false); }, Summary::notSyncing,
+         "Not syncing to iCloud", "xmark.icloud"},
         {"in progress", start(Phase::setup), Summary::inProgress, "Syncing...", "arrow.clockwise.icloud"},
-        {"set up", [](SyncMonitor& m) { m.phaseStarted(Phase::setup, t0); m.phaseSucceeded(Phase::setup, t0); }, Summary::succeeded, "Synced with iCloud", "icloud"},
-        {"imported without a set-up", [](SyncMonitor& m) { m.phaseStarted(Phase::import, t0); m.phaseSucceeded(Phase::import, t0); }, Summary::unknown, "Error", "icloud.slash"},
+        {"set up",
+         [](SyncMonitor& m) {
+             m.phaseStarted(Phase::setup, t0);
+             m.phaseSucceeded(Phase::setup, t0);
+         },
+         Summary::succeeded, "Synced with iCloud", "icloud"},
+        {"imported without a set-up",
+         [](SyncMonitor& m) {
+             m.phaseStarted(Phase::import, t0);
+             m.phaseSucceeded(Phase::import, t0);
+         },
+         Summary::unknown, "Error", "icloud.slash"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -276,8 +319,44 @@ TEST(SyncMonitorShared, HasNoAccountAndNothingMirroredOnLinux) {
     SyncMonitor& shared = SyncMonitor::shared();
     EXPECT_EQ(shared.accountStatus(), CloudAccountStatus::noAccount);
     EXPECT_FALSE(shared.isSyncEnabled());
-    EXPECT_EQ(shared.syncSummaryStatus() == Summary::noNetwork ? Summary::accountNotAvailable : shared.syncSummaryStatus(),
+    EXPECT_EQ(shared.syncSummaryStatus() == Summary::noNetwork ? Summary::accountNotAvailable
+                                                               : shared.syncSummaryStatus(),
               Summary::accountNotAvailable);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LibraryFlowSymbols, EverySymbolTheScreensUseHasOurOwnDrawing) {
+    const char* names[] = {"arrow.left",
+                           "arrow.right",
+                           "paperplane",
+                           "laurel.leading",
+                           "laurel.trailing",
+                           "star",
+                           "star.fill",
+                           "app.gift.fill",
+                           "wifi",
+                           "person.icloud",
+                           "link.icloud",
+                           "icloud.and.arrow.down",
+                           "icloud.and.arrow.up",
+                           "xmark.icloud",
+                           "arrow.clockwise.icloud",
+                           "circle",
+                           "circle.fill",
+                           "exclamationmark.triangle.fill",
+                           "checkmark.circle.fill",
+                           "bolt.horizontal.icloud",
+                           "lock.icloud",
+                           "exclamationmark.icloud",
+                           "icloud",
+                           "icloud.slash"};
+    for (const char* name : names) {
+        EXPECT_TRUE(quaystone::Symbols::hasOwnDrawing(name)) << name;
+        EXPECT_FALSE(quaystone::Symbols::render(name, {24, 24}).isNull()) << name;
+    }
 }
 
 }  // namespace

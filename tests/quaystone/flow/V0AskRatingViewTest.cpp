@@ -142,7 +142,8 @@ TEST_F(V0AskRatingViewTest, HeroAvatarsKeepTheirOrderAndOverlap) {
     auto view = makeView();
     const auto avatars = view->hero()->avatars();
     ASSERT_EQ(avatars.size(), 5);
-    const QStringList expected{"Memoji/male6", "Memoji/female3", "Memoji/male7", "Memoji/female5", "Memoji/female1"};
+    const QStringList expected{"Memoji/male6", "Memoji/female3", "Memoji/male7", "Memoji/female5",
+                               "Memoji/female1"};
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(avatars[i]->objectName(), expected[i]);
         EXPECT_FALSE(avatars[i]->image().isNull()) << i;  // found in the library's resources

@@ -34,7 +34,8 @@ protected:
     void configurePages(int count) {
         Config::onboard().pages.clear();
         for (int i = 0; i < count; ++i)
-            Config::onboard().pages.append({QStringLiteral("img%1").arg(i), QStringLiteral("hide the TEXT %1").arg(i),
+            Config::onboard().pages.append({QStringLiteral("img%1").arg(i),
+                                            QStringLiteral("hide the TEXT %1").arg(i),
                                             QStringLiteral("Subtitle %1").arg(i)});
     }
 
@@ -82,24 +83,39 @@ TEST_F(V0OnboardViewTest, ThreePagesTurnByButtonsDotsKeysAndDrags) {
     auto* dots = view->pageControl();
     const Step steps[] = {
         {"start", [] {}, 0, false, "arrow.right"},
-        {"next", [&] { click(view->nextButton(), {10, 10}); }, 1, true, "arrow.right"},
-        {"back", [&] { click(view->backButton(), {10, 10}); }, 0, false, "arrow.right"},
+        {"next",
+         [&] {
+             click(view->nextButton(), {10, 10});
+         },
+         1, true, "arrow.right"},
+        {"back",
+         [&] {
+             click(view->backButton(), {10, 10});
+         },
+         0, false, "arrow.right"},
         {"third dot", [&] { click(dots, dots->dotRect(2).center()); }, 2, true, "arrow.right"},
         {"right arrow", [&] { QTest::keyClick(view.get(), Qt::Key_Right); }, 3, true, "paperplane"},
-        {"right arrow at the end", [&] { QTest::keyClick(view.get(), Qt::Key_Right); }, 3, true, "paperplane"},
+        {"right arrow at the end", [&] { QTest::keyClick(view.get(), Qt::Key_Right); }, 3, true,
+         "paperplane"},
         {"left arrow", [&] { QTest::keyClick(view.get(), Qt::Key_Left); }, 2, true, "arrow.right"},
-        {"drag to the right", [&] {
+        {"drag to the right",
+         [&] {
              QTest::mousePress(view->pager(), Qt::LeftButton, {}, {100, 200});
              QTest::mouseRelease(view->pager(), Qt::LeftButton, {}, {220, 205});
-         }, 1, true, "arrow.right"},
-        {"drag to the left", [&] {
+         },
+         1, true, "arrow.right"},
+        {"drag to the left",
+         [&] {
              QTest::mousePress(view->pager(), Qt::LeftButton, {}, {300, 200});
              QTest::mouseRelease(view->pager(), Qt::LeftButton, {}, {150, 190});
-         }, 2, true, "arrow.right"},
-        {"a short drag turns nothing", [&] {
+         },
+         2, true, "arrow.right"},
+        {"a short drag turns nothing",
+         [&] {
              QTest::mousePress(view->pager(), Qt::LeftButton, {}, {300, 200});
              QTest::mouseRelease(view->pager(), Qt::LeftButton, {}, {290, 200});
-         }, 2, true, "arrow.right"},
+         },
+         2, true, "arrow.right"},
     };
     for (const Step& s : steps) {
         s.act();
@@ -108,7 +124,8 @@ TEST_F(V0OnboardViewTest, ThreePagesTurnByButtonsDotsKeysAndDrags) {
         EXPECT_EQ(view->backButton()->isVisible(), s.backShown) << s.what;
         EXPECT_EQ(view->nextButton()->symbolName(), s.nextSymbol) << s.what;
         for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(dots->dotColor(i), i == s.page ? view->accentColor() : QColor(Qt::white)) << s.what << i;
+            EXPECT_EQ(dots->dotColor(i), i == s.page ? view->accentColor() : QColor(Qt::white))
+                << s.what << i;
     }
     EXPECT_TRUE(log.isEmpty());
 
