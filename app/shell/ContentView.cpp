@@ -61,7 +61,6 @@ void ContentView::showGate() {
         home_ = new HomeView(state_, gate_);
         popup_ = new MessagePopup(state_, home_);
         connect(home_, &HomeView::settingsRequested, this, &ContentView::openSettings);
-        connect(this, &ContentView::didBecomeActive, home_, &HomeView::onAppDidBecomeActive);
         gate_->layout()->addWidget(home_);
         home_->show();
     }

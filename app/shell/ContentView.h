@@ -44,10 +44,6 @@ public:
     // Test hook: replaces the feedback mail; it gets the call that ends the presentation.
     static inline std::function<void(QWidget* parent, std::function<void()> onDismiss)> presentMail;
 
-signals:
-    // The home screen's "the app became active", forwarded while it is shown.
-    void didBecomeActive();
-
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -4,9 +4,11 @@
 #include "ImagePicker.h"
 #include "editor/AssetColors.h"
 #include "editor/ToolCommands.h"
+#include "platform/ApplicationNotifications.h"
 #include "platform/Console.h"
 #include "platform/ImageAnalyzer.h"
 #include "platform/NotificationCenter.h"
+#include "platform/ReviewRequester.h"
 #include "platform/Scheduler.h"
 #include "platform/UserDefaults.h"
 #include "tools/AnnotationOptionsView.h"
@@ -107,6 +109,9 @@ HomeView::HomeView(StateManager& state, platform::TextRecognizer& recognizer, QW
     });
     auto& center = platform::NotificationCenter::defaultCenter();
     center.addObserver(this, ToolNotification::photoShared, [this](const platform::Notification&) { countShareAndAskReview(); });
+    // The one road of "the app became active": the app posts it, and so does the library's Sync Now.
+    center.addObserver(this, QString::fromLatin1(platform::didBecomeActiveNotification),
+                       [this](const platform::Notification&) { onAppDidBecomeActive(); });
     center.addObserver(this, ToolNotification::checkClipboardForSharedImage,
                        [this](const platform::Notification&) { onCheckClipboardForSharedImage(); });
     rebuild();
@@ -265,9 +270,9 @@ void HomeView::countShareAndAskReview() {
     defaults.set(QStringLiteral("shareCount"), defaults.integer(QStringLiteral("shareCount")) + 1);
     if (defaults.integer(QStringLiteral("shareCount")) != 1) return;
     if (defaults.boolValue(QStringLiteral("hasShownReview"))) return;
-    platform::Scheduler::shared().mainAfter(reviewDelaySeconds, this, [] {
-        if (requestReview) requestReview();
-        else platform::consoleLine(QStringLiteral("DEBUG: review requested (no store on this desktop)"));
+    // The home screen's own rule, apart from the library's throttle: once, 10 s after the first share.
+    platform::Scheduler::shared().mainAfter(reviewDelaySeconds, this, [this] {
+        platform::ReviewRequester::requestReview(window()->windowHandle());
         platform::UserDefaults::standard().set(QStringLiteral("hasShownReview"), true);
     });
 }

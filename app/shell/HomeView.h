@@ -44,9 +44,6 @@ public:
     void onAppDidBecomeActive();
     void onCheckClipboardForSharedImage();
 
-    // No store on a desktop: the review request is recorded only. Tests replace it.
-    static inline std::function<void()> requestReview;
-
 signals:
     void settingsRequested();
 

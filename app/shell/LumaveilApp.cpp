@@ -12,6 +12,7 @@
 #include "FileHandOff.h"
 #include "editor/UndoHistory.h"
 #include "platform/Console.h"
+#include "platform/ApplicationNotifications.h"
 #include "platform/DesktopNotifications.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SceneNotifications.h"
@@ -32,7 +33,7 @@ LumaveilApp::LumaveilApp(QObject* parent) : QObject(parent) {
 void LumaveilApp::applicationStateChanged(Qt::ApplicationState state) {
     if (state == Qt::ApplicationActive) {
         active_ = true;
-        emit didBecomeActive();
+        postDidBecomeActive();
         return;
     }
     if (!active_) return;
@@ -56,6 +57,10 @@ std::optional<QString> LumaveilApp::linkForArgument(const QString& argument) {
     if (DeepLinks::rawScheme(argument) == QLatin1String("file")) path = QUrl(argument).toLocalFile();
     else if (!DeepLinks::rawScheme(argument).isEmpty() && !QFileInfo::exists(argument)) return std::nullopt;
     return FileHandOff::handOffFile(path);
+}
+
+void LumaveilApp::postDidBecomeActive() {
+    platform::NotificationCenter::defaultCenter().post(QString::fromLatin1(platform::didBecomeActiveNotification));
 }
 
 void LumaveilApp::styleNavigationBars() {
@@ -97,7 +102,6 @@ int LumaveilApp::run(const QStringList& arguments) {
     window->setWindowTitle(QStringLiteral("Lumaveil"));
     window->setMinimumSize(420, 640);
     window->resize(1100, 860);
-    connect(this, &LumaveilApp::didBecomeActive, content, &ContentView::didBecomeActive);
     window_.reset(window);
     window->show();
 
@@ -118,7 +122,8 @@ void LumaveilApp::bringForward() {
         window_->raise();
         window_->activateWindow();
     }
-    emit didBecomeActive();
+    // Coming to the front posts by itself; an app already in front gets no state change, so post here.
+    if (QGuiApplication::applicationState() == Qt::ApplicationActive) postDidBecomeActive();
 }
 
 }  // namespace lumaveil

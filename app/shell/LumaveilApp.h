@@ -18,7 +18,7 @@ namespace lumaveil {
 class AppDelegate;
 
 // The application: start-up in order, one running instance, links and files from the command line
-// or a second launch, and "the app became active" for the intake check.
+// or a second launch, and "the app became active" posted for the intake check.
 class LumaveilApp : public QObject {
     Q_OBJECT
 public:
@@ -34,14 +34,14 @@ public:
     // Handles one argument: a link of our scheme, or an image file to hand over.
     static std::optional<QString> linkForArgument(const QString& argument);
 
-    // Coming to the front signals didBecomeActive; leaving it, and quitting, post
-    // "UISceneDidEnterBackgroundNotification" so persisted values are written.
+    // Coming to the front posts "UIApplicationDidBecomeActiveNotification" (the home screen's intake
+    // check); leaving it, and quitting, post "UISceneDidEnterBackgroundNotification" so persisted
+    // values are written.
     void applicationStateChanged(Qt::ApplicationState state);
     void applicationWillQuit();
 
-signals:
-    // The app came to the front: focus returned, or a second launch handed something over.
-    void didBecomeActive();
+    // "The app became active", on the default notification centre.
+    static void postDidBecomeActive();
 
 private:
     void handleMessage(const QString& link);

@@ -1,11 +1,10 @@
 #include "shell/LumaveilApp.h"
 
+#include "platform/ApplicationNotifications.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SceneNotifications.h"
 #include "services/Persistor.h"
 #include "support/TestPaths.h"
-
-#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -20,14 +19,17 @@ protected:
         platform::NotificationCenter::defaultCenter().addObserver(
             &observer, QString::fromLatin1(platform::sceneDidEnterBackgroundNotification),
             [this](const platform::Notification&) { ++posts; });
+        platform::NotificationCenter::defaultCenter().addObserver(
+            &observer, QString::fromLatin1(platform::didBecomeActiveNotification),
+            [this](const platform::Notification&) { ++activations; });
     }
     QObject observer;
     int posts = 0;
+    int activations = 0;
 };
 
 TEST_F(AppLifecycleTest, LeavingTheForegroundPostsTheBackgroundNotificationOnce) {
     LumaveilApp app;
-    QSignalSpy becameActive(&app, &LumaveilApp::didBecomeActive);
     const struct {
         Qt::ApplicationState state;
         int posts;
@@ -40,7 +42,7 @@ TEST_F(AppLifecycleTest, LeavingTheForegroundPostsTheBackgroundNotificationOnce)
         app.applicationStateChanged(step.state);
         EXPECT_EQ(posts, step.posts) << int(step.state);
     }
-    EXPECT_EQ(becameActive.count(), 2);
+    EXPECT_EQ(activations, 2);
 }
 
 TEST_F(AppLifecycleTest, QuittingSavesPersistedValues) {

@@ -1,9 +1,13 @@
 #include "editor/ToolCommands.h"
+#include "flow/Config.h"
+#include "platform/ApplicationNotifications.h"
 #include "platform/Console.h"
 #include "platform/NotificationCenter.h"
+#include "platform/ReviewRequester.h"
 #include "platform/Scheduler.h"
 #include "shell/CategoryView.h"
 #include "shell/HomeView.h"
+#include "shell/LumaveilApp.h"
 #include "support/TestPaths.h"
 #include "tools/CategoryItemView.h"
 #include "tools/ToolHostView.h"
@@ -15,6 +19,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -40,7 +45,7 @@ protected:
     }
     void TearDown() override {
         home.reset();
-        HomeView::requestReview = nullptr;
+        platform::ReviewRequester::setHandlerForTesting({});
         TestPaths::TearDown();
     }
 
@@ -105,7 +110,9 @@ TEST_F(HomeViewTest, EditorHeightIsWrittenWhenAHostComesOnScreenOnly) {
 
 TEST_F(HomeViewTest, TheFirstShareAsksForOneReviewTenSecondsLater) {
     int reviews = 0;
-    HomeView::requestReview = [&] { ++reviews; };
+    int libraryEvents = 0;
+    platform::ReviewRequester::setHandlerForTesting([&](QWindow*) { ++reviews; });
+    quaystone::Config::hub().onEvent = [&](quaystone::Hub::Event) { ++libraryEvents; };
     auto& center = platform::NotificationCenter::defaultCenter();
     center.post(ToolNotification::photoShared);
     center.post(ToolNotification::photoShared);
@@ -118,6 +125,8 @@ TEST_F(HomeViewTest, TheFirstShareAsksForOneReviewTenSecondsLater) {
     center.post(ToolNotification::photoShared);
     scheduler->advance(20);
     EXPECT_EQ(reviews, 1);
+    EXPECT_EQ(libraryEvents, 0);  // its own rule, not the library's throttle
+    quaystone::Config::hub() = quaystone::Hub{};
 }
 
 TEST_F(HomeViewTest, CheckClipboardRunsTheIntakeAndOpensTheMarkupTool) {
@@ -133,6 +142,24 @@ TEST_F(HomeViewTest, CheckClipboardRunsTheIntakeAndOpensTheMarkupTool) {
     EXPECT_EQ(state.categoryOption(), CategoryOption::annotate);
     EXPECT_EQ(state.selectedImage().size(), QSize(300, 200));
     EXPECT_NE(home->editorHost(), nullptr);
+}
+
+TEST_F(HomeViewTest, ActivationRunsTheIntakeCheckExactlyOnce) {
+    const QString headline = QStringLiteral("DEBUG: 🔔 App became active (didBecomeActiveNotification)");
+    const auto runs = [&](const platform::ConsoleCapture& console) { return console.lines().count(headline); };
+    LumaveilApp app;
+    {
+        platform::ConsoleCapture console;
+        emit qApp->applicationStateChanged(Qt::ApplicationActive);
+        EXPECT_EQ(runs(console), 1);
+        emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+        EXPECT_EQ(runs(console), 1);
+    }
+    {
+        platform::ConsoleCapture console;  // the library's Sync Now posts the same notification
+        platform::NotificationCenter::defaultCenter().post(QString::fromLatin1(platform::didBecomeActiveNotification));
+        EXPECT_EQ(runs(console), 1);
+    }
 }
 
 }  // namespace

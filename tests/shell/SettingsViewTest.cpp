@@ -80,7 +80,7 @@ TEST_F(SettingsScreen, EachLinkRowPushesItsPageAndBackReturnsToTheList) {
         {"Detect Language", "Detect Language"}, {"Detect Per Word", "Detect Live Text"},
         {"Redact", "Redact Settings"},          {"Highlight", "Highlight Settings"},
         {"Strike", "Strike Settings"},          {"Underline", "Underline Settings"},
-        {"Blur", "Blur Settings"},
+        {"Blur", "Blur Settings"},              {"More Apps", "More Apps"},
     };
     for (const auto& c : cases) {
         tap(c.row);
@@ -147,7 +147,7 @@ TEST_F(SettingsScreen, LegalAndMakerRowsOpenTheirAddressesWithoutHaptics) {
     EXPECT_EQ(view->navigationStack()->count(), 1);
 }
 
-TEST_F(SettingsScreen, ShareAppOffersTheProductPageAndThereIsNoMoreAppsRow) {
+TEST_F(SettingsScreen, ShareAppOffersTheProductPage) {
     view->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
     tap("Share App");
@@ -161,7 +161,6 @@ TEST_F(SettingsScreen, ShareAppOffersTheProductPageAndThereIsNoMoreAppsRow) {
     EXPECT_TRUE(showsAddress);
     sheet->reject();
     EXPECT_TRUE(haptics().isEmpty());
-    EXPECT_EQ(row("More Apps"), nullptr);
 }
 
 TEST_F(SettingsScreen, StrategyRowFollowsTheSharedStrategyBothWays) {

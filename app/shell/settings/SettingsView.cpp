@@ -9,6 +9,7 @@
 #include "components/NavigationLink.h"
 #include "components/NavigationStack.h"
 #include "editor/AssetColors.h"
+#include "flow/MoreAppsView.h"
 #include "editor/Haptics.h"
 #include "platform/UrlOpener.h"
 #include "shell/AppActionManager.h"
@@ -306,7 +307,10 @@ QWidget* SettingsView::buildList() {
                 otherRow("Share App", "square.and.arrow.up.fill", [] {
                     if (const auto url = urlFromAddress(AppActionManager::websiteUrl()))
                         AppActionManager::shareApp(*url);
-                })});
+                }),
+                quaystone::navigationLink(quaystone::BorderedLabel::withSymbol(QStringLiteral("More Apps"), std::nullopt,
+                                                                               QStringLiteral("app.gift.fill"), indigo),
+                                          [] { return new quaystone::MoreAppsView; })});
 
     column->addSpacing(24);
     column->addWidget(buildDeveloperCard());

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "ReviewManager.h"
+
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+
+class QAbstractButton;
+class QVBoxLayout;
+
+namespace quaystone {
+
+// The library's rating prompt: a hero with the plea and avatars, the host's testimonials, and
+// "Give a Rating" and "Maybe later". Each showing (not a restore from a minimise) raises
+// Flow::shared()->askRatingsShownCount on the next turn of the main loop. On the first showing
+// "Give a Rating" asks the system for a review; on any other it opens the store's write-review page.
+class V0AskRatingView : public QWidget {
+    Q_OBJECT
+public:
+    class HeroSection;
+    class TestimonialRow;
+
+    explicit V0AskRatingView(QWidget* parent = nullptr);
+
+    // The environment's actions: by default the window closes and addresses open on the desktop.
+    void setDismiss(std::function<void()> dismiss);
+    void setOpenUrl(std::function<void(const QUrl&)> openUrl);
+    // Where the review request anchors; the foreground active window by default.
+    void setSceneLookup(ReviewManager::SceneLookup lookup);
+
+    QAbstractButton* giveRatingButton() const { return give_; }
+    QAbstractButton* maybeLaterButton() const { return later_; }
+    HeroSection* hero() const { return hero_; }
+    QList<TestimonialRow*> testimonialRows() const;
+
+    void giveRatingAction();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* buildTestimonials();
+    QWidget* buildButtons();
+    void dismiss();
+
+    std::function<void()> dismiss_;
+    std::function<void(const QUrl&)> openUrl_;
+    ReviewManager::SceneLookup sceneLookup_;
+    HeroSection* hero_ = nullptr;
+    QVBoxLayout* rows_ = nullptr;
+    QAbstractButton* give_ = nullptr;
+    QAbstractButton* later_ = nullptr;
+};
+
+}  // namespace quaystone
