@@ -23,6 +23,9 @@ struct TesseractEnginePool::Worker {
 };
 
 TesseractEnginePool::TesseractEnginePool(int workers) {
+    // Tesseract's debug file is a process-wide setting: set once here, before any worker runs, it
+    // never races with an engine starting on another worker.
+    tesseract::TessBaseAPI().SetVariable("debug_file", "/dev/null");
     for (int i = 0; i < std::max(1, workers); ++i) {
         auto worker = std::make_unique<Worker>();
         worker->thread = std::thread(&TesseractEnginePool::loop, std::ref(*worker));
@@ -69,10 +72,8 @@ void TesseractEnginePool::loop(Worker& worker) {
         auto& engine = worker.engines[task.languages];
         if (!engine) {
             auto api = std::make_unique<tesseract::TessBaseAPI>();
-            if (api->Init(nullptr, task.languages.toUtf8().constData(), tesseract::OEM_LSTM_ONLY) == 0) {
-                api->SetVariable("debug_file", "/dev/null");
+            if (api->Init(nullptr, task.languages.toUtf8().constData(), tesseract::OEM_LSTM_ONLY) == 0)
                 engine = std::move(api);
-            }
         }
         try {
             task.job(engine.get());

@@ -11,7 +11,9 @@
 
 namespace platform {
 
+class NeuralLineReader;
 class TesseractEnginePool;
+class TextLineDetector;
 
 // Text recognition on Tesseract 5 (LSTM engine; the models Debian ships are the fast ones).
 //
@@ -66,9 +68,18 @@ public:
 
 private:
     struct Plan;
+    struct LineJob;
     Plan planFor(const QStringList& models) const;
+    TextLineDetector& detector();
+    NeuralLineReader* reader();
+    Result recognizeByLines(const QImage& image, const QStringList& models);
+    Result recognizeInBands(const QImage& image, const QStringList& models);
+    void readWithTesseract(std::vector<LineJob>& jobs, const QImage& ink, const QStringList& models);
 
     std::unique_ptr<TesseractEnginePool> pool_;
+    std::once_flag detectorOnce_, readerOnce_, readerMissingOnce_;
+    std::unique_ptr<TextLineDetector> detector_;
+    std::unique_ptr<NeuralLineReader> reader_;
     std::mutex installedMutex_;
     std::optional<QStringList> installed_;
 };
