@@ -70,24 +70,34 @@ bool NeuralLineReader::startLocked() {
     if (socket_ >= 0) return true;
     if (starts_ >= kMaxStarts) return false;
     ++starts_;
-    int fds[2];
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) return false;
+    // Two sockets: Node shuts down the writing half of its standard input, which would end a
+    // shared one's answers too. Sockets rather than pipes, so a dead worker is an error, not a signal.
+    int in[2], out[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, in) != 0) return false;
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, out) != 0) {
+        ::close(in[0]);
+        ::close(in[1]);
+        return false;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, in[1], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     const QByteArray node = node_.toLocal8Bit(), script = script_.toLocal8Bit(), data = dataFolder_.toLocal8Bit();
     char* argv[] = {const_cast<char*>(node.constData()), const_cast<char*>(script.constData()),
                     const_cast<char*>(data.constData()), nullptr};
     pid_t pid = -1;
     const int rc = posix_spawnp(&pid, node.constData(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
+    ::close(in[1]);
+    ::close(out[1]);
     if (rc != 0) {
-        ::close(fds[0]);
+        ::close(in[0]);
+        ::close(out[0]);
         return false;
     }
-    socket_ = fds[0];
+    input_ = in[0];
+    socket_ = out[0];
     pid_ = pid;
     buffered_.clear();
     const auto ready = readLine(kStartTimeoutMs);
@@ -99,8 +109,9 @@ bool NeuralLineReader::startLocked() {
 }
 
 void NeuralLineReader::stopLocked() {
-    if (socket_ >= 0) ::close(socket_);  // the worker exits when its input closes
-    socket_ = -1;
+    if (input_ >= 0) ::close(input_);  // the worker exits when its input closes
+    if (socket_ >= 0) ::close(socket_);
+    input_ = socket_ = -1;
     if (pid_ > 0) {
         // A worker stuck in a batch gets a moment, then is stopped.
         for (int i = 0; i < 50; ++i) {
@@ -119,7 +130,7 @@ void NeuralLineReader::stopLocked() {
 bool NeuralLineReader::sendAll(const QByteArray& bytes) {
     qsizetype sent = 0;
     while (sent < bytes.size()) {
-        const ssize_t n = ::send(socket_, bytes.constData() + sent, std::size_t(bytes.size() - sent), MSG_NOSIGNAL);
+        const ssize_t n = ::send(input_, bytes.constData() + sent, std::size_t(bytes.size() - sent), MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         sent += n;

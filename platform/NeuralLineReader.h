@@ -50,7 +50,8 @@ private:
 
     QString node_, script_, dataFolder_;
     std::mutex mutex_;
-    int socket_ = -1;
+    int input_ = -1;   // the worker's standard input
+    int socket_ = -1;  // its standard output
     pid_t pid_ = -1;
     QByteArray buffered_;
     unsigned nextId_ = 1;

@@ -16,6 +16,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPainter>
 #include <QThread>
@@ -24,6 +25,7 @@
 #include <atomic>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <future>
 #include <map>
@@ -523,7 +525,10 @@ TextRecognizer::Result TesseractTextRecognizer::recognizeInBands(const QImage& i
 
 namespace {
 // Lines whose script is read first by every family, to tell the screen's script and language.
-constexpr std::size_t kSampleLines = 6;
+constexpr std::size_t kSampleLines = 4;
+// When the neural reader kept lines holding this share of the screen's letters, the screen is in
+// their script and the other lines are taken to be too (accents it has no classes for).
+constexpr double kSettledShare = 0.6;
 // Another model's reading replaces the chosen one when it is this much surer (0..100).
 constexpr double kOtherModelMargin = 10;
 // A reading of the screen's language below this is tried by the other scripts too.
@@ -659,16 +664,27 @@ void TesseractTextRecognizer::readWithTesseract(std::vector<LineJob>& jobs, cons
         }
 
     // A: the longest lines, by every family's first model; the family that reads most of them best
-    // is the screen's.
+    // is the screen's. Where the neural reader kept most of the screen in plain Latin letters, the
+    // screen is Latin and this is skipped.
     std::vector<std::size_t> sample = pending;
     std::stable_sort(sample.begin(), sample.end(), [&](std::size_t a, std::size_t b) {
         return jobs[a].area.width() * jobs[b].area.height() > jobs[b].area.width() * jobs[a].area.height();
     });
     if (sample.size() > kSampleLines) sample.resize(kSampleLines);
+    double settledLetters = 0, allLetters = 0;
+    bool settledLatin = true;
+    for (const LineJob& job : jobs) {
+        if (!job.neural) continue;
+        const double n = double(job.neural->text.size());
+        allLetters += n;
+        if (job.settled) {
+            settledLetters += n;
+            settledLatin = settledLatin && LineReaderChoice::scriptOf(job.neural->text) !=
+                                               LineReaderChoice::Script::Han;
+        }
+    }
+    QString family = familyKey(heads.front());
     std::vector<std::pair<std::size_t, QString>> tasks;
-    for (std::size_t i : sample)
-        for (const QString& m : heads) tasks.emplace_back(i, m);
-    readAll(tasks, false);
     auto bestOf = [&](const LineJob& job, const QStringList& among) {
         QString best;
         double score = -1;
@@ -683,18 +699,26 @@ void TesseractTextRecognizer::readWithTesseract(std::vector<LineJob>& jobs, cons
         }
         return std::make_pair(best, score);
     };
-    std::map<QString, double> votes;
-    for (std::size_t i : sample) {
-        const auto [best, score] = bestOf(jobs[i], heads);
-        if (!best.isEmpty()) votes[familyKey(best)] += double(jobs[i].readings[best].alphanumerics());
-    }
-    QString family = familyKey(heads.front());
-    double most = -1;
-    for (const QString& f : families)
-        if (votes[f] > most) {
-            most = votes[f];
-            family = f;
+    const bool latinScreen = allLetters > 0 && settledLatin && settledLetters >= kSettledShare * allLetters &&
+                             families.contains(QStringLiteral("Latin"));
+    if (latinScreen) {
+        family = QStringLiteral("Latin");
+    } else if (heads.size() > 1) {
+        for (std::size_t i : sample)
+            for (const QString& m : heads) tasks.emplace_back(i, m);
+        readAll(tasks, false);
+        std::map<QString, double> votes;
+        for (std::size_t i : sample) {
+            const auto [best, score] = bestOf(jobs[i], heads);
+            if (!best.isEmpty()) votes[familyKey(best)] += double(jobs[i].readings[best].alphanumerics());
         }
+        double most = -1;
+        for (const QString& f : families)
+            if (votes[f] > most) {
+                most = votes[f];
+                family = f;
+            }
+    }
 
     // B: the family's other models on the sample lines it won; the surest is the screen's language,
     // an earlier one in the list winning ties.
@@ -706,9 +730,10 @@ void TesseractTextRecognizer::readWithTesseract(std::vector<LineJob>& jobs, cons
         tasks.clear();
         std::vector<std::size_t> won;
         for (std::size_t i : sample)
-            if (familyKey(bestOf(jobs[i], heads).first) == family) won.push_back(i);
+            if (latinScreen || familyKey(bestOf(jobs[i], heads).first) == family) won.push_back(i);
         for (std::size_t i : won)
-            for (qsizetype k = 1; k < members.size(); ++k) tasks.emplace_back(i, members[k]);
+            for (const QString& m : members)
+                if (!jobs[i].readings.count(m)) tasks.emplace_back(i, m);
         readAll(tasks, false);
         double top = -1;
         for (const QString& m : members) {
@@ -757,10 +782,18 @@ void TesseractTextRecognizer::readWithTesseract(std::vector<LineJob>& jobs, cons
 }
 
 TextRecognizer::Result TesseractTextRecognizer::recognizeByLines(const QImage& image, const QStringList& models) {
+    QElapsedTimer clock;
+    clock.start();
+    const bool timing = qEnvironmentVariableIsSet("LUMAVEIL_RECOGNITION_TIMING");
+    auto mark = [&](const char* what) {
+        if (timing) std::fprintf(stderr, "  %s %lld ms\n", what, clock.restart());
+    };
     const QImage gray = toGray(image);
     auto inkLater = std::async(std::launch::async, [&gray] { return normalisedInk(gray); });
     const std::vector<QRect> boxes = detector().detect(image);
+    mark("detect");
     const QImage ink = inkLater.get();
+    mark("ink");
 
     std::vector<LineJob> jobs;
     for (const QRect& box : boxes) jobs.push_back({box, std::nullopt, {}, false, {}});
@@ -779,6 +812,7 @@ TextRecognizer::Result TesseractTextRecognizer::recognizeByLines(const QImage& i
             consoleLine(QStringLiteral("text recognition: the line reader worker is missing or failed; "
                                        "Tesseract reads every line"));
         });
+    mark("neural");
     for (std::size_t i = 0; readings && i < jobs.size(); ++i) {
         LineJob& job = jobs[i];
         const auto& reading = (*readings)[i];
@@ -790,7 +824,13 @@ TextRecognizer::Result TesseractTextRecognizer::recognizeByLines(const QImage& i
         std::erase_if(job.line.words, [](const Word& w) { return w.confidence < kMinNeuralWord; });
         job.settled = true;
     }
+    if (timing) {
+        int n = 0;
+        for (auto& j : jobs) n += j.settled ? 0 : 1;
+        std::fprintf(stderr, "  %d of %d lines to tesseract\n", n, int(jobs.size()));
+    }
     readWithTesseract(jobs, ink, models);
+    mark("tesseract");
 
     std::vector<Line> lines;
     for (LineJob& job : jobs) {
