@@ -23,8 +23,67 @@ QRect inkBox(const QImage& ink, const QRect& area) {
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-RecognizedLine layoutReading(const NeuralLineReader::Reading& reading, const QRect& area, const QImage& ink) {
+namespace {
+// A blank run of columns at least this share of the line's ink height is a space between words.
+constexpr double kWordGap = 0.28;
+
+bool isIdeograph(uint c) {
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFF00 && c <= 0xFFEF) || c >= 0x20000;
+}
+
+// Blank column runs of `area` at least `minWidth` wide, as [first, last] columns in image x.
+std::vector<std::pair<int, int>> blankRuns(const QImage& ink, const QRect& area, int minWidth) {
+    std::vector<std::pair<int, int>> runs;
+    int start = -1;
+    for (int x = area.left(); x <= area.right() + 1; ++x) {
+        bool blank = x <= area.right();
+        for (int y = area.top(); blank && y <= area.bottom(); ++y) blank = ink.constScanLine(y)[x] >= 128;
+        if (blank && start < 0) start = x;
+        if (!blank && start >= 0) {
+            if (x - start >= minWidth) runs.emplace_back(start, x - 1);
+            start = -1;
+        }
+    }
+    return runs;
+}
+}  // namespace
+
+NeuralLineReader::Reading withWordSpaces(const NeuralLineReader::Reading& reading, const QRect& area, const QImage& ink) {
+    const QList<uint> chars = reading.text.toUcs4();
+    if (chars.size() < 2 || reading.centres.size() != std::size_t(chars.size())) return reading;
+    const QRect inkArea = inkBox(ink, area);
+    if (inkArea.isEmpty()) return reading;
+    const auto gaps = blankRuns(ink, inkArea, std::max(2, int(std::lround(kWordGap * inkArea.height()))));
+    NeuralLineReader::Reading out;
+    out.step = reading.step;
+    std::size_t g = 0;
+    for (qsizetype i = 0; i < chars.size(); ++i) {
+        if (i > 0) {
+            const double from = area.left() + reading.centres[std::size_t(i - 1)];
+            const double to = area.left() + reading.centres[std::size_t(i)];
+            while (g < gaps.size() && (gaps[g].first + gaps[g].second) / 2.0 < from) ++g;
+            const bool gapBetween = g < gaps.size() && (gaps[g].first + gaps[g].second) / 2.0 < to;
+            const bool spaced = QChar::isSpace(char32_t(chars[i - 1])) || QChar::isSpace(char32_t(chars[i]));
+            const bool ideographs = isIdeograph(chars[i - 1]) && isIdeograph(chars[i]);
+            if (gapBetween && !spaced && !ideographs) {
+                const double at = (gaps[g].first + gaps[g].second) / 2.0 - area.left();
+                out.text += QLatin1Char(' ');
+                out.centres.push_back(at);
+                out.probabilities.push_back(1.0);
+            }
+        }
+        const char32_t c = chars[i];
+        out.text += QString::fromUcs4(&c, 1);
+        out.centres.push_back(reading.centres[std::size_t(i)]);
+        out.probabilities.push_back(reading.probabilities[std::size_t(i)]);
+    }
+    return out;
+}
+
+RecognizedLine layoutReading(const NeuralLineReader::Reading& given, const QRect& area, const QImage& ink) {
     RecognizedLine line;
+    const NeuralLineReader::Reading reading = withWordSpaces(given, area, ink);
     const QList<uint> chars = reading.text.toUcs4();
     const auto n = std::size_t(chars.size());
     if (n == 0 || reading.centres.size() != n) return line;

@@ -43,14 +43,23 @@ QImage scaledLine(const QImage& line) {
 }
 }  // namespace
 
+// Spaces are left out: the reader is often unsure where a word ends, never what it read.
 double NeuralLineReader::Reading::meanProbability() const {
-    if (probabilities.empty()) return 0;
-    return std::accumulate(probabilities.begin(), probabilities.end(), 0.0) / double(probabilities.size());
+    const QList<uint> chars = text.toUcs4();
+    double sum = 0;
+    int n = 0;
+    for (std::size_t i = 0; i < probabilities.size() && i < std::size_t(chars.size()); ++i)
+        if (!QChar::isSpace(char32_t(chars[qsizetype(i)]))) sum += probabilities[i], ++n;
+    return n > 0 ? sum / n : 0;
 }
 
 double NeuralLineReader::Reading::minProbability() const {
-    if (probabilities.empty()) return 0;
-    return *std::min_element(probabilities.begin(), probabilities.end());
+    const QList<uint> chars = text.toUcs4();
+    double least = 1;
+    bool any = false;
+    for (std::size_t i = 0; i < probabilities.size() && i < std::size_t(chars.size()); ++i)
+        if (!QChar::isSpace(char32_t(chars[qsizetype(i)]))) least = std::min(least, probabilities[i]), any = true;
+    return any ? least : 0;
 }
 
 NeuralLineReader::NeuralLineReader(QString node, QString script, QString dataFolder)

@@ -649,6 +649,11 @@ void TesseractTextRecognizer::readWithTesseract(std::vector<LineJob>& jobs, cons
             running.push_back(pool_->run(worker, tasks[t].second, [&, t, area, pad](tesseract::TessBaseAPI* engine) {
                 results[t] = joined(readLines(engine, paddedCopy(ink, area, pad), area.topLeft() - QPoint(pad, pad),
                                               tesseract::PSM_SINGLE_LINE, bounds));
+                // The line model places words loosely in height; their ink is exact.
+                for (Word& w : results[t].words) {
+                    const QRect tight = inkBox(ink, w.box & area);
+                    if (!tight.isEmpty()) w.box = tight;
+                }
             }));
         }
         waitForAll(running);
@@ -817,6 +822,12 @@ TextRecognizer::Result TesseractTextRecognizer::recognizeByLines(const QImage& i
         LineJob& job = jobs[i];
         const auto& reading = (*readings)[i];
         job.neural = reading;
+        if (timing) {
+            QString probs;
+            for (double p : reading.probabilities) probs += QString::number(p, 'f', 2) + QLatin1Char(' ');
+            std::fprintf(stderr, "    neural [%d,%d %dx%d] '%s' %s\n", job.area.x(), job.area.y(), job.area.width(),
+                         job.area.height(), qPrintable(reading.text), qPrintable(probs));
+        }
         const auto choice =
             LineReaderChoice::choose(reading.text, reading.meanProbability(), reading.minProbability(), models);
         if (!choice.neural) continue;
@@ -840,6 +851,13 @@ TextRecognizer::Result TesseractTextRecognizer::recognizeByLines(const QImage& i
         if (!line.words.empty()) lines.push_back(std::move(line));
     }
     dropLoneIdeographs(lines);
+    if (timing)
+        for (const Line& l : lines) {
+            QString t;
+            for (const Word& w : l.words)
+                t += QStringLiteral("%1[%2,%3 %4x%5] ").arg(w.text).arg(w.box.x()).arg(w.box.y()).arg(w.box.width()).arg(w.box.height());
+            std::fprintf(stderr, "    %s\n", qPrintable(t));
+        }
     Result result;
     const double width = image.width(), height = image.height();
     for (const Line& line : lines) result.observations.push_back(observationFor(line, width, height));
