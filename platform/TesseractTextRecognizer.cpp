@@ -812,7 +812,7 @@ TextRecognizer::Result TesseractTextRecognizer::recognizeByLines(const QImage& i
         for (const LineJob& job : jobs) crops.push_back(lineImage(ink, job.area));
         readings = neural->read(crops);
     }
-    if (!readings)
+    if (!readings && !jobs.empty())
         std::call_once(readerMissingOnce_, [] {
             consoleLine(QStringLiteral("text recognition: the line reader worker is missing or failed; "
                                        "Tesseract reads every line"));

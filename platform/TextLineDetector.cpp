@@ -5,6 +5,7 @@
 #include <opencv2/dnn.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -12,8 +13,23 @@
 
 namespace platform {
 
+// OpenCV fixes the model's inner resize shapes at the first input size it sees, so a network
+// serves one input size; a few are kept, read again from the model's bytes for a new size.
 struct TextLineDetector::Net {
-    cv::dnn::Net net;
+    std::vector<uchar> model;
+    std::vector<std::pair<cv::Size, cv::dnn::Net>> bySize;  // most recent first
+
+    cv::dnn::Net& forSize(cv::Size size) {
+        constexpr std::size_t kKept = 3;
+        for (std::size_t i = 0; i < bySize.size(); ++i)
+            if (bySize[i].first == size) {
+                std::rotate(bySize.begin(), bySize.begin() + std::ptrdiff_t(i), bySize.begin() + std::ptrdiff_t(i) + 1);
+                return bySize.front().second;
+            }
+        if (bySize.size() >= kKept) bySize.pop_back();
+        bySize.insert(bySize.begin(), {size, cv::dnn::readNetFromONNX(model)});
+        return bySize.front().second;
+    }
 };
 
 namespace {
@@ -46,9 +62,12 @@ cv::Mat inputBlob(const QImage& image, int width, int height) {
 TextLineDetector::TextLineDetector(const QString& modelPath, Options options)
     : net_(std::make_unique<Net>()), options_(options) {
     if (modelPath.isEmpty() || !QFileInfo(modelPath).isFile()) return;
+    QFile file(modelPath);
+    if (!file.open(QIODevice::ReadOnly)) return;
+    const QByteArray bytes = file.readAll();
+    net_->model.assign(bytes.begin(), bytes.end());
     try {
-        net_->net = cv::dnn::readNetFromONNX(modelPath.toStdString());
-        available_ = !net_->net.empty();
+        available_ = !cv::dnn::readNetFromONNX(net_->model).empty();
     } catch (const cv::Exception& e) {
         consoleLine(QStringLiteral("text line detector could not load its model: %1").arg(QString::fromUtf8(e.what())));
     }
@@ -64,8 +83,14 @@ std::vector<QRect> TextLineDetector::detect(const QImage& image) {
     cv::Mat output;
     {
         std::lock_guard lock(mutex_);
-        net_->net.setInput(blob);
-        output = net_->net.forward();
+        try {
+            cv::dnn::Net& net = net_->forSize(cv::Size(width, height));
+            net.setInput(blob);
+            output = net.forward();
+        } catch (const cv::Exception& e) {
+            consoleLine(QStringLiteral("text line detector failed: %1").arg(QString::fromUtf8(e.what())));
+            return {};
+        }
     }
     if (output.dims != 4 || output.size[2] != height || output.size[3] != width) return {};
     const cv::Mat probability(height, width, CV_32F, output.ptr<float>());

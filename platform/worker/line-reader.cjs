@@ -85,7 +85,8 @@ if (!dataDir) {
 }
 
 // ---- main thread: requests in, lines out to the reading threads, answers back in request order.
-const threads = Math.max(1, Number(process.env.LUMAVEIL_READER_THREADS || 0) || 3);
+const threads = Math.max(1, Number(process.env.LUMAVEIL_READER_THREADS || 0) ||
+                         Math.min(4, Math.floor(require("node:os").availableParallelism() / 2)));
 const readers = [];
 const waiting = new Map();  // job -> resolve
 let nextJob = 0, nextReader = 0;
