@@ -381,7 +381,21 @@ std::vector<int> TesseractTextRecognizer::bandCuts(const QImage& gray, int bands
 }
 
 void TesseractTextRecognizer::warmUp(const QStringList& codes) {
-    const Plan plan = planFor(modelsForCodes(codes));
+    const QStringList models = modelsForCodes(codes);
+    if (detector().isAvailable()) {
+        // The reader starts beside the engines; each model's engine where line reading will want it.
+        auto readerStarted = std::async(std::launch::async, [this] {
+            if (NeuralLineReader* r = reader()) r->start();
+        });
+        std::vector<std::future<void>> started;
+        for (int w = 0; w < pool_->size(); ++w) started.push_back(pool_->run(w, models.front(), [](auto*) {}));
+        for (qsizetype i = 1; i < models.size(); ++i)
+            started.push_back(pool_->run(int(i) % pool_->size(), models[i], [](auto*) {}));
+        waitForAll(started);
+        readerStarted.get();
+        return;
+    }
+    const Plan plan = planFor(models);
     std::vector<std::future<void>> started;
     for (int w = 0; w < pool_->size(); ++w) started.push_back(pool_->run(w, plan.first, [](auto*) {}));
     const QStringList later = plan.later();
