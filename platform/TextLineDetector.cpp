@@ -38,6 +38,8 @@ constexpr double kMean[3] = {0.485, 0.456, 0.406};
 constexpr double kStd[3] = {0.229, 0.224, 0.225};
 // Its input sides must be multiples of this.
 constexpr int kStride = 32;
+// Extra room at each end of a line, in line heights.
+constexpr double kEndRoom = 0.2;
 
 int roundToStride(double side) { return std::max(kStride, int(std::lround(side / kStride)) * kStride); }
 
@@ -118,8 +120,11 @@ std::vector<QRect> TextLineDetector::linesFromProbability(const cv::Mat& probabi
         const double area = cv::contourArea(contour) + box.width + box.height;
         const double perimeter = std::max(1.0, cv::arcLength(contour, true));
         const double grow = area * options.unclip / perimeter;
-        const double x0 = (box.x - grow) * sx, x1 = (box.x + box.width + grow) * sx;
         const double y0 = (box.y - grow) * sy, y1 = (box.y + box.height + grow) * sy;
+        // The map fades early at a line's ends (a glyph's outer tip, a thin first letter): a little
+        // more room there costs nothing, a clipped glyph costs its word.
+        const double ends = grow * sx + kEndRoom * (y1 - y0);
+        const double x0 = box.x * sx - ends, x1 = (box.x + box.width) * sx + ends;
         const QRect line = QRect(QPoint(int(std::floor(x0)), int(std::floor(y0))),
                                  QPoint(int(std::ceil(x1)) - 1, int(std::ceil(y1)) - 1)) &
                            bounds;
