@@ -26,6 +26,10 @@ QRect inkBox(const QImage& ink, const QRect& area) {
 namespace {
 // A blank run of columns at least this share of the line's ink height is a space between words.
 constexpr double kWordGap = 0.28;
+// Character pitches this even (interquartile range over median) mark a monospaced line, whose word
+// spaces are at least this share of the pitch.
+constexpr double kMonospaceSpread = 0.2;
+constexpr double kMonospaceGap = 0.85;
 
 bool isIdeograph(uint c) {
     return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
@@ -54,7 +58,19 @@ NeuralLineReader::Reading withWordSpaces(const NeuralLineReader::Reading& readin
     if (chars.size() < 2 || reading.centres.size() != std::size_t(chars.size())) return reading;
     const QRect inkArea = inkBox(ink, area);
     if (inkArea.isEmpty()) return reading;
-    const auto gaps = blankRuns(ink, inkArea, std::max(2, int(std::lround(kWordGap * inkArea.height()))));
+    // In a monospaced font every character has the same pitch and narrow ones stand in wide blanks
+    // ("-", ":", "r"): there only a gap near a whole cell is a space.
+    std::vector<double> pitches;
+    for (qsizetype i = 1; i < chars.size(); ++i)
+        pitches.push_back(reading.centres[std::size_t(i)] - reading.centres[std::size_t(i - 1)]);
+    std::sort(pitches.begin(), pitches.end());
+    double minGap = kWordGap * inkArea.height();
+    if (pitches.size() >= 6) {
+        const double q1 = pitches[pitches.size() / 4], q3 = pitches[pitches.size() * 3 / 4];
+        const double median = pitches[pitches.size() / 2];
+        if (median > 0 && (q3 - q1) / median < kMonospaceSpread) minGap = std::max(minGap, kMonospaceGap * median);
+    }
+    const auto gaps = blankRuns(ink, inkArea, std::max(2, int(std::lround(minGap))));
     NeuralLineReader::Reading out;
     out.step = reading.step;
     std::size_t g = 0;

@@ -540,6 +540,8 @@ TextRecognizer::Result TesseractTextRecognizer::recognizeInBands(const QImage& i
 namespace {
 // Lines whose script is read first by every family, to tell the screen's script and language.
 constexpr std::size_t kSampleLines = 4;
+// Workers a model's lines are spread over (the list's first model, warm everywhere, excepted).
+constexpr int kSpreadWorkers = 3;
 // When the neural reader kept lines holding this share of the screen's letters, the screen is in
 // their script and the other lines are taken to be too (accents it has no classes for).
 constexpr double kSettledShare = 0.6;
@@ -659,7 +661,11 @@ void TesseractTextRecognizer::readWithTesseract(std::vector<LineJob>& jobs, cons
         for (std::size_t t = 0; t < tasks.size(); ++t) {
             const QRect area = jobs[tasks[t].first].area;
             const int pad = std::max(8, area.height() / 3);
-            const int worker = spread ? int(t) % workers : modelWorker(tasks[t].second);
+            // Spread lines go over a few workers next to the model's own, so each model has engines
+            // on a few workers, not all: engines of many models on every worker would cost gigabytes.
+            const int reach = tasks[t].second == models.front() ? workers : std::min(workers, kSpreadWorkers);
+            const int worker = spread ? (modelWorker(tasks[t].second) + int(t) % reach) % workers
+                                      : modelWorker(tasks[t].second);
             running.push_back(pool_->run(worker, tasks[t].second, [&, t, area, pad](tesseract::TessBaseAPI* engine) {
                 results[t] = joined(readLines(engine, paddedCopy(ink, area, pad), area.topLeft() - QPoint(pad, pad),
                                               tesseract::PSM_SINGLE_LINE, bounds));

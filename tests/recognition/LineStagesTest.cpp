@@ -178,11 +178,16 @@ INSTANTIATE_TEST_SUITE_P(Themes, DetectedLines, ::testing::Values(false, true),
 platform::NeuralLineReader::Reading readingFor(const testsupport::TextPage& drawn, const QRect& area) {
     platform::NeuralLineReader::Reading r;
     r.step = 4;
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(28);  // the page's
+    const QFontMetrics metrics(font);
     for (const auto& word : drawn.words) {
-        const double width = double(word.ink.width()) / word.text.size();
+        const int x = word.ink.left() - metrics.leftBearing(word.text.at(0));
         for (qsizetype k = 0; k < word.text.size(); ++k) {
             r.text += word.text.at(k);
-            r.centres.push_back(word.ink.left() + width * (double(k) + 0.5) - area.left());
+            const double centre = x + metrics.horizontalAdvance(word.text.left(k)) +
+                                  metrics.horizontalAdvance(word.text.at(k)) / 2.0;
+            r.centres.push_back(centre - area.left());
             r.probabilities.push_back(0.99);
         }
     }
@@ -271,7 +276,11 @@ TEST(LineRecognition, WithoutTheWorkerTesseractReadsEveryLineAndSaysSoOnce) {
     for (const auto& truth : drawn.words)
         EXPECT_TRUE(std::any_of(words->rects.begin(), words->rects.end(), [&](const lumaveil::DetectedRect& r) {
             return r.word == truth.text && iou(r.rect, truth.ink) >= 0.5;
-        })) << truth.text.toStdString();
+        })) << truth.text.toStdString() << " among " << [&] {
+            QString all;
+            for (const auto& r : words->rects) all += r.word + QLatin1Char(' ');
+            return all.toStdString();
+        }();
     int notes = 0;
     for (const QString& line : console.lines()) notes += line.contains(QStringLiteral("line reader")) ? 1 : 0;
     EXPECT_EQ(notes, 1);
