@@ -799,6 +799,10 @@ void TesseractTextRecognizer::readWithTesseract(std::vector<LineJob>& jobs, cons
                 chosen = reading;
             }
         }
+        if (qEnvironmentVariableIsSet("LUMAVEIL_RECOGNITION_TIMING"))
+            for (const Word& w : chosen.words)
+                std::fprintf(stderr, "    tess [%d,%d %dx%d] %s %.0f\n", job.area.x(), job.area.y(), job.area.width(),
+                             job.area.height(), qPrintable(w.text), w.confidence);
         std::erase_if(chosen.words, [](const Word& w) { return w.confidence < kMinWordConfidence; });
         if (chosen.words.empty() && job.neural) chosen = LineLayout::layoutReading(*job.neural, job.area, ink);
         job.line = std::move(chosen);

@@ -40,6 +40,8 @@ constexpr double kStd[3] = {0.229, 0.224, 0.225};
 constexpr int kStride = 32;
 // Extra room at each end of a line, in line heights.
 constexpr double kEndRoom = 0.2;
+// Extra room above a line (and half as much below), in line heights.
+constexpr double kRiseRoom = 0.1;
 
 int roundToStride(double side) { return std::max(kStride, int(std::lround(side / kStride)) * kStride); }
 
@@ -120,7 +122,8 @@ std::vector<QRect> TextLineDetector::linesFromProbability(const cv::Mat& probabi
         const double area = cv::contourArea(contour) + box.width + box.height;
         const double perimeter = std::max(1.0, cv::arcLength(contour, true));
         const double grow = area * options.unclip / perimeter;
-        const double y0 = (box.y - grow) * sy, y1 = (box.y + box.height + grow) * sy;
+        const double rise = kRiseRoom * (box.height + 2 * grow);  // tall glyph tops and accents fade early too
+        const double y0 = (box.y - grow - rise) * sy, y1 = (box.y + box.height + grow + rise / 2) * sy;
         // The map fades early at a line's ends (a glyph's outer tip, a thin first letter): a little
         // more room there costs nothing, a clipped glyph costs its word.
         const double ends = grow * sx + kEndRoom * (y1 - y0);

@@ -136,11 +136,11 @@ TEST(LinesFromProbability, GrowsEachCoreBackAndDropsFaintBlobs) {
     // Reading order: top row first, then left to right; in image pixels (twice the map's).
     EXPECT_LT(lines[0].top(), lines[1].top());
     EXPECT_LT(lines[1].left(), lines[2].left());
-    EXPECT_EQ(lines[1].center().y(), lines[2].center().y());
+    EXPECT_LT(std::abs(lines[1].center().y() - lines[2].center().y()), 4);
     const QRect core(40, 20, 200, 12);
     EXPECT_TRUE(lines[0].contains(core));
     EXPECT_GT(lines[0].height(), core.height());  // grown back
-    EXPECT_LT(lines[0].height(), 3 * core.height());
+    EXPECT_LE(lines[0].height(), 3 * core.height());
 }
 
 TEST(LinesFromProbability, NothingOnAnEmptyMap) {
