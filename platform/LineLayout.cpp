@@ -30,6 +30,8 @@ constexpr double kWordGap = 0.28;
 // spaces are at least this share of the pitch.
 constexpr double kMonospaceSpread = 0.2;
 constexpr double kMonospaceGap = 0.85;
+// In proportional text a word space is at least this share of the median character pitch.
+constexpr double kPitchGap = 0.5;
 
 bool isIdeograph(uint c) {
     return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
@@ -64,11 +66,16 @@ NeuralLineReader::Reading withWordSpaces(const NeuralLineReader::Reading& readin
     for (qsizetype i = 1; i < chars.size(); ++i)
         pitches.push_back(reading.centres[std::size_t(i)] - reading.centres[std::size_t(i - 1)]);
     std::sort(pitches.begin(), pitches.end());
+    // A space is wider than the gaps between letters, which grow with the pitch (small text,
+    // letter-spaced capitals): the gap must also be a good share of the typical pitch.
     double minGap = kWordGap * inkArea.height();
-    if (pitches.size() >= 6) {
-        const double q1 = pitches[pitches.size() / 4], q3 = pitches[pitches.size() * 3 / 4];
+    if (pitches.size() >= 3) {
         const double median = pitches[pitches.size() / 2];
-        if (median > 0 && (q3 - q1) / median < kMonospaceSpread) minGap = std::max(minGap, kMonospaceGap * median);
+        minGap = std::max(minGap, kPitchGap * median);
+        if (pitches.size() >= 6) {
+            const double q1 = pitches[pitches.size() / 4], q3 = pitches[pitches.size() * 3 / 4];
+            if (median > 0 && (q3 - q1) / median < kMonospaceSpread) minGap = std::max(minGap, kMonospaceGap * median);
+        }
     }
     const auto gaps = blankRuns(ink, inkArea, std::max(2, int(std::lround(minGap))));
     NeuralLineReader::Reading out;

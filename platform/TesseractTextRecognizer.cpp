@@ -547,6 +547,13 @@ constexpr int kSpreadWorkers = 3;
 constexpr double kSettledShare = 0.6;
 // Another model's reading replaces the chosen one when it is this much surer (0..100).
 constexpr double kOtherModelMargin = 10;
+// Another script's reading must beat the screen's by this much.
+constexpr double kForeignScriptMargin = 20;
+// A re-reading of a neural line in the screen's language is kept when this sure (0..100).
+constexpr double kSureAccented = 75;
+constexpr double kSureOwnScript = 60;
+// Korean syllable blocks read apart closer than this share of the line height are one word.
+constexpr double kHangulJoin = 0.2;
 // A reading of the screen's language below this is tried by the other scripts too.
 constexpr double kDoubtfulLine = 60;
 // Neural words below this (0..100) are noise: icons, chart marks.
@@ -607,6 +614,24 @@ void dropLoneIdeographs(std::vector<Line>& lines) {
         }
         return cjkHere > 0 && letters <= 2;
     });
+}
+
+// The Korean model often parts a word's syllable blocks; blocks closer than a word space join.
+void joinSyllables(Line& line, int height) {
+    std::vector<Word> joined;
+    for (Word& w : line.words) {
+        if (!joined.empty() && w.box.left() - joined.back().box.right() < kHangulJoin * height) {
+            Word& last = joined.back();
+            const double n = double(last.text.size()), m = double(w.text.size());
+            last.confidence = (last.confidence * n + w.confidence * m) / (n + m);
+            last.text += w.text;
+            last.box |= w.box;
+            for (auto& s : w.symbols) last.symbols.push_back(std::move(s));
+        } else {
+            joined.push_back(std::move(w));
+        }
+    }
+    line.words = std::move(joined);
 }
 
 QString familyKey(const QString& model) {
@@ -674,6 +699,7 @@ void TesseractTextRecognizer::readWithTesseract(std::vector<LineJob>& jobs, cons
                     const QRect tight = inkBox(ink, w.box & area);
                     if (!tight.isEmpty()) w.box = tight;
                 }
+                if (tasks[t].second == QLatin1String("kor")) joinSyllables(results[t], area.height());
             }));
         }
         waitForAll(running);
@@ -793,7 +819,9 @@ void TesseractTextRecognizer::readWithTesseract(std::vector<LineJob>& jobs, cons
         double score = weightedConfidence(chosen);
         for (auto& [m, reading] : job.readings) {
             if (m == language || reading.words.empty()) continue;
-            const double c = weightedConfidence(reading) - kOtherModelMargin;
+            // Another script must beat the screen's clearly: some models read anything confidently.
+            const double margin = familyKey(m) == family ? kOtherModelMargin : kForeignScriptMargin;
+            const double c = weightedConfidence(reading) - margin;
             if (c > score) {
                 score = c;
                 chosen = reading;
@@ -807,6 +835,37 @@ void TesseractTextRecognizer::readWithTesseract(std::vector<LineJob>& jobs, cons
         if (chosen.words.empty() && job.neural) chosen = LineLayout::layoutReading(*job.neural, job.area, ink);
         job.line = std::move(chosen);
         job.settled = true;
+    }
+
+    // E: where the screen's language has letters the neural reader lacks, its sure lines may have
+    // lost them: accents read as plain letters ("Nguyen" for "Nguyễn"), Korean or Japanese read as
+    // Chinese characters. Those lines are read in the screen's language too, and the reading is kept
+    // where it is sure and shows such letters.
+    const bool accented = family == QLatin1String("Latin") && language != QLatin1String("eng");
+    const bool ownScript = language == QLatin1String("kor") || language == QLatin1String("jpn");
+    if (!accented && !ownScript) return;
+    std::vector<std::size_t> recheck;
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        if (!jobs[i].neural || std::find(pending.begin(), pending.end(), i) != pending.end()) continue;
+        const auto script = LineReaderChoice::scriptOf(jobs[i].neural->text);
+        const bool worded = jobs[i].line.alphanumerics() >= 3;
+        if ((accented && script == LineReaderChoice::Script::PlainLatin && worded) ||
+            (ownScript && script == LineReaderChoice::Script::Han))
+            recheck.push_back(i);
+    }
+    tasks.clear();
+    for (std::size_t i : recheck) tasks.emplace_back(i, language);
+    readAll(tasks, true);
+    for (std::size_t i : recheck) {
+        Line reading = jobs[i].readings[language];
+        std::erase_if(reading.words, [](const Word& w) { return w.confidence < kMinWordConfidence; });
+        if (reading.words.empty()) continue;
+        const double c = weightedConfidence(reading);
+        bool beyondAscii = false;
+        for (const Word& w : reading.words)
+            for (QChar ch : w.text) beyondAscii = beyondAscii || (ch.unicode() > 0x7f && ch.isLetter());
+        if ((accented && c >= kSureAccented && beyondAscii) || (ownScript && c >= kSureOwnScript))
+            jobs[i].line = std::move(reading);
     }
 }
 
