@@ -50,8 +50,9 @@ long peakKb(const QString& pid) {
 }
 
 // The process's own peak plus that of each child it runs (the line reader worker).
-long peakMemoryKb() {
+long peakMemoryKb(long* own = nullptr) {
     long total = peakKb(QStringLiteral("self"));
+    if (own) *own = total;
     const QString self = QString::number(QCoreApplication::applicationPid());
     for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool number = false;
@@ -423,7 +424,10 @@ int main(int argc, char** argv) {
             std::printf("\n");
         }
     }
-    std::printf("peak memory %.0f MB (this process and its line reader)\n", double(peakMemoryKb()) / 1024.0);
+    long own = 0;
+    const long peak = peakMemoryKb(&own);
+    std::printf("peak memory %.0f MB (this process %.0f MB, its line reader %.0f MB)\n", double(peak) / 1024.0,
+                double(own) / 1024.0, double(peak - own) / 1024.0);
     const double ourMedian = median(ourMs);
     std::printf("overall ours: gt %d pred %d found %d recall %.3f precision %.3f median_ms %.0f\n", ours.gt, ours.pred,
                 ours.found, ratio(ours.found, ours.gt), ratio(ours.found, ours.pred), ourMedian);

@@ -388,9 +388,14 @@ void TesseractTextRecognizer::warmUp(const QStringList& codes) {
             if (NeuralLineReader* r = reader()) r->start();
         });
         std::vector<std::future<void>> started;
+        // The first model everywhere; each other script's first model on its own worker.
         for (int w = 0; w < pool_->size(); ++w) started.push_back(pool_->run(w, models.front(), [](auto*) {}));
-        for (qsizetype i = 1; i < models.size(); ++i)
+        QStringList families;
+        for (qsizetype i = 1; i < models.size(); ++i) {
+            if (families.contains(familyOf(models[i])) || familyOf(models[i]) == familyOf(models.front())) continue;
+            families.append(familyOf(models[i]));
             started.push_back(pool_->run(int(i) % pool_->size(), models[i], [](auto*) {}));
+        }
         waitForAll(started);
         readerStarted.get();
         return;

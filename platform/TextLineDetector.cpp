@@ -20,7 +20,7 @@ struct TextLineDetector::Net {
     std::vector<std::pair<cv::Size, cv::dnn::Net>> bySize;  // most recent first
 
     cv::dnn::Net& forSize(cv::Size size) {
-        constexpr std::size_t kKept = 3;
+        constexpr std::size_t kKept = 1;  // each holds its layer buffers, which are large
         for (std::size_t i = 0; i < bySize.size(); ++i)
             if (bySize[i].first == size) {
                 std::rotate(bySize.begin(), bySize.begin() + std::ptrdiff_t(i), bySize.begin() + std::ptrdiff_t(i) + 1);

@@ -55,7 +55,9 @@ if (!isMainThread) {
         }
         return { text, chars, steps };
     };
-    ort.InferenceSession.create(paths.model, { intraOpNumThreads: 1, interOpNumThreads: 1, graphOptimizationLevel: 'all' })
+    // No memory arena: line widths vary, and an arena keeps the largest of each size it ever saw.
+    ort.InferenceSession.create(paths.model, { intraOpNumThreads: 1, interOpNumThreads: 1, graphOptimizationLevel: 'all',
+                                               enableCpuMemArena: false })
         .then((session) => {
             parentPort.postMessage({ ready: true });
             parentPort.on('message', async ({ job, width, height, pixels }) => {
@@ -86,7 +88,7 @@ if (!dataDir) {
 
 // ---- main thread: requests in, lines out to the reading threads, answers back in request order.
 const threads = Math.max(1, Number(process.env.LUMAVEIL_READER_THREADS || 0) ||
-                         Math.min(4, Math.floor(require("node:os").availableParallelism() / 2)));
+                         Math.min(2, Math.floor(require("node:os").availableParallelism() / 2)));
 const readers = [];
 const waiting = new Map();  // job -> resolve
 let nextJob = 0, nextReader = 0;
