@@ -832,10 +832,6 @@ void TesseractTextRecognizer::readWithTesseract(std::vector<LineJob>& jobs, cons
                 chosen = reading;
             }
         }
-        if (qEnvironmentVariableIsSet("LUMAVEIL_RECOGNITION_TIMING"))
-            for (const Word& w : chosen.words)
-                std::fprintf(stderr, "    tess [%d,%d %dx%d] %s %.0f\n", job.area.x(), job.area.y(), job.area.width(),
-                             job.area.height(), qPrintable(w.text), w.confidence);
         std::erase_if(chosen.words, [](const Word& w) { return w.confidence < kMinWordConfidence; });
         if (chosen.words.empty() && job.neural) chosen = LineLayout::layoutReading(*job.neural, job.area, ink);
         job.line = std::move(chosen);
@@ -877,6 +873,7 @@ void TesseractTextRecognizer::readWithTesseract(std::vector<LineJob>& jobs, cons
 TextRecognizer::Result TesseractTextRecognizer::recognizeByLines(const QImage& image, const QStringList& models) {
     QElapsedTimer clock;
     clock.start();
+    // Stage times on standard error, for tuning.
     const bool timing = qEnvironmentVariableIsSet("LUMAVEIL_RECOGNITION_TIMING");
     auto mark = [&](const char* what) {
         if (timing) std::fprintf(stderr, "  %s %lld ms\n", what, clock.restart());
@@ -910,12 +907,6 @@ TextRecognizer::Result TesseractTextRecognizer::recognizeByLines(const QImage& i
         LineJob& job = jobs[i];
         const auto& reading = (*readings)[i];
         job.neural = reading;
-        if (timing) {
-            QString probs;
-            for (double p : reading.probabilities) probs += QString::number(p, 'f', 2) + QLatin1Char(' ');
-            std::fprintf(stderr, "    neural [%d,%d %dx%d] '%s' %s\n", job.area.x(), job.area.y(), job.area.width(),
-                         job.area.height(), qPrintable(reading.text), qPrintable(probs));
-        }
         const auto choice =
             LineReaderChoice::choose(reading.text, reading.meanProbability(), reading.minProbability(), models);
         if (!choice.neural) continue;
@@ -939,13 +930,6 @@ TextRecognizer::Result TesseractTextRecognizer::recognizeByLines(const QImage& i
         if (!line.words.empty()) lines.push_back(std::move(line));
     }
     dropLoneIdeographs(lines);
-    if (timing)
-        for (const Line& l : lines) {
-            QString t;
-            for (const Word& w : l.words)
-                t += QStringLiteral("%1[%2,%3 %4x%5] ").arg(w.text).arg(w.box.x()).arg(w.box.y()).arg(w.box.width()).arg(w.box.height());
-            std::fprintf(stderr, "    %s\n", qPrintable(t));
-        }
     Result result;
     const double width = image.width(), height = image.height();
     for (const Line& line : lines) result.observations.push_back(observationFor(line, width, height));
