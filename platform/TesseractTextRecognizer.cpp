@@ -843,14 +843,15 @@ void TesseractTextRecognizer::readWithTesseract(std::vector<LineJob>& jobs, cons
     // Chinese characters. Those lines are read in the screen's language too, and the reading is kept
     // where it is sure and shows such letters.
     const bool accented = family == QLatin1String("Latin") && language != QLatin1String("eng");
-    const bool ownScript = language == QLatin1String("kor") || language == QLatin1String("jpn");
+    const bool ownScript = family != QLatin1String("Latin") && !family.startsWith(QLatin1String("chi_"));
     if (!accented && !ownScript) return;
     std::vector<std::size_t> recheck;
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         if (!jobs[i].neural || std::find(pending.begin(), pending.end(), i) != pending.end()) continue;
         const auto script = LineReaderChoice::scriptOf(jobs[i].neural->text);
         const bool worded = jobs[i].line.alphanumerics() >= 3;
-        if ((accented && script == LineReaderChoice::Script::PlainLatin && worded) ||
+        // Cyrillic read surely as Latin look-alikes ("Pa6oTa"), Hangul or kana as Chinese.
+        if ((script == LineReaderChoice::Script::PlainLatin && worded) ||
             (ownScript && script == LineReaderChoice::Script::Han))
             recheck.push_back(i);
     }
@@ -865,7 +866,8 @@ void TesseractTextRecognizer::readWithTesseract(std::vector<LineJob>& jobs, cons
         bool beyondAscii = false;
         for (const Word& w : reading.words)
             for (QChar ch : w.text) beyondAscii = beyondAscii || (ch.unicode() > 0x7f && ch.isLetter());
-        if ((accented && c >= kSureAccented && beyondAscii) || (ownScript && c >= kSureOwnScript))
+        const bool han = LineReaderChoice::scriptOf(jobs[i].neural->text) == LineReaderChoice::Script::Han;
+        if ((accented && c >= kSureAccented && beyondAscii) || (ownScript && c >= kSureOwnScript && (han || beyondAscii)))
             jobs[i].line = std::move(reading);
     }
 }
