@@ -1,7 +1,11 @@
 // Word recall, precision and time of our recognizer on screenshots with exact word boxes, beside the
 // tesseract command-line program run on the same images as a user would run it.
 //
-//   recognition [--langs CODES|default] [--strategy word|line] [--out DIR] [--no-cli] [FOLDER]
+//   recognition [--langs CODES|default] [--strategy word|line] [--out DIR] [--no-cli] [--runs N] [FOLDER...]
+//
+// Several folders are scored together (the bench set and the repo's desktop screens, say); each
+// folder's totals get a line of their own, as does each language. Peak memory is the process's and
+// its line reader worker's high-water marks.
 //
 // Scoring follows the bench-data README (and agrees with its score.py): NFKC, case-folded, straight
 // quotes, punctuation and symbols stripped from both ends; CJK words split one character a word;
@@ -34,7 +38,36 @@
 namespace {
 
 // Each image is timed this many times and its median kept: the machine is rarely quiet.
-constexpr int kRuns = 3;
+int kRuns = 3;
+
+// High-water resident memory in kB of a process, from /proc; 0 when unknown.
+long peakKb(const QString& pid) {
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// The process's own peak plus that of each child it runs (the line reader worker).
+long peakMemoryKb(long* own = nullptr) {
+    long total = peakKb(QStringLiteral("self"));
+    if (own) *own = total;
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        pid.toLong(&number);
+        if (!number) continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        const QByteArray text = stat.readAll();
+        const qsizetype close = text.lastIndexOf(')');
+        if (close < 0) continue;
+        const QList<QByteArray> fields = text.mid(close + 2).split(' ');
+        if (fields.size() > 1 && fields[1] == self.toLatin1()) total += peakKb(pid);
+    }
+    return total;
+}
 
 struct Word {
     QString text;
@@ -169,7 +202,7 @@ double median(std::vector<double> values) {
 }
 
 struct Screen {
-    QString name, lang;
+    QString folder, name, lang;
     QString imagePath;
     std::vector<Word> truth;
 };
@@ -184,7 +217,7 @@ std::vector<Screen> loadScreens(const QString& folder) {
         if (!f.open(QIODevice::ReadOnly)) continue;
         const QJsonObject doc = QJsonDocument::fromJson(f.readAll()).object();
         if (!doc.contains(QLatin1String("words")) || !doc.contains(QLatin1String("image"))) continue;
-        Screen s{file.chopped(5), doc.value(QLatin1String("lang")).toString(),
+        Screen s{QDir(folder).dirName(), file.chopped(5), doc.value(QLatin1String("lang")).toString(),
                  dir.filePath(doc.value(QLatin1String("image")).toString()), {}};
         for (const auto& v : doc.value(QLatin1String("words")).toArray()) {
             const QJsonObject w = v.toObject();
@@ -228,7 +261,8 @@ void writeResult(const QString& dir, const QString& name, const std::vector<Word
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: recognition [--langs CODES|default] [--strategy word|line] [--out DIR] [--no-cli] [FOLDER]\n");
+                 "usage: recognition [--langs CODES|default] [--strategy word|line] [--out DIR] [--no-cli] [--runs N] "
+                 "[FOLDER...]\n");
     return 2;
 }
 
@@ -245,7 +279,7 @@ int main(int argc, char** argv) {
     QStringList codes{QStringLiteral("en-US")};
     bool perLine = false, cli = true;
     QString out;
-    QString folder = QStringLiteral(LUMAVEIL_SOURCE_DIR "/../shared/bench-data/screens");
+    QStringList folders;
     const QStringList args = app.arguments().mid(1);
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -262,8 +296,10 @@ int main(int argc, char** argv) {
             out = args[++i];
         } else if (a == QLatin1String("--no-cli")) {
             cli = false;
+        } else if (a == QLatin1String("--runs") && i + 1 < args.size()) {
+            kRuns = std::max(1, args[++i].toInt());
         } else if (!a.startsWith(QLatin1String("--"))) {
-            folder = a;
+            folders.append(a);
         } else {
             return usage();
         }
@@ -272,24 +308,44 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "recognition: cannot create %s\n", qPrintable(out));
         return 1;
     }
-    const std::vector<Screen> screens = loadScreens(folder);
-    if (screens.empty()) {
-        std::fprintf(stderr, "recognition: no ground truth in %s\n", qPrintable(folder));
-        return 1;
+    if (folders.isEmpty()) folders.append(QStringLiteral(LUMAVEIL_SOURCE_DIR "/../shared/bench-data/screens"));
+    std::vector<Screen> screens;
+    for (const QString& folder : folders) {
+        std::vector<Screen> some = loadScreens(folder);
+        if (some.empty()) {
+            std::fprintf(stderr, "recognition: no ground truth in %s\n", qPrintable(folder));
+            return 1;
+        }
+        std::move(some.begin(), some.end(), std::back_inserter(screens));
     }
+    QStringList absolute;
+    for (const QString& folder : folders) absolute.append(QDir(folder).absolutePath());
+    const QString folder = absolute.join(QLatin1Char(' '));
 
     platform::TesseractTextRecognizer recognizer;
     const QString models = recognizer.modelsForCodes(codes).join(QLatin1Char('+'));
+    // The first recognition after start, cold: it pays for starting the models.
+    double coldMs = 0;
+    {
+        QImageReader reader(screens.front().imagePath);
+        reader.setAutoTransform(true);
+        const QImage first = reader.read();
+        QElapsedTimer cold;
+        cold.start();
+        recognizer.recognize(first, codes);
+        coldMs = double(cold.nsecsElapsed()) / 1e6;
+    }
     QElapsedTimer warm;
     warm.start();
     recognizer.warmUp(codes);
-    std::printf("languages %s (models %s); %d screens in %s; engines started in %.0f ms\n",
-                qPrintable(codes.join(QLatin1Char(','))), qPrintable(models), int(screens.size()),
-                qPrintable(QDir(folder).absolutePath()), double(warm.nsecsElapsed()) / 1e6);
+    std::printf("languages %s (models %s); %d screens in %s; first recognition %.0f ms; engines started in %.0f ms\n",
+                qPrintable(codes.join(QLatin1Char(','))), qPrintable(models), int(screens.size()), qPrintable(folder),
+                coldMs, double(warm.nsecsElapsed()) / 1e6);
 
     Score ours, theirs;
     std::vector<double> ourMs, cliMs;
-    std::map<QString, std::pair<Score, Score>> byLang;
+    std::map<QString, std::pair<Score, Score>> byLang, byFolder;
+    std::vector<double> firstMs;
     for (const Screen& screen : screens) {
         QImageReader reader(screen.imagePath);
         reader.setAutoTransform(true);
@@ -323,6 +379,8 @@ int main(int argc, char** argv) {
         ours.gt += s.gt, ours.pred += s.pred, ours.found += s.found;
         auto& lang = byLang[screen.lang];
         lang.first.gt += s.gt, lang.first.pred += s.pred, lang.first.found += s.found;
+        auto& group = byFolder[screen.folder];
+        group.first.gt += s.gt, group.first.pred += s.pred, group.first.found += s.found;
         std::printf("%s (%s)\n", qPrintable(screen.name), qPrintable(screen.lang));
         printRow("ours", s, ms);
         if (cli) {
@@ -337,6 +395,7 @@ int main(int argc, char** argv) {
             const Score c = cliWords ? score(screen.truth, *cliWords) : Score{s.gt, 0, 0};
             theirs.gt += c.gt, theirs.pred += c.pred, theirs.found += c.found;
             lang.second.gt += c.gt, lang.second.pred += c.pred, lang.second.found += c.found;
+            group.second.gt += c.gt, group.second.pred += c.pred, group.second.found += c.found;
             cliMs.push_back(std::round(cms));
             printRow("cli", c, std::round(cms));
         }
@@ -353,6 +412,22 @@ int main(int argc, char** argv) {
                         ratio(pair.second.found, pair.second.pred));
         std::printf("\n");
     }
+    if (byFolder.size() > 1) {
+        std::printf("by folder (ours%s)\n", cli ? " | cli" : "");
+        for (const auto& [name, pair] : byFolder) {
+            std::printf("  %-10s gt %4d  found %4d  pred %4d  recall %.3f  precision %.3f", qPrintable(name),
+                        pair.first.gt, pair.first.found, pair.first.pred, ratio(pair.first.found, pair.first.gt),
+                        ratio(pair.first.found, pair.first.pred));
+            if (cli)
+                std::printf("  | recall %.3f  precision %.3f", ratio(pair.second.found, pair.second.gt),
+                            ratio(pair.second.found, pair.second.pred));
+            std::printf("\n");
+        }
+    }
+    long own = 0;
+    const long peak = peakMemoryKb(&own);
+    std::printf("peak memory %.0f MB (this process %.0f MB, its line reader %.0f MB)\n", double(peak) / 1024.0,
+                double(own) / 1024.0, double(peak - own) / 1024.0);
     const double ourMedian = median(ourMs);
     std::printf("overall ours: gt %d pred %d found %d recall %.3f precision %.3f median_ms %.0f\n", ours.gt, ours.pred,
                 ours.found, ratio(ours.found, ours.gt), ratio(ours.found, ours.pred), ourMedian);

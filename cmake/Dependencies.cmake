@@ -22,3 +22,15 @@ else()
   target_include_directories(lumaveil_opencv SYSTEM INTERFACE ${OPENCV_INCLUDE_DIR})
   target_link_libraries(lumaveil_opencv INTERFACE ${OPENCV_IMGPROC_LIB} ${OPENCV_CORE_LIB})
 endif()
+
+# The text-line detector runs on OpenCV's DNN module (libopencv-dnn-dev).
+find_library(OPENCV_DNN_LIB opencv_dnn REQUIRED)
+add_library(lumaveil_opencv_dnn INTERFACE)
+target_link_libraries(lumaveil_opencv_dnn INTERFACE ${OPENCV_DNN_LIB} lumaveil_opencv)
+if(NOT OpenCV_FOUND)
+  target_include_directories(lumaveil_opencv_dnn SYSTEM INTERFACE ${OPENCV_INCLUDE_DIR})
+endif()
+
+# Line models and the reader runtime, installed by scripts/install-deps (git-ignored).
+set(LUMAVEIL_RECOGNITION_DATA "${PROJECT_SOURCE_DIR}/.deps/recognition" CACHE PATH
+    "Folder holding the line detector, the line reader and its runtime")

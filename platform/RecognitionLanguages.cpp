@@ -56,3 +56,21 @@ QString recognitionDataFolder() {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+QString recognitionModelsFolder() {
+    const QString folder = qEnvironmentVariableIsSet("LUMAVEIL_RECOGNITION_DATA")
+                               ? qEnvironmentVariable("LUMAVEIL_RECOGNITION_DATA")
+                               : QStringLiteral(LUMAVEIL_RECOGNITION_DATA_DIR);
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+
+QString lineReaderScript() { return QStringLiteral(LUMAVEIL_LINE_READER_SCRIPT); }
+
+QString nodeProgram() {
+    const QString node = qEnvironmentVariable("LUMAVEIL_NODE");
+    return node.isEmpty() ? QStringLiteral("node") : node;
+}
+
+}  // namespace platform

@@ -19,3 +19,16 @@ QStringList tesseractLanguagesForCodes(const QStringList& codes);
 QString recognitionDataFolder();
 
 }  // namespace platform
+
+namespace platform {
+
+// The folder of the line detector ("line-detector.onnx") and of the line reader's runtime and model
+// (node_modules/): $LUMAVEIL_RECOGNITION_DATA when set, else the folder the build was configured with;
+// empty when it doesn't exist.
+QString recognitionModelsFolder();
+
+// The line reader worker's script, and the Node program that runs it ($LUMAVEIL_NODE or "node").
+QString lineReaderScript();
+QString nodeProgram();
+
+}  // namespace platform

@@ -4,9 +4,14 @@
 
 #include <omp.h>
 
+#include <cstdint>
 #include <map>
 
 namespace platform {
+namespace {
+// Engines a worker keeps warm; each holds its model (tens of megabytes for the larger scripts).
+constexpr std::size_t kEnginesPerWorker = 2;
+}  // namespace
 
 struct TesseractEnginePool::Worker {
     struct Task {
@@ -18,11 +23,19 @@ struct TesseractEnginePool::Worker {
     std::condition_variable wake;
     std::deque<Task> tasks;
     bool stopping = false;
-    std::map<QString, std::unique_ptr<tesseract::TessBaseAPI>> engines;
+    struct Engine {
+        std::unique_ptr<tesseract::TessBaseAPI> api;
+        std::uint64_t lastUse = 0;
+    };
+    std::map<QString, Engine> engines;
+    std::uint64_t uses = 0;
     std::thread thread;
 };
 
 TesseractEnginePool::TesseractEnginePool(int workers) {
+    // Tesseract's debug file is a process-wide setting: set once here, before any worker runs, it
+    // never races with an engine starting on another worker.
+    tesseract::TessBaseAPI().SetVariable("debug_file", "/dev/null");
     for (int i = 0; i < std::max(1, workers); ++i) {
         auto worker = std::make_unique<Worker>();
         worker->thread = std::thread(&TesseractEnginePool::loop, std::ref(*worker));
@@ -66,16 +79,23 @@ void TesseractEnginePool::loop(Worker& worker) {
             task = std::move(worker.tasks.front());
             worker.tasks.pop_front();
         }
+        if (!worker.engines.count(task.languages) && worker.engines.size() >= kEnginesPerWorker) {
+            // The least recently used engine makes room: a model read once on this worker (a script
+            // probe) shouldn't stay resident on every worker it ever visited.
+            auto oldest = worker.engines.begin();
+            for (auto it = worker.engines.begin(); it != worker.engines.end(); ++it)
+                if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+            worker.engines.erase(oldest);
+        }
         auto& engine = worker.engines[task.languages];
-        if (!engine) {
+        engine.lastUse = ++worker.uses;
+        if (!engine.api) {
             auto api = std::make_unique<tesseract::TessBaseAPI>();
-            if (api->Init(nullptr, task.languages.toUtf8().constData(), tesseract::OEM_LSTM_ONLY) == 0) {
-                api->SetVariable("debug_file", "/dev/null");
-                engine = std::move(api);
-            }
+            if (api->Init(nullptr, task.languages.toUtf8().constData(), tesseract::OEM_LSTM_ONLY) == 0)
+                engine.api = std::move(api);
         }
         try {
-            task.job(engine.get());
+            task.job(engine.api.get());
             task.done.set_value();
         } catch (...) {
             task.done.set_exception(std::current_exception());

@@ -2,6 +2,11 @@
 
 #include "Console.h"
 #include "RecognitionLanguages.h"
+#include "LineLayout.h"
+#include "LineReaderChoice.h"
+#include "NeuralLineReader.h"
+#include "RecognizedLine.h"
+#include "TextLineDetector.h"
 #include "TesseractEnginePool.h"
 
 #include <tesseract/baseapi.h>
@@ -10,14 +15,20 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QPainter>
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <future>
+#include <map>
 #include <memory>
 
 namespace platform {
@@ -49,59 +60,23 @@ constexpr double kInkGain = 1.5;
 constexpr int kBorderStep = 40;
 constexpr int kBorderReach = 5;
 
-struct Symbol {
-    QString text;
-    QRect box;
-};
+using Symbol = RecognizedSymbol;
+using Word = RecognizedWord;
+using Line = RecognizedLine;
 
-struct Word {
-    QString text;
-    QRect box;
-    double confidence = 0;
-    std::vector<Symbol> symbols;
-};
-
-struct Line {
-    QRect box;
-    std::vector<Word> words;
-
-    double meanConfidence() const {
-        if (words.empty()) return 0;
-        double sum = 0;
-        for (const Word& w : words) sum += w.confidence;
-        return sum / static_cast<double>(words.size());
-    }
-    // Another alphabet read by a Latin model comes out as words with capitals or digits inside
-    // ("6unetTbl" for a Russian word); true when that marks a good share of the line's words.
-    bool looksMisread() const {
-        int worded = 0, odd = 0;
-        for (const Word& w : words) {
-            const QString& t = w.text;
-            if (std::count_if(t.begin(), t.end(), [](QChar c) { return c.isLetter(); }) < 3) continue;
-            ++worded;
-            bool strange = false;
-            for (qsizetype k = 1; k + 1 < t.size() && !strange; ++k)
-                strange = (t[k].isUpper() && t[k - 1].isLower()) ||
-                          (t[k].isDigit() && t[k - 1].isLetter() && t[k + 1].isLetter());
-            odd += strange ? 1 : 0;
+// Jobs hold references into the caller's frame: every one must finish before the caller may
+// return or unwind, even when one of them failed. The first failure is rethrown after all.
+void waitForAll(std::vector<std::future<void>>& jobs) {
+    std::exception_ptr first;
+    for (auto& job : jobs) {
+        try {
+            job.get();
+        } catch (...) {
+            if (!first) first = std::current_exception();
         }
-        return worded > 0 && odd * 3 >= worded;
     }
-    int alphanumerics() const {
-        int count = 0;
-        for (const Word& w : words)
-            for (QChar c : w.text) count += c.isLetterOrNumber() ? 1 : 0;
-        return count;
-    }
-    // A word of three letters or more read with less than `confidence`: icons misread as text
-    // come out shorter, so this points at a word of another language rather than at a glyph.
-    bool hasUnsureWord(double confidence) const {
-        return std::any_of(words.begin(), words.end(), [&](const Word& w) {
-            return w.confidence < confidence &&
-                   std::count_if(w.text.begin(), w.text.end(), [](QChar c) { return c.isLetter(); }) >= 3;
-        });
-    }
-};
+    if (first) std::rethrow_exception(first);
+}
 
 QString takeText(char* text) {
     QString s = QString::fromUtf8(text ? text : "");
@@ -115,23 +90,7 @@ QRect boxAt(const tesseract::ResultIterator& it, tesseract::PageIteratorLevel le
     return QRect(l, t, r - l, b - t).translated(offset);
 }
 
-// The bounding box of the dark pixels of `gray` within `area`.
-QRect inkBox(const QImage& gray, const QRect& area) {
-    const QRect clipped = area & gray.rect();
-    int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
-    for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
-        const uchar* row = gray.constScanLine(y);
-        for (int x = clipped.left(); x <= clipped.right(); ++x)
-            if (row[x] < 128) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-    }
-    if (right < 0) return {};
-    return QRect(QPoint(left, top), QPoint(right, bottom));
-}
+using LineLayout::inkBox;
 
 // Reads `gray` (Grayscale8) and returns its lines with boxes moved by `offset` and clipped to `bounds`.
 std::vector<Line> readLines(tesseract::TessBaseAPI* engine, const QImage& gray, QPoint offset,
@@ -422,18 +381,43 @@ std::vector<int> TesseractTextRecognizer::bandCuts(const QImage& gray, int bands
 }
 
 void TesseractTextRecognizer::warmUp(const QStringList& codes) {
-    const Plan plan = planFor(modelsForCodes(codes));
+    const QStringList models = modelsForCodes(codes);
+    if (detector().isAvailable()) {
+        // The reader starts beside the engines; each model's engine where line reading will want it.
+        auto readerStarted = std::async(std::launch::async, [this] {
+            if (NeuralLineReader* r = reader()) r->start();
+        });
+        std::vector<std::future<void>> started;
+        // The first model everywhere; each other script's first model on its own worker.
+        for (int w = 0; w < pool_->size(); ++w) started.push_back(pool_->run(w, models.front(), [](auto*) {}));
+        QStringList families;
+        for (qsizetype i = 1; i < models.size(); ++i) {
+            if (families.contains(familyOf(models[i])) || familyOf(models[i]) == familyOf(models.front())) continue;
+            families.append(familyOf(models[i]));
+            started.push_back(pool_->run(int(i) % pool_->size(), models[i], [](auto*) {}));
+        }
+        waitForAll(started);
+        readerStarted.get();
+        return;
+    }
+    const Plan plan = planFor(models);
     std::vector<std::future<void>> started;
     for (int w = 0; w < pool_->size(); ++w) started.push_back(pool_->run(w, plan.first, [](auto*) {}));
     const QStringList later = plan.later();
     for (qsizetype i = 0; i < later.size(); ++i)
         started.push_back(pool_->run(static_cast<int>(i + 1), later[i], [](auto*) {}));
-    for (auto& f : started) f.get();
+    waitForAll(started);
 }
 
 TextRecognizer::Result TesseractTextRecognizer::recognize(const QImage& image, const QStringList& codes) {
     if (image.isNull()) return {{}, QStringLiteral("no image")};
-    const Plan plan = planFor(modelsForCodes(codes));
+    const QStringList models = modelsForCodes(codes);
+    if (detector().isAvailable()) return recognizeByLines(image, models);
+    return recognizeInBands(image, models);
+}
+
+TextRecognizer::Result TesseractTextRecognizer::recognizeInBands(const QImage& image, const QStringList& models) {
+    const Plan plan = planFor(models);
     QImage gray = toGray(image);
     const QRect bounds = gray.rect();
 
@@ -444,7 +428,7 @@ TextRecognizer::Result TesseractTextRecognizer::recognize(const QImage& image, c
 
     std::vector<std::vector<Line>> bandLines(edges.size() - 1);
     std::vector<std::future<void>> jobs;
-    bool engineMissing = false;
+    std::atomic<bool> engineMissing = false;  // set by several workers
     for (std::size_t b = 0; b + 1 < edges.size(); ++b) {
         const QRect area(0, edges[b], gray.width(), edges[b + 1] - edges[b]);
         constexpr int pad = 8;
@@ -457,7 +441,7 @@ TextRecognizer::Result TesseractTextRecognizer::recognize(const QImage& image, c
                                      tesseract::PSM_AUTO, bounds);
         }));
     }
-    for (auto& job : jobs) job.get();
+    waitForAll(jobs);
     if (engineMissing) return {{}, QStringLiteral("text recognition could not start the model %1").arg(plan.first)};
 
     std::vector<Line> lines;
@@ -493,7 +477,7 @@ TextRecognizer::Result TesseractTextRecognizer::recognize(const QImage& image, c
                                          area.topLeft() - QPoint(pad, pad), tesseract::PSM_SINGLE_LINE, bounds);
             }));
         }
-        for (auto& r : running) r.get();
+        waitForAll(running);
     };
     // Per line, the reading to keep: the first pass's unless a re-reading beats it by its margin.
     std::vector<double> best(lines.size());
@@ -549,6 +533,405 @@ TextRecognizer::Result TesseractTextRecognizer::recognize(const QImage& image, c
     // Icons and chart marks come back as short words of low confidence.
     for (Line& line : lines) std::erase_if(line.words, [](const Word& w) { return w.confidence < kMinWordConfidence; });
     std::erase_if(lines, [](const Line& l) { return l.words.empty(); });
+    Result result;
+    const double width = image.width(), height = image.height();
+    for (const Line& line : lines) result.observations.push_back(observationFor(line, width, height));
+    return result;
+}
+
+
+// ---- Two stages: a neural line detector, then a reader per line ----
+
+namespace {
+// Lines whose script is read first by every family, to tell the screen's script and language.
+constexpr std::size_t kSampleLines = 4;
+// Workers a model's lines are spread over (the list's first model, warm everywhere, excepted).
+constexpr int kSpreadWorkers = 3;
+// When the neural reader kept lines holding this share of the screen's letters, the screen is in
+// their script and the other lines are taken to be too (accents it has no classes for).
+constexpr double kSettledShare = 0.6;
+// Another model's reading replaces the chosen one when it is this much surer (0..100).
+constexpr double kOtherModelMargin = 10;
+// Another script's reading must beat the screen's by this much.
+constexpr double kForeignScriptMargin = 20;
+// A re-reading of a neural line in the screen's language is kept when this sure (0..100).
+constexpr double kSureAccented = 75;
+constexpr double kSureOwnScript = 60;
+// Korean syllable blocks read apart closer than this share of the line height are one word.
+constexpr double kHangulJoin = 0.2;
+// A reading of the screen's language below this is tried by the other scripts too.
+constexpr double kDoubtfulLine = 60;
+// Neural words below this (0..100) are noise: icons, chart marks.
+constexpr double kMinNeuralWord = 50;
+
+// Confidence of a reading, each word weighted by its letters and digits (0..100).
+double weightedConfidence(const Line& line) {
+    double sum = 0, weight = 0;
+    for (const Word& w : line.words) {
+        const double n = std::max<qsizetype>(1, std::count_if(w.text.begin(), w.text.end(),
+                                                             [](QChar c) { return c.isLetterOrNumber(); }));
+        sum += w.confidence * n;
+        weight += n;
+    }
+    return weight > 0 ? sum / weight : 0;
+}
+
+Line joined(const std::vector<Line>& lines) {
+    Line out;
+    for (const Line& l : lines)
+        for (const Word& w : l.words) {
+            out.words.push_back(w);
+            out.box |= w.box;
+        }
+    return out;
+}
+
+QImage lineImage(const QImage& ink, const QRect& area) {
+    return ink.copy(area).convertToFormat(QImage::Format_RGB888);
+}
+
+bool isIdeographic(char32_t c) {
+    return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x3040 && c <= 0x30FF) ||
+           (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF);
+}
+
+int ideographs(const QString& text) {
+    int n = 0;
+    for (char32_t c : text.toUcs4()) n += isIdeographic(c) ? 1 : 0;
+    return n;
+}
+
+// On a screen of another script, a line that is one or two Chinese, Japanese or Korean characters
+// alone is an icon read as text.
+void dropLoneIdeographs(std::vector<Line>& lines) {
+    int all = 0, cjk = 0;
+    for (const Line& l : lines)
+        for (const Word& w : l.words) {
+            for (QChar c : w.text) all += c.isLetterOrNumber() ? 1 : 0;
+            cjk += ideographs(w.text);
+        }
+    if (all == 0 || cjk * 5 >= all) return;
+    std::erase_if(lines, [](const Line& l) {
+        int letters = 0, cjkHere = 0;
+        for (const Word& w : l.words) {
+            for (QChar c : w.text) letters += c.isLetterOrNumber() ? 1 : 0;
+            cjkHere += ideographs(w.text);
+        }
+        return cjkHere > 0 && letters <= 2;
+    });
+}
+
+// The Korean model often parts a word's syllable blocks; blocks closer than a word space join.
+void joinSyllables(Line& line, int height) {
+    std::vector<Word> joined;
+    for (Word& w : line.words) {
+        if (!joined.empty() && w.box.left() - joined.back().box.right() < kHangulJoin * height) {
+            Word& last = joined.back();
+            const double n = double(last.text.size()), m = double(w.text.size());
+            last.confidence = (last.confidence * n + w.confidence * m) / (n + m);
+            last.text += w.text;
+            last.box |= w.box;
+            for (auto& s : w.symbols) last.symbols.push_back(std::move(s));
+        } else {
+            joined.push_back(std::move(w));
+        }
+    }
+    line.words = std::move(joined);
+}
+
+QString familyKey(const QString& model) {
+    if (model.startsWith(QLatin1String("chi_"))) return model;
+    return scriptOf(model);
+}
+}  // namespace
+
+struct TesseractTextRecognizer::LineJob {
+    QRect area;
+    std::optional<NeuralLineReader::Reading> neural;
+    Line line;
+    bool settled = false;
+    std::map<QString, Line> readings;  // by Tesseract model
+};
+
+TextLineDetector& TesseractTextRecognizer::detector() {
+    std::call_once(detectorOnce_, [this] {
+        const QString folder = recognitionModelsFolder();
+        detector_ = std::make_unique<TextLineDetector>(
+            folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("line-detector.onnx")));
+        if (!detector_->isAvailable())
+            consoleLine(QStringLiteral("text recognition: no line detector model; reading whole bands instead"));
+    });
+    return *detector_;
+}
+
+NeuralLineReader* TesseractTextRecognizer::reader() {
+    std::call_once(readerOnce_, [this] {
+        const QString folder = recognitionModelsFolder();
+        const QString script = lineReaderScript();
+        if (!folder.isEmpty() && QFileInfo(script).isFile())
+            reader_ = std::make_unique<NeuralLineReader>(nodeProgram(), script, folder);
+    });
+    return reader_.get();
+}
+
+void TesseractTextRecognizer::readWithTesseract(std::vector<LineJob>& jobs, const QImage& ink,
+                                                const QStringList& models) {
+    std::vector<std::size_t> pending;
+    for (std::size_t i = 0; i < jobs.size(); ++i)
+        if (!jobs[i].settled) pending.push_back(i);
+    if (pending.empty()) return;
+    const QRect bounds = ink.rect();
+    const int workers = pool_->size();
+    auto modelWorker = [&](const QString& model) { return int(models.indexOf(model)) % workers; };
+
+    // Reads each (line, model) pair; a model's engine lives on its own worker unless `spread`.
+    auto readAll = [&](const std::vector<std::pair<std::size_t, QString>>& tasks, bool spread) {
+        std::vector<Line> results(tasks.size());
+        std::vector<std::future<void>> running;
+        for (std::size_t t = 0; t < tasks.size(); ++t) {
+            const QRect area = jobs[tasks[t].first].area;
+            const int pad = std::max(8, area.height() / 3);
+            // Spread lines go over a few workers next to the model's own, so each model has engines
+            // on a few workers, not all: engines of many models on every worker would cost gigabytes.
+            const int reach = tasks[t].second == models.front() ? workers : std::min(workers, kSpreadWorkers);
+            const int worker = spread ? (modelWorker(tasks[t].second) + int(t) % reach) % workers
+                                      : modelWorker(tasks[t].second);
+            running.push_back(pool_->run(worker, tasks[t].second, [&, t, area, pad](tesseract::TessBaseAPI* engine) {
+                results[t] = joined(readLines(engine, paddedCopy(ink, area, pad), area.topLeft() - QPoint(pad, pad),
+                                              tesseract::PSM_SINGLE_LINE, bounds));
+                // The line model places words loosely in height; their ink is exact.
+                for (Word& w : results[t].words) {
+                    const QRect tight = inkBox(ink, w.box & area);
+                    if (!tight.isEmpty()) w.box = tight;
+                }
+                if (tasks[t].second == QLatin1String("kor")) joinSyllables(results[t], area.height());
+            }));
+        }
+        waitForAll(running);
+        for (std::size_t t = 0; t < tasks.size(); ++t) jobs[tasks[t].first].readings[tasks[t].second] = std::move(results[t]);
+    };
+
+    // The first model of each script family in the list.
+    QStringList heads, families;
+    for (const QString& m : models)
+        if (!families.contains(familyKey(m))) {
+            families.append(familyKey(m));
+            heads.append(m);
+        }
+
+    // A: the longest lines, by every family's first model; the family that reads most of them best
+    // is the screen's. Where the neural reader kept most of the screen in plain Latin letters, the
+    // screen is Latin and this is skipped.
+    std::vector<std::size_t> sample = pending;
+    std::stable_sort(sample.begin(), sample.end(), [&](std::size_t a, std::size_t b) {
+        return jobs[a].area.width() * jobs[b].area.height() > jobs[b].area.width() * jobs[a].area.height();
+    });
+    if (sample.size() > kSampleLines) sample.resize(kSampleLines);
+    double settledLetters = 0, allLetters = 0;
+    bool settledLatin = true;
+    for (const LineJob& job : jobs) {
+        if (!job.neural) continue;
+        const double n = double(job.neural->text.size());
+        allLetters += n;
+        if (job.settled) {
+            settledLetters += n;
+            settledLatin = settledLatin && LineReaderChoice::scriptOf(job.neural->text) !=
+                                               LineReaderChoice::Script::Han;
+        }
+    }
+    QString family = familyKey(heads.front());
+    std::vector<std::pair<std::size_t, QString>> tasks;
+    auto bestOf = [&](const LineJob& job, const QStringList& among) {
+        QString best;
+        double score = -1;
+        for (const QString& m : among) {
+            const auto it = job.readings.find(m);
+            if (it == job.readings.end() || it->second.words.empty()) continue;
+            const double c = weightedConfidence(it->second);
+            if (c > score) {
+                score = c;
+                best = m;
+            }
+        }
+        return std::make_pair(best, score);
+    };
+    const bool latinScreen = allLetters > 0 && settledLatin && settledLetters >= kSettledShare * allLetters &&
+                             families.contains(QStringLiteral("Latin"));
+    if (latinScreen) {
+        family = QStringLiteral("Latin");
+    } else if (heads.size() > 1) {
+        for (std::size_t i : sample)
+            for (const QString& m : heads) tasks.emplace_back(i, m);
+        readAll(tasks, false);
+        std::map<QString, double> votes;
+        for (std::size_t i : sample) {
+            const auto [best, score] = bestOf(jobs[i], heads);
+            if (!best.isEmpty()) votes[familyKey(best)] += double(jobs[i].readings[best].alphanumerics());
+        }
+        double most = -1;
+        for (const QString& f : families)
+            if (votes[f] > most) {
+                most = votes[f];
+                family = f;
+            }
+    }
+
+    // B: the family's other models on the sample lines it won; the surest is the screen's language,
+    // an earlier one in the list winning ties.
+    QStringList members;
+    for (const QString& m : models)
+        if (familyKey(m) == family) members.append(m);
+    QString language = members.front();
+    if (members.size() > 1) {
+        tasks.clear();
+        std::vector<std::size_t> won;
+        for (std::size_t i : sample)
+            if (latinScreen || familyKey(bestOf(jobs[i], heads).first) == family) won.push_back(i);
+        for (std::size_t i : won)
+            for (const QString& m : members)
+                if (!jobs[i].readings.count(m)) tasks.emplace_back(i, m);
+        readAll(tasks, false);
+        double top = -1;
+        for (const QString& m : members) {
+            double sum = 0;
+            for (std::size_t i : won) sum += weightedConfidence(jobs[i].readings[m]) * jobs[i].readings[m].alphanumerics();
+            if (sum > top + 1e-9) {
+                top = sum;
+                language = m;
+            }
+        }
+    }
+
+    // C: every other line in the screen's language, spread over the workers.
+    tasks.clear();
+    for (std::size_t i : pending)
+        if (!jobs[i].readings.count(language)) tasks.emplace_back(i, language);
+    readAll(tasks, true);
+
+    // D: doubtful lines by the other families' first models.
+    tasks.clear();
+    for (std::size_t i : pending) {
+        const Line& mine = jobs[i].readings[language];
+        if (weightedConfidence(mine) >= kDoubtfulLine || mine.alphanumerics() < 3) continue;
+        for (const QString& m : heads)
+            if (!jobs[i].readings.count(m)) tasks.emplace_back(i, m);
+    }
+    readAll(tasks, false);
+
+    for (std::size_t i : pending) {
+        LineJob& job = jobs[i];
+        Line chosen = job.readings[language];
+        double score = weightedConfidence(chosen);
+        for (auto& [m, reading] : job.readings) {
+            if (m == language || reading.words.empty()) continue;
+            // Another script must beat the screen's clearly: some models read anything confidently.
+            const double margin = familyKey(m) == family ? kOtherModelMargin : kForeignScriptMargin;
+            const double c = weightedConfidence(reading) - margin;
+            if (c > score) {
+                score = c;
+                chosen = reading;
+            }
+        }
+        std::erase_if(chosen.words, [](const Word& w) { return w.confidence < kMinWordConfidence; });
+        if (chosen.words.empty() && job.neural) chosen = LineLayout::layoutReading(*job.neural, job.area, ink);
+        job.line = std::move(chosen);
+        job.settled = true;
+    }
+
+    // E: where the screen's language has letters the neural reader lacks, its sure lines may have
+    // lost them: accents read as plain letters ("Nguyen" for "Nguyễn"), Korean or Japanese read as
+    // Chinese characters. Those lines are read in the screen's language too, and the reading is kept
+    // where it is sure and shows such letters.
+    const bool accented = family == QLatin1String("Latin") && language != QLatin1String("eng");
+    const bool ownScript = family != QLatin1String("Latin") && !family.startsWith(QLatin1String("chi_"));
+    if (!accented && !ownScript) return;
+    std::vector<std::size_t> recheck;
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        if (!jobs[i].neural || std::find(pending.begin(), pending.end(), i) != pending.end()) continue;
+        const auto script = LineReaderChoice::scriptOf(jobs[i].neural->text);
+        const bool worded = jobs[i].line.alphanumerics() >= 3;
+        // Cyrillic read surely as Latin look-alikes ("Pa6oTa"), Hangul or kana as Chinese.
+        if ((script == LineReaderChoice::Script::PlainLatin && worded) ||
+            (ownScript && script == LineReaderChoice::Script::Han))
+            recheck.push_back(i);
+    }
+    tasks.clear();
+    for (std::size_t i : recheck) tasks.emplace_back(i, language);
+    readAll(tasks, true);
+    for (std::size_t i : recheck) {
+        Line reading = jobs[i].readings[language];
+        std::erase_if(reading.words, [](const Word& w) { return w.confidence < kMinWordConfidence; });
+        if (reading.words.empty()) continue;
+        const double c = weightedConfidence(reading);
+        bool beyondAscii = false;
+        for (const Word& w : reading.words)
+            for (QChar ch : w.text) beyondAscii = beyondAscii || (ch.unicode() > 0x7f && ch.isLetter());
+        const bool han = LineReaderChoice::scriptOf(jobs[i].neural->text) == LineReaderChoice::Script::Han;
+        if ((accented && c >= kSureAccented && beyondAscii) || (ownScript && c >= kSureOwnScript && (han || beyondAscii)))
+            jobs[i].line = std::move(reading);
+    }
+}
+
+TextRecognizer::Result TesseractTextRecognizer::recognizeByLines(const QImage& image, const QStringList& models) {
+    QElapsedTimer clock;
+    clock.start();
+    // Stage times on standard error, for tuning.
+    const bool timing = qEnvironmentVariableIsSet("LUMAVEIL_RECOGNITION_TIMING");
+    auto mark = [&](const char* what) {
+        if (timing) std::fprintf(stderr, "  %s %lld ms\n", what, clock.restart());
+    };
+    const QImage gray = toGray(image);
+    auto inkLater = std::async(std::launch::async, [&gray] { return normalisedInk(gray); });
+    const std::vector<QRect> boxes = detector().detect(image);
+    mark("detect");
+    const QImage ink = inkLater.get();
+    mark("ink");
+
+    std::vector<LineJob> jobs;
+    for (const QRect& box : boxes) jobs.push_back({box, std::nullopt, {}, false, {}});
+
+    // Stage 2: the neural reader reads every line once; its reading keeps the line or names the
+    // script Tesseract reads it in.
+    NeuralLineReader* neural = reader();
+    std::optional<std::vector<NeuralLineReader::Reading>> readings;
+    if (neural && !jobs.empty()) {
+        std::vector<QImage> crops;
+        for (const LineJob& job : jobs) crops.push_back(lineImage(ink, job.area));
+        readings = neural->read(crops);
+    }
+    if (!readings && !jobs.empty())
+        std::call_once(readerMissingOnce_, [] {
+            consoleLine(QStringLiteral("text recognition: the line reader worker is missing or failed; "
+                                       "Tesseract reads every line"));
+        });
+    mark("neural");
+    for (std::size_t i = 0; readings && i < jobs.size(); ++i) {
+        LineJob& job = jobs[i];
+        const auto& reading = (*readings)[i];
+        job.neural = reading;
+        const auto choice =
+            LineReaderChoice::choose(reading.text, reading.meanProbability(), reading.minProbability(), models);
+        if (!choice.neural) continue;
+        job.line = LineLayout::layoutReading(reading, job.area, ink);
+        std::erase_if(job.line.words, [](const Word& w) { return w.confidence < kMinNeuralWord; });
+        job.settled = true;
+    }
+    if (timing) {
+        int n = 0;
+        for (auto& j : jobs) n += j.settled ? 0 : 1;
+        std::fprintf(stderr, "  %d of %d lines to tesseract\n", n, int(jobs.size()));
+    }
+    readWithTesseract(jobs, ink, models);
+    mark("tesseract");
+
+    std::vector<Line> lines;
+    for (LineJob& job : jobs) {
+        Line& line = job.line;
+        line.box = {};
+        for (const Word& w : line.words) line.box |= w.box;
+        if (!line.words.empty()) lines.push_back(std::move(line));
+    }
+    dropLoneIdeographs(lines);
     Result result;
     const double width = image.width(), height = image.height();
     for (const Line& line : lines) result.observations.push_back(observationFor(line, width, height));

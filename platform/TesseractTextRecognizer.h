@@ -11,9 +11,25 @@
 
 namespace platform {
 
+class NeuralLineReader;
 class TesseractEnginePool;
+class TextLineDetector;
 
-// Text recognition on Tesseract 5 (LSTM engine; the models Debian ships are the fast ones).
+// Text recognition in two stages where the line models are installed (scripts/install-deps):
+//   1. detect lines: a neural line detector (TextLineDetector) finds every text line, titles,
+//      badge digits and status-bar times included, which page-layout analysis misses;
+//   2. choose a reader per line: the neural line reader (NeuralLineReader, a Node worker) reads
+//      every line once; Chinese and plain Latin lines it reads surely keep its reading
+//      (LineReaderChoice); the rest go to Tesseract. The screen's script is told by the longest
+//      such lines read by each script's first model, its language by that script's models, and
+//      each line is read in it (another script's reading wins only clearly). Where the screen's
+//      language has letters the neural reader lacks (accents, Hangul, kana), its sure lines are
+//      read again and a sure reading with such letters replaces them;
+//   3. merge: words with boxes hugging their ink (LineLayout), one observation per line.
+// Without the worker, Tesseract reads every line (said once on the console); without the
+// detector, the band reading below is used.
+//
+// Band reading, on Tesseract 5 alone (LSTM engine; the models Debian ships are the fast ones).
 //
 // Speed: the engines live on recognition workers (one thread per core, up to eight), started once
 // and kept warm; a TessBaseAPI is not thread-safe, so each worker owns its own. A screenshot is cut
@@ -66,9 +82,18 @@ public:
 
 private:
     struct Plan;
+    struct LineJob;
     Plan planFor(const QStringList& models) const;
+    TextLineDetector& detector();
+    NeuralLineReader* reader();
+    Result recognizeByLines(const QImage& image, const QStringList& models);
+    Result recognizeInBands(const QImage& image, const QStringList& models);
+    void readWithTesseract(std::vector<LineJob>& jobs, const QImage& ink, const QStringList& models);
 
     std::unique_ptr<TesseractEnginePool> pool_;
+    std::once_flag detectorOnce_, readerOnce_, readerMissingOnce_;
+    std::unique_ptr<TextLineDetector> detector_;
+    std::unique_ptr<NeuralLineReader> reader_;
     std::mutex installedMutex_;
     std::optional<QStringList> installed_;
 };

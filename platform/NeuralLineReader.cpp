@@ -1,0 +1,251 @@
+#include "NeuralLineReader.h"
+
+#include "Console.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <numeric>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace platform {
+namespace {
+constexpr quint32 kMagic = 0x3152564c;  // "LVR1"
+// Lines in one batch, and how much wider than the narrowest the widest may be (padding costs time).
+constexpr std::size_t kBatch = 12;
+constexpr double kBatchSpread = 1.6;
+// The widest line sent; longer lines are squeezed (the model reads them worse, but reads them).
+constexpr int kMaxWidth = NeuralLineReader::kHeight * 60;
+constexpr int kStartTimeoutMs = 20000;
+constexpr int kAnswerTimeoutMs = 60000;
+constexpr int kMaxStarts = 3;
+
+void appendU32(QByteArray& bytes, quint32 value) {
+    for (int i = 0; i < 4; ++i) bytes.append(char((value >> (8 * i)) & 0xff));
+}
+
+QImage scaledLine(const QImage& line) {
+    const int width = std::clamp(int(std::lround(double(line.width()) * NeuralLineReader::kHeight /
+                                                 std::max(1, line.height()))),
+                                 8, kMaxWidth);
+    return line.scaled(width, NeuralLineReader::kHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .convertToFormat(QImage::Format_RGB888);
+}
+}  // namespace
+
+// Spaces are left out: the reader is often unsure where a word ends, never what it read.
+double NeuralLineReader::Reading::meanProbability() const {
+    const QList<uint> chars = text.toUcs4();
+    double sum = 0;
+    int n = 0;
+    for (std::size_t i = 0; i < probabilities.size() && i < std::size_t(chars.size()); ++i)
+        if (!QChar::isSpace(char32_t(chars[qsizetype(i)]))) sum += probabilities[i], ++n;
+    return n > 0 ? sum / n : 0;
+}
+
+double NeuralLineReader::Reading::minProbability() const {
+    const QList<uint> chars = text.toUcs4();
+    double least = 1;
+    bool any = false;
+    for (std::size_t i = 0; i < probabilities.size() && i < std::size_t(chars.size()); ++i)
+        if (!QChar::isSpace(char32_t(chars[qsizetype(i)]))) least = std::min(least, probabilities[i]), any = true;
+    return any ? least : 0;
+}
+
+NeuralLineReader::NeuralLineReader(QString node, QString script, QString dataFolder)
+    : node_(std::move(node)), script_(std::move(script)), dataFolder_(std::move(dataFolder)) {}
+
+NeuralLineReader::~NeuralLineReader() {
+    std::lock_guard lock(mutex_);
+    stopLocked();
+}
+
+bool NeuralLineReader::start() {
+    std::lock_guard lock(mutex_);
+    return startLocked();
+}
+
+bool NeuralLineReader::startLocked() {
+    if (socket_ >= 0) return true;
+    if (starts_ >= kMaxStarts) return false;
+    ++starts_;
+    // Two sockets: Node shuts down the writing half of its standard input, which would end a
+    // shared one's answers too. Sockets rather than pipes, so a dead worker is an error, not a signal.
+    int in[2], out[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, in) != 0) return false;
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, out) != 0) {
+        ::close(in[0]);
+        ::close(in[1]);
+        return false;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[1], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    const QByteArray node = node_.toLocal8Bit(), script = script_.toLocal8Bit(), data = dataFolder_.toLocal8Bit();
+    char* argv[] = {const_cast<char*>(node.constData()), const_cast<char*>(script.constData()),
+                    const_cast<char*>(data.constData()), nullptr};
+    pid_t pid = -1;
+    const int rc = posix_spawnp(&pid, node.constData(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(in[1]);
+    ::close(out[1]);
+    if (rc != 0) {
+        ::close(in[0]);
+        ::close(out[0]);
+        return false;
+    }
+    input_ = in[0];
+    socket_ = out[0];
+    pid_ = pid;
+    buffered_.clear();
+    const auto ready = readLine(kStartTimeoutMs);
+    if (!ready || !QJsonDocument::fromJson(*ready).object().value(QLatin1String("ready")).toBool()) {
+        stopLocked();
+        return false;
+    }
+    return true;
+}
+
+void NeuralLineReader::stopLocked() {
+    if (input_ >= 0) ::close(input_);  // the worker exits when its input closes
+    if (socket_ >= 0) ::close(socket_);
+    input_ = socket_ = -1;
+    if (pid_ > 0) {
+        // A worker stuck in a batch gets a moment, then is stopped.
+        for (int i = 0; i < 50; ++i) {
+            if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                pid_ = -1;
+                return;
+            }
+            usleep(10000);
+        }
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    pid_ = -1;
+}
+
+bool NeuralLineReader::sendAll(const QByteArray& bytes) {
+    qsizetype sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n = ::send(input_, bytes.constData() + sent, std::size_t(bytes.size() - sent), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        sent += n;
+    }
+    return true;
+}
+
+std::optional<QByteArray> NeuralLineReader::readLine(int timeoutMs) {
+    for (;;) {
+        const qsizetype end = buffered_.indexOf('\n');
+        if (end >= 0) {
+            QByteArray line = buffered_.left(end);
+            buffered_.remove(0, end + 1);
+            return line;
+        }
+        pollfd p{socket_, POLLIN, 0};
+        const int ready = ::poll(&p, 1, timeoutMs);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return std::nullopt;
+        char chunk[65536];
+        const ssize_t n = ::recv(socket_, chunk, sizeof chunk, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return std::nullopt;
+        buffered_.append(chunk, n);
+    }
+}
+
+std::optional<std::vector<NeuralLineReader::Reading>> NeuralLineReader::exchange(const std::vector<QImage>& scaled) {
+    // Batches of similar width, widest last, all sent before the first answer is read.
+    std::vector<std::size_t> order(scaled.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return scaled[a].width() < scaled[b].width(); });
+    std::vector<std::vector<std::size_t>> batches;
+    for (std::size_t i : order) {
+        if (batches.empty() || batches.back().size() >= kBatch ||
+            scaled[i].width() > kBatchSpread * scaled[batches.back().front()].width())
+            batches.emplace_back();
+        batches.back().push_back(i);
+    }
+    const unsigned firstId = nextId_;
+    for (const auto& batch : batches) {
+        QByteArray request;
+        appendU32(request, kMagic);
+        appendU32(request, nextId_++);
+        appendU32(request, quint32(batch.size()));
+        for (std::size_t i : batch) {
+            const QImage& line = scaled[i];
+            appendU32(request, quint32(line.width()));
+            appendU32(request, quint32(line.height()));
+            for (int y = 0; y < line.height(); ++y)
+                request.append(reinterpret_cast<const char*>(line.constScanLine(y)), line.width() * 3);
+        }
+        if (!sendAll(request)) return std::nullopt;
+    }
+    std::vector<Reading> out(scaled.size());
+    for (std::size_t b = 0; b < batches.size(); ++b) {
+        const auto line = readLine(kAnswerTimeoutMs);
+        if (!line) return std::nullopt;
+        const QJsonObject answer = QJsonDocument::fromJson(*line).object();
+        if (answer.value(QLatin1String("id")).toInteger() != qint64(firstId + b) ||
+            answer.contains(QLatin1String("error")))
+            return std::nullopt;
+        const QJsonArray lines = answer.value(QLatin1String("lines")).toArray();
+        if (lines.size() != qsizetype(batches[b].size())) return std::nullopt;
+        for (qsizetype k = 0; k < lines.size(); ++k) {
+            const QJsonObject l = lines[k].toObject();
+            Reading& r = out[batches[b][std::size_t(k)]];
+            r.text = l.value(QLatin1String("text")).toString();
+            const double steps = l.value(QLatin1String("steps")).toDouble();
+            const double width = l.value(QLatin1String("width")).toDouble();
+            r.step = steps > 0 ? width / steps : 0;
+            const QJsonArray chars = l.value(QLatin1String("chars")).toArray();
+            for (const auto& c : chars) {
+                const QJsonArray pair = c.toArray();
+                r.centres.push_back((pair.at(0).toDouble() + 0.5) * r.step);
+                r.probabilities.push_back(pair.at(1).toDouble());
+            }
+            // One entry per character as the text counts them (a pair of UTF-16 units is one).
+            if (qsizetype(r.centres.size()) != r.text.toUcs4().size()) return std::nullopt;
+        }
+    }
+    return out;
+}
+
+std::optional<std::vector<NeuralLineReader::Reading>> NeuralLineReader::read(const std::vector<QImage>& lines) {
+    std::vector<QImage> scaled;
+    std::vector<double> factors;
+    for (const QImage& line : lines) {
+        scaled.push_back(scaledLine(line));
+        factors.push_back(line.width() > 0 ? double(scaled.back().width()) / line.width() : 1.0);
+    }
+    std::lock_guard lock(mutex_);
+    if (!startLocked()) return std::nullopt;
+    auto readings = exchange(scaled);
+    if (!readings) {
+        stopLocked();
+        return std::nullopt;
+    }
+    // Back to the caller's pixels.
+    for (std::size_t i = 0; i < readings->size(); ++i) {
+        Reading& r = (*readings)[i];
+        for (double& c : r.centres) c /= factors[i];
+        r.step /= factors[i];
+    }
+    return readings;
+}
+
+}  // namespace platform

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <mutex>
+#include <optional>
+#include <sys/types.h>
+#include <vector>
+
+namespace platform {
+
+// Reads text-line images with the neural line recogniser (Chinese and plain Latin letters, digits
+// and signs). The model runs in ONNX Runtime, which has no C++ package on our platform, so it runs
+// in a small Node worker started once and fed over a socket; lines of similar width go as one batch.
+// One caller at a time; a worker that dies is started again on the next read.
+class NeuralLineReader {
+public:
+    struct Reading {
+        QString text;
+        // Per character of `text` (one UTF-16 unit or a pair): its centre along the line image's
+        // width in that image's pixels, and the model's probability for it.
+        std::vector<double> centres;
+        std::vector<double> probabilities;
+        double step = 0;  // width of one output column, in line-image pixels
+
+        double meanProbability() const;
+        double minProbability() const;
+    };
+
+    static constexpr int kHeight = 48;  // the model's line height
+
+    // `dataFolder` holds node_modules/ with the runtime and the model; `script` is the worker.
+    NeuralLineReader(QString node, QString script, QString dataFolder);
+    ~NeuralLineReader();
+    NeuralLineReader(const NeuralLineReader&) = delete;
+    NeuralLineReader& operator=(const NeuralLineReader&) = delete;
+
+    // Starts the worker unless it runs; false when it can't (no Node, no runtime, no model).
+    bool start();
+    // One reading per line, in order; nullopt when the worker is missing or fails.
+    std::optional<std::vector<Reading>> read(const std::vector<QImage>& lines);
+
+private:
+    bool startLocked();
+    void stopLocked();
+    bool sendAll(const QByteArray& bytes);
+    std::optional<QByteArray> readLine(int timeoutMs);
+    std::optional<std::vector<Reading>> exchange(const std::vector<QImage>& scaled);
+
+    QString node_, script_, dataFolder_;
+    std::mutex mutex_;
+    int input_ = -1;   // the worker's standard input
+    int socket_ = -1;  // its standard output
+    pid_t pid_ = -1;
+    QByteArray buffered_;
+    unsigned nextId_ = 1;
+    int starts_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+
+#include <algorithm>
+#include <vector>
+
+namespace platform {
+
+// A text line as a reader gives it: words with boxes in image pixels, each word's characters with
+// theirs, and the reader's confidence per word (0..100).
+struct RecognizedSymbol {
+    QString text;
+    QRect box;
+};
+
+struct RecognizedWord {
+    QString text;
+    QRect box;
+    double confidence = 0;
+    std::vector<RecognizedSymbol> symbols;
+};
+
+struct RecognizedLine {
+    QRect box;
+    std::vector<RecognizedWord> words;
+
+    double meanConfidence() const {
+        if (words.empty()) return 0;
+        double sum = 0;
+        for (const RecognizedWord& w : words) sum += w.confidence;
+        return sum / static_cast<double>(words.size());
+    }
+    // Another alphabet read by a Latin model comes out as words with capitals or digits inside
+    // ("6unetTbl" for a Russian word); true when that marks a good share of the line's words.
+    bool looksMisread() const {
+        int worded = 0, odd = 0;
+        for (const RecognizedWord& w : words) {
+            const QString& t = w.text;
+            if (std::count_if(t.begin(), t.end(), [](QChar c) { return c.isLetter(); }) < 3) continue;
+            ++worded;
+            bool strange = false;
+            for (qsizetype k = 1; k + 1 < t.size() && !strange; ++k)
+                strange = (t[k].isUpper() && t[k - 1].isLower()) ||
+                          (t[k].isDigit() && t[k - 1].isLetter() && t[k + 1].isLetter());
+            odd += strange ? 1 : 0;
+        }
+        return worded > 0 && odd * 3 >= worded;
+    }
+    int alphanumerics() const {
+        int count = 0;
+        for (const RecognizedWord& w : words)
+            for (QChar c : w.text) count += c.isLetterOrNumber() ? 1 : 0;
+        return count;
+    }
+    // A word of three letters or more read with less than `confidence`: icons misread as text
+    // come out shorter, so this points at a word of another language rather than at a glyph.
+    bool hasUnsureWord(double confidence) const {
+        return std::any_of(words.begin(), words.end(), [&](const RecognizedWord& w) {
+            return w.confidence < confidence &&
+                   std::count_if(w.text.begin(), w.text.end(), [](QChar c) { return c.isLetter(); }) >= 3;
+        });
+    }
+};
+
+}  // namespace platform

@@ -1,0 +1,154 @@
+#include "TextLineDetector.h"
+
+#include "Console.h"
+
+#include <opencv2/dnn.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+// OpenCV fixes the model's inner resize shapes at the first input size it sees, so a network
+// serves one input size; a few are kept, read again from the model's bytes for a new size.
+struct TextLineDetector::Net {
+    std::vector<uchar> model;
+    std::vector<std::pair<cv::Size, cv::dnn::Net>> bySize;  // most recent first
+
+    cv::dnn::Net& forSize(cv::Size size) {
+        constexpr std::size_t kKept = 1;  // each holds its layer buffers, which are large
+        for (std::size_t i = 0; i < bySize.size(); ++i)
+            if (bySize[i].first == size) {
+                std::rotate(bySize.begin(), bySize.begin() + std::ptrdiff_t(i), bySize.begin() + std::ptrdiff_t(i) + 1);
+                return bySize.front().second;
+            }
+        if (bySize.size() >= kKept) bySize.pop_back();
+        bySize.insert(bySize.begin(), {size, cv::dnn::readNetFromONNX(model)});
+        return bySize.front().second;
+    }
+};
+
+namespace {
+// The model was trained on images normalised with these channel means and deviations (RGB).
+constexpr double kMean[3] = {0.485, 0.456, 0.406};
+constexpr double kStd[3] = {0.229, 0.224, 0.225};
+// Its input sides must be multiples of this.
+constexpr int kStride = 32;
+// Extra room at each end of a line, in line heights.
+constexpr double kEndRoom = 0.2;
+// Extra room above a line (and half as much below), in line heights.
+constexpr double kRiseRoom = 0.1;
+
+int roundToStride(double side) { return std::max(kStride, int(std::lround(side / kStride)) * kStride); }
+
+cv::Mat inputBlob(const QImage& image, int width, int height) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    cv::Mat src(rgb.height(), rgb.width(), CV_8UC3, const_cast<uchar*>(rgb.constBits()),
+                static_cast<std::size_t>(rgb.bytesPerLine()));
+    cv::Mat scaled;
+    cv::resize(src, scaled, cv::Size(width, height), 0, 0, cv::INTER_AREA);
+    const int size[4] = {1, 3, height, width};
+    cv::Mat blob(4, size, CV_32F);
+    for (int c = 0; c < 3; ++c) {
+        cv::Mat plane(height, width, CV_32F, blob.ptr<float>(0, c));
+        cv::Mat channel;
+        cv::extractChannel(scaled, channel, c);
+        channel.convertTo(plane, CV_32F, 1.0 / (255.0 * kStd[c]), -kMean[c] / kStd[c]);
+    }
+    return blob;
+}
+}  // namespace
+
+TextLineDetector::TextLineDetector(const QString& modelPath, Options options)
+    : net_(std::make_unique<Net>()), options_(options) {
+    if (modelPath.isEmpty() || !QFileInfo(modelPath).isFile()) return;
+    QFile file(modelPath);
+    if (!file.open(QIODevice::ReadOnly)) return;
+    const QByteArray bytes = file.readAll();
+    net_->model.assign(bytes.begin(), bytes.end());
+    try {
+        available_ = !cv::dnn::readNetFromONNX(net_->model).empty();
+    } catch (const cv::Exception& e) {
+        consoleLine(QStringLiteral("text line detector could not load its model: %1").arg(QString::fromUtf8(e.what())));
+    }
+}
+
+TextLineDetector::~TextLineDetector() = default;
+
+std::vector<QRect> TextLineDetector::detect(const QImage& image) {
+    if (!available_ || image.isNull()) return {};
+    const double scale = std::min(1.0, double(options_.maxSide) / std::max(image.width(), image.height()));
+    const int width = roundToStride(image.width() * scale), height = roundToStride(image.height() * scale);
+    cv::Mat blob = inputBlob(image, width, height);
+    cv::Mat output;
+    {
+        std::lock_guard lock(mutex_);
+        try {
+            cv::dnn::Net& net = net_->forSize(cv::Size(width, height));
+            net.setInput(blob);
+            output = net.forward();
+        } catch (const cv::Exception& e) {
+            consoleLine(QStringLiteral("text line detector failed: %1").arg(QString::fromUtf8(e.what())));
+            return {};
+        }
+    }
+    if (output.dims != 4 || output.size[2] != height || output.size[3] != width) return {};
+    const cv::Mat probability(height, width, CV_32F, output.ptr<float>());
+    return linesFromProbability(probability, image.size(), options_);
+}
+
+std::vector<QRect> TextLineDetector::linesFromProbability(const cv::Mat& probability, QSize imageSize,
+                                                          const Options& options) {
+    const cv::Mat mask = probability > options.threshold;
+    std::vector<std::vector<cv::Point>> contours;
+    cv::findContours(mask, contours, cv::RETR_LIST, cv::CHAIN_APPROX_SIMPLE);
+    const double sx = double(imageSize.width()) / probability.cols;
+    const double sy = double(imageSize.height()) / probability.rows;
+    const QRect bounds(QPoint(0, 0), imageSize);
+    std::vector<QRect> lines;
+    for (const auto& contour : contours) {
+        const cv::Rect box = cv::boundingRect(contour);
+        if (box.height < options.minHeight || box.width < 2) continue;
+        // Mean probability inside the region: faint blobs are texture, not text.
+        cv::Mat inside = cv::Mat::zeros(box.size(), CV_8UC1);
+        cv::drawContours(inside, std::vector<std::vector<cv::Point>>{contour}, 0, cv::Scalar(255), cv::FILLED,
+                         cv::LINE_8, cv::noArray(), INT_MAX, cv::Point(-box.x, -box.y));
+        if (cv::mean(probability(box), inside)[0] < options.minScore) continue;
+        // The model marks a shrunk core of each line; grow it back by area * ratio / perimeter.
+        const double area = cv::contourArea(contour) + box.width + box.height;
+        const double perimeter = std::max(1.0, cv::arcLength(contour, true));
+        const double grow = area * options.unclip / perimeter;
+        const double rise = kRiseRoom * (box.height + 2 * grow);  // tall glyph tops and accents fade early too
+        const double y0 = (box.y - grow - rise) * sy, y1 = (box.y + box.height + grow + rise / 2) * sy;
+        // The map fades early at a line's ends (a glyph's outer tip, a thin first letter): a little
+        // more room there costs nothing, a clipped glyph costs its word.
+        const double ends = grow * sx + kEndRoom * (y1 - y0);
+        const double x0 = box.x * sx - ends, x1 = (box.x + box.width) * sx + ends;
+        const QRect line = QRect(QPoint(int(std::floor(x0)), int(std::floor(y0))),
+                                 QPoint(int(std::ceil(x1)) - 1, int(std::ceil(y1)) - 1)) &
+                           bounds;
+        if (!line.isEmpty()) lines.push_back(line);
+    }
+    // Reading order: rows top to bottom (a line joins a row when it shares most of its height), each
+    // row left to right.
+    std::sort(lines.begin(), lines.end(), [](const QRect& a, const QRect& b) { return a.center().y() < b.center().y(); });
+    std::vector<QRect> ordered;
+    for (std::size_t start = 0; start < lines.size();) {
+        std::size_t end = start + 1;
+        while (end < lines.size() &&
+               lines[end].center().y() - lines[start].center().y() < std::min(lines[start].height(), lines[end].height()) / 2)
+            ++end;
+        std::sort(lines.begin() + std::ptrdiff_t(start), lines.begin() + std::ptrdiff_t(end),
+                  [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
+        ordered.insert(ordered.end(), lines.begin() + std::ptrdiff_t(start), lines.begin() + std::ptrdiff_t(end));
+        start = end;
+    }
+    lines = std::move(ordered);
+    return lines;
+}
+
+}  // namespace platform

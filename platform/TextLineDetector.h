@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace cv {
+class Mat;
+}
+
+namespace platform {
+
+// Finds text lines with a neural segmentation model (a differentiable-binarisation detector):
+// every pixel gets a text probability, and each connected region of likely text, grown back to
+// the ink it shrank from in training, is a line. It finds what a page-layout analysis misses on
+// screenshots: big bold titles, lone digits on badges, status-bar times, words on coloured panels.
+//
+// The model runs on OpenCV's DNN module; one network, used by one caller at a time.
+class TextLineDetector {
+public:
+    struct Options {
+        int maxSide = 960;            // longer side of the model's input, pixels
+        double threshold = 0.3;       // text probability of a pixel
+        double minScore = 0.5;        // mean probability of a line
+        double unclip = 1.6;          // how far a region grows back, in its own area / perimeter
+        int minHeight = 3;            // in the model's input pixels
+    };
+
+    // An empty or unreadable `modelPath` leaves the detector unavailable.
+    explicit TextLineDetector(const QString& modelPath, Options options);
+    explicit TextLineDetector(const QString& modelPath) : TextLineDetector(modelPath, Options{}) {}
+    ~TextLineDetector();
+
+    bool isAvailable() const { return available_; }
+
+    // Line boxes in image pixels, top to bottom, then left to right. Empty when unavailable.
+    std::vector<QRect> detect(const QImage& image);
+
+    // The lines in a probability map of `mapSize` pixels laid over an image of `imageSize`.
+    // Exposed for tests: the post-processing without the model.
+    static std::vector<QRect> linesFromProbability(const cv::Mat& probability, QSize imageSize,
+                                                   const Options& options);
+
+private:
+    struct Net;
+    std::unique_ptr<Net> net_;
+    std::mutex mutex_;
+    Options options_;
+    bool available_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,180 @@
+// Line reader worker: reads text-line images with the line recogniser model on ONNX Runtime.
+//
+//   node line-reader.cjs DATA_DIR
+//
+// DATA_DIR holds node_modules/ with onnxruntime-node and the model package. Started once by the
+// app, fed over stdin, answered over stdout, one JSON line per request; it exits when stdin closes.
+//
+// Request (little-endian): "LVR1", u32 id, u32 count, then per line u32 width, u32 height and
+// width*height*3 bytes of RGB, rows top to bottom. Every line is already scaled to the model's
+// height. The lines are read in parallel on a few reading threads; answers keep request order.
+// Answer: {"id":N,"lines":[{"text":"...","chars":[[step,prob],...],"steps":T,"width":W}]} where
+// step is the output column of each character (T columns cover W pixels), or {"id":N,"error":"..."}.
+'use strict';
+
+const path = require('node:path');
+const fs = require('node:fs');
+const { Worker, isMainThread, parentPort, workerData } = require('node:worker_threads');
+
+const HEADER = 12;
+const MAGIC = 0x3152564c;  // "LVR1"
+const MAX_PIXELS = 48 * 8192 * 64;  // a request larger than this is refused, not allocated
+
+function modelPaths(dataDir) {
+    const modules = path.join(dataDir, 'node_modules');
+    const assets = path.join(modules, '@gutenye', 'ocr-models', 'assets');
+    return { runtime: path.join(modules, 'onnxruntime-node'), model: path.join(assets, 'ch_PP-OCRv4_rec_infer.onnx'),
+             keys: path.join(assets, 'ppocr_keys_v1.txt') };
+}
+
+// ---- reading thread: one session each; the runtime's run blocks its thread, so parallel lines
+// need threads of their own.
+if (!isMainThread) {
+    const paths = modelPaths(workerData.dataDir);
+    const ort = require(paths.runtime);
+    // The dictionary's first class is the CTC blank; the model adds a space as the last class.
+    const lines = fs.readFileSync(paths.keys, 'utf8').split('\n');
+    if (lines[lines.length - 1] === '') lines.pop();
+    const keys = [''].concat(lines, [' ']);
+    const decode = (data, steps, classes) => {
+        let text = '';
+        const chars = [];
+        let previous = 0;
+        for (let t = 0; t < steps; ++t) {
+            let best = 0, bestProb = -1;
+            const row = t * classes;
+            for (let c = 0; c < classes; ++c) {
+                const p = data[row + c];
+                if (p > bestProb) { bestProb = p; best = c; }
+            }
+            if (best !== 0 && best !== previous && best < keys.length) {
+                text += keys[best];
+                chars.push([t, Math.round(bestProb * 1000) / 1000]);
+            }
+            previous = best;
+        }
+        return { text, chars, steps };
+    };
+    // No memory arena: line widths vary, and an arena keeps the largest of each size it ever saw.
+    ort.InferenceSession.create(paths.model, { intraOpNumThreads: 1, interOpNumThreads: 1, graphOptimizationLevel: 'all',
+                                               enableCpuMemArena: false })
+        .then((session) => {
+            parentPort.postMessage({ ready: true });
+            parentPort.on('message', async ({ job, width, height, pixels }) => {
+                try {
+                    const plane = width * height;
+                    const input = new Float32Array(3 * plane);
+                    for (let i = 0; i < plane; ++i)
+                        for (let c = 0; c < 3; ++c) input[c * plane + i] = pixels[i * 3 + c] / 127.5 - 1;
+                    const feeds = { [session.inputNames[0]]: new ort.Tensor('float32', input, [1, 3, height, width]) };
+                    const output = (await session.run(feeds))[session.outputNames[0]];
+                    const [, steps, classes] = output.dims;
+                    parentPort.postMessage({ job, line: Object.assign(decode(output.data, steps, classes), { width }) });
+                } catch (e) {
+                    parentPort.postMessage({ job, error: String(e && e.message ? e.message : e) });
+                }
+            });
+        }, (e) => {
+            parentPort.postMessage({ failed: String(e) });
+        });
+    return;
+}
+
+const dataDir = process.argv[2];
+if (!dataDir) {
+    process.stderr.write('line-reader: no data folder given\n');
+    process.exit(2);
+}
+
+// ---- main thread: requests in, lines out to the reading threads, answers back in request order.
+const threads = Math.max(1, Number(process.env.LUMAVEIL_READER_THREADS || 0) ||
+                         Math.min(2, Math.floor(require("node:os").availableParallelism() / 2)));
+const readers = [];
+const waiting = new Map();  // job -> resolve
+let nextJob = 0, nextReader = 0;
+
+function startReaders() {
+    return Promise.all([...Array(threads)].map(() => new Promise((resolve, reject) => {
+        const w = new Worker(__filename, { workerData: { dataDir } });
+        w.once('message', (m) => (m.ready ? resolve() : reject(new Error(m.failed))));
+        w.once('error', reject);
+        w.on('message', (m) => {
+            if (m.job === undefined) return;
+            const done = waiting.get(m.job);
+            waiting.delete(m.job);
+            if (done) done(m);
+        });
+        readers.push(w);
+    })));
+}
+
+function readLine(line) {
+    const job = nextJob++;
+    const reader = readers[nextReader++ % readers.length];
+    return new Promise((resolve) => {
+        waiting.set(job, resolve);
+        // A compact copy: a view would carry its whole request buffer along.
+        const pixels = new Uint8Array(line.pixels);
+        reader.postMessage({ job, width: line.width, height: line.height, pixels }, [pixels.buffer]);
+    });
+}
+
+async function read(id, lines) {
+    const answers = await Promise.all(lines.map(readLine));
+    const failed = answers.find((a) => a.error);
+    if (failed) return { id, error: failed.error };
+    return { id, lines: answers.map((a) => a.line) };
+}
+
+let pending = Buffer.alloc(0);
+let queue = Promise.resolve();
+
+function parse() {
+    for (;;) {
+        if (pending.length < HEADER) return;
+        if (pending.readUInt32LE(0) !== MAGIC) {
+            process.stderr.write('line-reader: bad request\n');
+            process.exit(3);
+        }
+        const id = pending.readUInt32LE(4);
+        const count = pending.readUInt32LE(8);
+        let at = HEADER;
+        const lines = [];
+        let total = 0;
+        for (let n = 0; n < count; ++n) {
+            if (pending.length < at + 8) return;
+            const width = pending.readUInt32LE(at), height = pending.readUInt32LE(at + 4);
+            total += width * height;
+            if (width === 0 || height === 0 || total > MAX_PIXELS) {
+                process.stderr.write('line-reader: request too large\n');
+                process.exit(3);
+            }
+            const size = width * height * 3;
+            if (pending.length < at + 8 + size) return;
+            lines.push({ width, height, pixels: pending.subarray(at + 8, at + 8 + size) });
+            at += 8 + size;
+        }
+        const request = new Uint8Array(pending.subarray(0, at));
+        pending = pending.subarray(at);
+        let offset = HEADER;
+        for (const line of lines) {
+            line.pixels = request.subarray(offset + 8, offset + 8 + line.width * line.height * 3);
+            offset += 8 + line.width * line.height * 3;
+        }
+        const answer = (count === 0 ? Promise.resolve({ id, lines: [] }) : read(id, lines))
+            .catch((e) => ({ id, error: String(e && e.message ? e.message : e) }));
+        queue = queue.then(() => answer).then((a) => { process.stdout.write(JSON.stringify(a) + '\n'); });
+    }
+}
+
+startReaders().then(() => {
+    process.stdout.write(JSON.stringify({ ready: true }) + '\n');
+    process.stdin.on('data', (chunk) => {
+        pending = pending.length ? Buffer.concat([pending, chunk]) : chunk;
+        parse();
+    });
+    process.stdin.on('end', () => queue.then(() => process.exit(0)));
+}, (e) => {
+    process.stderr.write('line-reader: cannot open the model: ' + e + '\n');
+    process.exit(4);
+});

@@ -1,0 +1,290 @@
+// The stages of line recognition, each on a small drawn fixture: finding lines in a probability map
+// and with the real detector, choosing a reader per line, laying out a neural reading's words, the
+// neural reader itself, and the whole recogniser without its worker.
+#include "platform/Console.h"
+#include "platform/LineLayout.h"
+#include "platform/LineReaderChoice.h"
+#include "platform/NeuralLineReader.h"
+#include "platform/RecognitionLanguages.h"
+#include "platform/TesseractTextRecognizer.h"
+#include "platform/TextLineDetector.h"
+#include "editor/TextDetection.h"
+#include "support/TextPage.h"
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::LineReaderChoice::Script;
+
+double iou(const QRectF& a, const QRectF& b) {
+    const QRectF i = a & b;
+    if (i.isEmpty()) return 0;
+    const double inter = i.width() * i.height();
+    return inter / (a.width() * a.height() + b.width() * b.height() - inter);
+}
+
+QString detectorModel() {
+    const QString folder = platform::recognitionModelsFolder();
+    const QString path = QDir(folder).filePath(QStringLiteral("line-detector.onnx"));
+    return !folder.isEmpty() && QFileInfo(path).isFile() ? path : QString();
+}
+
+bool readerInstalled() {
+    const QString folder = platform::recognitionModelsFolder();
+    return !folder.isEmpty() && QFileInfo(QDir(folder).filePath(QStringLiteral("node_modules/onnxruntime-node"))).isDir() &&
+           QFileInfo(platform::lineReaderScript()).isFile();
+}
+
+#define SKIP_WITHOUT_DETECTOR()                                                                      \
+    if (detectorModel().isEmpty())                                                                   \
+    GTEST_SKIP() << "the line detector model is not installed (scripts/install-deps installs it)"
+#define SKIP_WITHOUT_READER()                                                                        \
+    if (!readerInstalled())                                                                          \
+    GTEST_SKIP() << "the line reader runtime is not installed (scripts/install-deps installs it)"
+
+testsupport::TextPage page(const QStringList& lines, bool dark = false) {
+    return testsupport::drawTextPage(lines, {.size = {760, 40 + 60 * int(lines.size())},
+                                             .background = dark ? QColor(28, 28, 30) : QColor(Qt::white),
+                                             .ink = dark ? QColor(Qt::white) : QColor(Qt::black)});
+}
+
+// ---- choosing a reader ----
+
+struct ScriptCase {
+    const char* name;
+    QString text;
+    Script script;
+};
+
+class ScriptOfText : public ::testing::TestWithParam<ScriptCase> {};
+
+TEST_P(ScriptOfText, IsToldByTheLinesOwnCharacters) {
+    EXPECT_EQ(platform::LineReaderChoice::scriptOf(GetParam().text), GetParam().script);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ScriptOfText,
+    ::testing::Values(ScriptCase{"Plain", "Inbox 12:45", Script::PlainLatin},
+                      ScriptCase{"Accented", QString::fromUtf8("Réglages"), Script::AccentedLatin},
+                      ScriptCase{"Vietnamese", QString::fromUtf8("Hộp thư đến"), Script::AccentedLatin},
+                      ScriptCase{"Han", QString::fromUtf8("设置 Wi-Fi"), Script::Han},
+                      ScriptCase{"KanaBeatsHan", QString::fromUtf8("東京駅から"), Script::Kana},
+                      ScriptCase{"Hangul", QString::fromUtf8("배송 조회"), Script::Hangul},
+                      ScriptCase{"Cyrillic", QString::fromUtf8("Привіт, як справи?"), Script::Cyrillic},
+                      ScriptCase{"Thai", QString::fromUtf8("สวัสดี"), Script::Thai},
+                      ScriptCase{"Greek", QString::fromUtf8("αβγ"), Script::Other},
+                      ScriptCase{"SignsOnly", "-- : --", Script::None}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ChoiceCase {
+    const char* name;
+    QString reading;
+    double mean, min;
+    QStringList models;
+    bool neural;
+    QStringList tesseract;
+};
+
+class ReaderChoice : public ::testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(ReaderChoice, FollowsTheScriptAndTheReadersSureness) {
+    const ChoiceCase& c = GetParam();
+    const auto choice = platform::LineReaderChoice::choose(c.reading, c.mean, c.min, c.models);
+    EXPECT_EQ(choice.neural, c.neural);
+    EXPECT_EQ(choice.models, c.tesseract);
+}
+
+const QStringList kDefault{"eng", "fra", "ita", "deu", "spa", "por", "chi_sim", "chi_tra",
+                           "kor", "jpn", "rus", "ukr", "tha", "vie"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReaderChoice,
+    ::testing::Values(
+        ChoiceCase{"SurePlainLatinStaysNeural", "API key sk_live_4eC3", 0.97, 0.8, kDefault, true, {}},
+        ChoiceCase{"UnsurePlainLatinGoesToTheListsLatinModels", "Reglages", 0.8, 0.3, kDefault, false,
+                   {"eng", "fra", "ita", "deu", "spa", "por", "vie"}},
+        ChoiceCase{"ListOrderNeverDecidesTheScript", "Reglages", 0.8, 0.3, {"rus", "fra"}, false, {"fra"}},
+        ChoiceCase{"SureHanStaysNeuralWithChineseListed", QString::fromUtf8("设置"), 0.95, 0.9, kDefault, true, {}},
+        ChoiceCase{"HanWithoutChineseListedGoesToJapanese", QString::fromUtf8("東京"), 0.95, 0.9, {"eng", "jpn"},
+                   false, {"jpn"}},
+        ChoiceCase{"UnsureHanGoesToTheHanModels", QString::fromUtf8("设置"), 0.6, 0.2, kDefault, false,
+                   {"chi_sim", "chi_tra", "jpn"}},
+        ChoiceCase{"CyrillicGoesToTesseractEvenWhenSure", QString::fromUtf8("Привет"), 0.99, 0.99, kDefault, false,
+                   {"rus", "ukr"}},
+        ChoiceCase{"AccentedLatinGoesToTesseract", QString::fromUtf8("Café"), 0.99, 0.99, {"eng", "fra"}, false,
+                   {"eng", "fra"}},
+        ChoiceCase{"SureSignsStayNeural", "--:--", 0.99, 0.99, kDefault, true, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- finding lines ----
+
+TEST(LinesFromProbability, GrowsEachCoreBackAndDropsFaintBlobs) {
+    cv::Mat map = cv::Mat::zeros(100, 200, CV_32F);
+    cv::rectangle(map, cv::Rect(20, 10, 100, 6), cv::Scalar(0.9), cv::FILLED);   // a line
+    cv::rectangle(map, cv::Rect(20, 50, 60, 6), cv::Scalar(0.95), cv::FILLED);   // a line beside...
+    cv::rectangle(map, cv::Rect(120, 50, 40, 6), cv::Scalar(0.95), cv::FILLED);  // ...another
+    cv::rectangle(map, cv::Rect(20, 80, 100, 6), cv::Scalar(0.35), cv::FILLED);  // texture, not text
+    const auto lines = platform::TextLineDetector::linesFromProbability(map, QSize(400, 200), {});
+    ASSERT_EQ(lines.size(), 3u);
+    // Reading order: top row first, then left to right; in image pixels (twice the map's).
+    EXPECT_LT(lines[0].top(), lines[1].top());
+    EXPECT_LT(lines[1].left(), lines[2].left());
+    EXPECT_LT(std::abs(lines[1].center().y() - lines[2].center().y()), 4);
+    const QRect core(40, 20, 200, 12);
+    EXPECT_TRUE(lines[0].contains(core));
+    EXPECT_GT(lines[0].height(), core.height());  // grown back
+    EXPECT_LE(lines[0].height(), 3 * core.height());
+}
+
+TEST(LinesFromProbability, NothingOnAnEmptyMap) {
+    EXPECT_TRUE(platform::TextLineDetector::linesFromProbability(cv::Mat::zeros(64, 64, CV_32F), {64, 64}, {}).empty());
+}
+
+TEST(TextLineDetector, MissingModelIsUnavailableAndFindsNothing) {
+    platform::TextLineDetector detector(QStringLiteral("no/such/model.onnx"));
+    EXPECT_FALSE(detector.isAvailable());
+    EXPECT_TRUE(detector.detect(page({"one line"}).image).empty());
+}
+
+class DetectedLines : public ::testing::TestWithParam<bool> {};
+
+TEST_P(DetectedLines, OneBoxCoversEachDrawnLine) {
+    SKIP_WITHOUT_DETECTOR();
+    platform::TextLineDetector detector(detectorModel());
+    ASSERT_TRUE(detector.isAvailable());
+    const auto drawn = page({"Account number 12345678", "Inbox", "9:41", "sk_live_4eC39HqLyjWD"}, GetParam());
+    const auto lines = detector.detect(drawn.image);
+    ASSERT_EQ(lines.size(), drawn.lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        auto text = [](const QRect& r) { return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString(); };
+        EXPECT_TRUE(lines[i].contains(drawn.lines[i])) << i << " " << text(lines[i]) << " " << text(drawn.lines[i]);
+        EXPECT_LT(lines[i].height(), 2 * drawn.lines[i].height() + 8) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, DetectedLines, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Dark" : "Light"; });
+
+// ---- laying out a neural reading ----
+
+// A reading placed as the reader would place it: each character at its centre, no spaces.
+platform::NeuralLineReader::Reading readingFor(const testsupport::TextPage& drawn, const QRect& area) {
+    platform::NeuralLineReader::Reading r;
+    r.step = 4;
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(28);  // the page's
+    const QFontMetrics metrics(font);
+    for (const auto& word : drawn.words) {
+        const int x = word.ink.left() - metrics.leftBearing(word.text.at(0));
+        for (qsizetype k = 0; k < word.text.size(); ++k) {
+            r.text += word.text.at(k);
+            const double centre = x + metrics.horizontalAdvance(word.text.left(k)) +
+                                  metrics.horizontalAdvance(word.text.at(k)) / 2.0;
+            r.centres.push_back(centre - area.left());
+            r.probabilities.push_back(0.99);
+        }
+    }
+    return r;
+}
+
+TEST(LayoutReading, SplitsWordsAtInkGapsAndBoxesTheirInk) {
+    const auto drawn = page({"Password hunter2 is secret"});
+    const QImage ink = drawn.image.convertToFormat(QImage::Format_Grayscale8);
+    const QRect area = drawn.lines.front().adjusted(-6, -6, 6, 6);
+    const auto line = platform::LineLayout::layoutReading(readingFor(drawn, area), area, ink);
+    ASSERT_EQ(line.words.size(), drawn.words.size());
+    for (std::size_t i = 0; i < line.words.size(); ++i) {
+        EXPECT_EQ(line.words[i].text, drawn.words[i].text);
+        EXPECT_GE(iou(line.words[i].box, drawn.words[i].ink), 0.8) << drawn.words[i].text.toStdString();
+        EXPECT_EQ(line.words[i].symbols.size(), std::size_t(drawn.words[i].text.size()));
+    }
+}
+
+TEST(LayoutReading, IdeographsKeepNoSpacesAndEmptyReadingsGiveNoWords) {
+    platform::NeuralLineReader::Reading r;
+    r.text = QString::fromUtf8("设置");
+    r.centres = {10, 60};
+    r.probabilities = {0.9, 0.9};
+    r.step = 8;
+    QImage ink(100, 30, QImage::Format_Grayscale8);
+    ink.fill(255);
+    for (int y = 5; y < 25; ++y)
+        for (int x : {5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 55, 56, 57, 58, 59, 60, 61, 62}) ink.scanLine(y)[x] = 0;
+    const auto spaced = platform::LineLayout::withWordSpaces(r, ink.rect(), ink);
+    EXPECT_EQ(spaced.text, r.text);
+    EXPECT_TRUE(platform::LineLayout::layoutReading({}, ink.rect(), ink).words.empty());
+}
+
+// ---- the neural reader ----
+
+TEST(NeuralLineReader, MissingWorkerIsAnAnswerNotAHang) {
+    platform::NeuralLineReader reader(QStringLiteral("no-such-node-program"), platform::lineReaderScript(),
+                                      platform::recognitionModelsFolder());
+    EXPECT_FALSE(reader.start());
+    EXPECT_FALSE(reader.read({QImage(40, 20, QImage::Format_RGB32)}).has_value());
+}
+
+TEST(NeuralLineReader, ReadsDrawnLinesInOrderWithCharacterPlaces) {
+    SKIP_WITHOUT_READER();
+    platform::NeuralLineReader reader(platform::nodeProgram(), platform::lineReaderScript(),
+                                      platform::recognitionModelsFolder());
+    ASSERT_TRUE(reader.start());
+    const QStringList texts{"hunter2", "ghp_x7Kq2mN9vR4t", "12:45"};
+    std::vector<QImage> lines;
+    std::vector<testsupport::TextPage> pages;
+    for (const QString& t : texts) {
+        pages.push_back(page({t}));
+        lines.push_back(pages.back().image.copy(pages.back().lines.front().adjusted(-6, -6, 6, 6)));
+    }
+    const auto readings = reader.read(lines);
+    ASSERT_TRUE(readings.has_value());
+    ASSERT_EQ(qsizetype(readings->size()), texts.size());
+    for (std::size_t i = 0; i < std::size_t(texts.size()); ++i) {
+        const auto& r = (*readings)[i];
+        EXPECT_EQ(r.text, texts[qsizetype(i)]);
+        ASSERT_EQ(r.centres.size(), std::size_t(r.text.size()));
+        EXPECT_TRUE(std::is_sorted(r.centres.begin(), r.centres.end()));
+        EXPECT_GT(r.meanProbability(), 0.8);
+        EXPECT_GE(r.centres.front(), 0);
+        EXPECT_LE(r.centres.back(), lines[i].width());
+    }
+}
+
+// ---- the whole recogniser without its worker ----
+
+TEST(LineRecognition, WithoutTheWorkerTesseractReadsEveryLineAndSaysSoOnce) {
+    SKIP_WITHOUT_DETECTOR();
+    const QByteArray saved = qgetenv("LUMAVEIL_NODE");
+    qputenv("LUMAVEIL_NODE", "no-such-node-program");
+    platform::TesseractTextRecognizer recognizer(2);
+    const auto drawn = page({"Account number 12345678", "Password hunter2 is secret"});
+    platform::ConsoleCapture console;
+    const auto first = recognizer.recognize(drawn.image, {"en-US"});
+    const auto second = recognizer.recognize(drawn.image, {"en-US"});
+    if (saved.isNull()) qunsetenv("LUMAVEIL_NODE");
+    else qputenv("LUMAVEIL_NODE", saved);
+    ASSERT_TRUE(first.ok());
+    const auto words = lumaveil::detectWords(first.observations, drawn.image, 40);
+    ASSERT_TRUE(words);
+    for (const auto& truth : drawn.words)
+        EXPECT_TRUE(std::any_of(words->rects.begin(), words->rects.end(), [&](const lumaveil::DetectedRect& r) {
+            return r.word == truth.text && iou(r.rect, truth.ink) >= 0.5;
+        })) << truth.text.toStdString() << " among " << [&] {
+            QString all;
+            for (const auto& r : words->rects) all += r.word + QLatin1Char(' ');
+            return all.toStdString();
+        }();
+    int notes = 0;
+    for (const QString& line : console.lines()) notes += line.contains(QStringLiteral("line reader")) ? 1 : 0;
+    EXPECT_EQ(notes, 1);
+    EXPECT_EQ(second.observations.size(), first.observations.size());
+}
+
+}  // namespace
