@@ -39,9 +39,13 @@ BackgroundViewController::~BackgroundViewController() {
     platform::consoleLine(QStringLiteral("DEBUG: BackgroundViewController released"));
 }
 
-void BackgroundViewController::setBackgroundImage(const QImage& image) { adoptImage(image, false); }
+void BackgroundViewController::setBackgroundImage(const QImage& image) {
+    adoptImage(image, false);
+}
 
-void BackgroundViewController::setGradientSource(GradientSource source) { gradientSource_ = std::move(source); }
+void BackgroundViewController::setGradientSource(GradientSource source) {
+    gradientSource_ = std::move(source);
+}
 
 QImage BackgroundViewController::gradient(const QString& name, const QSize& pixelSize) const {
     return gradientSource_ ? gradientSource_(name, pixelSize) : GradientPictures::picture(name, pixelSize);
@@ -82,7 +86,8 @@ void BackgroundViewController::layoutBackgroundViews() {
 QImage BackgroundViewController::applyShadow(const QImage& image, const QColor& colour, double radius,
                                              const QSizeF& offset) {
     if (image.isNull()) return {};
-    const platform::ImageFilters::NamedFilter filter = platform::ImageFilters::byName(QStringLiteral("CIShadowEffect"));
+    const platform::ImageFilters::NamedFilter filter =
+        platform::ImageFilters::byName(QStringLiteral("CIShadowEffect"));
     if (!filter) return {};
     const QImage output = filter(image, {{QStringLiteral("inputColor"), colour},
                                          {QStringLiteral("inputRadius"), radius},
@@ -106,9 +111,12 @@ void BackgroundViewController::addBackground() {
     if (!stretched.isNull()) backgroundImageView_->setImage(stretched);
 }
 
-void BackgroundViewController::handleToolCommand(ToolCommand command, const platform::Notification& notification) {
-    if (command == ToolCommand::addBackground) addBackground();
-    else ToolController::handleToolCommand(command, notification);
+void BackgroundViewController::handleToolCommand(ToolCommand command,
+                                                 const platform::Notification& notification) {
+    if (command == ToolCommand::addBackground)
+        addBackground();
+    else
+        ToolController::handleToolCommand(command, notification);
 }
 
 }  // namespace lumaveil

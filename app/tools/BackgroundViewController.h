@@ -17,7 +17,7 @@ namespace lumaveil {
 class BackgroundViewController : public ToolController {
     Q_OBJECT
 public:
-    static constexpr double setUpDelay = 1.0;          // seconds after the view loads
+    static constexpr double setUpDelay = 1.0;           // seconds after the view loads
     static constexpr double pictureHeightFactor = 0.7;  // the picture's frame is this much lower
     static inline const QColor shadowColour{0, 0, 0, 128};
     static constexpr double shadowRadius = 5;
@@ -26,7 +26,8 @@ public:
     // Where the gradients come from: the named picture at a size in pixels, null when there is none.
     using GradientSource = std::function<QImage(const QString& name, const QSize& pixelSize)>;
 
-    explicit BackgroundViewController(StateManager& state = StateManager::shared(), QWidget* parent = nullptr);
+    explicit BackgroundViewController(StateManager& state = StateManager::shared(),
+                                      QWidget* parent = nullptr);
     ~BackgroundViewController() override;
 
     // Keeps and shows the picture as the original and starts the history at it.

@@ -10,7 +10,9 @@
 #include <mutex>
 
 // The resources live in a static library, so the linker needs a reference to keep them.
-static void initGradientResources() { Q_INIT_RESOURCE(gradients); }
+static void initGradientResources() {
+    Q_INIT_RESOURCE(gradients);
+}
 
 namespace {
 

@@ -212,7 +212,8 @@ TEST_F(BackgroundTool, SaveSharesOnlyThePictureWithItsShadowAndCountsIt) {
     ASSERT_EQ(share.images.size(), 1);
     EXPECT_EQ(share.images.front(), shown());
     EXPECT_EQ(share.images.front().size(), photo.size() + QSize(2 * margin, 2 * margin));
-    EXPECT_EQ(share.images.front().pixelColor(0, share.images.front().height() - 1).alpha(), 0);  // no gradient
+    EXPECT_EQ(share.images.front().pixelColor(0, share.images.front().height() - 1).alpha(),
+              0);  // no gradient
     EXPECT_EQ(imageGenerated(), before + 1);
 }
 

@@ -21,7 +21,8 @@ TEST_P(EveryGradient, IsAnOpaquePictureOfItsOwnSizeThatStretchesToAnySize) {
     EXPECT_EQ(std::max(own.width(), own.height()), GradientPictures::longerSide);
     const QImage small = GradientPictures::picture(name, QSize(64, 200));
     ASSERT_EQ(small.size(), QSize(64, 200));
-    for (const QPoint p : {QPoint(0, 0), QPoint(63, 199), QPoint(32, 100)}) EXPECT_EQ(small.pixelColor(p).alpha(), 255);
+    for (const QPoint p : {QPoint(0, 0), QPoint(63, 199), QPoint(32, 100)})
+        EXPECT_EQ(small.pixelColor(p).alpha(), 255);
     EXPECT_NE(small.pixelColor(0, 0), small.pixelColor(63, 199));  // a gradient, not a flat colour
 }
 
@@ -57,7 +58,8 @@ TEST(GradientPictures, AWideWindowShowsNoBands) {
             for (int x = bx * 8; x < bx * 8 + 8; ++x) sum += wide.pixelColor(x, y).green();
         return sum / 64.0;
     };
-    for (int bx = 1; bx < wide.width() / 8; ++bx) EXPECT_LT(std::abs(blockMean(bx) - blockMean(bx - 1)), 0.75);
+    for (int bx = 1; bx < wide.width() / 8; ++bx)
+        EXPECT_LT(std::abs(blockMean(bx) - blockMean(bx - 1)), 0.75);
 }
 
 }  // namespace
