@@ -2,7 +2,9 @@
 
 #include "platform/ImageCanvas.h"
 
+#include <QHash>
 #include <QPainter>
+#include <QSizeF>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentMap>
 
@@ -512,6 +514,55 @@ QImage ImageFilters::shadowEffect(const QImage& source, const QColor& colour, do
     });
     if (inputOrigin) *inputOrigin = -bounds.topLeft();
     return out;
+}
+
+namespace {
+
+QImage namedShadowEffect(const QImage& input, const QVariantMap& inputs) {
+    const QColor colour = inputs.value(QStringLiteral("inputColor"), QColor(0, 0, 0, 191)).value<QColor>();
+    const double radius = inputs.value(QStringLiteral("inputRadius"), 10.0).toDouble();
+    const QVariant offsetValue = inputs.value(QStringLiteral("inputOffset"));
+    const QPointF offset = offsetValue.userType() == QMetaType::QSizeF
+                               ? QPointF(offsetValue.toSizeF().width(), offsetValue.toSizeF().height())
+                               : offsetValue.toPointF();
+    // The platform's offsets point up; ours point down.
+    return ImageFilters::shadowEffect(input, colour, radius, QPointF(offset.x(), -offset.y()));
+}
+
+struct NamedFilters {
+    std::mutex mutex;
+    QHash<QString, ImageFilters::NamedFilter> filters;
+
+    NamedFilters() { restore(); }
+
+    void restore() {
+        filters.clear();
+        filters.insert(QStringLiteral("CIShadowEffect"), namedShadowEffect);
+    }
+    static NamedFilters& shared() {
+        static NamedFilters table;
+        return table;
+    }
+};
+
+}  // namespace
+
+ImageFilters::NamedFilter ImageFilters::byName(const QString& name) {
+    NamedFilters& table = NamedFilters::shared();
+    std::lock_guard lock(table.mutex);
+    return table.filters.value(name);
+}
+
+void ImageFilters::removeNamedFilterForTesting(const QString& name) {
+    NamedFilters& table = NamedFilters::shared();
+    std::lock_guard lock(table.mutex);
+    table.filters.remove(name);
+}
+
+void ImageFilters::restoreNamedFiltersForTesting() {
+    NamedFilters& table = NamedFilters::shared();
+    std::lock_guard lock(table.mutex);
+    table.restore();
 }
 
 }  // namespace platform

@@ -4,8 +4,11 @@
 #include <QImage>
 #include <QPoint>
 #include <QPointF>
+#include <QString>
+#include <QVariantMap>
 
 #include <array>
+#include <functional>
 
 namespace platform {
 
@@ -105,6 +108,16 @@ public:
     // lies in it. A null input gives a null image.
     static QImage shadowEffect(const QImage& source, const QColor& colour, double radius, QPointF offset,
                                QPoint* inputOrigin = nullptr);
+
+    // Filters made by name, for callers that pick a filter by its name and set its inputs by key, as the
+    // platform's filter objects do. A filter yields a null image when it cannot render.
+    //   "CIShadowEffect": shadowEffect with "inputColor" (QColor), "inputRadius" (number) and "inputOffset"
+    //   (QSizeF or QPointF, y up as on the platform, so (2, 2) moves the shadow right and up).
+    using NamedFilter = std::function<QImage(const QImage& input, const QVariantMap& inputs)>;
+    static NamedFilter byName(const QString& name);  // empty when there is no filter of that name
+    // Test hooks: take one filter out of the lookup, and bring every filter back.
+    static void removeNamedFilterForTesting(const QString& name);
+    static void restoreNamedFiltersForTesting();
 };
 
 }  // namespace platform

@@ -183,3 +183,26 @@ TEST(ImageFiltersInvert, InvertingTwiceRestoresOpaquePixels) {
 }
 
 }  // namespace
+
+// Filters made by name take the platform's inputs; the shadow's offset points up there.
+TEST(ImageFiltersByName, ShadowEffectTakesItsInputsByKeyWithTheOffsetPointingUp) {
+    QImage square(20, 20, QImage::Format_ARGB32_Premultiplied);
+    square.fill(QColor(10, 200, 30));
+    const auto filter = ImageFilters::byName(QStringLiteral("CIShadowEffect"));
+    ASSERT_TRUE(filter);
+    const QColor colour(0, 0, 0, 128);
+    for (const QVariant& offset : {QVariant(QSizeF(2, 2)), QVariant(QPointF(2, 2))}) {
+        const QImage named = filter(square, {{QStringLiteral("inputColor"), colour},
+                                             {QStringLiteral("inputRadius"), 5.0},
+                                             {QStringLiteral("inputOffset"), offset}});
+        EXPECT_EQ(named, ImageFilters::shadowEffect(square, colour, 5, QPointF(2, -2)));
+    }
+}
+
+TEST(ImageFiltersByName, UnknownAndRemovedNamesGiveNoFilterUntilRestored) {
+    EXPECT_FALSE(ImageFilters::byName(QStringLiteral("NoSuchFilter")));
+    ImageFilters::removeNamedFilterForTesting(QStringLiteral("CIShadowEffect"));
+    EXPECT_FALSE(ImageFilters::byName(QStringLiteral("CIShadowEffect")));
+    ImageFilters::restoreNamedFiltersForTesting();
+    EXPECT_TRUE(ImageFilters::byName(QStringLiteral("CIShadowEffect")));
+}
