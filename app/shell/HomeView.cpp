@@ -215,6 +215,7 @@ void HomeView::buildEditor() {
     }
     host->setParent(content);
     host->installEventFilter(this);
+    hostShown_ = false;
     host_ = host;
     column->addWidget(host, 1);
     bottomBar_ = onBarColour(bottom, content);
@@ -224,10 +225,13 @@ void HomeView::buildEditor() {
 }
 
 bool HomeView::eventFilter(QObject* watched, QEvent* event) {
-    // Each host publishes the editor height once, when it first comes on screen (laid out by then).
+    // Each host publishes the editor height when it first comes on screen (laid out by then), and
+    // again as the window's resizing gives the editor area another height.
     if (watched == host_ && event->type() == QEvent::Show && !static_cast<QShowEvent*>(event)->spontaneous()) {
-        host_->removeEventFilter(this);
+        hostShown_ = true;
         platform::Scheduler::shared().mainAsync(this, [this] { storeEditorHeight(); });
+    } else if (watched == host_ && event->type() == QEvent::Resize && hostShown_ && host_->isVisible()) {
+        if (host_->height() != state_.imageHeight()) storeEditorHeight();
     }
     return QWidget::eventFilter(watched, event);
 }
