@@ -62,9 +62,9 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath capsule;
         capsule.addRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-        painter.fillPath(capsule, quaystone::Color::systemGray5().toQColor());
-        QColor outline = quaystone::Color::secondaryLabel().toQColor();
-        outline.setAlphaF(outline.alphaF() * 0.5f);
+        // The home screen is dark in either appearance, so the capsule takes the dark colours.
+        painter.fillPath(capsule, quaystone::Color::systemGray5().toQColor(quaystone::ColorScheme::dark));
+        const QColor outline = AssetColors::barSecondaryForeground();
         painter.setPen(QPen(outline, 2));
         const QRectF inset = QRectF(rect()).adjusted(1, 1, -1, -1);
         painter.drawRoundedRect(inset, inset.height() / 2.0, inset.height() / 2.0);
