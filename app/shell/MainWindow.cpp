@@ -6,9 +6,9 @@
 #include "HomeView.h"
 #include "editor/UndoHistory.h"
 #include "platform/ZoomableImageView.h"
+#include "tools/IconButton.h"
 #include "tools/TopView.h"
 #include "tools/UndoView.h"
-#include "tools/IconButton.h"
 
 #include <QAction>
 #include <QApplication>
@@ -51,7 +51,8 @@ MainWindow::MainWindow(StateManager& state, QWidget* parent)
     addKeys(undoKeys, &MainWindow::undo);
     addKeys(QKeySequence(Qt::Key_Escape), &MainWindow::escape);
     addKeys(quitKeys, &MainWindow::quitApp);
-    for (QKeySequence keys : {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal), QKeySequence(QKeySequence::ZoomIn)})
+    for (QKeySequence keys :
+         {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal), QKeySequence(QKeySequence::ZoomIn)})
         connect(addKeys(keys, nullptr), &QAction::triggered, this, [this] { zoom(zoomStep); });
     for (QKeySequence keys : {QKeySequence(Qt::Key_Minus), QKeySequence(QKeySequence::ZoomOut)})
         connect(addKeys(keys, nullptr), &QAction::triggered, this, [this] { zoom(1 / zoomStep); });
@@ -85,7 +86,9 @@ void MainWindow::fitToScreen(const QScreen* screen) {
     move(available.center() - QPoint(size.width() / 2, size.height() / 2));
 }
 
-HomeView* MainWindow::home() const { return content_->settings() ? nullptr : content_->home(); }
+HomeView* MainWindow::home() const {
+    return content_->settings() ? nullptr : content_->home();
+}
 
 template <class Button>
 Button* MainWindow::visibleEnabled() const {

@@ -42,11 +42,14 @@ double strongestContrast(const QImage& image, QRect area, QColor background) {
     double best = 1;
     area &= image.rect();
     for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) best = std::max(best, contrast(image.pixelColor(x, y), background));
+        for (int x = area.left(); x <= area.right(); ++x)
+            best = std::max(best, contrast(image.pixelColor(x, y), background));
     return best;
 }
 
-QRect within(QWidget* child, QWidget* ancestor) { return QRect(child->mapTo(ancestor, QPoint(0, 0)), child->size()); }
+QRect within(QWidget* child, QWidget* ancestor) {
+    return QRect(child->mapTo(ancestor, QPoint(0, 0)), child->size());
+}
 
 // Dark appearance on, the home screen's text tools on a recogniser that finds nothing.
 class DarkContrast : public testsupport::TestPaths {
@@ -76,7 +79,8 @@ TEST_F(DarkContrast, TheCategoryCapsuleAndItsUnselectedTilesStandOut) {
     const QRect capsule = within(bar, &home);
     const QColor background = shot.pixelColor(capsule.left() - 4, capsule.center().y());
     // The capsule's edge against the screen behind it.
-    EXPECT_GE(strongestContrast(shot, QRect(capsule.left(), capsule.center().y() - 2, 3, 5), background), 3.0);
+    EXPECT_GE(strongestContrast(shot, QRect(capsule.left(), capsule.center().y() - 2, 3, 5), background),
+              3.0);
     // Each unselected tile's symbol against the capsule.
     const QColor fill = shot.pixelColor(capsule.left() + 8, capsule.center().y());
     int unselected = 0;

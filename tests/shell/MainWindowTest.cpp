@@ -54,7 +54,8 @@ protected:
         scheduler->runPending();
         auto& center = platform::NotificationCenter::defaultCenter();
         for (const QString& name : {ToolNotification::undo, ToolNotification::save})
-            center.addObserver(&observer, name, [this, name](const platform::Notification&) { posted << name; });
+            center.addObserver(&observer, name,
+                               [this, name](const platform::Notification&) { posted << name; });
     }
     void TearDown() override {
         platform::NotificationCenter::defaultCenter().removeObserver(&observer);
@@ -170,7 +171,8 @@ TEST_F(MainWindowTest, CtrlSAndCtrlZAreTheButtonsOfThePictureOnScreen) {
 
 TEST_F(MainWindowTest, TooltipsNameTheShortcuts) {
     openPhoto(Qt::red);
-    EXPECT_TRUE(window->content()->home()->topView()->shareButton()->toolTip().contains(QStringLiteral("Ctrl+S")));
+    EXPECT_TRUE(
+        window->content()->home()->topView()->shareButton()->toolTip().contains(QStringLiteral("Ctrl+S")));
     const auto undos = window->findChildren<UndoView*>();
     ASSERT_FALSE(undos.isEmpty());
     EXPECT_TRUE(undos.front()->toolTip().contains(QStringLiteral("Ctrl+Z")));
@@ -201,8 +203,8 @@ TEST_F(MainWindowTest, ZoomKeysAndCtrlWheelStayWithinTheViewsLimits) {
 
     QWidget* target = view->viewport();
     const QPointF at(10, 10);
-    QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
-                      Qt::NoScrollPhase, false);
+    QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(target, &wheel);
     EXPECT_DOUBLE_EQ(view->zoomScale(), MainWindow::zoomStep);
 }
@@ -222,7 +224,8 @@ TEST_P(WindowFit, TheDefaultSizeFitsTheScreenAndTheMinimumFitsToo) {
     EXPECT_LE(size.height(), c.available.height()) << c.name;
     EXPECT_GE(size.width(), MainWindow::minimumWindowSize.width()) << c.name;
     EXPECT_GE(size.height(), MainWindow::minimumWindowSize.height()) << c.name;
-    EXPECT_LE(MainWindow::minimumWindowSize.height() + 40, c.available.height()) << c.name;  // with a title bar
+    EXPECT_LE(MainWindow::minimumWindowSize.height() + 40, c.available.height())
+        << c.name;  // with a title bar
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, WindowFit,
