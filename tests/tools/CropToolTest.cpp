@@ -202,12 +202,13 @@ TEST_F(CropTool, CropToRatioLeavesAnEmptyImageAlone) {
     EXPECT_TRUE(cropToRatio(QImage(), 1.0, state).isNull());
 }
 
-TEST_F(CropTool, TheImageViewIsPlacedOnceAtSetUp) {
+TEST_F(CropTool, TheImageViewIsPlacedAtSetUpAndFollowsResizes) {
     // 160 x 120 in a 400 x 600 tool with a 500 high editor area: 400 x 300, centred.
     EXPECT_EQ(tool()->imageView()->geometry(), QRect(0, 150, 400, 300));
     EXPECT_TRUE(tool()->imageView()->isVisible());
+    // A narrower window: the image keeps its aspect in the space there is, still centred.
     host->resize(200, 600);
-    EXPECT_EQ(tool()->imageView()->geometry(), QRect(0, 150, 400, 300));
+    EXPECT_EQ(tool()->imageView()->geometry(), QRect(0, 225, 200, 150));
 }
 
 TEST_F(CropTool, NothingToCropFromDoesNothing) {
