@@ -1,5 +1,6 @@
 #include "Console.h"
 
+#include <QLoggingCategory>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -11,14 +12,21 @@ namespace platform {
 namespace {
 QMutex consoleMutex;
 ConsoleCapture* activeCapture = nullptr;
+// Debug lines are for developers: off unless a rule ("lumaveil.debug.debug=true") turns them on.
+Q_LOGGING_CATEGORY(debugLines, "lumaveil.debug", QtInfoMsg)
 }  // namespace
 
+bool debugLinesShown() { return debugLines().isDebugEnabled(); }
+
 void consoleLine(const QString& line) {
+    const bool shown = !line.startsWith(QLatin1String("DEBUG:")) || debugLinesShown();
     const QByteArray bytes = line.toUtf8();
     QMutexLocker lock(&consoleMutex);
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    if (shown) {
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    }
     if (activeCapture) activeCapture->lines_.append(line);
 }
 

@@ -7,14 +7,18 @@
 
 namespace platform {
 
-// One plain line on standard output, as the app's log is read by people and tests alike.
+// One plain line on standard output, as the app's log is read by people and tests alike. Lines
+// starting "DEBUG:" are written only while debugLinesShown(); a capture records every line.
 void consoleLine(const QString& line);
+
+// Whether the logging rules enable "lumaveil.debug" at debug level; off by default.
+bool debugLinesShown();
 
 // The shortest decimal text that reads back to exactly `value`, always with a fraction part
 // ("40.0", "1700000000.25"); never in exponent form.
 QString shortestDouble(double value);
 
-// Records every console line while alive (tests); lines still go to standard output.
+// Records every console line while alive (tests), shown or not.
 class ConsoleCapture {
 public:
     ConsoleCapture();

@@ -9,7 +9,8 @@
 
 namespace quaystone {
 
-ActivityIndicator::ActivityIndicator(double scale, QWidget* parent) : QWidget(parent) {
+ActivityIndicator::ActivityIndicator(double scale, QWidget* parent)
+    : QWidget(parent), color_(Color::secondaryLabel().toQColor()) {
     const int side = static_cast<int>(std::lround(baseSide * scale));
     setFixedSize(side, side);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -18,6 +19,16 @@ ActivityIndicator::ActivityIndicator(double scale, QWidget* parent) : QWidget(pa
         step_ = (step_ + 1) % 8;
         update();
     });
+}
+
+void ActivityIndicator::setColor(const QColor& color) {
+    color_ = color;
+    update();
+}
+
+void ActivityIndicator::setBackdrop(const QColor& backdrop) {
+    backdrop_ = backdrop;
+    update();
 }
 
 void ActivityIndicator::showEvent(QShowEvent* event) {
@@ -35,7 +46,12 @@ void ActivityIndicator::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const double side = std::min(width(), height());
     p.translate(width() / 2.0, height() / 2.0);
-    QColor spoke = Color::secondaryLabel().toQColor();
+    if (backdrop_.alpha() > 0) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(backdrop_);
+        p.drawEllipse(QPointF(0, 0), side / 2.0, side / 2.0);
+    }
+    QColor spoke = color_;
     spoke.setAlphaF(1.0f);
     for (int i = 0; i < 8; ++i) {
         const int age = (step_ - i + 8) % 8;

@@ -14,6 +14,13 @@ public:
     static constexpr double baseSide = 20;
     int step() const { return step_; }
 
+    // The spokes' colour; the secondary label colour until set.
+    QColor color() const { return color_; }
+    void setColor(const QColor& color);
+    // A disc drawn behind the spokes so they read over any picture; none (transparent) by default.
+    QColor backdrop() const { return backdrop_; }
+    void setBackdrop(const QColor& backdrop);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -22,6 +29,8 @@ protected:
 private:
     QTimer timer_;
     int step_ = 0;
+    QColor color_;
+    QColor backdrop_ = Qt::transparent;
 };
 
 }  // namespace quaystone

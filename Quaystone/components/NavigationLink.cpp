@@ -30,6 +30,10 @@ void NavigationLink::build(QWidget* label, bool showsChevron) {
     setCursor(Qt::PointingHandCursor);
 }
 
+void NavigationLink::setChevronColor(const Color& color) {
+    if (auto* symbol = qobject_cast<SymbolView*>(chevron_)) symbol->setColor(color);
+}
+
 void NavigationLink::activate() {
     NavigationStack* stack = NavigationStack::nearest(this);
     if (!stack) return;

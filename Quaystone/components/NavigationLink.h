@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Color.h"
+
 #include <QVariant>
 #include <QWidget>
 
@@ -19,6 +21,8 @@ public:
     NavigationLink(QWidget* label, QVariant value, bool showsChevron = true, QWidget* parent = nullptr);
 
     bool showsChevron() const { return chevron_ != nullptr; }
+    // The chevron's colour, for rows whose background the default does not read on.
+    void setChevronColor(const Color& color);
     void activate();
 
 protected:

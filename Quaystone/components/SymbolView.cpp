@@ -20,6 +20,11 @@ QSize SymbolView::sizeHint() const {
     return {s, s};
 }
 
+void SymbolView::setColor(std::optional<Color> color) {
+    color_ = std::move(color);
+    update();
+}
+
 void SymbolView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     Symbols::paint(p, rect(), name_, color_ ? color_->toQColor() : palette().color(QPalette::WindowText));

@@ -16,6 +16,8 @@ public:
                         QWidget* parent = nullptr);
 
     QString name() const { return name_; }
+    std::optional<Color> color() const { return color_; }
+    void setColor(std::optional<Color> color);
     QSize sizeHint() const override;
 
 protected:

@@ -19,7 +19,10 @@ void AppDelegate::didFinishLaunching() {
     notifications_->requestAuthorization([](bool granted, const QString& error) {
         platform::consoleLine(QStringLiteral("DEBUG: Notification permission granted: ") +
                               (granted ? QStringLiteral("true") : QStringLiteral("false")));
-        if (!error.isEmpty()) platform::consoleLine(QStringLiteral("DEBUG: Notification permission error: ") + error);
+        if (error.isEmpty()) return;
+        platform::consoleLine(QStringLiteral("DEBUG: Notification permission error: ") + error);
+        // A desktop without a notification server is common and harmless: say so once, plainly.
+        platform::consoleLine(QStringLiteral("Desktop notifications are off: no notification server (%1)").arg(error));
     });
 }
 

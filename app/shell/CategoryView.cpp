@@ -40,6 +40,7 @@ CategoryView::CategoryView(CategoryOption category, QWidget* parent)
     auto* button = new FilledTextButton(QStringLiteral("Pick a photo"), buttonFont,
                                         AssetColors::secondary().toQColor(), card_);
     button->setCornerRadius(12);
+    button->setToolTip(tr("Pick a photo (Ctrl+O)"));
     connect(button, &QAbstractButton::clicked, this, &CategoryView::showImagePicker);
     pickButton_ = button;
     layout->addWidget(title_);

@@ -58,7 +58,7 @@ void ContentView::showGate() {
         gate_->layout()->addWidget(onboarding_);
         onboarding_->show();
     } else {
-        home_ = new HomeView(state_, gate_);
+        home_ = recognizerForTesting ? new HomeView(state_, *recognizerForTesting, gate_) : new HomeView(state_, gate_);
         popup_ = new MessagePopup(state_, home_);
         connect(home_, &HomeView::settingsRequested, this, &ContentView::openSettings);
         gate_->layout()->addWidget(home_);

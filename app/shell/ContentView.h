@@ -7,6 +7,10 @@
 
 class QStackedLayout;
 
+namespace platform {
+class TextRecognizer;
+}
+
 namespace lumaveil {
 
 class HomeView;
@@ -43,6 +47,8 @@ public:
 
     // Test hook: replaces the feedback mail; it gets the call that ends the presentation.
     static inline std::function<void(QWidget* parent, std::function<void()> onDismiss)> presentMail;
+    // Test hook: the recogniser the home screen's text tools use instead of the app's own.
+    static inline platform::TextRecognizer* recognizerForTesting = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -64,9 +64,9 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath capsule;
         capsule.addRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-        painter.fillPath(capsule, quaystone::Color::systemGray5().toQColor());
-        QColor outline = quaystone::Color::secondaryLabel().toQColor();
-        outline.setAlphaF(outline.alphaF() * 0.5f);
+        // The home screen is dark in either appearance, so the capsule takes the dark colours.
+        painter.fillPath(capsule, quaystone::Color::systemGray5().toQColor(quaystone::ColorScheme::dark));
+        const QColor outline = AssetColors::barSecondaryForeground();
         painter.setPen(QPen(outline, 2));
         const QRectF inset = QRectF(rect()).adjusted(1, 1, -1, -1);
         painter.drawRoundedRect(inset, inset.height() / 2.0, inset.height() / 2.0);
@@ -220,6 +220,7 @@ void HomeView::buildEditor() {
     }
     host->setParent(content);
     host->installEventFilter(this);
+    hostShown_ = false;
     host_ = host;
     column->addWidget(host, 1);
     bottomBar_ = onBarColour(bottom, content);
@@ -229,10 +230,13 @@ void HomeView::buildEditor() {
 }
 
 bool HomeView::eventFilter(QObject* watched, QEvent* event) {
-    // Each host publishes the editor height once, when it first comes on screen (laid out by then).
+    // Each host publishes the editor height when it first comes on screen (laid out by then), and
+    // again as the window's resizing gives the editor area another height.
     if (watched == host_ && event->type() == QEvent::Show && !static_cast<QShowEvent*>(event)->spontaneous()) {
-        host_->removeEventFilter(this);
+        hostShown_ = true;
         platform::Scheduler::shared().mainAsync(this, [this] { storeEditorHeight(); });
+    } else if (watched == host_ && event->type() == QEvent::Resize && hostShown_ && host_->isVisible()) {
+        if (host_->height() != state_.imageHeight()) storeEditorHeight();
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -43,6 +43,8 @@ public:
 
     void onAppDidBecomeActive();
     void onCheckClipboardForSharedImage();
+    // The photo picker, as the card's button and Ctrl+O open it.
+    void pickPhoto();
 
 signals:
     void settingsRequested();
@@ -60,7 +62,6 @@ private:
     void runIntakeCheck(const QString& headline);
     void storeEditorHeight();
     void countShareAndAskReview();
-    void pickPhoto();
 
     StateManager& state_;
     platform::TextRecognizer& recognizer_;
@@ -77,6 +78,7 @@ private:
     CategoryOption shownCategory_;
     qint64 editedImageKey_ = 0;
     bool appeared_ = false;
+    bool hostShown_ = false;
 };
 
 }  // namespace lumaveil

@@ -36,6 +36,16 @@ QByteArray fingerprint(const QString& path) {
     return hash.result();
 }
 
+// Identifies an image by its pixels, whatever format the clipboard handed it in.
+QByteArray imageDigest(const QImage& image) {
+    const QImage pixels = image.convertToFormat(QImage::Format_ARGB32);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(QByteArray::number(pixels.width()) + 'x' + QByteArray::number(pixels.height()));
+    for (int y = 0; y < pixels.height(); ++y)
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(pixels.constScanLine(y)), pixels.width() * 4));
+    return hash.result();
+}
+
 }  // namespace
 
 ImageIntake::ImageIntake(StateManager& state, QObject* parent) : QObject(parent), state_(state) {}
@@ -149,29 +159,52 @@ void ImageIntake::loadPasteboardImage() {
         log(QStringLiteral("Custom pasteboard does not exist"));
     }
 
-    // The clipboard is the user's: it never replaces a photo being edited.
+    // The clipboard is the user's: it never replaces a photo being edited, is never cleared, and an
+    // image already taken from it is not taken again.
     QClipboard* clipboard = QGuiApplication::clipboard();
     const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
     if (!state_.selectedImage().isNull()) {
         log(QStringLiteral("Editing a photo: general pasteboard left alone"));
     } else if (data && data->hasImage()) {
         const QImage image = clipboard->image();
-        if (!image.isNull()) {
+        if (image.isNull()) {
+            log(QStringLiteral("❌ No image found in general pasteboard"));
+        } else if (imageDigest(image) == takenClipboardDigest_) {
+            log(QStringLiteral("General pasteboard image was already taken; leaving it"));
+        } else {
             log(QStringLiteral("✅ Found image in general pasteboard (size: ") + sizeText(image) + QLatin1Char(')'));
             platform::Scheduler::shared().mainAsync(this, [this, image] {
                 if (!state_.selectedImage().isNull()) return;  // a photo arrived meanwhile
-                applyImage(image,
-                           QStringLiteral("✅ Set general pasteboard image in state manager and switched to annotate category"));
-                if (QClipboard* board = QGuiApplication::clipboard()) board->clear();
-                log(QStringLiteral("Cleared general pasteboard"));
+                takeClipboardImage(image);
             });
-        } else {
-            log(QStringLiteral("❌ No image found in general pasteboard"));
         }
     } else {
         log(QStringLiteral("❌ No image found in general pasteboard"));
     }
     log(QStringLiteral("========== END CLIPBOARD CHECK =========="));
+}
+
+bool ImageIntake::pasteClipboardImage() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+    const QImage image = data && data->hasImage() ? clipboard->image() : QImage();
+    if (image.isNull()) {
+        log(QStringLiteral("❌ No image found in general pasteboard"));
+        return false;
+    }
+    takeClipboardImage(image);
+    return true;
+}
+
+void ImageIntake::takeClipboardImage(const QImage& image) {
+    takenClipboardDigest_ = imageDigest(image);
+    applyImage(image, QStringLiteral("✅ Set general pasteboard image in state manager and switched to annotate category"));
+}
+
+bool ImageIntake::takeDroppedImage(const QImage& image) {
+    if (image.isNull()) return false;
+    applyImage(image, QStringLiteral("✅ Set dropped image in state manager and switched to annotate category"));
+    return true;
 }
 
 void ImageIntake::applyImage(const QImage& image, const QString& closingLine) {
@@ -210,6 +243,10 @@ bool ImageIntake::takePickedFile(const QString& path) {
     const platform::DecodedImage decoded = platform::ImageDecoder::decodeFile(path, maxDimension);
     if (decoded.image.isNull()) {
         log(QStringLiteral("Could not open the picked image: ") + DeepLinks::loggable(decoded.error));
+        // Said in the window too: a console line alone goes unseen.
+        state_.setPopupMessage(PopupMessage::error(
+            QStringLiteral("Cannot open \u201c%1\u201d: not a readable image").arg(QFileInfo(path).fileName())));
+        state_.setShowMessagePopup(true);
         return false;
     }
     state_.setSelectedImage(resizedToMaxDimension(decoded.image, maxDimension));

@@ -39,6 +39,12 @@ public:
 
     void homeImageIntake(const QImage& selected);
 
+    // Ctrl+V: the clipboard's image, asked for, replaces the picture; false when it holds none.
+    // The clipboard keeps it, and the automatic check does not take it once more.
+    bool pasteClipboardImage();
+    // An image dropped on the window as data (a dropped file goes through takePickedFile).
+    bool takeDroppedImage(const QImage& image);
+
     // A picked file, decoded within bounds; false (and a console line) when it is not an image.
     bool takePickedFile(const QString& path);
 
@@ -48,10 +54,13 @@ public:
 
 private:
     void applyImage(const QImage& image, const QString& closingLine);
+    void takeClipboardImage(const QImage& image);
 
     StateManager& state_;
     // Hand-off files that loaded but could not be removed, so they are not taken again.
     QSet<QByteArray> consumedStuckFiles_;
+    // The last image taken from the general clipboard, which stays there for the user.
+    QByteArray takenClipboardDigest_;
 };
 
 }  // namespace lumaveil

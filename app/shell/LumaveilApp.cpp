@@ -5,6 +5,7 @@
 #include "AppInfo.h"
 #include "AppTranslator.h"
 #include "ContentView.h"
+#include "MainWindow.h"
 #include "components/NavigationBarAppearance.h"
 #include "editor/AssetColors.h"
 #include "editor/StateManager.h"
@@ -21,7 +22,8 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QMainWindow>
+#include <QCursor>
+#include <QGuiApplication>
 
 namespace lumaveil {
 
@@ -72,8 +74,11 @@ void LumaveilApp::styleNavigationBars() {
 
 int LumaveilApp::run(const QStringList& arguments) {
     QStringList links;
-    for (const QString& argument : arguments)
+    QStringList unreadable;
+    for (const QString& argument : arguments) {
         if (const auto link = linkForArgument(argument)) links.append(*link);
+        else unreadable.append(QFileInfo(argument).fileName());
+    }
 
     instance_ = std::make_unique<platform::SingleInstance>(platform::SingleInstance::defaultSocketPath());
     if (!instance_->claimOrForward(links)) {
@@ -96,14 +101,13 @@ int LumaveilApp::run(const QStringList& arguments) {
 
     // The window: onboarding on the first run, then the home screen; settings cover it when asked.
     installAppTranslator();
-    auto* window = new QMainWindow;
-    auto* content = new ContentView(StateManager::shared());
-    window->setCentralWidget(content);
-    window->setWindowTitle(QStringLiteral("Lumaveil"));
-    window->setMinimumSize(420, 640);
-    window->resize(1100, 860);
+    auto* window = new MainWindow(StateManager::shared());
+    window->fitToScreen(QGuiApplication::screenAt(QCursor::pos()) ? QGuiApplication::screenAt(QCursor::pos())
+                                                                   : QGuiApplication::primaryScreen());
     window_.reset(window);
     window->show();
+    if (!unreadable.isEmpty())
+        window->showProblem(tr("Cannot open \u201c%1\u201d: not a readable image").arg(unreadable.join(QStringLiteral(", "))));
 
     for (const QString& link : links)
         platform::Scheduler::shared().mainAsync(this, [link] { DeepLinks::handleIncomingURL(link); });

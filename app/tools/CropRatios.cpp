@@ -1,7 +1,6 @@
 #include "CropRatios.h"
 
-#include <QPainter>
-
+#include <algorithm>
 #include <cmath>
 
 namespace lumaveil {
@@ -41,21 +40,16 @@ int pixelSide(double length) { return std::max(1, int(std::ceil(length - 1e-6)))
 QImage cropToRatio(const QImage& image, double ratio, const StateManager& state) {
     if (state.cropOption() == CropOption::original && !state.selectedImage().isNull()) return state.selectedImage();
     if (image.isNull() || !(ratio > 0)) return image;
-    // Compared with the ratio of the image being redrawn: a tool used before may have given the
+    // Compared with the ratio of the image being cut: a tool used before may have given the
     // current image another shape than the picked photo's.
     const double own = double(image.width()) / image.height();
-    QSize size;
     if (std::abs(ratio - own) <= 1e-9 * own) return image;
-    if (ratio < own) size = QSize(pixelSide(ratio * image.height()), image.height());
-    else size = QSize(image.width(), pixelSide(image.width() / ratio));
-
-    QImage result(size, QImage::Format_ARGB32_Premultiplied);
-    if (result.isNull()) return image;
-    result.fill(Qt::transparent);
-    QPainter painter(&result);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(size)), image);
-    return result;
+    QSize size;
+    if (ratio < own) size = QSize(std::min(image.width(), pixelSide(ratio * image.height())), image.height());
+    else size = QSize(image.width(), std::min(image.height(), pixelSide(image.width() / ratio)));
+    // A preset cuts, never resizes: text squeezed into a new shape would be unreadable.
+    const QPoint origin((image.width() - size.width()) / 2, (image.height() - size.height()) / 2);
+    return image.copy(QRect(origin, size));
 }
 
 }  // namespace lumaveil

@@ -14,7 +14,7 @@ double cropRatio(CropOption option);
 // the others their preset. A size without area gives 1 rather than a division by zero.
 double cropPresetRatio(const StateManager& state, CropOption option);
 
-// Redraws the whole image into the preset's ratio by squeezing one axis; nothing is cut away.
+// Cuts the largest centred rectangle of the preset's ratio out of the image; nothing is resized.
 // "Original" gives back the picked image. An image already at the ratio, and a null image, come back
 // as they are.
 QImage cropToRatio(const QImage& image, double ratio, const StateManager& state);

@@ -26,6 +26,7 @@ void CropViewController::setCropImage(const QImage& image) { adoptImage(image, f
 
 void CropViewController::viewDidLoad() {
     platform::Scheduler::shared().mainAfter(setUpDelay, this, [this] {
+        laidOut_ = true;
         layoutCropViews();
         observeToolNotifications();
     });

@@ -33,12 +33,17 @@ public:
 
 protected:
     void viewDidLoad() override;
+    // After the set-up the image view follows the editor area, as the window is resized.
+    void viewDidLayoutSubviews() override {
+        if (laidOut_) layoutCropViews();
+    }
     void handleToolCommand(ToolCommand command, const platform::Notification& notification) override;
 
 private:
     void layoutCropViews();
 
     QPointer<platform::CropDialog> cropper_;
+    bool laidOut_ = false;
 };
 
 }  // namespace lumaveil

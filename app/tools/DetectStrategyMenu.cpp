@@ -17,6 +17,7 @@ DetectStrategyMenu::DetectStrategyMenu(StateManager& state, QWidget* parent)
         connect(action, &QAction::triggered, this, [this, strategy] { selectDetectStrategy(strategy); });
     }
     setTitle(tr("Detection"));
+    setToolTip(tr("Detection (Ctrl+B shows the boxes)"));
     connect(this, &QAbstractButton::clicked, this, &DetectStrategyMenu::openMenu);
     connect(&state_, &StateManager::detectStrategyChanged, this, &DetectStrategyMenu::refresh);
     refresh();

@@ -3,6 +3,7 @@
 #include "FilterService.h"
 
 #include "components/Color.h"
+#include "editor/AssetColors.h"
 #include "components/TextStyle.h"
 
 #include <QFontMetrics>
@@ -55,7 +56,8 @@ void FrameBarItem::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     const QColor yellow = quaystone::Color::systemYellow().toQColor();
-    QColor secondary = quaystone::Color::secondaryLabel().toQColor();
+    // The bar is dark in either appearance: its light secondary colour reads on it.
+    QColor secondary = AssetColors::barSecondaryForeground();
     const QRectF card((width() - pictureSize.width() - 2 * padding) / 2.0, 0, pictureSize.width() + 2 * padding,
                       pictureSize.height() + 2 * padding);
     QColor fill = secondary;

@@ -5,6 +5,7 @@
 #include "editor/ToolCommands.h"
 
 #include "components/ActivityIndicator.h"
+#include "components/Color.h"
 #include "platform/Console.h"
 #include "platform/ImageAnalyzer.h"
 #include "platform/Scheduler.h"
@@ -67,6 +68,9 @@ void TextImageController::configureViews() {
     imageView_->setGeometry(rect());
     layoutImageView();
     auto* spinner = new quaystone::ActivityIndicator(2.0, this);
+    // System yellow, on a dark disc so it reads on light and dark screenshots alike.
+    spinner->setColor(quaystone::Color::systemYellow().toQColor());
+    spinner->setBackdrop(QColor(0, 0, 0, 150));
     spinner->adjustSize();
     spinner->move(rect().center() - spinner->rect().center());
     spinner->show();
@@ -112,6 +116,11 @@ void TextImageController::recognizeText() {
             return;
         }
         recognized_ = true;
+        if (result.observations.empty()) {
+            // Otherwise a picture without text looks like a tool that does nothing.
+            state_.setPopupMessage(PopupMessage::warning(tr("No text found in this picture")));
+            state_.setShowMessagePopup(true);
+        }
         interaction_->setAnalysis(platform::ImageAnalyzer::analysis(result.observations));
         applyObservations(result.observations, strategy, image);
     });

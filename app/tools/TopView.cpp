@@ -31,7 +31,9 @@ TopView::TopView(StateManager& state, std::function<void()> onShowSettings, std:
       share_(new IconButton(QStringLiteral("ic-share"), 22, Qt::white, this)) {
     settings_->setObjectName(QStringLiteral("settingsButton"));
     settings_->setTitle(tr("Settings"));
+    settings_->setToolTip(tr("Settings (Escape closes them)"));
     share_->setTitle(tr("Share"));
+    share_->setToolTip(tr("Share (Ctrl+S)"));
     delete_->setObjectName(QStringLiteral("deleteButton"));
     share_->setObjectName(QStringLiteral("shareButton"));
 

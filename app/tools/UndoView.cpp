@@ -17,6 +17,7 @@ namespace lumaveil {
 UndoView::UndoView(StateManager& state, QWidget* parent)
     : IconButton(QStringLiteral("ic-undo"), 18, AssetColors::barSecondaryForeground(), parent), state_(state) {
     setTitle(tr("Undo"));
+    setToolTip(tr("Undo (Ctrl+Z)"));
     badge_ = new QLabel(parent ? parent : this);
     badge_->setObjectName(QStringLiteral("undoBadge"));
     badge_->setTextFormat(Qt::PlainText);

@@ -2,7 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QLoggingCategory>
+#include <QTemporaryFile>
+
+#include <cstdio>
+#include <functional>
 #include <limits>
+#include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -51,5 +59,55 @@ TEST(ConsoleCapture, RecordsLinesWhileAliveAndNestsBack) {
     EXPECT_EQ(outer.lines(), (QStringList{QStringLiteral("first"), QStringLiteral("third")}));
     EXPECT_TRUE(outer.contains(QStringLiteral("hir")));
 }
+
+}  // namespace
+
+namespace {
+
+// What consoleLine writes to standard output while `write` runs.
+QString stdoutOf(const std::function<void()>& write) {
+    QTemporaryFile file;
+    if (!file.open()) return QStringLiteral("<no temporary file>");
+    std::fflush(stdout);
+    const int saved = dup(STDOUT_FILENO);
+    dup2(file.handle(), STDOUT_FILENO);
+    write();
+    std::fflush(stdout);
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    file.seek(0);
+    return QString::fromUtf8(file.readAll());
+}
+
+struct QuietCase {
+    const char* name;
+    const char* rules;  // null: the defaults
+    bool debugShown;
+};
+
+class QuietStart : public ::testing::TestWithParam<QuietCase> {
+protected:
+    void TearDown() override { QLoggingCategory::setFilterRules(QString()); }
+};
+
+TEST_P(QuietStart, DebugLinesFollowTheLoggingRulesAndOthersAlwaysShow) {
+    const QuietCase c = GetParam();
+    if (c.rules) QLoggingCategory::setFilterRules(QString::fromLatin1(c.rules));
+    EXPECT_EQ(platform::debugLinesShown(), c.debugShown);
+    platform::ConsoleCapture capture;
+    const QString out = stdoutOf([] {
+        platform::consoleLine(QStringLiteral("DEBUG: a developer's line"));
+        platform::consoleLine(QStringLiteral("A line for the user"));
+    });
+    EXPECT_EQ(out.contains(QStringLiteral("DEBUG: a developer's line")), c.debugShown) << c.name;
+    EXPECT_TRUE(out.contains(QStringLiteral("A line for the user")));
+    EXPECT_EQ(capture.lines().size(), 2);  // a capture sees both either way
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, QuietStart,
+                         ::testing::Values(QuietCase{"Defaults", nullptr, false},
+                                           QuietCase{"TurnedOn", "lumaveil.debug.debug=true", true},
+                                           QuietCase{"AllDebugOn", "*.debug=true", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

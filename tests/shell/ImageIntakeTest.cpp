@@ -79,7 +79,7 @@ struct SourceCase {
 
 class IntakePrecedence : public ImageIntakeTest, public ::testing::WithParamInterface<SourceCase> {};
 
-TEST_P(IntakePrecedence, TakesOneSourceAndClearsOnlyIt) {
+TEST_P(IntakePrecedence, TakesOneSourceAndClearsOnlyOurOwn) {
     const SourceCase c = GetParam();
     const QImage editing = solid(Qt::yellow);
     if (c.editing) {
@@ -103,7 +103,8 @@ TEST_P(IntakePrecedence, TakesOneSourceAndClearsOnlyIt) {
     }
     EXPECT_EQ(QFile::exists(handOffPath()), c.file && c.taken != 'r');
     EXPECT_EQ(namedPasteboardHasImage(), c.named && c.taken != 'g');
-    EXPECT_EQ(!QGuiApplication::clipboard()->image().isNull(), c.clipboard && c.taken != 'b');
+    // The clipboard is the user's: taken or not, it keeps what they copied.
+    EXPECT_EQ(!QGuiApplication::clipboard()->image().isNull(), c.clipboard);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -126,7 +127,48 @@ TEST_F(ImageIntakeTest, EmptyNamedPasteboardFallsThroughToTheClipboard) {
     scheduler->runPending();
     EXPECT_TRUE(console.contains("DEBUG: Custom pasteboard exists but has no image"));
     EXPECT_EQ(selectedColour(), 'b');
-    EXPECT_TRUE(console.contains("DEBUG: Cleared general pasteboard"));
+    EXPECT_FALSE(console.contains("DEBUG: Cleared general pasteboard"));
+    EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
+}
+
+TEST_F(ImageIntakeTest, TheSameClipboardImageIsTakenOnceAndLeftInPlace) {
+    QGuiApplication::clipboard()->setImage(solid(Qt::blue));
+    intake.loadPasteboardImage();
+    scheduler->runPending();
+    ASSERT_EQ(selectedColour(), 'b');
+
+    // The photo is closed; the next check finds the same image still there and leaves it.
+    state.setSelectedImage(QImage());
+    platform::ConsoleCapture console;
+    intake.loadPasteboardImage();
+    scheduler->runPending();
+    EXPECT_TRUE(state.selectedImage().isNull());
+    EXPECT_TRUE(console.contains("DEBUG: General pasteboard image was already taken; leaving it"));
+    EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
+
+    // A new copy is a new image: taken.
+    QGuiApplication::clipboard()->setImage(solid(Qt::red));
+    intake.loadPasteboardImage();
+    scheduler->runPending();
+    EXPECT_EQ(selectedColour(), 'r');
+}
+
+TEST_F(ImageIntakeTest, PasteTakesTheClipboardImageEvenWhileEditingAndKeepsIt) {
+    state.setSelectedImage(solid(Qt::yellow));
+    EXPECT_FALSE(intake.pasteClipboardImage());  // nothing copied: the photo stays
+    EXPECT_EQ(state.selectedImage().pixelColor(2, 2), QColor(Qt::yellow));
+
+    QGuiApplication::clipboard()->setImage(solid(Qt::blue));
+    EXPECT_TRUE(intake.pasteClipboardImage());
+    EXPECT_EQ(selectedColour(), 'b');
+    EXPECT_EQ(state.categoryOption(), CategoryOption::annotate);
+    EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
+
+    // What was pasted is not taken once more by the automatic check.
+    state.setSelectedImage(QImage());
+    intake.loadPasteboardImage();
+    scheduler->runPending();
+    EXPECT_TRUE(state.selectedImage().isNull());
 }
 
 TEST_F(ImageIntakeTest, LargeHandOffArrivesWithinTheLimit) {

@@ -82,6 +82,9 @@ TEST_F(Notifications, WithoutAServerPermissionIsLoggedAsNotGranted) {
     QTRY_VERIFY_WITH_TIMEOUT(console.contains("DEBUG: Notification permission granted: "), 5000);
     EXPECT_EQ(console.lines().value(0), "DEBUG: Notification permission granted: false");
     EXPECT_TRUE(console.lines().value(1).startsWith("DEBUG: Notification permission error: "));
+    // The one line a user sees: information, not an error.
+    EXPECT_TRUE(console.lines().value(2).startsWith("Desktop notifications are off: no notification server"));
+    EXPECT_EQ(console.lines().size(), 3);
 }
 
 TEST_F(Notifications, WithAServerPermissionIsGranted) {

@@ -28,6 +28,7 @@ protected:
             env.insert(name, dir);
         }
         env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("QT_LOGGING_RULES", "lumaveil.debug.debug=true");  // the app's debug lines are read here
         env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home.filePath("no-bus"));  // no desktop here
         socketPath = home.filePath("XDG_RUNTIME_DIR") + "/lumaveil/instance.sock";
     }

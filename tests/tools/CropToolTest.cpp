@@ -18,6 +18,7 @@
 #include <cctype>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -68,18 +69,16 @@ struct RatioCase {
 
 class CropPresets : public CropTool, public ::testing::WithParamInterface<RatioCase> {};
 
-TEST_P(CropPresets, RedrawTheWholeImageToTheRatio) {
+TEST_P(CropPresets, CutTheCentreOfTheImageToTheRatio) {
     const RatioCase c = GetParam();
     state.history().push(solid(10, 10, blue));  // the history is left as it is
     choose(c.option);
     const QImage result = shown();
     ASSERT_EQ(result.size(), c.size);
     EXPECT_EQ(state.imageSize(), QSizeF(c.size));
-    // Squeezed, not cut: every corner keeps its quadrant's colour.
-    EXPECT_TRUE(near(result.pixelColor(1, 1), red));
-    EXPECT_TRUE(near(result.pixelColor(result.width() - 2, 1), green));
-    EXPECT_TRUE(near(result.pixelColor(1, result.height() - 2), blue));
-    EXPECT_TRUE(near(result.pixelColor(result.width() - 2, result.height() - 2), yellow));
+    // Cut, not squeezed: the result is the photo's own pixels around its centre.
+    const QPoint origin((photo.width() - c.size.width()) / 2, (photo.height() - c.size.height()) / 2);
+    EXPECT_EQ(result.convertToFormat(QImage::Format_RGB32), photo.copy(QRect(origin, c.size)));
     EXPECT_EQ(state.imagesCount(), 2);
     EXPECT_EQ(files(), 2);
     EXPECT_EQ(state.currentImage(), photo);
@@ -135,17 +134,81 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeCase{"zero original size", {100, 50}, {0, 0}, CropOption::oneOne, {50, 50}}),
     [](const auto& info) { return testName(QString::fromLatin1(info.param.name)); });
 
+// A checkerboard of 8-pixel cells: any stretch shows as cells that are no longer 8 x 8.
+QImage checkerboard(int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) image.setPixel(x, y, ((x / 8 + y / 8) % 2) ? 0xff000000 : 0xffffffff);
+    return image;
+}
+
+// Lengths of the runs of one colour along a row, the cut-off first and last runs left out.
+std::vector<int> innerRuns(const QImage& image, int y) {
+    std::vector<int> runs{1};
+    for (int x = 1; x < image.width(); ++x) {
+        if (image.pixel(x, y) == image.pixel(x - 1, y)) ++runs.back();
+        else runs.push_back(1);
+    }
+    if (runs.size() <= 2) return {};
+    return {runs.begin() + 1, runs.end() - 1};
+}
+
+struct PresetShapeCase {
+    CropOption option;
+    QSize image;
+};
+
+class PresetsOnAnyShape : public ::testing::TestWithParam<PresetShapeCase> {};
+
+TEST_P(PresetsOnAnyShape, KeepTheCentreAndNeverDistort) {
+    const PresetShapeCase c = GetParam();
+    StateManager state;
+    state.setCropOption(c.option);
+    const QImage board = checkerboard(c.image.width(), c.image.height());
+    const double ratio = cropRatio(c.option);
+    const QImage result = cropToRatio(board, ratio, state).convertToFormat(QImage::Format_RGB32);
+
+    // The largest rectangle of the ratio: one side whole, the other within a pixel of the ratio.
+    ASSERT_TRUE(result.width() == board.width() || result.height() == board.height());
+    EXPECT_LE(result.width(), board.width());
+    EXPECT_LE(result.height(), board.height());
+    EXPECT_NEAR(double(result.width()) / result.height(), ratio, 1.0 / std::min(result.width(), result.height()));
+    // Centred: equal margins, give or take the odd pixel.
+    const QPoint origin((board.width() - result.width()) / 2, (board.height() - result.height()) / 2);
+    EXPECT_EQ(result, board.copy(QRect(origin, result.size())));
+    // The cells stay square: every whole cell along a row and a column is 8 pixels.
+    for (int run : innerRuns(result, result.height() / 2)) EXPECT_EQ(run, 8);
+    const QImage turned = result.transformed(QTransform().rotate(90));
+    for (int run : innerRuns(turned, turned.height() / 2)) EXPECT_EQ(run, 8);
+}
+
+std::vector<PresetShapeCase> presetShapeCases() {
+    std::vector<PresetShapeCase> cases;
+    for (CropOption option : {CropOption::oneOne, CropOption::fourFive, CropOption::fiveFour, CropOption::nineSixteen,
+                              CropOption::sixteenNine, CropOption::fourThree, CropOption::threeFour,
+                              CropOption::threeTwo, CropOption::twoThree})
+        for (QSize image : {QSize(300, 900), QSize(900, 300)}) cases.push_back({option, image});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(TallAndWide, PresetsOnAnyShape, ::testing::ValuesIn(presetShapeCases()),
+                         [](const auto& info) {
+                             return testName(rawValue(info.param.option)) +
+                                    (info.param.image.width() < info.param.image.height() ? "_tall" : "_wide");
+                         });
+
 TEST_F(CropTool, CropToRatioLeavesAnEmptyImageAlone) {
     state.setCropOption(CropOption::oneOne);
     EXPECT_TRUE(cropToRatio(QImage(), 1.0, state).isNull());
 }
 
-TEST_F(CropTool, TheImageViewIsPlacedOnceAtSetUp) {
+TEST_F(CropTool, TheImageViewIsPlacedAtSetUpAndFollowsResizes) {
     // 160 x 120 in a 400 x 600 tool with a 500 high editor area: 400 x 300, centred.
     EXPECT_EQ(tool()->imageView()->geometry(), QRect(0, 150, 400, 300));
     EXPECT_TRUE(tool()->imageView()->isVisible());
+    // A narrower window: the image keeps its aspect in the space there is, still centred.
     host->resize(200, 600);
-    EXPECT_EQ(tool()->imageView()->geometry(), QRect(0, 150, 400, 300));
+    EXPECT_EQ(tool()->imageView()->geometry(), QRect(0, 225, 200, 150));
 }
 
 TEST_F(CropTool, NothingToCropFromDoesNothing) {
@@ -235,7 +298,7 @@ TEST_F(CropTool, CancellingTheCropperChangesNothing) {
     EXPECT_EQ(files(), 1);
 }
 
-TEST_F(CropTool, SaveSharesTheSqueezedImageShown) {
+TEST_F(CropTool, SaveSharesTheCutImageShown) {
     choose(CropOption::sixteenNine);
     post(N::save);
     ASSERT_EQ(share.images.size(), 1);

@@ -2,6 +2,8 @@
 #include "tools/ScanViewController.h"
 #include "editor/ToolCommands.h"
 #include "support/ControllerFixture.h"
+#include "components/ActivityIndicator.h"
+#include "components/Color.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -40,6 +42,46 @@ protected:
         QTest::mouseClick(c.imageView()->imageViewWidget(), Qt::LeftButton, {}, p.toPoint());
     }
 };
+
+TEST_F(ScanViewControllerTest, TheSpinnerIsSystemYellowOnADarkDisc) {
+    auto controller = make();
+    scheduler->advance(1.0);
+    auto* spinner = qobject_cast<quaystone::ActivityIndicator*>(controller->loadingView());
+    ASSERT_NE(spinner, nullptr);
+    const QColor yellow = quaystone::Color::systemYellow().toQColor();
+    EXPECT_EQ(spinner->color(), yellow);
+    // Drawn over black and over white, the brightest spoke is yellow and the ring around it dark.
+    for (QColor under : {QColor(Qt::black), QColor(Qt::white)}) {
+        QImage canvas(spinner->size(), QImage::Format_ARGB32);
+        canvas.fill(under);
+        spinner->render(&canvas, QPoint(), QRegion(), QWidget::DrawChildren);
+        const QColor spoke = canvas.pixelColor(canvas.width() / 2, int(canvas.height() * 0.15));
+        EXPECT_GT(spoke.red(), 180) << under.name().toStdString();
+        EXPECT_GT(spoke.green(), 140);
+        EXPECT_LT(spoke.blue(), 90);
+        const QColor disc = canvas.pixelColor(canvas.width() / 2, canvas.height() / 2);
+        EXPECT_LT(disc.lightnessF(), 0.5) << under.name().toStdString();
+    }
+    // The recognition started by the set-up ends before its recogniser goes.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return controller->isRecognized(); }, 5000));
+}
+
+TEST_F(ScanViewControllerTest, APictureWithoutTextSaysSoInThePopupAndOneWithTextDoesNot) {
+    for (bool withText : {true, false}) {
+        state.setShowMessagePopup(false);
+        testsupport::FakeTextRecognizer empty;
+        auto controller = std::make_unique<ScanViewController>(withText ? recognizer : empty, state);
+        controller->resize(400, 300);
+        controller->setScanImage(testsupport::twoLineImage());
+        controller->show();
+        scheduler->advance(1.0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return controller->isRecognized(); }, 5000));
+        EXPECT_EQ(state.showMessagePopup(), !withText);
+        if (!withText) {
+            EXPECT_EQ(state.popupMessage().text, QStringLiteral("No text found in this picture"));
+        }
+    }
+}
 
 TEST_F(ScanViewControllerTest, NewImageResetsTheHistoryAndCountsOneAtOnce) {
     lumaveil::ImageSaver().saveUndoImage(QImage(8, 8, QImage::Format_RGB32));

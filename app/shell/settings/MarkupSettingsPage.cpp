@@ -2,6 +2,7 @@
 
 #include "SettingsSection.h"
 
+#include "components/Color.h"
 #include "editor/MarkupSettings.h"
 #include "editor/StateManager.h"
 #include "platform/SystemColors.h"
@@ -205,6 +206,11 @@ void MarkupSettingsPage::addPicker(SettingsSection* section, const QString& titl
 void MarkupSettingsPage::addToggle(SettingsSection* section, const QString& title, const QString& key) {
     auto* box = new QCheckBox(this);
     box->setObjectName(key);
+    // The style draws the box in the base colour, which on these dark rows all but vanishes.
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, quaystone::Color::systemGray().toQColor(quaystone::ColorScheme::dark));
+    palette.setColor(QPalette::Text, Qt::white);
+    box->setPalette(palette);
     box->setChecked(platform::UserDefaults::standard().optBool(key).value_or(false));
     // clicked, not toggled: only the user's choice writes.
     connect(box, &QCheckBox::clicked, this,

@@ -335,7 +335,11 @@ void SettingsView::addSection(QVBoxLayout* list, const QString& title, const QLi
 }
 
 QWidget* SettingsView::pageLink(QWidget* label, SettingsPage page) {
-    return quaystone::navigationLink(label, [this, page] { return makeSettingsPage(page, state_); });
+    auto* link = new quaystone::NavigationLink(label, [this, page] { return makeSettingsPage(page, state_); });
+    // The rows are dark in either appearance: the chevron takes the bars' light secondary colour.
+    const QColor chevron = AssetColors::barSecondaryForeground();
+    link->setChevronColor(quaystone::Color::dynamic(chevron, chevron));
+    return link;
 }
 
 QWidget* SettingsView::buttonRow(QWidget* label, std::function<void()> action) {

@@ -1,0 +1,194 @@
+#include "MainWindow.h"
+
+#include "ContentView.h"
+#include "DeepLinks.h"
+#include "FileHandOff.h"
+#include "HomeView.h"
+#include "editor/UndoHistory.h"
+#include "platform/ZoomableImageView.h"
+#include "tools/IconButton.h"
+#include "tools/TopView.h"
+#include "tools/UndoView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QScreen>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace lumaveil {
+namespace {
+
+// The local files of a drop; links to elsewhere are not ours to fetch.
+QStringList localFiles(const QMimeData* data) {
+    QStringList files;
+    if (!data || !data->hasUrls()) return files;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) files.append(url.toLocalFile());
+    return files;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(StateManager& state, QWidget* parent)
+    : QMainWindow(parent), state_(state), content_(new ContentView(state)) {
+    quit = [] { QCoreApplication::quit(); };
+    setCentralWidget(content_);
+    setWindowTitle(QStringLiteral("Lumaveil"));
+    setAcceptDrops(true);
+    setMinimumSize(minimumWindowSize);
+    resize(preferredWindowSize);
+
+    addKeys(pasteKeys, &MainWindow::paste);
+    addKeys(openKeys, &MainWindow::openPhoto);
+    addKeys(saveKeys, &MainWindow::save);
+    addKeys(undoKeys, &MainWindow::undo);
+    addKeys(QKeySequence(Qt::Key_Escape), &MainWindow::escape);
+    addKeys(quitKeys, &MainWindow::quitApp);
+    for (QKeySequence keys :
+         {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal), QKeySequence(QKeySequence::ZoomIn)})
+        connect(addKeys(keys, nullptr), &QAction::triggered, this, [this] { zoom(zoomStep); });
+    for (QKeySequence keys : {QKeySequence(Qt::Key_Minus), QKeySequence(QKeySequence::ZoomOut)})
+        connect(addKeys(keys, nullptr), &QAction::triggered, this, [this] { zoom(1 / zoomStep); });
+    qApp->installEventFilter(this);
+}
+
+QAction* MainWindow::addKeys(const QKeySequence& keys, void (MainWindow::*handler)()) {
+    auto* action = new QAction(this);
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    if (handler) connect(action, &QAction::triggered, this, handler);
+    addAction(action);
+    return action;
+}
+
+QSize MainWindow::defaultSize(const QRect& available) {
+    // Nine tenths of the free area, no larger than the preferred size, no smaller than the minimum
+    // unless the screen itself is smaller.
+    QSize size(std::min(preferredWindowSize.width(), available.width() * 9 / 10),
+               std::min(preferredWindowSize.height(), available.height() * 9 / 10));
+    size = size.expandedTo(minimumWindowSize);
+    return size.boundedTo(available.size());
+}
+
+void MainWindow::fitToScreen(const QScreen* screen) {
+    if (!screen) return;
+    const QRect available = screen->availableGeometry();
+    setMinimumSize(minimumWindowSize.boundedTo(available.size()));
+    const QSize size = defaultSize(available);
+    resize(size);
+    move(available.center() - QPoint(size.width() / 2, size.height() / 2));
+}
+
+HomeView* MainWindow::home() const {
+    return content_->settings() ? nullptr : content_->home();
+}
+
+template <class Button>
+Button* MainWindow::visibleEnabled() const {
+    for (Button* button : findChildren<Button*>())
+        if (button->isVisible() && button->isEnabled()) return button;
+    return nullptr;
+}
+
+void MainWindow::showProblem(const QString& text) {
+    state_.setPopupMessage(PopupMessage::error(text));
+    state_.setShowMessagePopup(true);
+}
+
+bool MainWindow::takeDroppedFile(const QString& path) {
+    // The way a file from the file manager comes in: the share hand-off, its link, and the check
+    // the app runs when it comes to the front.
+    if (const auto link = FileHandOff::handOffFile(path)) {
+        DeepLinks::handleIncomingURL(*link);
+        if (HomeView* view = home()) view->onAppDidBecomeActive();
+        return true;
+    }
+    showProblem(tr("Cannot open \u201c%1\u201d: not a readable image").arg(QFileInfo(path).fileName()));
+    return false;
+}
+
+void MainWindow::paste() {
+    HomeView* view = home();
+    if (!view) return;
+    if (!view->intake().pasteClipboardImage()) {
+        state_.setPopupMessage(PopupMessage::warning(tr("The clipboard holds no image")));
+        state_.setShowMessagePopup(true);
+    }
+}
+
+void MainWindow::openPhoto() {
+    if (HomeView* view = home()) view->pickPhoto();
+}
+
+void MainWindow::save() {
+    HomeView* view = home();
+    IconButton* share = view ? view->topView()->shareButton() : nullptr;
+    if (share && share->isVisible() && share->isEnabled()) share->click();
+}
+
+void MainWindow::undo() {
+    if (!home()) return;
+    if (UndoView* button = visibleEnabled<UndoView>()) button->click();
+}
+
+void MainWindow::escape() {
+    // Dialogs and the cropper close on Escape themselves; what lies in the window is ours.
+    if (content_->settings()) content_->closeSettings();
+}
+
+void MainWindow::zoom(double factor) {
+    if (!home()) return;
+    platform::ZoomableImageView* view = visibleEnabled<platform::ZoomableImageView>();
+    if (!view) return;
+    view->setZoomScale(std::clamp(view->zoomScale() * factor, platform::ZoomableImageView::minimumZoomScale,
+                                  platform::ZoomableImageView::maximumZoomScale));
+}
+
+void MainWindow::quitApp() {
+    // History images still being written reach the disk before the loop ends.
+    UndoHistory::waitForPendingWrites();
+    if (quit) quit();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    const QMimeData* data = event->mimeData();
+    if (home() && (data->hasImage() || !localFiles(data).isEmpty())) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    HomeView* view = home();
+    const QMimeData* data = event->mimeData();
+    if (!view) return;
+    const QStringList files = localFiles(data);
+    if (!files.isEmpty()) {
+        takeDroppedFile(files.constFirst());
+    } else if (data->hasImage()) {
+        view->intake().takeDroppedImage(qvariant_cast<QImage>(data->imageData()));
+    } else {
+        return;
+    }
+    event->acceptProposedAction();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Ctrl and the wheel zoom the text tools wherever the pointer is in this window.
+    if (event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if ((wheel->modifiers() & Qt::ControlModifier) && widget && widget->window() == this &&
+            wheel->angleDelta().y() != 0) {
+            zoom(wheel->angleDelta().y() > 0 ? zoomStep : 1 / zoomStep);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace lumaveil

@@ -1,0 +1,249 @@
+#include "editor/ToolCommands.h"
+#include "platform/ImageAnalyzer.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Scheduler.h"
+#include "platform/ZoomableImageView.h"
+#include "shell/ContentView.h"
+#include "shell/HomeView.h"
+#include "shell/ImagePicker.h"
+#include "shell/MainWindow.h"
+#include "shell/settings/SettingsView.h"
+#include "support/FakeTextRecognizer.h"
+#include "support/TestPaths.h"
+#include "tools/IconButton.h"
+#include "tools/TopView.h"
+#include "tools/UndoView.h"
+
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace lumaveil;
+
+QImage solid(QColor colour, int w = 40, int h = 30) {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+// The real window on the home screen (onboarded), its text tools on a recogniser that finds nothing.
+class MainWindowTest : public testsupport::TestPaths {
+protected:
+    void SetUp() override {
+        TestPaths::SetUp();
+        QGuiApplication::clipboard()->clear();
+        platform::ImageAnalyzer::setSupportedForTesting(true);
+        ContentView::recognizerForTesting = &recognizer;
+        defaults->set(QStringLiteral("onboarded"), true);
+        window = std::make_unique<MainWindow>(state);
+        window->quit = [this] { ++quits; };
+        window->resize(900, 700);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        scheduler->runPending();
+        auto& center = platform::NotificationCenter::defaultCenter();
+        for (const QString& name : {ToolNotification::undo, ToolNotification::save})
+            center.addObserver(&observer, name,
+                               [this, name](const platform::Notification&) { posted << name; });
+    }
+    void TearDown() override {
+        platform::NotificationCenter::defaultCenter().removeObserver(&observer);
+        window.reset();
+        ImagePicker::chooseFile = nullptr;
+        ContentView::recognizerForTesting = nullptr;
+        platform::ImageAnalyzer::setSupportedForTesting(std::nullopt);
+        QGuiApplication::clipboard()->clear();
+        TestPaths::TearDown();
+    }
+
+    void drop(QMimeData* data) {
+        QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.get(), &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent dropped(QPointF(100, 100), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.get(), &dropped);
+        EXPECT_TRUE(dropped.isAccepted());
+    }
+    // Settles the deep link's delayed check and the intake's hand-back.
+    void settle() {
+        scheduler->advance(1.0);
+        scheduler->runPending();
+        QCoreApplication::processEvents();
+    }
+    void press(const QKeySequence& keys) {
+        QTest::keySequence(window.get(), keys);
+        QCoreApplication::processEvents();
+    }
+    void openPhoto(QColor colour) {
+        state.setSelectedImage(solid(colour));
+        settle();
+    }
+    QColor selectedColour() const { return state.selectedImage().pixelColor(2, 2); }
+
+    StateManager state;
+    platform::ScopedManualScheduler scheduler;
+    testsupport::FakeTextRecognizer recognizer;
+    std::unique_ptr<MainWindow> window;
+    QObject observer;
+    QStringList posted;
+    int quits = 0;
+    QTemporaryDir files;
+};
+
+TEST_F(MainWindowTest, ADroppedImageFileGoesThroughTheHandOff) {
+    const QString path = files.filePath(QStringLiteral("dropped.png"));
+    ASSERT_TRUE(solid(Qt::red).save(path));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    drop(&data);
+    settle();
+    EXPECT_EQ(selectedColour(), QColor(Qt::red));
+    EXPECT_EQ(state.categoryOption(), CategoryOption::annotate);
+    EXPECT_TRUE(QFileInfo::exists(path));  // the user's file stays where it was
+}
+
+TEST_F(MainWindowTest, DroppedImageDataIsTaken) {
+    QMimeData data;
+    data.setImageData(solid(Qt::blue));
+    drop(&data);
+    EXPECT_EQ(selectedColour(), QColor(Qt::blue));
+}
+
+TEST_F(MainWindowTest, ADroppedFileThatIsNoImageSaysSoInTheWindow) {
+    const QString path = files.filePath(QStringLiteral("notes.png"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not an image");
+    file.close();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    drop(&data);
+    settle();
+    EXPECT_TRUE(state.selectedImage().isNull());
+    EXPECT_TRUE(state.showMessagePopup());
+    EXPECT_EQ(state.popupMessage().kind, PopupMessage::Kind::error);
+    EXPECT_TRUE(state.popupMessage().text.contains(QStringLiteral("notes.png")));
+}
+
+TEST_F(MainWindowTest, CtrlVPastesTheClipboardImageAndLeavesTheClipboardAlone) {
+    press(MainWindow::pasteKeys);
+    EXPECT_TRUE(state.selectedImage().isNull());
+    EXPECT_TRUE(state.showMessagePopup());  // "no image" is said
+
+    QGuiApplication::clipboard()->setImage(solid(Qt::green));
+    press(MainWindow::pasteKeys);
+    EXPECT_EQ(selectedColour(), QColor(Qt::green));
+    EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
+}
+
+TEST_F(MainWindowTest, CtrlOAsksThePicker) {
+    int asked = 0;
+    ImagePicker::chooseFile = [&](QWidget*) {
+        ++asked;
+        return QString();
+    };
+    press(MainWindow::openKeys);
+    EXPECT_EQ(asked, 1);
+}
+
+TEST_F(MainWindowTest, CtrlSAndCtrlZAreTheButtonsOfThePictureOnScreen) {
+    press(MainWindow::saveKeys);
+    press(MainWindow::undoKeys);
+    EXPECT_TRUE(posted.isEmpty());  // no picture: no share button, no undo
+
+    openPhoto(Qt::red);
+    ASSERT_TRUE(window->content()->home()->topView()->shareButton()->isVisible());
+    press(MainWindow::saveKeys);
+    press(MainWindow::undoKeys);
+    EXPECT_EQ(posted, (QStringList{ToolNotification::save, ToolNotification::undo}));
+}
+
+TEST_F(MainWindowTest, TooltipsNameTheShortcuts) {
+    openPhoto(Qt::red);
+    EXPECT_TRUE(
+        window->content()->home()->topView()->shareButton()->toolTip().contains(QStringLiteral("Ctrl+S")));
+    const auto undos = window->findChildren<UndoView*>();
+    ASSERT_FALSE(undos.isEmpty());
+    EXPECT_TRUE(undos.front()->toolTip().contains(QStringLiteral("Ctrl+Z")));
+}
+
+TEST_F(MainWindowTest, EscapeClosesTheSettings) {
+    window->content()->openSettings();
+    ASSERT_NE(window->content()->settings(), nullptr);
+    press(QKeySequence(Qt::Key_Escape));
+    EXPECT_EQ(window->content()->settings(), nullptr);
+}
+
+TEST_F(MainWindowTest, CtrlQQuits) {
+    press(MainWindow::quitKeys);
+    EXPECT_EQ(quits, 1);
+}
+
+TEST_F(MainWindowTest, ZoomKeysAndCtrlWheelStayWithinTheViewsLimits) {
+    openPhoto(Qt::red);
+    auto* view = window->findChild<platform::ZoomableImageView*>();
+    ASSERT_NE(view, nullptr);
+    press(QKeySequence(Qt::Key_Plus));
+    EXPECT_DOUBLE_EQ(view->zoomScale(), MainWindow::zoomStep);
+    for (int i = 0; i < 10; ++i) press(QKeySequence(Qt::Key_Plus));
+    EXPECT_DOUBLE_EQ(view->zoomScale(), platform::ZoomableImageView::maximumZoomScale);
+    for (int i = 0; i < 10; ++i) press(QKeySequence(Qt::Key_Minus));
+    EXPECT_DOUBLE_EQ(view->zoomScale(), platform::ZoomableImageView::minimumZoomScale);
+
+    QWidget* target = view->viewport();
+    const QPointF at(10, 10);
+    QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(target, &wheel);
+    EXPECT_DOUBLE_EQ(view->zoomScale(), MainWindow::zoomStep);
+}
+
+struct FitCase {
+    const char* name;
+    QRect available;
+};
+
+class WindowFit : public ::testing::TestWithParam<FitCase> {};
+
+// A panel and a title bar take their share; the window still fits and keeps a usable least size.
+TEST_P(WindowFit, TheDefaultSizeFitsTheScreenAndTheMinimumFitsToo) {
+    const FitCase c = GetParam();
+    const QSize size = MainWindow::defaultSize(c.available);
+    EXPECT_LE(size.width(), c.available.width()) << c.name;
+    EXPECT_LE(size.height(), c.available.height()) << c.name;
+    EXPECT_GE(size.width(), MainWindow::minimumWindowSize.width()) << c.name;
+    EXPECT_GE(size.height(), MainWindow::minimumWindowSize.height()) << c.name;
+    EXPECT_LE(MainWindow::minimumWindowSize.height() + 40, c.available.height())
+        << c.name;  // with a title bar
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WindowFit,
+                         ::testing::Values(FitCase{"Laptop1366x768", QRect(0, 32, 1366, 736)},
+                                           FitCase{"FullHdAtScale1_5", QRect(0, 27, 1280, 693)},
+                                           FitCase{"FullHd", QRect(0, 32, 1920, 1048)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowTest, TheWindowResizesItsEditorArea) {
+    openPhoto(Qt::red);
+    QWidget* host = window->content()->home()->editorHost();
+    ASSERT_NE(host, nullptr);
+    const int before = host->height();
+    window->resize(900, 600);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(host->height(), before - 100);
+    // The tools size their image from the published editor height: it follows.
+    EXPECT_EQ(state.imageHeight(), host->height());
+}
+
+}  // namespace
