@@ -9,6 +9,7 @@
 #include "platform/UserDefaults.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace lumaveil {
 
@@ -27,59 +28,62 @@ bool contains(const std::vector<QRectF>& rects, const QRectF& box) {
 
 MarkupSession::MarkupSession(StateManager& state) : state_(state) {}
 
-void MarkupSession::applyCurrentMarkup() {
-    switch (state_.annotateOption()) {
-        case MarkupOption::redact: return redactSelectedRect();
-        case MarkupOption::highlight: return highlightSelectedRect();
-        case MarkupOption::strikethrough: return strikeSelectedRect();
-        case MarkupOption::underline: return underlineSelectedRect();
-        case MarkupOption::blur: return blurSelectedRect();
-        case MarkupOption::pixelate: return pixelateSelectedRect();
-        case MarkupOption::invert: return invertSelectedRect();
-        case MarkupOption::focus: return focusSelectedRect();
+void MarkupSession::applyCurrentMarkup() { markBoxes(state_.annotateOption(), selectedBoxes()); }
+
+void MarkupSession::applyCurrentMarkupTo(const std::vector<QRectF>& boxes) { markBoxes(state_.annotateOption(), boxes); }
+
+void MarkupSession::redactSelectedRect() { markBoxes(MarkupOption::redact, selectedBoxes()); }
+void MarkupSession::highlightSelectedRect() { markBoxes(MarkupOption::highlight, selectedBoxes()); }
+void MarkupSession::strikeSelectedRect() { markBoxes(MarkupOption::strikethrough, selectedBoxes()); }
+void MarkupSession::underlineSelectedRect() { markBoxes(MarkupOption::underline, selectedBoxes()); }
+void MarkupSession::blurSelectedRect() { markBoxes(MarkupOption::blur, selectedBoxes()); }
+void MarkupSession::pixelateSelectedRect() { markBoxes(MarkupOption::pixelate, selectedBoxes()); }
+void MarkupSession::invertSelectedRect() { markBoxes(MarkupOption::invert, selectedBoxes()); }
+void MarkupSession::focusSelectedRect() { markBoxes(MarkupOption::focus, selectedBoxes()); }
+
+std::vector<QRectF> MarkupSession::selectedBoxes() const {
+    if (!selectedRect_) return {};
+    return {selectedRect_->rect};
+}
+
+void MarkupSession::markBoxes(MarkupOption option, const std::vector<QRectF>& boxes) {
+    if (option == MarkupOption::focus) return focusBoxes(boxes);
+    // Only redact tells the user why it stopped.
+    runFrame(option == MarkupOption::redact ? Reporting::popups : Reporting::silent, drawFor(option), boxes);
+}
+
+// The drawing with the colours and preferences of this moment, for the worker to run on its own copies.
+MarkupSession::Draw MarkupSession::drawFor(MarkupOption option) const {
+    const MarkupPreferences prefs = currentPreferences();
+    const double p = pointSize_;
+    switch (option) {
+        case MarkupOption::redact:
+            return [prefs, colour = state_.redactColor()](const QImage& shown, const QRectF& box) {
+                return ShapeMarkups::redact(shown, box, prefs, colour);
+            };
+        case MarkupOption::highlight:
+            return [prefs, colour = state_.highlightColor()](const QImage& shown, const QRectF& box) {
+                return ShapeMarkups::highlight(shown, box, prefs, colour);
+            };
+        case MarkupOption::strikethrough:
+            return [prefs, p, colour = state_.strikeColor()](const QImage& shown, const QRectF& box) {
+                return ShapeMarkups::strike(shown, box, p, prefs, colour);
+            };
+        case MarkupOption::underline:
+            return [prefs, p, colour = state_.underlineColor()](const QImage& shown, const QRectF& box) {
+                return ShapeMarkups::underline(shown, box, p, prefs, colour);
+            };
+        case MarkupOption::blur:
+            return [radius = prefs.blurRadius](const QImage& shown, const QRectF& box) {
+                return FilterMarkups::blur(shown, box, radius);
+            };
+        case MarkupOption::pixelate:
+            return [](const QImage& shown, const QRectF& box) { return FilterMarkups::pixelate(shown, box); };
+        case MarkupOption::invert:
+        case MarkupOption::focus:
+            break;
     }
-}
-
-void MarkupSession::redactSelectedRect() {
-    const QColor colour = state_.redactColor();
-    runFrame(Reporting::popups, [colour, prefs = currentPreferences()](const QImage& shown, const QRectF& box) {
-        return ShapeMarkups::redact(shown, box, prefs, colour);
-    });
-}
-
-void MarkupSession::highlightSelectedRect() {
-    const QColor colour = state_.highlightColor();
-    runFrame(Reporting::silent, [colour, prefs = currentPreferences()](const QImage& shown, const QRectF& box) {
-        return ShapeMarkups::highlight(shown, box, prefs, colour);
-    });
-}
-
-void MarkupSession::strikeSelectedRect() {
-    const QColor colour = state_.strikeColor();
-    runFrame(Reporting::silent, [colour, p = pointSize_, prefs = currentPreferences()](const QImage& shown, const QRectF& box) {
-        return ShapeMarkups::strike(shown, box, p, prefs, colour);
-    });
-}
-
-void MarkupSession::underlineSelectedRect() {
-    const QColor colour = state_.underlineColor();
-    runFrame(Reporting::silent, [colour, p = pointSize_, prefs = currentPreferences()](const QImage& shown, const QRectF& box) {
-        return ShapeMarkups::underline(shown, box, p, prefs, colour);
-    });
-}
-
-void MarkupSession::blurSelectedRect() {
-    runFrame(Reporting::silent, [radius = currentPreferences().blurRadius](const QImage& shown, const QRectF& box) {
-        return FilterMarkups::blur(shown, box, radius);
-    });
-}
-
-void MarkupSession::pixelateSelectedRect() {
-    runFrame(Reporting::silent, [](const QImage& shown, const QRectF& box) { return FilterMarkups::pixelate(shown, box); });
-}
-
-void MarkupSession::invertSelectedRect() {
-    runFrame(Reporting::silent, [](const QImage& shown, const QRectF& box) { return FilterMarkups::invert(shown, box); });
+    return [](const QImage& shown, const QRectF& box) { return FilterMarkups::invert(shown, box); };
 }
 
 void MarkupSession::execute(DrawJob job, std::function<void(const QImage&)> then) {
@@ -91,62 +95,102 @@ void MarkupSession::finish() {
     if (finished_) finished_();
 }
 
-void MarkupSession::runFrame(Reporting reporting, Draw draw) {
+void MarkupSession::runFrame(Reporting reporting, Draw draw, const std::vector<QRectF>& boxes) {
     // Any markup but focus ends a focus sequence, even one that stops below.
     focusedRects_.clear();
     focusBaseImage_ = QImage();
 
     const bool popups = reporting == Reporting::popups;
-    if (shownImage_.isNull() || !selectedRect_) {
+    if (shownImage_.isNull() || boxes.empty()) {
         if (popups) showPopup(PopupMessage::error(wrongImageText));
         return finish();
     }
-    const QRectF box = selectedRect_->rect;
-    if (isEdited(box)) {
+    std::vector<QRectF> fresh;
+    for (const QRectF& box : boxes)
+        if (!isEdited(box) && !contains(fresh, box)) fresh.push_back(box);
+    if (fresh.empty()) {
         if (popups) showPopup(PopupMessage::warning(alreadyEditedText));
         return finish();
     }
 
-    execute([draw = std::move(draw), shown = shownImage_, box] { return draw(shown, box); },
-            [this, box, popups](const QImage& result) {
-                if (result.isNull()) return finish();
-                UndoHistory::FailureCallback onFailure;
-                if (popups) {
-                    // The state outlives the session, and a report may come back after it is gone.
-                    StateManager* state = &state_;
-                    onFailure = [state](const QString& message) {
-                        state->setPopupMessage(PopupMessage::error(message));
-                        state->setShowMessagePopup(true);
-                    };
-                }
-                state_.history().push(result, onFailure);
-                // Recorded even when the history failed: the image on screen is marked either way.
-                editedRects_.push_back(box);
-                show(result);
-                finish();
-            });
+    // The worker notes which boxes it could mark (a box outside the image draws nothing); the result
+    // comes back on the main thread after the job, so the note is complete when it is read.
+    auto marked = std::make_shared<std::vector<QRectF>>();
+    execute(
+        [draw = std::move(draw), shown = shownImage_, fresh, marked] {
+            QImage image = shown;
+            for (const QRectF& box : fresh) {
+                QImage next = draw(image, box);
+                if (next.isNull()) continue;
+                image = std::move(next);
+                marked->push_back(box);
+            }
+            return marked->empty() ? QImage() : image;
+        },
+        [this, marked, popups](const QImage& result) {
+            if (result.isNull()) return finish();
+            UndoHistory::FailureCallback onFailure;
+            if (popups) {
+                // The state outlives the session, and a report may come back after it is gone.
+                StateManager* state = &state_;
+                onFailure = [state](const QString& message) {
+                    state->setPopupMessage(PopupMessage::error(message));
+                    state->setShowMessagePopup(true);
+                };
+            }
+            state_.history().push(result, onFailure);
+            // Recorded even when the history failed: the image on screen is marked either way.
+            recordStep(*marked);
+            show(result);
+            finish();
+        });
 }
 
-void MarkupSession::focusSelectedRect() {
-    if (!selectedRect_) return finish();
-    const QRectF box = selectedRect_->rect;
-    if (contains(focusedRects_, box) || isEdited(box)) return finish();
+void MarkupSession::focusBoxes(const std::vector<QRectF>& boxes) {
+    std::vector<QRectF> fresh;
+    for (const QRectF& box : boxes)
+        if (!contains(focusedRects_, box) && !isEdited(box) && !contains(fresh, box)) fresh.push_back(box);
+    if (fresh.empty()) return finish();
     const QImage base = focusBaseImage_.isNull() ? shownImage_ : focusBaseImage_;
     if (base.isNull()) return finish();
 
     std::vector<QRectF> holes = focusedRects_;
-    holes.push_back(box);
+    holes.insert(holes.end(), fresh.begin(), fresh.end());
     execute([base, holes] { return FocusMarkup::renderFocus(base, holes); },
-            [this, base, holes, box](const QImage& result) {
+            [this, base, holes, fresh](const QImage& result) {
                 if (result.isNull()) return finish();
                 focusBaseImage_ = base;
                 focusedRects_ = holes;
-                editedRects_.push_back(box);
+                recordStep(fresh);
                 state_.history().push(result);
                 show(result);
                 state_.setCurrentImage(result);
                 finish();
             });
+}
+
+void MarkupSession::recordStep(const std::vector<QRectF>& boxes) {
+    editedRects_.insert(editedRects_.end(), boxes.begin(), boxes.end());
+    stepSizes_.push_back(boxes.size());
+}
+
+void MarkupSession::undoStep() {
+    std::size_t n = 1;
+    if (!stepSizes_.empty()) {
+        n = stepSizes_.back();
+        stepSizes_.pop_back();
+    }
+    editedRects_.resize(editedRects_.size() - std::min(n, editedRects_.size()));
+    if (focusedRects_.empty()) return;
+    focusedRects_.resize(focusedRects_.size() - std::min(n, focusedRects_.size()));
+    if (focusedRects_.empty()) focusBaseImage_ = QImage();
+}
+
+void MarkupSession::clearMarks() {
+    editedRects_.clear();
+    focusedRects_.clear();
+    stepSizes_.clear();
+    focusBaseImage_ = QImage();
 }
 
 void MarkupSession::showPopup(const PopupMessage& message) {

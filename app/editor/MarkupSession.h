@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DetectedRect.h"
+#include "Options.h"
 #include "PopupMessage.h"
 
 #include <QImage>
@@ -73,6 +74,14 @@ public:
 
     // Runs the markup chosen in StateManager::annotateOption() on the selected box.
     void applyCurrentMarkup();
+    // Runs that markup on every box at once (a search): one drawing, one history entry, one undo step.
+    // Boxes already marked are skipped; when none is left, redact warns as for a single box.
+    void applyCurrentMarkupTo(const std::vector<QRectF>& boxes);
+
+    // Takes back the boxes of the newest step (one undo); the focus sequence loses them too.
+    void undoStep();
+    // Forgets every mark and the focus sequence (a new picture, an erase, the history back at its floor).
+    void clearMarks();
 
     void redactSelectedRect();
     void highlightSelectedRect();
@@ -87,7 +96,12 @@ private:
     using Draw = std::function<QImage(const QImage& shown, const QRectF& box)>;
     enum class Reporting { silent, popups };
 
-    void runFrame(Reporting reporting, Draw draw);
+    std::vector<QRectF> selectedBoxes() const;
+    void markBoxes(MarkupOption option, const std::vector<QRectF>& boxes);
+    Draw drawFor(MarkupOption option) const;
+    void runFrame(Reporting reporting, Draw draw, const std::vector<QRectF>& boxes);
+    void focusBoxes(const std::vector<QRectF>& boxes);
+    void recordStep(const std::vector<QRectF>& boxes);
     void execute(DrawJob job, std::function<void(const QImage&)> then);
     void finish();
     void showPopup(const PopupMessage& message);
@@ -102,6 +116,7 @@ private:
     std::optional<DetectedRect> selectedRect_;
     std::vector<QRectF> editedRects_;
     std::vector<QRectF> focusedRects_;
+    std::vector<std::size_t> stepSizes_;  // boxes each history step marked, oldest first
     QImage focusBaseImage_;
     double pointSize_ = defaultPointSize;
 };

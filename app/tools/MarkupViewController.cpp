@@ -3,6 +3,7 @@
 #include "platform/WorkerPools.h"
 #include "editor/Haptics.h"
 #include "editor/TextDetection.h"
+#include "editor/TextSearch.h"
 #include "editor/ToolCommands.h"
 
 #include "platform/Scheduler.h"
@@ -75,9 +76,7 @@ void MarkupViewController::setMarkupImage(const QImage& image) {
     jobs_.clear();
     busy_ = false;
     takeImage(image);
-    session_.editedRects().clear();
-    session_.focusedRects().clear();
-    session_.setFocusBaseImage(QImage());
+    session_.clearMarks();
     session_.setSelectedRect(std::nullopt);
     history().setOriginal(image);
 }
@@ -171,23 +170,13 @@ void MarkupViewController::undoNow() {
         if (before == 1 && !originalImage().isNull()) {
             clearMarks();  // the history started again at the original
         } else {
-            auto& edited = session_.editedRects();
-            if (!edited.empty()) edited.pop_back();
-            auto& focused = session_.focusedRects();
-            if (!focused.empty()) {
-                focused.pop_back();
-                if (focused.empty()) session_.setFocusBaseImage(QImage());
-            }
+            session_.undoStep();
         }
     }
     state_.setCurrentImage(shownImage());
 }
 
-void MarkupViewController::clearMarks() {
-    session_.editedRects().clear();
-    session_.focusedRects().clear();
-    session_.setFocusBaseImage(QImage());
-}
+void MarkupViewController::clearMarks() { session_.clearMarks(); }
 
 void MarkupViewController::resetHistoryToOriginal() {
     history().setOriginal(originalImage());
@@ -227,6 +216,7 @@ void MarkupViewController::takeOverlayBoxes(DetectStrategy strategy) {
     if (!drawn) return;
     detectedRects_ = drawn->detection.rects;
     pointSize_ = drawn->detection.pointSize;
+    cutStrategy_ = strategy;
     session_.setPointSize(pointSize_);
 }
 
@@ -241,19 +231,23 @@ void MarkupViewController::markupByText(const platform::Notification& notificati
     if (state_.categoryOption() != CategoryOption::annotate) return;
     const QVariant value = notification.userInfo.value(ToolNotification::searchTextKey);
     if (value.typeId() != QMetaType::QString) return;
-    const QString needle = value.toString().toLower();
-    // The boxes as they stand now; each match is marked in its turn, after whatever was queued before.
-    for (const DetectedRect& box : detectedRects_) {
-        if (box.word.toLower() != needle) continue;
-        enqueue([this, box] {
-            select(box);
-            Haptics::shared().impact(platform::ImpactStyle::Soft);
-            session_.applyCurrentMarkup();
+    const QString text = value.toString();
+    // The boxes as they stand now, marked together after whatever was queued before: one step.
+    std::vector<QRectF> matches;
+    for (const DetectedRect& box : detectedRects_)
+        if (TextSearch::matches(box.word, text, cutStrategy_)) matches.push_back(box.rect);
+    if (matches.empty()) {
+        enqueue([this, text] {
+            state_.setPopupMessage(PopupMessage::warning(noMatchText.arg(TextSearch::core(text))));
+            state_.setShowMessagePopup(true);
+            jobDone();
         });
+        return;
     }
-    enqueue([this] {
+    enqueue([this, matches] {
         select(std::nullopt);
-        jobDone();
+        for (std::size_t i = 0; i < matches.size(); ++i) Haptics::shared().impact(platform::ImpactStyle::Soft);
+        session_.applyCurrentMarkupTo(matches);  // calls jobDone() when it has finished
     });
 }
 

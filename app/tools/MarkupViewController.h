@@ -20,6 +20,8 @@ namespace lumaveil {
 class MarkupViewController : public TextImageController {
     Q_OBJECT
 public:
+    static inline const QString noMatchText = QStringLiteral("No text matches \"%1\".");
+
     explicit MarkupViewController(platform::TextRecognizer& recognizer, StateManager& state = StateManager::shared(),
                                   QWidget* parent = nullptr);
 

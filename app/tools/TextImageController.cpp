@@ -124,6 +124,7 @@ void TextImageController::cutBoxes(DetectStrategy strategy) {
     if (!detection) return;
     detectedRects_ = detection->rects;
     pointSize_ = detection->pointSize;
+    cutStrategy_ = strategy;
 }
 
 std::optional<DetectedRect> TextImageController::hitTest(QPointF point) {

@@ -98,6 +98,7 @@ protected:
     std::optional<DetectedRect> selectedRect_;
     std::optional<QPointF> selectedPoint_;
     double pointSize_ = defaultPointSize;
+    DetectStrategy cutStrategy_ = DetectStrategy::perWord;  // how detectedRects_ were cut
     QImage shown_;
 
 private:
