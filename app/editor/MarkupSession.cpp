@@ -4,9 +4,11 @@
 #include "FocusMarkup.h"
 #include "MarkupPreferences.h"
 #include "ShapeMarkups.h"
-#include "StateManager.h"
+#include "EditorDocument.h"
 
 #include "platform/UserDefaults.h"
+
+#include <QPointer>
 
 #include <algorithm>
 #include <memory>
@@ -26,51 +28,44 @@ bool contains(const std::vector<QRectF>& rects, const QRectF& box) {
 
 }  // namespace
 
-MarkupSession::MarkupSession(StateManager& state) : state_(state) {}
+MarkupSession::MarkupSession(EditorDocument& document) : document_(document) {}
 
-void MarkupSession::applyCurrentMarkup() { markBoxes(state_.annotateOption(), selectedBoxes()); }
+const QImage& MarkupSession::shownImage() const { return document_.shownImage(); }
+const std::optional<DetectedRect>& MarkupSession::selectedRect() const { return document_.selectedRect(); }
+const std::vector<QRectF>& MarkupSession::editedRects() const { return document_.editedRects(); }
+const std::vector<QRectF>& MarkupSession::focusedRects() const { return document_.focusedRects(); }
+const QImage& MarkupSession::focusBaseImage() const { return document_.focusBaseImage(); }
+double MarkupSession::pointSize() const { return document_.pointSize(); }
 
-void MarkupSession::applyCurrentMarkupTo(const std::vector<QRectF>& boxes) { markBoxes(state_.annotateOption(), boxes); }
-
-void MarkupSession::redactSelectedRect() { markBoxes(MarkupOption::redact, selectedBoxes()); }
-void MarkupSession::highlightSelectedRect() { markBoxes(MarkupOption::highlight, selectedBoxes()); }
-void MarkupSession::strikeSelectedRect() { markBoxes(MarkupOption::strikethrough, selectedBoxes()); }
-void MarkupSession::underlineSelectedRect() { markBoxes(MarkupOption::underline, selectedBoxes()); }
-void MarkupSession::blurSelectedRect() { markBoxes(MarkupOption::blur, selectedBoxes()); }
-void MarkupSession::pixelateSelectedRect() { markBoxes(MarkupOption::pixelate, selectedBoxes()); }
-void MarkupSession::invertSelectedRect() { markBoxes(MarkupOption::invert, selectedBoxes()); }
-void MarkupSession::focusSelectedRect() { markBoxes(MarkupOption::focus, selectedBoxes()); }
-
-std::vector<QRectF> MarkupSession::selectedBoxes() const {
-    if (!selectedRect_) return {};
-    return {selectedRect_->rect};
-}
-
-void MarkupSession::markBoxes(MarkupOption option, const std::vector<QRectF>& boxes) {
-    if (option == MarkupOption::focus) return focusBoxes(boxes);
+void MarkupSession::mark(const std::vector<QRectF>& boxes, MarkupOption option, Done done) {
+    if (option == MarkupOption::focus) return focusBoxes(boxes, std::move(done));
     // Only redact tells the user why it stopped.
-    runFrame(option == MarkupOption::redact ? Reporting::popups : Reporting::silent, drawFor(option), boxes);
+    runFrame(option == MarkupOption::redact ? Reporting::popups : Reporting::silent, drawFor(option), boxes,
+             std::move(done));
 }
+
+QColor MarkupSession::colourFor(MarkupOption option) const { return colours_ ? colours_(option) : QColor(Qt::black); }
 
 // The drawing with the colours and preferences of this moment, for the worker to run on its own copies.
 MarkupSession::Draw MarkupSession::drawFor(MarkupOption option) const {
     const MarkupPreferences prefs = currentPreferences();
-    const double p = pointSize_;
+    const double p = document_.pointSize();
+    const QColor colour = colourFor(option);
     switch (option) {
         case MarkupOption::redact:
-            return [prefs, colour = state_.redactColor()](const QImage& shown, const QRectF& box) {
+            return [prefs, colour](const QImage& shown, const QRectF& box) {
                 return ShapeMarkups::redact(shown, box, prefs, colour);
             };
         case MarkupOption::highlight:
-            return [prefs, colour = state_.highlightColor()](const QImage& shown, const QRectF& box) {
+            return [prefs, colour](const QImage& shown, const QRectF& box) {
                 return ShapeMarkups::highlight(shown, box, prefs, colour);
             };
         case MarkupOption::strikethrough:
-            return [prefs, p, colour = state_.strikeColor()](const QImage& shown, const QRectF& box) {
+            return [prefs, p, colour](const QImage& shown, const QRectF& box) {
                 return ShapeMarkups::strike(shown, box, p, prefs, colour);
             };
         case MarkupOption::underline:
-            return [prefs, p, colour = state_.underlineColor()](const QImage& shown, const QRectF& box) {
+            return [prefs, p, colour](const QImage& shown, const QRectF& box) {
                 return ShapeMarkups::underline(shown, box, p, prefs, colour);
             };
         case MarkupOption::blur:
@@ -91,25 +86,25 @@ void MarkupSession::execute(DrawJob job, std::function<void(const QImage&)> then
     else then(job());
 }
 
-void MarkupSession::finish() {
-    if (finished_) finished_();
-}
-
-void MarkupSession::runFrame(Reporting reporting, Draw draw, const std::vector<QRectF>& boxes) {
+void MarkupSession::runFrame(Reporting reporting, Draw draw, const std::vector<QRectF>& boxes, Done done) {
+    auto finish = [done] {
+        if (done) done();
+    };
     // Any markup but focus ends a focus sequence, even one that stops below.
-    focusedRects_.clear();
-    focusBaseImage_ = QImage();
+    document_.focusedRects_.clear();
+    document_.focusBaseImage_ = QImage();
 
     const bool popups = reporting == Reporting::popups;
-    if (shownImage_.isNull() || boxes.empty()) {
-        if (popups) showPopup(PopupMessage::error(wrongImageText));
+    const QImage shown = document_.shownImage();
+    if (shown.isNull() || boxes.empty()) {
+        if (popups) document_.postMessage(PopupMessage::error(wrongImageText));
         return finish();
     }
     std::vector<QRectF> fresh;
     for (const QRectF& box : boxes)
         if (!isEdited(box) && !contains(fresh, box)) fresh.push_back(box);
     if (fresh.empty()) {
-        if (popups) showPopup(PopupMessage::warning(alreadyEditedText));
+        if (popups) document_.postMessage(PopupMessage::warning(alreadyEditedText));
         return finish();
     }
 
@@ -117,7 +112,7 @@ void MarkupSession::runFrame(Reporting reporting, Draw draw, const std::vector<Q
     // comes back on the main thread after the job, so the note is complete when it is read.
     auto marked = std::make_shared<std::vector<QRectF>>();
     execute(
-        [draw = std::move(draw), shown = shownImage_, fresh, marked] {
+        [draw = std::move(draw), shown, fresh, marked] {
             QImage image = shown;
             for (const QRectF& box : fresh) {
                 QImage next = draw(image, box);
@@ -127,83 +122,78 @@ void MarkupSession::runFrame(Reporting reporting, Draw draw, const std::vector<Q
             }
             return marked->empty() ? QImage() : image;
         },
-        [this, marked, popups](const QImage& result) {
+        [this, marked, popups, finish](const QImage& result) {
             if (result.isNull()) return finish();
             UndoHistory::FailureCallback onFailure;
             if (popups) {
-                // The state outlives the session, and a report may come back after it is gone.
-                StateManager* state = &state_;
-                onFailure = [state](const QString& message) {
-                    state->setPopupMessage(PopupMessage::error(message));
-                    state->setShowMessagePopup(true);
+                // A report may come back after the document is gone.
+                QPointer<EditorDocument> document(&document_);
+                onFailure = [document](const QString& message) {
+                    if (document) document->postMessage(PopupMessage::error(message));
                 };
             }
-            state_.history().push(result, onFailure);
+            document_.history().push(result, onFailure);
             // Recorded even when the history failed: the image on screen is marked either way.
             recordStep(*marked);
-            show(result);
+            document_.show(result);
             finish();
         });
 }
 
-void MarkupSession::focusBoxes(const std::vector<QRectF>& boxes) {
+void MarkupSession::focusBoxes(const std::vector<QRectF>& boxes, Done done) {
+    auto finish = [done] {
+        if (done) done();
+    };
     std::vector<QRectF> fresh;
     for (const QRectF& box : boxes)
-        if (!contains(focusedRects_, box) && !isEdited(box) && !contains(fresh, box)) fresh.push_back(box);
+        if (!contains(document_.focusedRects_, box) && !isEdited(box) && !contains(fresh, box)) fresh.push_back(box);
     if (fresh.empty()) return finish();
-    const QImage base = focusBaseImage_.isNull() ? shownImage_ : focusBaseImage_;
+    const QImage base = document_.focusBaseImage_.isNull() ? document_.shownImage() : document_.focusBaseImage_;
     if (base.isNull()) return finish();
 
-    std::vector<QRectF> holes = focusedRects_;
+    std::vector<QRectF> holes = document_.focusedRects_;
     holes.insert(holes.end(), fresh.begin(), fresh.end());
     execute([base, holes] { return FocusMarkup::renderFocus(base, holes); },
-            [this, base, holes, fresh](const QImage& result) {
+            [this, base, holes, fresh, finish](const QImage& result) {
                 if (result.isNull()) return finish();
-                focusBaseImage_ = base;
-                focusedRects_ = holes;
+                document_.focusBaseImage_ = base;
+                document_.focusedRects_ = holes;
                 recordStep(fresh);
-                state_.history().push(result);
-                show(result);
-                state_.setCurrentImage(result);
+                document_.history().push(result);
+                document_.show(result);
+                document_.setCurrentImage(result);
                 finish();
             });
 }
 
 void MarkupSession::recordStep(const std::vector<QRectF>& boxes) {
-    editedRects_.insert(editedRects_.end(), boxes.begin(), boxes.end());
-    stepSizes_.push_back(boxes.size());
+    auto& edited = document_.editedRects_;
+    edited.insert(edited.end(), boxes.begin(), boxes.end());
+    document_.stepSizes_.push_back(boxes.size());
 }
 
 void MarkupSession::undoStep() {
+    auto& steps = document_.stepSizes_;
     std::size_t n = 1;
-    if (!stepSizes_.empty()) {
-        n = stepSizes_.back();
-        stepSizes_.pop_back();
+    if (!steps.empty()) {
+        n = steps.back();
+        steps.pop_back();
     }
-    editedRects_.resize(editedRects_.size() - std::min(n, editedRects_.size()));
-    if (focusedRects_.empty()) return;
-    focusedRects_.resize(focusedRects_.size() - std::min(n, focusedRects_.size()));
-    if (focusedRects_.empty()) focusBaseImage_ = QImage();
+    auto& edited = document_.editedRects_;
+    edited.resize(edited.size() - std::min(n, edited.size()));
+    auto& focused = document_.focusedRects_;
+    if (focused.empty()) return;
+    focused.resize(focused.size() - std::min(n, focused.size()));
+    if (focused.empty()) document_.focusBaseImage_ = QImage();
 }
 
 void MarkupSession::clearMarks() {
-    editedRects_.clear();
-    focusedRects_.clear();
-    stepSizes_.clear();
-    focusBaseImage_ = QImage();
+    document_.editedRects_.clear();
+    document_.focusedRects_.clear();
+    document_.stepSizes_.clear();
+    document_.focusBaseImage_ = QImage();
 }
 
-void MarkupSession::showPopup(const PopupMessage& message) {
-    // The message first, so the popup never shows the previous text.
-    state_.setPopupMessage(message);
-    state_.setShowMessagePopup(true);
-}
-
-void MarkupSession::show(const QImage& image) {
-    shownImage_ = image;
-    if (show_) show_(image);
-}
-
-bool MarkupSession::isEdited(const QRectF& box) const { return contains(editedRects_, box); }
+bool MarkupSession::isEdited(const QRectF& box) const { return contains(document_.editedRects_, box); }
 
 }  // namespace lumaveil
