@@ -3,7 +3,9 @@
 namespace lumaveil {
 
 namespace {
-bool isAround(QChar c) { return c.isPunct() || c.isSymbol() || c.isSpace(); }
+bool isAround(QChar c) {
+    return c.isPunct() || c.isSymbol() || c.isSpace();
+}
 }  // namespace
 
 QString TextSearch::core(const QString& text) {

@@ -8,7 +8,10 @@
 namespace lumaveil {
 
 TextRecognition::TextRecognition(platform::TextRecognizer& recognizer, StateManager& state, QObject* parent)
-    : QObject(parent), recognizer_(recognizer), state_(state), interaction_(new platform::ImageAnalysisInteraction(this)) {}
+    : QObject(parent),
+      recognizer_(recognizer),
+      state_(state),
+      interaction_(new platform::ImageAnalysisInteraction(this)) {}
 
 void TextRecognition::recognize(Recognised recognised) {
     const QImage image = document().shownImage();
@@ -16,19 +19,19 @@ void TextRecognition::recognize(Recognised recognised) {
     const QStringList codes = recognitionCodes(state_.detectLanguages());
     const DetectStrategy strategy = state_.detectStrategy();
     const quint64 ticket = ++ticket_;
-    recognizer_.recognizeAsync(image, codes, this,
-                               [this, strategy, image, ticket, recognised](platform::TextRecognizer::Result result) {
-                                   if (ticket != ticket_) return;  // another image came since
-                                   if (!result.ok()) {
-                                       platform::consoleLine(QStringLiteral("DEBUG: text recognition failed: ") +
-                                                             result.error);
-                                       return;
-                                   }
-                                   recognized_ = true;
-                                   interaction_->setAnalysis(platform::ImageAnalyzer::analysis(result.observations));
-                                   document().applyRecognition(result.observations, strategy);
-                                   if (recognised) recognised(image);
-                               });
+    recognizer_.recognizeAsync(
+        image, codes, this,
+        [this, strategy, image, ticket, recognised](platform::TextRecognizer::Result result) {
+            if (ticket != ticket_) return;  // another image came since
+            if (!result.ok()) {
+                platform::consoleLine(QStringLiteral("DEBUG: text recognition failed: ") + result.error);
+                return;
+            }
+            recognized_ = true;
+            interaction_->setAnalysis(platform::ImageAnalyzer::analysis(result.observations));
+            document().applyRecognition(result.observations, strategy);
+            if (recognised) recognised(image);
+        });
 }
 
 void TextRecognition::forget() {
@@ -43,7 +46,8 @@ std::optional<DetectedRect> TextRecognition::hitTest(QPointF point, QSizeF viewS
     if (image.isNull() || viewSize.width() <= 0 || viewSize.height() <= 0) return std::nullopt;
     selectedPoint_ = point;
     const double p = document().pointSize();
-    const QPointF inImage(point.x() * image.width() / viewSize.width(), point.y() * image.height() / viewSize.height());
+    const QPointF inImage(point.x() * image.width() / viewSize.width(),
+                          point.y() * image.height() / viewSize.height());
     const QRectF square(inImage.x() - p * 0.5, inImage.y() - p * 0.5, p, p);
     for (const DetectedRect& box : document().detectedRects()) {
         if (box.rect.intersects(square)) {

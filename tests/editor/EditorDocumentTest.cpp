@@ -22,8 +22,9 @@ QImage page() {
 // "tomatoes; and" over the top half, "milk" below; normalised boxes, origin bottom left.
 std::vector<platform::TextObservation> observations() {
     return {
-        testsupport::fakeLine("tomatoes; and", QRectF(0.1, 0.7, 0.6, 0.1),
-                              {{{0, 9}, QRectF(0.1, 0.7, 0.3, 0.1)}, {{10, 13}, QRectF(0.45, 0.7, 0.25, 0.1)}}),
+        testsupport::fakeLine(
+            "tomatoes; and", QRectF(0.1, 0.7, 0.6, 0.1),
+            {{{0, 9}, QRectF(0.1, 0.7, 0.3, 0.1)}, {{10, 13}, QRectF(0.45, 0.7, 0.25, 0.1)}}),
         testsupport::fakeLine("milk", QRectF(0.1, 0.3, 0.2, 0.1), {{{0, 4}, QRectF(0.1, 0.3, 0.2, 0.1)}}),
     };
 }

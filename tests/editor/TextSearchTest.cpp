@@ -34,7 +34,8 @@ class TextSearchTable : public ::testing::TestWithParam<SearchCase> {};
 
 TEST_P(TextSearchTable, MatchesIgnoringCaseAndPunctuationAround) {
     const SearchCase& c = GetParam();
-    EXPECT_EQ(TextSearch::matches(QString::fromUtf8(c.box), QString::fromUtf8(c.search), c.strategy), c.matches)
+    EXPECT_EQ(TextSearch::matches(QString::fromUtf8(c.box), QString::fromUtf8(c.search), c.strategy),
+              c.matches)
         << c.box << " / " << c.search;
 }
 
