@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     QElapsedTimer phase;
     meter.start();
     phase.start();
-    controller.viewDidLoad();
+    controller.loadViewIfNeeded();
     waitUntil([&] { return controller.isRecognized(); }, 120000);
     const double recognitionMs = phase.elapsed();
     const double recognitionStall = meter.worstMs();

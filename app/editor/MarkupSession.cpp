@@ -4,11 +4,14 @@
 #include "FocusMarkup.h"
 #include "MarkupPreferences.h"
 #include "ShapeMarkups.h"
-#include "StateManager.h"
+#include "EditorDocument.h"
 
 #include "platform/UserDefaults.h"
 
+#include <QPointer>
+
 #include <algorithm>
+#include <memory>
 
 namespace lumaveil {
 
@@ -25,61 +28,57 @@ bool contains(const std::vector<QRectF>& rects, const QRectF& box) {
 
 }  // namespace
 
-MarkupSession::MarkupSession(StateManager& state) : state_(state) {}
+MarkupSession::MarkupSession(EditorDocument& document) : document_(document) {}
 
-void MarkupSession::applyCurrentMarkup() {
-    switch (state_.annotateOption()) {
-        case MarkupOption::redact: return redactSelectedRect();
-        case MarkupOption::highlight: return highlightSelectedRect();
-        case MarkupOption::strikethrough: return strikeSelectedRect();
-        case MarkupOption::underline: return underlineSelectedRect();
-        case MarkupOption::blur: return blurSelectedRect();
-        case MarkupOption::pixelate: return pixelateSelectedRect();
-        case MarkupOption::invert: return invertSelectedRect();
-        case MarkupOption::focus: return focusSelectedRect();
+const QImage& MarkupSession::shownImage() const { return document_.shownImage(); }
+const std::optional<DetectedRect>& MarkupSession::selectedRect() const { return document_.selectedRect(); }
+const std::vector<QRectF>& MarkupSession::editedRects() const { return document_.editedRects(); }
+const std::vector<QRectF>& MarkupSession::focusedRects() const { return document_.focusedRects(); }
+const QImage& MarkupSession::focusBaseImage() const { return document_.focusBaseImage(); }
+double MarkupSession::pointSize() const { return document_.pointSize(); }
+
+void MarkupSession::mark(const std::vector<QRectF>& boxes, MarkupOption option, Done done) {
+    if (option == MarkupOption::focus) return focusBoxes(boxes, std::move(done));
+    // Only redact tells the user why it stopped.
+    runFrame(option == MarkupOption::redact ? Reporting::popups : Reporting::silent, drawFor(option), boxes,
+             std::move(done));
+}
+
+QColor MarkupSession::colourFor(MarkupOption option) const { return colours_ ? colours_(option) : QColor(Qt::black); }
+
+// The drawing with the colours and preferences of this moment, for the worker to run on its own copies.
+MarkupSession::Draw MarkupSession::drawFor(MarkupOption option) const {
+    const MarkupPreferences prefs = currentPreferences();
+    const double p = document_.pointSize();
+    const QColor colour = colourFor(option);
+    switch (option) {
+        case MarkupOption::redact:
+            return [prefs, colour](const QImage& shown, const QRectF& box) {
+                return ShapeMarkups::redact(shown, box, prefs, colour);
+            };
+        case MarkupOption::highlight:
+            return [prefs, colour](const QImage& shown, const QRectF& box) {
+                return ShapeMarkups::highlight(shown, box, prefs, colour);
+            };
+        case MarkupOption::strikethrough:
+            return [prefs, p, colour](const QImage& shown, const QRectF& box) {
+                return ShapeMarkups::strike(shown, box, p, prefs, colour);
+            };
+        case MarkupOption::underline:
+            return [prefs, p, colour](const QImage& shown, const QRectF& box) {
+                return ShapeMarkups::underline(shown, box, p, prefs, colour);
+            };
+        case MarkupOption::blur:
+            return [radius = prefs.blurRadius](const QImage& shown, const QRectF& box) {
+                return FilterMarkups::blur(shown, box, radius);
+            };
+        case MarkupOption::pixelate:
+            return [](const QImage& shown, const QRectF& box) { return FilterMarkups::pixelate(shown, box); };
+        case MarkupOption::invert:
+        case MarkupOption::focus:
+            break;
     }
-}
-
-void MarkupSession::redactSelectedRect() {
-    const QColor colour = state_.redactColor();
-    runFrame(Reporting::popups, [colour, prefs = currentPreferences()](const QImage& shown, const QRectF& box) {
-        return ShapeMarkups::redact(shown, box, prefs, colour);
-    });
-}
-
-void MarkupSession::highlightSelectedRect() {
-    const QColor colour = state_.highlightColor();
-    runFrame(Reporting::silent, [colour, prefs = currentPreferences()](const QImage& shown, const QRectF& box) {
-        return ShapeMarkups::highlight(shown, box, prefs, colour);
-    });
-}
-
-void MarkupSession::strikeSelectedRect() {
-    const QColor colour = state_.strikeColor();
-    runFrame(Reporting::silent, [colour, p = pointSize_, prefs = currentPreferences()](const QImage& shown, const QRectF& box) {
-        return ShapeMarkups::strike(shown, box, p, prefs, colour);
-    });
-}
-
-void MarkupSession::underlineSelectedRect() {
-    const QColor colour = state_.underlineColor();
-    runFrame(Reporting::silent, [colour, p = pointSize_, prefs = currentPreferences()](const QImage& shown, const QRectF& box) {
-        return ShapeMarkups::underline(shown, box, p, prefs, colour);
-    });
-}
-
-void MarkupSession::blurSelectedRect() {
-    runFrame(Reporting::silent, [radius = currentPreferences().blurRadius](const QImage& shown, const QRectF& box) {
-        return FilterMarkups::blur(shown, box, radius);
-    });
-}
-
-void MarkupSession::pixelateSelectedRect() {
-    runFrame(Reporting::silent, [](const QImage& shown, const QRectF& box) { return FilterMarkups::pixelate(shown, box); });
-}
-
-void MarkupSession::invertSelectedRect() {
-    runFrame(Reporting::silent, [](const QImage& shown, const QRectF& box) { return FilterMarkups::invert(shown, box); });
+    return [](const QImage& shown, const QRectF& box) { return FilterMarkups::invert(shown, box); };
 }
 
 void MarkupSession::execute(DrawJob job, std::function<void(const QImage&)> then) {
@@ -87,79 +86,114 @@ void MarkupSession::execute(DrawJob job, std::function<void(const QImage&)> then
     else then(job());
 }
 
-void MarkupSession::finish() {
-    if (finished_) finished_();
-}
-
-void MarkupSession::runFrame(Reporting reporting, Draw draw) {
+void MarkupSession::runFrame(Reporting reporting, Draw draw, const std::vector<QRectF>& boxes, Done done) {
+    auto finish = [done] {
+        if (done) done();
+    };
     // Any markup but focus ends a focus sequence, even one that stops below.
-    focusedRects_.clear();
-    focusBaseImage_ = QImage();
+    document_.focusedRects_.clear();
+    document_.focusBaseImage_ = QImage();
 
     const bool popups = reporting == Reporting::popups;
-    if (shownImage_.isNull() || !selectedRect_) {
-        if (popups) showPopup(PopupMessage::error(wrongImageText));
+    const QImage shown = document_.shownImage();
+    if (shown.isNull() || boxes.empty()) {
+        if (popups) document_.postMessage(PopupMessage::error(wrongImageText));
         return finish();
     }
-    const QRectF box = selectedRect_->rect;
-    if (isEdited(box)) {
-        if (popups) showPopup(PopupMessage::warning(alreadyEditedText));
+    std::vector<QRectF> fresh;
+    for (const QRectF& box : boxes)
+        if (!isEdited(box) && !contains(fresh, box)) fresh.push_back(box);
+    if (fresh.empty()) {
+        if (popups) document_.postMessage(PopupMessage::warning(alreadyEditedText));
         return finish();
     }
 
-    execute([draw = std::move(draw), shown = shownImage_, box] { return draw(shown, box); },
-            [this, box, popups](const QImage& result) {
-                if (result.isNull()) return finish();
-                UndoHistory::FailureCallback onFailure;
-                if (popups) {
-                    // The state outlives the session, and a report may come back after it is gone.
-                    StateManager* state = &state_;
-                    onFailure = [state](const QString& message) {
-                        state->setPopupMessage(PopupMessage::error(message));
-                        state->setShowMessagePopup(true);
-                    };
-                }
-                state_.history().push(result, onFailure);
-                // Recorded even when the history failed: the image on screen is marked either way.
-                editedRects_.push_back(box);
-                show(result);
-                finish();
-            });
+    // The worker notes which boxes it could mark (a box outside the image draws nothing); the result
+    // comes back on the main thread after the job, so the note is complete when it is read.
+    auto marked = std::make_shared<std::vector<QRectF>>();
+    execute(
+        [draw = std::move(draw), shown, fresh, marked] {
+            QImage image = shown;
+            for (const QRectF& box : fresh) {
+                QImage next = draw(image, box);
+                if (next.isNull()) continue;
+                image = std::move(next);
+                marked->push_back(box);
+            }
+            return marked->empty() ? QImage() : image;
+        },
+        [this, marked, popups, finish](const QImage& result) {
+            if (result.isNull()) return finish();
+            UndoHistory::FailureCallback onFailure;
+            if (popups) {
+                // A report may come back after the document is gone.
+                QPointer<EditorDocument> document(&document_);
+                onFailure = [document](const QString& message) {
+                    if (document) document->postMessage(PopupMessage::error(message));
+                };
+            }
+            document_.history().push(result, onFailure);
+            // Recorded even when the history failed: the image on screen is marked either way.
+            recordStep(*marked);
+            document_.show(result);
+            finish();
+        });
 }
 
-void MarkupSession::focusSelectedRect() {
-    if (!selectedRect_) return finish();
-    const QRectF box = selectedRect_->rect;
-    if (contains(focusedRects_, box) || isEdited(box)) return finish();
-    const QImage base = focusBaseImage_.isNull() ? shownImage_ : focusBaseImage_;
+void MarkupSession::focusBoxes(const std::vector<QRectF>& boxes, Done done) {
+    auto finish = [done] {
+        if (done) done();
+    };
+    std::vector<QRectF> fresh;
+    for (const QRectF& box : boxes)
+        if (!contains(document_.focusedRects_, box) && !isEdited(box) && !contains(fresh, box)) fresh.push_back(box);
+    if (fresh.empty()) return finish();
+    const QImage base = document_.focusBaseImage_.isNull() ? document_.shownImage() : document_.focusBaseImage_;
     if (base.isNull()) return finish();
 
-    std::vector<QRectF> holes = focusedRects_;
-    holes.push_back(box);
+    std::vector<QRectF> holes = document_.focusedRects_;
+    holes.insert(holes.end(), fresh.begin(), fresh.end());
     execute([base, holes] { return FocusMarkup::renderFocus(base, holes); },
-            [this, base, holes, box](const QImage& result) {
+            [this, base, holes, fresh, finish](const QImage& result) {
                 if (result.isNull()) return finish();
-                focusBaseImage_ = base;
-                focusedRects_ = holes;
-                editedRects_.push_back(box);
-                state_.history().push(result);
-                show(result);
-                state_.setCurrentImage(result);
+                document_.focusBaseImage_ = base;
+                document_.focusedRects_ = holes;
+                recordStep(fresh);
+                document_.history().push(result);
+                document_.show(result);
+                document_.setCurrentImage(result);
                 finish();
             });
 }
 
-void MarkupSession::showPopup(const PopupMessage& message) {
-    // The message first, so the popup never shows the previous text.
-    state_.setPopupMessage(message);
-    state_.setShowMessagePopup(true);
+void MarkupSession::recordStep(const std::vector<QRectF>& boxes) {
+    auto& edited = document_.editedRects_;
+    edited.insert(edited.end(), boxes.begin(), boxes.end());
+    document_.stepSizes_.push_back(boxes.size());
 }
 
-void MarkupSession::show(const QImage& image) {
-    shownImage_ = image;
-    if (show_) show_(image);
+void MarkupSession::undoStep() {
+    auto& steps = document_.stepSizes_;
+    std::size_t n = 1;
+    if (!steps.empty()) {
+        n = steps.back();
+        steps.pop_back();
+    }
+    auto& edited = document_.editedRects_;
+    edited.resize(edited.size() - std::min(n, edited.size()));
+    auto& focused = document_.focusedRects_;
+    if (focused.empty()) return;
+    focused.resize(focused.size() - std::min(n, focused.size()));
+    if (focused.empty()) document_.focusBaseImage_ = QImage();
 }
 
-bool MarkupSession::isEdited(const QRectF& box) const { return contains(editedRects_, box); }
+void MarkupSession::clearMarks() {
+    document_.editedRects_.clear();
+    document_.focusedRects_.clear();
+    document_.stepSizes_.clear();
+    document_.focusBaseImage_ = QImage();
+}
+
+bool MarkupSession::isEdited(const QRectF& box) const { return contains(document_.editedRects_, box); }
 
 }  // namespace lumaveil

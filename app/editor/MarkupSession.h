@@ -1,109 +1,83 @@
 #pragma once
 
 #include "DetectedRect.h"
+#include "Options.h"
 #include "PopupMessage.h"
 
+#include <QColor>
 #include <QImage>
 #include <QRectF>
 
-#include <cmath>
 #include <functional>
 #include <optional>
 #include <vector>
 
 namespace lumaveil {
 
-class StateManager;
+class EditorDocument;
 
-// The markup tool's rendering state and the frame every markup runs in, apart from any widget: the markup
-// controller owns one, keeps `shownImage` in step with its image view, and is told through the show callback
-// whenever a markup produces a new image. Everything is in image pixels (scale 1): boxes, drawing, history.
+// The document's markup engine: the frame every markup runs in. It keeps nothing of its own but how it
+// draws (the colours and the render executor); the image, the boxes and the marks are the document's.
+// Everything is in image pixels (scale 1): boxes, drawing, history.
 //
-// A markup (other than focus) ends any focus sequence, stops on a missing image or box, refuses a box it
-// already marked, draws with the preferences read at that moment, appends the result to the undo history,
-// records the box and shows the result (the history publishes its own size). Only redact tells the user why it
-// stopped. Focus keeps its own base image so that focusing more boxes never darkens twice, and it also
-// publishes its result as the current image. Main thread only.
+// A markup (other than focus) ends any focus sequence, stops on a missing image or box, skips a box it
+// already marked, draws with the preferences read at that moment, appends the result to the undo history
+// as one step, records the boxes and shows the result (the history publishes its own size). Only redact
+// tells the user why it stopped. Focus keeps its own base image so that focusing more boxes never darkens
+// twice, and it also publishes its result as the current image. Main thread only.
 class MarkupSession {
 public:
-    using ShowImage = std::function<void(const QImage&)>;
+    using Done = std::function<void()>;
+    using ColourSource = std::function<QColor(MarkupOption)>;
     static constexpr double defaultPointSize = 40;
 
     static inline const QString wrongImageText = QStringLiteral("Something wrong with your image!");
     static inline const QString alreadyEditedText = QStringLiteral("You already edited this text!");
 
-    explicit MarkupSession(StateManager& state);
+    explicit MarkupSession(EditorDocument& document);
 
-    // Called with every image a markup produces; the controller puts it in its image view.
-    void setShowImage(ShowImage show) { show_ = std::move(show); }
+    // The colour each shape markup draws in (the state's colours); black when unset.
+    void setColours(ColourSource colours) { colours_ = std::move(colours); }
 
-    // Where a markup's drawing runs. The default draws at once on the calling thread; a controller can
-    // send it to a worker and hand the result back on the main thread (then() must run there). The
-    // drawing gets its own copies of everything it reads.
+    // Where a markup's drawing runs. The default draws at once on the calling thread; a tool can send it
+    // to a worker and hand the result back on the main thread (then() must run there, or not at all).
+    // The drawing gets its own copies of everything it reads.
     using DrawJob = std::function<QImage()>;
     using DrawExecutor = std::function<void(DrawJob job, std::function<void(const QImage&)> then)>;
     void setDrawExecutor(DrawExecutor executor) { executor_ = std::move(executor); }
 
-    // Called once when a markup has finished, whether it marked, stopped at a guard or failed.
-    void setFinished(std::function<void()> finished) { finished_ = std::move(finished); }
+    // Marks every box with the option as one step; boxes already marked are skipped, and when none is left
+    // redact warns. `done` runs once the markup has finished, whether it marked, stopped or failed.
+    void mark(const std::vector<QRectF>& boxes, MarkupOption option, Done done = {});
 
-    // The image on screen: the renderers' input. A null image means none.
-    const QImage& shownImage() const { return shownImage_; }
-    void setShownImage(const QImage& image) { shownImage_ = image; }
+    // Takes back the boxes of the newest step (one undo); the focus sequence loses them too.
+    void undoStep();
+    // Forgets every mark and the focus sequence (a new picture, an erase, the history back at its floor).
+    void clearMarks();
 
-    // The box the next markup works on; renderers never clear it.
-    const std::optional<DetectedRect>& selectedRect() const { return selectedRect_; }
-    void setSelectedRect(std::optional<DetectedRect> rect) { selectedRect_ = std::move(rect); }
-
-    // Boxes already marked (unscaled), in order; undo and erase edit this list.
-    std::vector<QRectF>& editedRects() { return editedRects_; }
-    const std::vector<QRectF>& editedRects() const { return editedRects_; }
-    // Boxes of the running focus sequence, and the image it dims.
-    std::vector<QRectF>& focusedRects() { return focusedRects_; }
-    const std::vector<QRectF>& focusedRects() const { return focusedRects_; }
-    const QImage& focusBaseImage() const { return focusBaseImage_; }
-    void setFocusBaseImage(const QImage& image) { focusBaseImage_ = image; }
-
-    // The typical text height; strike and underline scale with it. A value that is not a positive finite
-    // height is ignored, so the bars never lose their thickness.
-    double pointSize() const { return pointSize_; }
-    void setPointSize(double value) {
-        if (std::isfinite(value) && value > 0) pointSize_ = value;
-    }
-
-    // Runs the markup chosen in StateManager::annotateOption() on the selected box.
-    void applyCurrentMarkup();
-
-    void redactSelectedRect();
-    void highlightSelectedRect();
-    void strikeSelectedRect();
-    void underlineSelectedRect();
-    void blurSelectedRect();
-    void pixelateSelectedRect();
-    void invertSelectedRect();
-    void focusSelectedRect();
+    // The document's values, for reading.
+    const QImage& shownImage() const;
+    const std::optional<DetectedRect>& selectedRect() const;
+    const std::vector<QRectF>& editedRects() const;
+    const std::vector<QRectF>& focusedRects() const;
+    const QImage& focusBaseImage() const;
+    double pointSize() const;
 
 private:
     using Draw = std::function<QImage(const QImage& shown, const QRectF& box)>;
     enum class Reporting { silent, popups };
 
-    void runFrame(Reporting reporting, Draw draw);
+    Draw drawFor(MarkupOption option) const;
+    QColor colourFor(MarkupOption option) const;
+    void runFrame(Reporting reporting, Draw draw, const std::vector<QRectF>& boxes, Done done);
+    void focusBoxes(const std::vector<QRectF>& boxes, Done done);
     void execute(DrawJob job, std::function<void(const QImage&)> then);
-    void finish();
-    void showPopup(const PopupMessage& message);
-    void show(const QImage& image);
+    void recordStep(const std::vector<QRectF>& boxes);
     bool isEdited(const QRectF& box) const;
 
-    StateManager& state_;
-    ShowImage show_;
+    EditorDocument& document_;
+    ColourSource colours_;
     DrawExecutor executor_;
-    std::function<void()> finished_;
-    QImage shownImage_;
-    std::optional<DetectedRect> selectedRect_;
-    std::vector<QRectF> editedRects_;
-    std::vector<QRectF> focusedRects_;
-    QImage focusBaseImage_;
-    double pointSize_ = defaultPointSize;
 };
 
 }  // namespace lumaveil

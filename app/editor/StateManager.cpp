@@ -1,5 +1,7 @@
 #include "StateManager.h"
 
+#include "MarkupSession.h"
+
 #include "platform/SystemColors.h"
 
 namespace lumaveil {
@@ -28,8 +30,6 @@ StateManager::StateManager()
       underlineColor_(platform::SystemColors::systemBlue()),
       brushToolColor_(platform::SystemColors::black()),
       scanText_(QString()),
-      selectedImage_(QImage()),
-      currentImage_(QImage()),
       imagesCount_(0),
       imageHeight_(0),
       showMessagePopup_(false),
@@ -45,6 +45,23 @@ void StateManager::bindDocument() {
     connect(&document_, &EditorDocument::boxesChanged, this, [this] {
         emit objectWillChange();
         emit showBoundingBoxChanged();
+    });
+    connect(&document_, &EditorDocument::imageDataWillChange, this, &StateManager::objectWillChange);
+    connect(&document_, &EditorDocument::selectedImageChanged, this, &StateManager::selectedImageChanged);
+    connect(&document_, &EditorDocument::currentImageChanged, this, &StateManager::currentImageChanged);
+    connect(&document_, &EditorDocument::messagePosted, this, [this](const PopupMessage& message) {
+        // The message first, so the popup never shows the previous text.
+        setPopupMessage(message);
+        setShowMessagePopup(true);
+    });
+    document_.markup().setColours([this](MarkupOption option) {
+        switch (option) {
+            case MarkupOption::redact: return redactColor_;
+            case MarkupOption::highlight: return highlightColor_;
+            case MarkupOption::strikethrough: return strikeColor_;
+            case MarkupOption::underline: return underlineColor_;
+            default: return QColor(Qt::black);
+        }
     });
 }
 
@@ -78,8 +95,6 @@ void StateManager::setStrikeColor(const QColor& value) { publish(strikeColor_, v
 void StateManager::setUnderlineColor(const QColor& value) { publish(underlineColor_, value, &StateManager::underlineColorChanged); }
 void StateManager::setBrushToolColor(const QColor& value) { publish(brushToolColor_, value, &StateManager::brushToolColorChanged); }
 void StateManager::setScanText(const QString& value) { publish(scanText_, value, &StateManager::scanTextChanged); }
-void StateManager::setSelectedImage(const QImage& value) { publish(selectedImage_, value, &StateManager::selectedImageChanged); }
-void StateManager::setCurrentImage(const QImage& value) { publish(currentImage_, value, &StateManager::currentImageChanged); }
 void StateManager::setImageHeight(qreal value) { publish(imageHeight_, value, &StateManager::imageHeightChanged); }
 void StateManager::setShowMessagePopup(bool value) { publish(showMessagePopup_, value, &StateManager::showMessagePopupChanged); }
 void StateManager::setPopupMessage(const PopupMessage& value) { publish(popupMessage_, value, &StateManager::popupMessageChanged); }

@@ -18,8 +18,9 @@ namespace lumaveil {
 // The one observable editor state. Every write, equal values included, emits objectWillChange()
 // before the value is stored and the property's own signal after. Main thread only.
 // Images: a null QImage means "no image". The picture being edited, its history and the boxes overlay
-// live in the document; imagesCount and showBoundingBox are its values under their usual names, and
-// imagesCount follows the history alone.
+// live in the document; imagesCount, showBoundingBox, selectedImage and currentImage are its values under
+// their usual names, and imagesCount follows the history alone. The document's markups draw in the colours
+// kept here, and its messages show in the popup.
 class StateManager : public QObject {
     Q_OBJECT
 public:
@@ -69,10 +70,11 @@ public:
     void setBrushToolColor(const QColor& value);
     QString scanText() const { return scanText_; }
     void setScanText(const QString& value);
-    QImage selectedImage() const { return selectedImage_; }
-    void setSelectedImage(const QImage& value);
-    QImage currentImage() const { return currentImage_; }
-    void setCurrentImage(const QImage& value);
+    // The document's picked and current image under their usual names.
+    QImage selectedImage() const { return document_.selectedImage(); }
+    void setSelectedImage(const QImage& value) { document_.setSelectedImage(value); }
+    QImage currentImage() const { return document_.currentImage(); }
+    void setCurrentImage(const QImage& value) { document_.setCurrentImage(value); }
     // The steps the undo button offers, as the history last published them.
     int imagesCount() const { return imagesCount_; }
     qreal imageHeight() const { return imageHeight_; }
@@ -137,8 +139,6 @@ private:
     QColor underlineColor_;
     QColor brushToolColor_;
     QString scanText_;
-    QImage selectedImage_;
-    QImage currentImage_;
     int imagesCount_;
     qreal imageHeight_;
     bool showMessagePopup_;

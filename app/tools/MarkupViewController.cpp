@@ -2,10 +2,10 @@
 
 #include "platform/WorkerPools.h"
 #include "editor/Haptics.h"
+#include "editor/MarkupSession.h"
 #include "editor/TextDetection.h"
+#include "editor/TextSearch.h"
 #include "editor/ToolCommands.h"
-
-#include "platform/Scheduler.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -19,24 +19,33 @@ QThreadPool& renderPool() { return platform::workerPool("markup renders", 1); }
 }  // namespace
 
 MarkupViewController::MarkupViewController(platform::TextRecognizer& recognizer, StateManager& state, QWidget* parent)
-    : TextImageController(ToolKind::markup, recognizer, state, parent), session_(state) {
-    session_.setShowImage([this](const QImage& image) { TextImageController::showImage(image); });
-    session_.setFinished([this] { jobDone(); });
+    : ToolController(ToolKind::markup, state, ViewKind::zooming, parent),
+      recognition_(new TextRecognition(recognizer, state, this)) {
+    recognition_->interaction()->setDelegate(
+        [this](QPointF point, platform::ImageAnalysisInteraction::InteractionTypes) { return shouldBeginAt(point); });
+    connect(&document(), &EditorDocument::imageChanged, this, &MarkupViewController::refreshView);
+    connect(&document(), &EditorDocument::boxesChanged, this, &MarkupViewController::refreshView);
     setRendersInBackground(true);
 }
 
+MarkupViewController::~MarkupViewController() = default;
+
+const MarkupSession& MarkupViewController::session() const { return document().markup(); }
+
 void MarkupViewController::setRendersInBackground(bool enabled) {
     if (!enabled) {
-        session_.setDrawExecutor({});
+        document().markup().setDrawExecutor({});
         return;
     }
-    session_.setDrawExecutor([guard = QPointer<MarkupViewController>(this)](MarkupSession::DrawJob job,
-                                                                            std::function<void(const QImage&)> then) {
-        const quint64 generation = guard ? guard->generation_ : 0;
+    document().markup().setDrawExecutor([guard = QPointer<MarkupViewController>(this)](
+                                            MarkupSession::DrawJob job, std::function<void(const QImage&)> then) {
+        // The engine outlives the tool: once the tool is gone, markups draw at once again.
+        if (!guard) return then(job());
+        const quint64 generation = guard->generation_;
         renderPool().start([guard, generation, job = std::move(job), then = std::move(then)] {
             const QImage result = job();
-            // Back on the main thread, and only while the controller (and with it the session) exists
-            // and still shows the image the drawing started from.
+            // Back on the main thread, and only while the tool exists and still shows the image the
+            // drawing started from.
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
                 [guard, generation, then, result] {
@@ -45,6 +54,12 @@ void MarkupViewController::setRendersInBackground(bool enabled) {
                 Qt::QueuedConnection);
         });
     });
+}
+
+std::function<void()> MarkupViewController::doneCallback() {
+    return [guard = QPointer<MarkupViewController>(this), generation = generation_] {
+        if (guard && guard->generation_ == generation) guard->jobDone();
+    };
 }
 
 void MarkupViewController::enqueue(std::function<void()> job) {
@@ -64,21 +79,17 @@ void MarkupViewController::runNextJob() {
 }
 
 void MarkupViewController::markupJob(const DetectedRect& box) {
-    enqueue([this, box] {
-        select(box);
-        session_.applyCurrentMarkup();  // calls jobDone() when it has finished
-    });
+    enqueue([this, box] { document().mark(box, stateManager().annotateOption(), doneCallback()); });
 }
 
 void MarkupViewController::setMarkupImage(const QImage& image) {
     ++generation_;
     jobs_.clear();
     busy_ = false;
-    takeImage(image);
-    session_.editedRects().clear();
-    session_.focusedRects().clear();
-    session_.setFocusBaseImage(QImage());
-    session_.setSelectedRect(std::nullopt);
+    keepOriginalImage(image);
+    recognition_->forget();
+    clearMarks();
+    showImage(image);
     history().setOriginal(image);
 }
 
@@ -90,19 +101,34 @@ void MarkupViewController::viewWillDisappear() {
 }
 
 void MarkupViewController::showImage(const QImage& image) {
-    TextImageController::showImage(image);
-    session_.setShownImage(image);
+    document().show(image);  // the view follows the document
 }
 
-void MarkupViewController::select(const std::optional<DetectedRect>& box) {
-    selectedRect_ = box;
-    session_.setSelectedRect(box);
+void MarkupViewController::refreshView() {
+    const QImage shown = document().shownImage();
+    const auto& observations = document().observations();
+    if (!stateManager().showBoundingBox() || observations.empty() || shown.isNull()) {
+        zoomView()->setImage(shown);
+        return;
+    }
+    // Drawn on a copy for the view only: the boxes never reach a markup, the history or a share.
+    const auto drawn = drawBoundingBoxes(observations, shown, stateManager().detectStrategy(), document().pointSize());
+    zoomView()->setImage(drawn && !drawn->image.isNull() ? drawn->image : shown);
 }
 
 void MarkupViewController::runSetup() {
-    configureViews();
-    attachInteraction(true);
-    recognizeText();
+    configureZoomView();
+    recognition_->interaction()->attach(zoomView());
+    recognition_->interaction()->setPreferredInteractionTypes(
+        platform::ImageAnalysisInteraction::InteractionType::automatic);
+    recognition_->interaction()->setSupplementaryInterfaceHidden(true);
+    recognition_->recognize([this](const QImage& image) {
+        enqueue([this, image] {
+            history().push(image);
+            showImage(image);
+            jobDone();
+        });
+    });
     observeToolNotifications();
 }
 
@@ -111,37 +137,24 @@ void MarkupViewController::handleToolCommand(ToolCommand command, const platform
         case ToolCommand::toggleShowingBoundingBox: return toggleShowingBoundingbox();
         case ToolCommand::toggleDetectingType: return toggleDetectingType();
         case ToolCommand::markupByText: return markupByText(notification);
-        default: return TextImageController::handleToolCommand(command, notification);
+        default: return ToolController::handleToolCommand(command, notification);
     }
 }
 
-void MarkupViewController::applyObservations(const std::vector<platform::TextObservation>& observations,
-                                             DetectStrategy strategy, const QImage& image) {
-    observations_ = observations;
-    cutBoxes(strategy);
-    session_.setPointSize(pointSize_);
-    enqueue([this, image] {
-        history().push(image);
-        showImage(image);
-        jobDone();
-    });
-}
-
-bool MarkupViewController::shouldBeginAt(QPointF point, platform::ImageAnalysisInteraction::InteractionTypes) {
+bool MarkupViewController::shouldBeginAt(QPointF point) {
     handleMarkupTap(point);
     return false;
 }
 
 void MarkupViewController::handleMarkupTap(QPointF point) {
-    if (state_.categoryOption() != CategoryOption::annotate) return;
+    if (stateManager().categoryOption() != CategoryOption::annotate) return;
     if (shownImage().isNull()) return;
-    const bool hadBoxes = !detectedRects_.empty();
-    const auto hit = hitTest(point);
+    const bool hadBoxes = !document().detectedRects().empty();
+    const auto hit = recognition_->hitTest(point, zoomView()->imageViewSize());
     if (!hit) {
         if (hadBoxes) select(std::nullopt);
         return;
     }
-    select(hit);
     markupJob(*hit);
     Haptics::shared().impact(platform::ImpactStyle::Soft);
 }
@@ -161,33 +174,20 @@ void MarkupViewController::toggleShowingBoundingbox() {
 void MarkupViewController::toggleDetectingType() { enqueueCommand(&MarkupViewController::toggleDetectingTypeNow); }
 void MarkupViewController::erase() { enqueueCommand(&MarkupViewController::eraseNow); }
 
-void MarkupViewController::saveNow() { TextImageController::saveImage(); }
+void MarkupViewController::saveNow() { shareShownImage(); }
 
 void MarkupViewController::undoNow() {
     const int before = historyCount();
     const QImage newest = history().undo();
     if (before > 0) {
         showImage(newest);
-        if (before == 1 && !originalImage().isNull()) {
-            clearMarks();  // the history started again at the original
-        } else {
-            auto& edited = session_.editedRects();
-            if (!edited.empty()) edited.pop_back();
-            auto& focused = session_.focusedRects();
-            if (!focused.empty()) {
-                focused.pop_back();
-                if (focused.empty()) session_.setFocusBaseImage(QImage());
-            }
-        }
+        if (before == 1 && !originalImage().isNull()) clearMarks();  // the history started again at the original
+        else document().markup().undoStep();
     }
-    state_.setCurrentImage(shownImage());
+    stateManager().setCurrentImage(shownImage());
 }
 
-void MarkupViewController::clearMarks() {
-    session_.editedRects().clear();
-    session_.focusedRects().clear();
-    session_.setFocusBaseImage(QImage());
-}
+void MarkupViewController::clearMarks() { document().markup().clearMarks(); }
 
 void MarkupViewController::resetHistoryToOriginal() {
     history().setOriginal(originalImage());
@@ -198,13 +198,10 @@ void MarkupViewController::resetHistoryToOriginal() {
 void MarkupViewController::toggleShowingBoundingboxNow() {
     select(std::nullopt);
     // Boxes first, then the flag: the overlay redraws with the boxes it will show.
-    if (!state_.showBoundingBox()) {
-        takeOverlayBoxes(state_.detectStrategy());
-    } else {
-        cutBoxes(state_.detectStrategy());
-        session_.setPointSize(pointSize_);
-    }
-    state_.setShowBoundingBox(!state_.showBoundingBox());
+    const DetectStrategy strategy = stateManager().detectStrategy();
+    if (!stateManager().showBoundingBox()) document().cutOverlayBoxes(strategy);
+    else document().cutBoxes(strategy);
+    stateManager().setShowBoundingBox(!stateManager().showBoundingBox());
 }
 
 void MarkupViewController::toggleDetectingTypeNow() {
@@ -214,46 +211,38 @@ void MarkupViewController::toggleDetectingTypeNow() {
 }
 
 void MarkupViewController::cutOrDrawBoxes() {
-    if (state_.showBoundingBox()) {
-        takeOverlayBoxes(state_.detectStrategy());
-    } else {
-        cutBoxes(state_.detectStrategy());
-        session_.setPointSize(pointSize_);
-    }
-}
-
-void MarkupViewController::takeOverlayBoxes(DetectStrategy strategy) {
-    const auto drawn = lumaveil::drawBoundingBoxes(observations_, shownImage(), strategy, pointSize_);
-    if (!drawn) return;
-    detectedRects_ = drawn->detection.rects;
-    pointSize_ = drawn->detection.pointSize;
-    session_.setPointSize(pointSize_);
+    const DetectStrategy strategy = stateManager().detectStrategy();
+    if (stateManager().showBoundingBox()) document().cutOverlayBoxes(strategy);
+    else document().cutBoxes(strategy);
 }
 
 void MarkupViewController::eraseNow() {
     lowerBoxesOverlay();
     if (!originalImage().isNull()) resetHistoryToOriginal();
     clearMarks();
-    state_.setCurrentImage(shownImage());
+    stateManager().setCurrentImage(shownImage());
 }
 
 void MarkupViewController::markupByText(const platform::Notification& notification) {
-    if (state_.categoryOption() != CategoryOption::annotate) return;
+    if (stateManager().categoryOption() != CategoryOption::annotate) return;
     const QVariant value = notification.userInfo.value(ToolNotification::searchTextKey);
     if (value.typeId() != QMetaType::QString) return;
-    const QString needle = value.toString().toLower();
-    // The boxes as they stand now; each match is marked in its turn, after whatever was queued before.
-    for (const DetectedRect& box : detectedRects_) {
-        if (box.word.toLower() != needle) continue;
-        enqueue([this, box] {
-            select(box);
-            Haptics::shared().impact(platform::ImpactStyle::Soft);
-            session_.applyCurrentMarkup();
+    const QString text = value.toString();
+    // The boxes as they stand now, marked together after whatever was queued before: one step.
+    std::vector<QRectF> matches;
+    for (const DetectedRect& box : document().detectedRects())
+        if (TextSearch::matches(box.word, text, document().cutStrategy())) matches.push_back(box.rect);
+    if (matches.empty()) {
+        enqueue([this, text] {
+            document().postMessage(PopupMessage::warning(noMatchText.arg(TextSearch::core(text))));
+            jobDone();
         });
+        return;
     }
-    enqueue([this] {
+    enqueue([this, matches] {
         select(std::nullopt);
-        jobDone();
+        for (std::size_t i = 0; i < matches.size(); ++i) Haptics::shared().impact(platform::ImpactStyle::Soft);
+        document().mark(matches, stateManager().annotateOption(), doneCallback());
     });
 }
 

@@ -13,47 +13,54 @@
 namespace lumaveil {
 
 ScanViewController::ScanViewController(platform::TextRecognizer& recognizer, StateManager& state, QWidget* parent)
-    : TextImageController(ToolKind::scan, recognizer, state, parent),
+    : ToolController(ToolKind::scan, state, ViewKind::zooming, parent),
+      recognition_(new TextRecognition(recognizer, state, this)),
       liveTextButton_(new QPushButton(QStringLiteral("Live Text"), this)),
       liveTextPanel_(new QPlainTextEdit(this)) {
+    platform::ImageAnalysisInteraction* interaction = recognition_->interaction();
+    interaction->setDelegate([this](QPointF point, platform::ImageAnalysisInteraction::InteractionTypes types) {
+        return shouldBeginAt(point, types);
+    });
+    connect(&document(), &EditorDocument::imageChanged, this, [this] { zoomView()->setImage(document().shownImage()); });
     liveTextButton_->setCheckable(true);
     liveTextButton_->hide();
     liveTextPanel_->setReadOnly(true);
     liveTextPanel_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     liveTextPanel_->hide();
     connect(liveTextButton_, &QPushButton::toggled, liveTextPanel_, &QWidget::setVisible);
-    connect(interaction_, &platform::ImageAnalysisInteraction::analysisChanged, this,
-            [this] { liveTextPanel_->setPlainText(interaction_->analysis().transcript); });
+    connect(interaction, &platform::ImageAnalysisInteraction::analysisChanged, this,
+            [this, interaction] { liveTextPanel_->setPlainText(interaction->analysis().transcript); });
     // The panel's button is shown while live text has an analysis and its interface isn't hidden.
-    auto updateButton = [this] {
-        liveTextButton_->setVisible(interaction_->hasAnalysis() && !interaction_->isSupplementaryInterfaceHidden());
+    auto updateButton = [this, interaction] {
+        liveTextButton_->setVisible(interaction->hasAnalysis() && !interaction->isSupplementaryInterfaceHidden());
         placeLiveTextControls();
     };
-    connect(interaction_, &platform::ImageAnalysisInteraction::analysisChanged, this, updateButton);
-    connect(interaction_, &platform::ImageAnalysisInteraction::supplementaryInterfaceHiddenChanged, this, updateButton);
+    connect(interaction, &platform::ImageAnalysisInteraction::analysisChanged, this, updateButton);
+    connect(interaction, &platform::ImageAnalysisInteraction::supplementaryInterfaceHiddenChanged, this, updateButton);
 }
 
 void ScanViewController::setScanImage(const QImage& image) {
-    takeImage(image);
+    keepOriginalImage(image);
+    recognition_->forget();
+    showImage(image);
     history().resetTo(image);
 }
 
+void ScanViewController::showImage(const QImage& image) { document().show(image); }  // the view follows
+
 void ScanViewController::runSetup() {
-    configureViews();
-    attachInteraction(false);  // the scan tool keeps the live-text panel available
-    recognizeText();
+    configureZoomView();
+    platform::ImageAnalysisInteraction* interaction = recognition_->interaction();
+    interaction->attach(zoomView());
+    interaction->setPreferredInteractionTypes(platform::ImageAnalysisInteraction::InteractionType::automatic);
+    interaction->setSupplementaryInterfaceHidden(false);  // the scan tool keeps the live-text panel available
+    recognition_->recognize({});
     observeToolNotifications();
 }
 
 void ScanViewController::handleToolCommand(ToolCommand command, const platform::Notification& notification) {
     if (command == ToolCommand::toggleDetectingType) toggleDetectingType();
-    else TextImageController::handleToolCommand(command, notification);
-}
-
-void ScanViewController::applyObservations(const std::vector<platform::TextObservation>& observations,
-                                           DetectStrategy strategy, const QImage&) {
-    observations_ = observations;
-    cutBoxes(strategy);
+    else ToolController::handleToolCommand(command, notification);
 }
 
 bool ScanViewController::shouldBeginAt(QPointF point, platform::ImageAnalysisInteraction::InteractionTypes types) {
@@ -64,29 +71,30 @@ bool ScanViewController::shouldBeginAt(QPointF point, platform::ImageAnalysisInt
 }
 
 void ScanViewController::selectWordAtPoint(QPointF point) {
-    if (const auto hit = hitTest(point)) {
-        state_.setScanText(hit->word);
+    if (const auto hit = recognition_->hitTest(point, zoomView()->imageViewSize())) {
+        stateManager().setScanText(hit->word);
         Haptics::shared().impact(platform::ImpactStyle::Soft);
     }
 }
 
 void ScanViewController::copyTappedWord() {
-    if (!selectedRect_) return;
-    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(selectedRect_->word);
+    const auto& selected = document().selectedRect();
+    if (!selected) return;
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(selected->word);
     Haptics::shared().notification(platform::NotificationFeedback::Success);
     platform::Scheduler::shared().mainAsync(this, [this] {
-        state_.setPopupMessage(PopupMessage::success(copiedText));
-        state_.setShowMessagePopup(true);
+        stateManager().setPopupMessage(PopupMessage::success(copiedText));
+        stateManager().setShowMessagePopup(true);
     });
 }
 
 void ScanViewController::toggleDetectingType() {
-    selectedRect_.reset();
-    cutBoxes(state_.detectStrategy());
+    document().select(std::nullopt);
+    document().cutBoxes(stateManager().detectStrategy());
 }
 
 void ScanViewController::resizeEvent(QResizeEvent* event) {
-    TextImageController::resizeEvent(event);
+    ToolController::resizeEvent(event);
     placeLiveTextControls();
 }
 

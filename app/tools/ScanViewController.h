@@ -1,6 +1,7 @@
 #pragma once
 
-#include "TextImageController.h"
+#include "TextRecognition.h"
+#include "ToolController.h"
 
 class QPlainTextEdit;
 class QPushButton;
@@ -10,7 +11,7 @@ namespace lumaveil {
 // The scan tool: a tap on a recognised word publishes it as the scanned text and copies it to the
 // clipboard. The recognised text is also offered whole, selectable and copyable, in a panel the user
 // opens ("Live Text"). No markups, no undo or erase; commands: "Save" and "ToggleDetectingType".
-class ScanViewController : public TextImageController {
+class ScanViewController : public ToolController {
     Q_OBJECT
 public:
     static inline const QString copiedText = QStringLiteral("Text copied to clipboard!");
@@ -25,6 +26,13 @@ public:
     void copyTappedWord();
     void toggleDetectingType();
 
+    platform::ZoomableImageView* imageView() const { return zoomView(); }
+    platform::ImageAnalysisInteraction* interaction() const { return recognition_->interaction(); }
+    bool isRecognized() const { return recognition_->isRecognized(); }
+    const std::vector<DetectedRect>& detectedRects() const { return document().detectedRects(); }
+    const std::optional<DetectedRect>& selectedRect() const { return document().selectedRect(); }
+    std::optional<QPointF> selectedPoint() const { return recognition_->selectedPoint(); }
+    double pointSize() const { return document().pointSize(); }
 
     // The live-text panel: its button and the text it shows.
     QPushButton* liveTextButton() const { return liveTextButton_; }
@@ -32,15 +40,15 @@ public:
 
 protected:
     void runSetup() override;
-    void applyObservations(const std::vector<platform::TextObservation>& observations, DetectStrategy strategy,
-                           const QImage& image) override;
-    bool shouldBeginAt(QPointF point, platform::ImageAnalysisInteraction::InteractionTypes types) override;
+    void showImage(const QImage& image) override;
     void handleToolCommand(ToolCommand command, const platform::Notification& notification) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    bool shouldBeginAt(QPointF point, platform::ImageAnalysisInteraction::InteractionTypes types);
     void placeLiveTextControls();
 
+    TextRecognition* recognition_;
     QPushButton* liveTextButton_;
     QPlainTextEdit* liveTextPanel_;
 };

@@ -1,6 +1,9 @@
 #include "ToolController.h"
 
 #include "editor/ToolCommands.h"
+
+#include "components/ActivityIndicator.h"
+#include "components/Color.h"
 #include "platform/Scheduler.h"
 #include "platform/UserDefaults.h"
 
@@ -19,6 +22,9 @@ ToolController::ToolController(ToolKind kind, StateManager& state, ViewKind view
     if (view == ViewKind::plain) {
         imageView_ = new platform::ImageView(this);
         imageView_->hide();
+    } else {
+        zoomView_ = new platform::ZoomableImageView(this);
+        zoomView_->setGeometry(rect());
     }
 }
 
@@ -28,6 +34,43 @@ void ToolController::loadViewIfNeeded() {
     if (viewLoaded_) return;
     viewLoaded_ = true;
     viewDidLoad();
+    if (zoomView_) startDelayedSetup();
+}
+
+void ToolController::startDelayedSetup() {
+    platform::Scheduler::shared().mainAfter(setupDelaySeconds, this, [this] {
+        setUp_ = true;
+        runSetup();
+        platform::Scheduler::shared().mainAfter(spinnerSeconds, this, [this] {
+            if (loadingView_) loadingView_->deleteLater();
+            loadingView_ = nullptr;
+        });
+    });
+}
+
+void ToolController::configureZoomView() {
+    zoomView_->setGeometry(rect());
+    layoutZoomView();
+    auto* spinner = new quaystone::ActivityIndicator(2.0, this);
+    // System yellow, on a dark disc so it reads on light and dark screenshots alike.
+    spinner->setColor(quaystone::Color::systemYellow().toQColor());
+    spinner->setBackdrop(QColor(0, 0, 0, 150));
+    spinner->adjustSize();
+    spinner->move(rect().center() - spinner->rect().center());
+    spinner->show();
+    spinner->raise();
+    loadingView_ = spinner;
+}
+
+void ToolController::layoutZoomView() {
+    const QImage original = originalImage();
+    if (original.isNull() || original.height() <= 0) {
+        zoomView_->setImageViewSize(QSizeF(width(), height()));
+        return;
+    }
+    const double aspect = double(original.width()) / original.height();
+    const double h = std::min(double(stateManager_.imageHeight()), width() / aspect);
+    zoomView_->setImageViewSize(QSizeF(aspect * h, h));
 }
 
 void ToolController::disappear() {
@@ -37,8 +80,12 @@ void ToolController::disappear() {
     lowerBoxesOverlay();
 }
 
-QImage ToolController::shownImage() const { return imageView_ ? imageView_->image() : QImage(); }
+QImage ToolController::shownImage() const {
+    if (zoomView_) return document().shownImage();
+    return imageView_ ? imageView_->image() : QImage();
+}
 
+// A zooming tool follows the document's image on screen (see the markup and scan tools).
 void ToolController::showImage(const QImage& image) {
     if (imageView_) imageView_->setImage(image);
     document().show(image);
@@ -121,13 +168,19 @@ void ToolController::commitShownImage(const std::function<void()>& resetOption) 
 
 void ToolController::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    loadViewIfNeeded();
+    // The zooming tools load only on a real show, with their own delay.
+    if (!zoomView_ || !event->spontaneous()) loadViewIfNeeded();
     // A window coming back from the task bar is not the tool appearing again.
     if (!event->spontaneous()) viewDidAppear();
 }
 
 void ToolController::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    if (zoomView_) {
+        zoomView_->setGeometry(rect());
+        if (setUp_) layoutZoomView();
+        if (loadingView_) loadingView_->move(rect().center() - loadingView_->rect().center());
+    }
     if (viewLoaded_) viewDidLayoutSubviews();
 }
 

@@ -6,9 +6,11 @@
 #include "editor/StateManager.h"
 #include "platform/ImageView.h"
 #include "platform/NotificationCenter.h"
+#include "platform/ZoomableImageView.h"
 #include "tools/ShareService.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QRectF>
 #include <QSizeF>
 #include <QVariantMap>
@@ -26,7 +28,9 @@ namespace lumaveil {
 // - the fields: an image view (aspect-fit; the text tools bring their own zooming one), the image it was
 //   handed, the shared state and through it the document and its undo history;
 // - the set-image step (history reset to the image);
-// - loading: viewDidLoad() runs once, on the first show or on loadViewIfNeeded();
+// - loading: viewDidLoad() runs once, on the first show or on loadViewIfNeeded(); a zooming tool (markup,
+//   scan) loads only on a real show, and one second later runs its set-up (runSetup()) behind a spinner
+//   that goes 1.5 s after that; commands posted before the set-up are not received;
 // - leaving: disappear() runs once when the host lets it go; the recognised boxes' overlay is lowered;
 // - commands: observeToolNotifications() registers the tool's column of the notification table, and
 //   each command arrives at handleToolCommand(), which a tool overrides for its own commands;
@@ -35,6 +39,9 @@ namespace lumaveil {
 class ToolController : public QWidget {
     Q_OBJECT
 public:
+    static constexpr double setupDelaySeconds = 1.0;
+    static constexpr double spinnerSeconds = 1.5;
+
     ToolController(ToolKind kind, StateManager& state, QWidget* parent = nullptr);
     ~ToolController() override;
 
@@ -48,6 +55,10 @@ public:
 
     bool isViewLoaded() const { return viewLoaded_; }
     void loadViewIfNeeded();
+    // A zooming tool's delayed set-up has run.
+    bool isSetUp() const { return setUp_; }
+    // The spinner of a zooming tool's set-up; null once it has gone.
+    QWidget* loadingView() const { return loadingView_; }
 
     // The host calls this once before it lets the controller go (not on a hide: a minimised window
     // must not commit anything).
@@ -71,8 +82,15 @@ public:
     int historyCount() const { return history().count(); }
 
 protected:
-    enum class ViewKind { plain, ownView };
+    enum class ViewKind { plain, zooming };
     ToolController(ToolKind kind, StateManager& state, ViewKind view, QWidget* parent);
+
+    // The zooming view of the markup and scan tools; null for the others.
+    platform::ZoomableImageView* zoomView() const { return zoomView_; }
+    // A zooming tool's set-up steps (views, recognition, commands), one second after the first show.
+    virtual void runSetup() {}
+    // Lays out the zooming view and puts up the spinner.
+    void configureZoomView();
 
     // Keeps and shows the image and resets the history to it (publishing it as currentImage when asked,
     // on a later turn, unless the controller is gone by then).
@@ -103,7 +121,14 @@ protected:
 
 private:
     ToolKind kind_;
+    void startDelayedSetup();
+    // The zooming view keeps the image's aspect ratio: as tall as the editor allows, never wider than the view.
+    void layoutZoomView();
+
     platform::ImageView* imageView_ = nullptr;
+    platform::ZoomableImageView* zoomView_ = nullptr;
+    QPointer<QWidget> loadingView_;
+    bool setUp_ = false;
     QImage originalImage_;
     StateManager& stateManager_;
     bool viewLoaded_ = false;

@@ -1,5 +1,7 @@
 #include "editor/MarkupSession.h"
 
+#include "editor/EditorDocument.h"
+
 #include "editor/UndoHistory.h"
 #include "editor/StateManager.h"
 
@@ -53,19 +55,36 @@ protected:
         startSession(fixture());
     }
 
+    // The document's engine, over a fresh picture on screen with no marks.
     void startSession(const QImage& image, std::optional<QRectF> box = wordBox) {
+        if (!watching) {
+            QObject::connect(&doc(), &lumaveil::EditorDocument::imageChanged, &state, [this] {
+                if (recording) shown.push_back(doc().shownImage());
+            });
+            watching = true;
+        }
         shown.clear();
-        session = std::make_unique<MarkupSession>(state);
-        session->setShowImage([this](const QImage& image) { shown.push_back(image); });
-        session->setShownImage(image);
+        session = &doc().markup();
+        session->clearMarks();
+        doc().select(std::nullopt);
+        doc().setPointSize(lumaveil::EditorDocument::defaultPointSize);
+        setShown(image);
         if (box) select(*box);
     }
 
-    void select(const QRectF& box) { session->setSelectedRect(DetectedRect{box, QStringLiteral("word"), 0, 4}); }
+    lumaveil::EditorDocument& doc() { return state.document(); }
+    // Puts an image on screen without counting it as a markup's result.
+    void setShown(const QImage& image) {
+        recording = false;
+        doc().show(image);
+        recording = true;
+    }
+
+    void select(const QRectF& box) { doc().select(DetectedRect{box, QStringLiteral("word"), 0, 4}); }
 
     void apply(MarkupOption option) {
         state.setAnnotateOption(option);
-        session->applyCurrentMarkup();
+        doc().markSelected(option);
     }
 
     static int historyCount() { return int(lumaveil::ImageSaver().listUndoImages().size()); }
@@ -78,8 +97,10 @@ protected:
     }
 
     StateManager state;
-    std::unique_ptr<MarkupSession> session;
+    MarkupSession* session = nullptr;
     std::vector<QImage> shown;
+    bool watching = false;
+    bool recording = true;
 };
 
 // ---- dispatch: each option runs its own markup, through the whole frame ----
@@ -218,9 +239,9 @@ TEST_F(MarkupSessionTest, PopupTextIsInPlaceBeforeThePopupShows) {
     QObject::connect(&state, &StateManager::showMessagePopupChanged, [&] {
         if (state.showMessagePopup()) textWhenShown.push_back(state.popupMessage().text);
     });
-    session->setShownImage(QImage());
+    setShown(QImage());
     apply(MarkupOption::redact);
-    session->setShownImage(fixture());
+    setShown(fixture());
     apply(MarkupOption::redact);
     apply(MarkupOption::redact);
     EXPECT_EQ(textWhenShown,
@@ -290,8 +311,8 @@ TEST_F(MarkupSessionTest, AnyOtherMarkupEndsTheFocusSequenceEvenWhenItStops) {
     const Stop stops[] = {
         {"drawsAnotherBox", [this] { select(QRectF(10, 60, 50, 20)); }},
         {"refusedMarkedBox", [] {}},
-        {"noBox", [this] { session->setSelectedRect(std::nullopt); }},
-        {"noImage", [this] { session->setShownImage(QImage()); }},
+        {"noBox", [this] { doc().select(std::nullopt); }},
+        {"noImage", [this] { setShown(QImage()); }},
     };
     for (const Stop& stop : stops)
         for (MarkupOption option : allOptions) {
@@ -341,9 +362,9 @@ TEST_F(MarkupSessionTest, StoredSizesApplyFromTheNextMarkup) {
 }
 
 TEST_F(MarkupSessionTest, StrikeFollowsThePointSizeAndIgnoresBadOnes) {
-    session->setPointSize(20);  // a bar 5 thick from 17.5 to 22.5
+    doc().setPointSize(20);  // a bar 5 thick from 17.5 to 22.5
     for (double ignored : {0.0, -4.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()})
-        session->setPointSize(ignored);
+        doc().setPointSize(ignored);
     EXPECT_EQ(session->pointSize(), 20);
     apply(MarkupOption::strikethrough);
     const QImage result = shown.back();

@@ -76,7 +76,7 @@ TEST_F(MarkupWithTesseract, SearchMarksAllThreeOccurrences) {
     platform::NotificationCenter::defaultCenter().post(ToolNotification::markupByText,
                                                        {{ToolNotification::searchTextKey, "SECRET"}});
     scheduler->runPending();
-    EXPECT_EQ(lumaveil::ImageSaver().listUndoImages().size(), 4);
+    EXPECT_EQ(lumaveil::ImageSaver().listUndoImages().size(), 2);  // the picture, then the search as one step
     std::vector<QRect> boxes;
     for (const testsupport::DrawnWord& word : page.words)
         if (word.text.compare("secret", Qt::CaseInsensitive) == 0) boxes.push_back(word.ink);

@@ -141,7 +141,7 @@ TEST_F(HomeEditorTest, AHandOffPickedUpOnActivationReplacesThePhotoInTheMarkupTo
     post(N::markupByText, {{N::searchTextKey, "secret"}});
     scheduler->runPending();
     waitIdle();
-    ASSERT_EQ(state.history().count(), 3);
+    ASSERT_EQ(state.history().count(), 2);  // the picture, then the search as one step
 
     handOff(solid(blue));
     settle();

@@ -35,7 +35,7 @@ protected:
     void settle(Host& host) {
         host.resize(400, 200);
         host.show();
-        scheduler->advance(TextImageController::setupDelaySeconds);
+        scheduler->advance(ToolController::setupDelaySeconds);
         // Recognition runs on a worker; wait for its result to arrive, not for a time.
         ASSERT_TRUE(QTest::qWaitFor([&] { return host.controller()->isRecognized(); }, 5000));
     }

@@ -1,5 +1,6 @@
 #include "editor/UndoHistory.h"
 #include "tools/MarkupViewController.h"
+#include "editor/TextSearch.h"
 #include "editor/ToolCommands.h"
 #include "support/ControllerFixture.h"
 
@@ -94,7 +95,7 @@ TEST_F(MarkupViewControllerTest, SearchMarksEveryMatchIgnoringCaseOnce) {
     auto controller = ready();
     state.setAnnotateOption(MarkupOption::invert);
     search("SeCrEt");
-    EXPECT_EQ(historySize(), 3);
+    EXPECT_EQ(historySize(), 2);  // both matches in one step
     EXPECT_EQ(hapticCount(Kind::Impact), 2);
     EXPECT_NE(centreOf(controller->shownImage(), secretBox), wordGrey);
     EXPECT_NE(centreOf(controller->shownImage(), upperSecretBox), wordGrey);
@@ -102,12 +103,78 @@ TEST_F(MarkupViewControllerTest, SearchMarksEveryMatchIgnoringCaseOnce) {
     EXPECT_FALSE(controller->selectedRect());
 
     search("secret");  // already marked: refused
-    EXPECT_EQ(historySize(), 3);
+    EXPECT_EQ(historySize(), 2);
     search(42);        // not a text
     post(ToolNotification::markupByText);
     state.setCategoryOption(CategoryOption::scan);
     search("number");  // another tool is active
+    EXPECT_EQ(historySize(), 2);
+}
+
+TEST_F(MarkupViewControllerTest, ASearchIsOneStepThatOneUndoTakesBack) {
+    auto controller = ready();
+    search("number");
+    ASSERT_EQ(historySize(), 2);
+    search("secret");
     EXPECT_EQ(historySize(), 3);
+    EXPECT_EQ(state.imagesCount(), 3);
+    EXPECT_EQ(controller->session().editedRects().size(), 3u);
+    EXPECT_EQ(centreOf(controller->shownImage(), upperSecretBox), QColor(Qt::black));
+
+    post(ToolNotification::undo);
+    EXPECT_EQ(historySize(), 2);
+    EXPECT_EQ(controller->session().editedRects().size(), 1u) << "both matches taken back, the earlier mark kept";
+    EXPECT_EQ(centreOf(controller->shownImage(), secretBox), wordGrey);
+    EXPECT_EQ(centreOf(controller->shownImage(), upperSecretBox), wordGrey);
+    EXPECT_EQ(centreOf(controller->shownImage(), numberBox), QColor(Qt::black));
+
+    search("secret");  // the words can be marked again
+    EXPECT_EQ(historySize(), 3);
+}
+
+TEST_F(MarkupViewControllerTest, AFocusSearchIsOneStepToo) {
+    auto controller = ready();
+    state.setAnnotateOption(MarkupOption::focus);
+    search("secret");
+    EXPECT_EQ(historySize(), 2);
+    EXPECT_EQ(controller->session().focusedRects().size(), 2u);
+    post(ToolNotification::undo);
+    EXPECT_EQ(historySize(), 1);
+    EXPECT_TRUE(controller->session().focusedRects().empty());
+    EXPECT_TRUE(controller->session().focusBaseImage().isNull());
+}
+
+TEST_F(MarkupViewControllerTest, ASearchIgnoresPunctuationAroundTheText) {
+    auto controller = ready();
+    search(QStringLiteral(" (Number);"));
+    EXPECT_EQ(historySize(), 2);
+    EXPECT_EQ(centreOf(controller->shownImage(), numberBox), QColor(Qt::black));
+    EXPECT_FALSE(state.showMessagePopup());
+}
+
+TEST_F(MarkupViewControllerTest, PerLineALineMatchesWhenItContainsTheText) {
+    auto controller = ready();
+    state.setDetectStrategy(DetectStrategy::perLine);
+    post(ToolNotification::toggleDetectingType);
+    ASSERT_EQ(controller->detectedRects().size(), 2u);
+    search("NUMBER 1234");
+    EXPECT_EQ(historySize(), 2);
+    EXPECT_EQ(controller->shownImage().pixelColor(130, 50), QColor(Qt::black)) << "the whole line, between words too";
+    EXPECT_EQ(centreOf(controller->shownImage(), secretBox), wordGrey);
+}
+
+TEST_F(MarkupViewControllerTest, ASearchWithoutAMatchSaysSo) {
+    auto controller = ready();
+    for (const QString& text : {QStringLiteral("banana"), QStringLiteral("secre"), QStringLiteral(";;")}) {
+        state.setShowMessagePopup(false);
+        search(text);
+        EXPECT_EQ(historySize(), 1) << text.toStdString();
+        EXPECT_TRUE(state.showMessagePopup()) << text.toStdString();
+        EXPECT_EQ(state.popupMessage().kind, PopupMessage::Kind::warning);
+        EXPECT_EQ(state.popupMessage().text, MarkupViewController::noMatchText.arg(TextSearch::core(text)));
+    }
+    EXPECT_EQ(MarkupViewController::noMatchText.arg("banana"), QStringLiteral("No text matches \"banana\"."));
+    EXPECT_EQ(hapticCount(Kind::Impact), 0);
 }
 
 TEST_F(MarkupViewControllerTest, UndoStepsBackThenResetsToTheOriginal) {
@@ -270,7 +337,7 @@ TEST_F(MarkupViewControllerTest, InTheBackgroundMarkupsAndCommandsKeepTheirOrder
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller->isIdle(); }, 10000));
     scheduler->runPending();
 
-    EXPECT_EQ(historySize(), 3);  // the given image, then the two marked "secret"s
+    EXPECT_EQ(historySize(), 2);  // the given image, then the search's one step (the tap was undone)
     EXPECT_EQ(controller->session().editedRects().size(), 2u);
     EXPECT_EQ(centreOf(controller->shownImage(), numberBox), wordGrey);
     ASSERT_EQ(share.images.size(), 1);

@@ -1,0 +1,67 @@
+#include "TextRecognition.h"
+
+#include "editor/TextDetection.h"
+
+#include "platform/Console.h"
+#include "platform/ImageAnalyzer.h"
+
+namespace lumaveil {
+
+TextRecognition::TextRecognition(platform::TextRecognizer& recognizer, StateManager& state, QObject* parent)
+    : QObject(parent),
+      recognizer_(recognizer),
+      state_(state),
+      interaction_(new platform::ImageAnalysisInteraction(this)) {}
+
+void TextRecognition::recognize(Recognised recognised) {
+    const QImage image = document().shownImage();
+    if (image.isNull()) return;
+    const QStringList codes = recognitionCodes(state_.detectLanguages());
+    const DetectStrategy strategy = state_.detectStrategy();
+    const quint64 ticket = ++ticket_;
+    recognizer_.recognizeAsync(
+        image, codes, this,
+        [this, strategy, image, ticket, recognised](platform::TextRecognizer::Result result) {
+            if (ticket != ticket_) return;  // another image came since
+            if (!result.ok()) {
+                platform::consoleLine(QStringLiteral("DEBUG: text recognition failed: ") + result.error);
+                return;
+            }
+            recognized_ = true;
+            if (result.observations.empty()) {
+                // Otherwise a picture without text looks like a tool that does nothing.
+                state_.setPopupMessage(PopupMessage::warning(tr("No text found in this picture")));
+                state_.setShowMessagePopup(true);
+            }
+            interaction_->setAnalysis(platform::ImageAnalyzer::analysis(result.observations));
+            document().applyRecognition(result.observations, strategy);
+            if (recognised) recognised(image);
+        });
+}
+
+void TextRecognition::forget() {
+    ++ticket_;
+    recognized_ = false;
+    selectedPoint_.reset();
+    document().forgetRecognition();
+}
+
+std::optional<DetectedRect> TextRecognition::hitTest(QPointF point, QSizeF viewSize) {
+    const QImage image = document().shownImage();
+    if (image.isNull() || viewSize.width() <= 0 || viewSize.height() <= 0) return std::nullopt;
+    selectedPoint_ = point;
+    const double p = document().pointSize();
+    const QPointF inImage(point.x() * image.width() / viewSize.width(),
+                          point.y() * image.height() / viewSize.height());
+    const QRectF square(inImage.x() - p * 0.5, inImage.y() - p * 0.5, p, p);
+    for (const DetectedRect& box : document().detectedRects()) {
+        if (box.rect.intersects(square)) {
+            document().select(box);
+            return box;
+        }
+        document().select(std::nullopt);
+    }
+    return std::nullopt;
+}
+
+}  // namespace lumaveil
