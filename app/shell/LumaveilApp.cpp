@@ -88,7 +88,16 @@ int LumaveilApp::run(const QStringList& arguments) {
 
 void LumaveilApp::handleMessage(const QString& link) {
     if (DeepLinks::rawScheme(link) != DeepLinks::scheme) return;  // messages are links of ours, nothing else
-    DeepLinks::handleIncomingURL(link);
+    if (DeepLinks::rawHost(link) == QLatin1String("open")) {
+        if (pendingOpenCheck_) return;  // the check already waiting will see whatever this one brought
+        pendingOpenCheck_ = new QObject(this);
+        QObject* token = pendingOpenCheck_;
+        // Scheduled after the link's own check, with the same delay, so it ends when that check runs.
+        DeepLinks::handleIncomingURL(link);
+        platform::Scheduler::shared().mainAfter(DeepLinks::openDelaySeconds, token, [token] { token->deleteLater(); });
+    } else {
+        DeepLinks::handleIncomingURL(link);
+    }
     bringForward();
 }
 

@@ -34,18 +34,22 @@ public:
     // Handles one argument: a link of our scheme, or an image file to hand over.
     static std::optional<QString> linkForArgument(const QString& argument);
 
+    // A link handed over by a later launch. "open" links arriving while one already waits for its check
+    // fold into that check, so a flood of them costs one.
+    void handleMessage(const QString& link);
+
 signals:
     // The app came to the front: focus returned, or a second launch handed something over.
     void didBecomeActive();
 
 private:
-    void handleMessage(const QString& link);
     void bringForward();
 
     std::unique_ptr<platform::SingleInstance> instance_;
     QPointer<platform::DesktopNotifications> notifications_;
     QPointer<AppDelegate> delegate_;
     std::unique_ptr<QWidget> window_;
+    QPointer<QObject> pendingOpenCheck_;  // alive while an "open" link's check waits
 };
 
 }  // namespace lumaveil
