@@ -6,6 +6,7 @@
 #include "platform/Console.h"
 #include "platform/ImageDecoder.h"
 #include "platform/Paths.h"
+#include "platform/RegularFile.h"
 #include "platform/Scheduler.h"
 
 #include <QClipboard>
@@ -15,6 +16,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
+
+#include <memory>
 
 #include <unistd.h>
 
@@ -30,10 +33,10 @@ QString sizeText(const QImage& image) {
 
 // Identifies a file by what it holds, to recognise one already taken.
 QByteArray fingerprint(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
+    const std::unique_ptr<QFile> file = platform::RegularFile::openForReading(path);
+    if (!file) return {};
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(&file);
+    hash.addData(file.get());
     return hash.result();
 }
 
@@ -62,9 +65,8 @@ bool ImageIntake::loadSharedContainerImage() {
 
     const QString markerPath = *container + QLatin1Char('/') + markerFileName;
     if (QFileInfo::exists(markerPath)) {
-        QFile marker(markerPath);
-        if (marker.open(QIODevice::ReadOnly)) {
-            const QByteArray bytes = marker.read(4096);  // only ever logged: keep it short
+        if (const std::unique_ptr<QFile> marker = platform::RegularFile::openForReading(markerPath)) {
+            const QByteArray bytes = marker->read(4096);  // only ever logged: keep it short
             log(QStringLiteral("✅ Extension DID run at: ") + DeepLinks::loggable(QString::fromUtf8(bytes)));
         }
     } else {

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 using namespace lumaveil;
@@ -216,6 +218,22 @@ TEST_F(ImageIntakeTest, ContainerCheckLogsWhatItSees) {
     platform::ConsoleCapture none;
     EXPECT_FALSE(intake.loadSharedContainerImage());
     EXPECT_TRUE(none.contains("DEBUG: ❌ Failed to get shared container URL in main app"));
+}
+
+// FIFOs planted as the marker, the hand-off file or a picked file would block the window's thread for good;
+// each is passed over at once.
+TEST_F(ImageIntakeTest, FifosAreNeverOpened) {
+    for (const QString& name : {QStringLiteral("/debug_extension_ran.txt"), QStringLiteral("/shared_image.jpg")})
+        ASSERT_EQ(::mkfifo(QFile::encodeName(container() + name).constData(), 0600), 0);
+    const QString picked = root.filePath("picked.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(picked).constData(), 0600), 0);
+
+    platform::ConsoleCapture console;
+    EXPECT_FALSE(intake.loadSharedContainerImage());
+    EXPECT_FALSE(console.contains("Extension DID run at"));
+    EXPECT_FALSE(intake.takePickedFile(picked));
+    EXPECT_TRUE(console.contains("Could not open the picked image: not a regular file"));
+    EXPECT_TRUE(state.selectedImage().isNull());
 }
 
 struct SelectionCase {
