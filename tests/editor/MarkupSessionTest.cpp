@@ -70,10 +70,12 @@ protected:
 
     static int historyCount() { return int(ImageSaver::listUndoImages().size()); }
 
-    // Makes every history write fail: a regular file where the history folder should be.
+    // Makes every history write fail: a regular file where the documents folder should be (a file in place
+    // of the history folder itself would be moved aside).
     void blockHistory() {
-        QDir(ImageSaver::undoDirectoryURL().value()).removeRecursively();
-        QFile blocker(platform::Paths::documentsDir().value() + "/ImageUndo");
+        const QString documents = platform::Paths::documentsDir().value();
+        QDir(documents).removeRecursively();
+        QFile blocker(documents);
         ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     }
 
