@@ -11,13 +11,21 @@
 
 #include <QClipboard>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QRegularExpression>
 
+#include <algorithm>
+#include <cerrno>
+#include <limits>
 #include <memory>
+#include <vector>
+
+#include <signal.h>
 
 #include <unistd.h>
 
@@ -62,6 +70,7 @@ bool ImageIntake::loadSharedContainerImage() {
     log(QStringLiteral("Shared container URL: ") + DeepLinks::loggable(*container));
     const QString filePath = *container + QLatin1Char('/') + containerFileName;
     log(QStringLiteral("Looking for image at: ") + DeepLinks::loggable(filePath));
+    recoverAbandonedClaims(*container);
 
     const QString markerPath = *container + QLatin1Char('/') + markerFileName;
     if (QFileInfo::exists(markerPath)) {
@@ -129,6 +138,38 @@ bool ImageIntake::loadSharedContainerImage() {
         if (renamed) QFile::rename(claimed, filePath);  // where a later check recognises it
     }
     return true;
+}
+
+void ImageIntake::recoverAbandonedClaims(const QString& container) {
+    static const QRegularExpression claimName(QStringLiteral("^\\.shared_image\\.claimed\\.([0-9]{1,10})$"));
+    struct Claim {
+        QString path;
+        QDateTime modified;
+    };
+    std::vector<Claim> abandoned;
+    const QFileInfoList entries = QDir(container).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QFileInfo& entry : entries) {
+        const QRegularExpressionMatch match = claimName.match(entry.fileName());
+        if (!match.hasMatch() || !entry.isFile() || entry.isSymLink()) continue;
+        const qint64 pid = match.captured(1).toLongLong();
+        // kill(pid, 0) tells whether the process still exists without touching it.
+        if (pid == getpid() || pid > std::numeric_limits<pid_t>::max() ||
+            !(::kill(pid_t(pid), 0) != 0 && errno == ESRCH))
+            continue;
+        abandoned.push_back({entry.filePath(), entry.lastModified()});
+    }
+    if (abandoned.empty()) return;
+    std::sort(abandoned.begin(), abandoned.end(), [](const Claim& a, const Claim& b) { return a.modified > b.modified; });
+    const QString handOff = container + QLatin1Char('/') + containerFileName;
+    const bool handOffWaiting = QFileInfo::exists(handOff) || QFileInfo(handOff).isSymLink();
+    for (size_t i = 0; i < abandoned.size(); ++i) {
+        const QString name = DeepLinks::loggable(abandoned[i].path.section(QLatin1Char('/'), -1));
+        if (i == 0 && !handOffWaiting && QFile::rename(abandoned[i].path, handOff)) {
+            log(QStringLiteral("Took back a hand-off claimed by a process that is gone: ") + name);
+        } else if (QFile::remove(abandoned[i].path)) {
+            log(QStringLiteral("Removed a hand-off claimed by a process that is gone: ") + name);
+        }
+    }
 }
 
 void ImageIntake::loadPasteboardImage() {

@@ -35,6 +35,10 @@ public:
 
     // Claims and loads the hand-off file; true when an image was found and its hand-over queued.
     bool loadSharedContainerImage();
+
+    // Hand-off files claimed by a process that has since died would stay hidden for good: the newest goes
+    // back under the hand-off name when there is no newer hand-off, the rest are removed.
+    static void recoverAbandonedClaims(const QString& container);
     void loadPasteboardImage();
 
     void homeImageIntake(const QImage& selected);

@@ -6,6 +6,7 @@
 #include "platform/ImageAnalyzer.h"
 #include "platform/ImageDecoder.h"
 #include "platform/ShareSheet.h"
+#include "platform/TextRecognizer.h"
 #include "support/TextPage.h"
 
 #include <QTemporaryDir>

@@ -11,10 +11,12 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImageWriter>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -177,6 +179,52 @@ TEST_F(ImageIntakeTest, ANewerHandOffWrittenDuringTheLoadSurvives) {
     scheduler->runPending();
     EXPECT_EQ(selectedColour(), 'g');
 }
+
+// A pid that belonged to a process now gone: a child that has run and been waited for.
+qint64 deadPid() {
+    QProcess child;
+    child.start("true", {});
+    if (!child.waitForStarted(10000)) return 0;
+    const qint64 pid = child.processId();
+    EXPECT_TRUE(child.waitForFinished(10000));
+    return pid;
+}
+
+struct ClaimCase {
+    const char* name;
+    bool claimantAlive;
+    bool handOffWaiting;  // a newer hand-off under the usual name
+    char expected;        // the colour taken in; 0 for none
+    bool claimLeft;       // the claimed file is still there afterwards
+};
+
+class AbandonedClaim : public ImageIntakeTest, public ::testing::WithParamInterface<ClaimCase> {};
+
+// A claimed hand-off of a process that died is taken back, unless a newer hand-off waits (then it goes); one
+// held by a living process is left to it.
+TEST_P(AbandonedClaim, IsTakenOrRemovedOnlyWhenItsProcessIsGone) {
+    const ClaimCase c = GetParam();
+    const qint64 pid = c.claimantAlive ? qint64(::getppid()) : deadPid();
+    ASSERT_GT(pid, 0);
+    const QString claimed = container() + QString("/.shared_image.claimed.%1").arg(pid);
+    ASSERT_TRUE(solid(Qt::red).save(claimed, "jpeg"));
+    if (c.handOffWaiting) writeHandOff(solid(Qt::green));
+
+    EXPECT_EQ(intake.loadSharedContainerImage(), c.expected != 0);
+    scheduler->runPending();
+    if (c.expected) {
+        EXPECT_EQ(selectedColour(), c.expected);
+    } else {
+        EXPECT_TRUE(state.selectedImage().isNull());
+    }
+    EXPECT_EQ(QFile::exists(claimed), c.claimLeft);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AbandonedClaim,
+                         ::testing::Values(ClaimCase{"deadClaimantIsTakenBack", false, false, 'r', false},
+                                           ClaimCase{"deadClaimantBehindANewerHandOffIsRemoved", false, true, 'g', false},
+                                           ClaimCase{"livingClaimantIsLeftAlone", true, false, 0, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ImageIntakeTest, AHandOffThatCannotBeRemovedIsTakenOnce) {
     writeHandOff(solid(Qt::red));
