@@ -49,7 +49,7 @@ private:
     QPointer<platform::DesktopNotifications> notifications_;
     QPointer<AppDelegate> delegate_;
     std::unique_ptr<QWidget> window_;
-    QPointer<QObject> pendingOpenCheck_;  // alive while an "open" link's check waits
+    bool openCheckPending_ = false;  // an "open" link's check waits
 };
 
 }  // namespace lumaveil

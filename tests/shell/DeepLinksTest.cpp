@@ -4,6 +4,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/Scheduler.h"
 #include "shell/DeepLinks.h"
+#include "shell/LumaveilApp.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,26 @@ TEST(DeepLinks, RawPartsKeepTheirLetterCase) {
 TEST(DeepLinks, LoggedTextHasNoControlCharactersAndIsCapped) {
     EXPECT_EQ(DeepLinks::loggable("a\nb\x1b[31m"), "a\\x0ab\\x1b[31m");
     EXPECT_EQ(DeepLinks::loggable(QString(2000, 'x')).size(), 512 + 3);
+}
+
+// A flood of "open" links from later launches costs one check, not one each; a link after that check runs
+// gets its own.
+TEST(DeepLinks, RepeatedOpenLinksFoldIntoTheWaitingCheck) {
+    platform::ScopedManualScheduler scheduler;
+    QObject observer;
+    int posts = 0;
+    platform::NotificationCenter::defaultCenter().addObserver(
+        &observer, ToolNotification::checkClipboardForSharedImage, [&](const platform::Notification&) { ++posts; });
+    LumaveilApp app;
+    for (int i = 0; i < 200; ++i) app.handleMessage("lumaveil://open");
+    scheduler->advance(DeepLinks::openDelaySeconds);
+    EXPECT_EQ(posts, 1);
+    scheduler->advance(5);
+    EXPECT_EQ(posts, 1);
+
+    app.handleMessage("lumaveil://open");
+    scheduler->advance(DeepLinks::openDelaySeconds);
+    EXPECT_EQ(posts, 2);
 }
 
 struct LogEscapeCase {
