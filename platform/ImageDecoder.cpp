@@ -13,6 +13,16 @@
 namespace platform {
 namespace {
 
+// Why a read gave nothing, in the terms the user is told: a format nobody reads, or pixels beyond the
+// allocation limit (the reader says only that it failed), or else a damaged file.
+DecodedImage::Problem problemOf(const QImageReader& reader, const QSize& size) {
+    if (reader.error() == QImageReader::UnsupportedFormatError) return DecodedImage::Problem::notAnImage;
+    const QSize wanted = reader.scaledSize().isValid() ? reader.scaledSize() : size;
+    if (wanted.isValid() && qint64(wanted.width()) * wanted.height() * 4 > qint64(ImageDecoder::allocationLimitMiB) << 20)
+        return DecodedImage::Problem::tooLarge;
+    return DecodedImage::Problem::cannotOpen;
+}
+
 DecodedImage decode(QImageReader& reader, int fitWithin) {
     reader.setAutoTransform(true);
     reader.setDecideFormatFromContent(true);
@@ -22,7 +32,8 @@ DecodedImage decode(QImageReader& reader, int fitWithin) {
         // An EXIF rotation swaps the sides of the stored size.
         if (reader.transformation() & QImageIOHandler::TransformationRotate90) size.transpose();
         if (size.width() > ImageDecoder::maxSide || size.height() > ImageDecoder::maxSide)
-            return {{}, QStringLiteral("image is too large (%1 x %2)").arg(size.width()).arg(size.height())};
+            return {{}, QStringLiteral("image is too large (%1 x %2)").arg(size.width()).arg(size.height()),
+                    DecodedImage::Problem::tooLarge};
         const int longer = std::max(size.width(), size.height());
         if (fitWithin > 0 && longer > fitWithin) {
             // In whole numbers: a ratio in floating point lands a square's second side one pixel short.
@@ -35,7 +46,7 @@ DecodedImage decode(QImageReader& reader, int fitWithin) {
         }
     }
     QImage image = ImageDecoder::withoutText(reader.read());
-    if (image.isNull()) return {{}, reader.errorString()};
+    if (image.isNull()) return {{}, reader.errorString(), problemOf(reader, size)};
     image.setDevicePixelRatio(1.0);
     return {image, {}};
 }
@@ -45,7 +56,7 @@ DecodedImage decode(QImageReader& reader, int fitWithin) {
 DecodedImage ImageDecoder::decodeFile(const QString& path, int fitWithin) {
     QString error;
     const std::unique_ptr<QFile> file = RegularFile::openForReading(path, &error);
-    if (!file) return {{}, error};
+    if (!file) return {{}, error, DecodedImage::Problem::cannotOpen};
     QImageReader reader(file.get());
     return decode(reader, fitWithin);
 }

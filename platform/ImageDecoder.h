@@ -11,8 +11,11 @@ namespace platform {
 // image longer than `fitWithin` is decoded scaled so its longer side is exactly that. No text metadata
 // (PNG text and XMP, JPEG comments) comes along: it may hold a place, a name or a date the user never sees.
 struct DecodedImage {
+    enum class Problem { none, cannotOpen, notAnImage, tooLarge };
+
     QImage image;
     QString error;  // why there is no image
+    Problem problem = Problem::none;
 };
 
 class ImageDecoder {

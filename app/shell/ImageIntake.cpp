@@ -10,6 +10,7 @@
 #include "platform/Scheduler.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -17,7 +18,9 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cerrno>
@@ -118,6 +121,7 @@ bool ImageIntake::loadSharedContainerImage() {
     if (decoded.image.isNull()) {
         log(QStringLiteral("❌ Failed to load UIImage from file"));
         log(QStringLiteral("Dropped an unreadable shared image file: ") + DeepLinks::loggable(decoded.error));
+        showProblem(decoded.problem);
         if (!removeFile(readPath)) consumedStuckFiles_.insert(fingerprint(readPath));
         log(QStringLiteral("========== END SHARED IMAGE CHECK =========="));
         return false;
@@ -247,14 +251,39 @@ void ImageIntake::homeImageIntake(const QImage& selected) {
     state_.setImageSize(size);
 }
 
-bool ImageIntake::takePickedFile(const QString& path) {
-    const platform::DecodedImage decoded = platform::ImageDecoder::decodeFile(path, maxDimension);
+void ImageIntake::takePickedFile(const QString& path) {
+    QPointer<ImageIntake> self(this);
+    QThreadPool::globalInstance()->start([self, path] {
+        const platform::DecodedImage decoded = platform::ImageDecoder::decodeFile(path, maxDimension);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [self, decoded] { if (self) self->finishPickedFile(decoded); },
+            Qt::QueuedConnection);
+    });
+}
+
+void ImageIntake::finishPickedFile(const platform::DecodedImage& decoded) {
     if (decoded.image.isNull()) {
         log(QStringLiteral("Could not open the picked image: ") + DeepLinks::loggable(decoded.error));
-        return false;
+        showProblem(decoded.problem);
+        emit pickedFileDone(false);
+        return;
     }
     state_.setSelectedImage(resizedToMaxDimension(decoded.image, maxDimension));
-    return true;
+    emit pickedFileDone(true);
+}
+
+QString ImageIntake::problemText(platform::DecodedImage::Problem problem) {
+    switch (problem) {
+        case platform::DecodedImage::Problem::notAnImage: return notAnImageText;
+        case platform::DecodedImage::Problem::tooLarge: return tooLargeText;
+        default: return cannotOpenText;
+    }
+}
+
+void ImageIntake::showProblem(platform::DecodedImage::Problem problem) {
+    // The message first, so the popup never shows the previous text.
+    state_.setPopupMessage(PopupMessage::error(problemText(problem)));
+    state_.setShowMessagePopup(true);
 }
 
 }  // namespace lumaveil
