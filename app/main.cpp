@@ -1,5 +1,6 @@
 #include "shell/AppConfig.h"
 #include "shell/LumaveilApp.h"
+#include "platform/SanitizerDefaults.h"
 
 #include <QApplication>
 
