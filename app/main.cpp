@@ -2,6 +2,7 @@
 #include "shell/AppConfig.h"
 #include "shell/BundleInfo.h"
 #include "shell/LumaveilApp.h"
+#include "platform/SanitizerDefaults.h"
 
 #include <QApplication>
 

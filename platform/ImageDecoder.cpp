@@ -1,13 +1,27 @@
 #include "ImageDecoder.h"
 
+#include "RegularFile.h"
+
 #include <QBuffer>
+#include <QColorSpace>
 #include <QImageReader>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace platform {
 namespace {
+
+// Why a read gave nothing, in the terms the user is told: a format nobody reads, or pixels beyond the
+// allocation limit (the reader says only that it failed), or else a damaged file.
+DecodedImage::Problem problemOf(const QImageReader& reader, const QSize& size) {
+    if (reader.error() == QImageReader::UnsupportedFormatError) return DecodedImage::Problem::notAnImage;
+    const QSize wanted = reader.scaledSize().isValid() ? reader.scaledSize() : size;
+    if (wanted.isValid() && qint64(wanted.width()) * wanted.height() * 4 > qint64(ImageDecoder::allocationLimitMiB) << 20)
+        return DecodedImage::Problem::tooLarge;
+    return DecodedImage::Problem::cannotOpen;
+}
 
 DecodedImage decode(QImageReader& reader, int fitWithin) {
     reader.setAutoTransform(true);
@@ -18,20 +32,21 @@ DecodedImage decode(QImageReader& reader, int fitWithin) {
         // An EXIF rotation swaps the sides of the stored size.
         if (reader.transformation() & QImageIOHandler::TransformationRotate90) size.transpose();
         if (size.width() > ImageDecoder::maxSide || size.height() > ImageDecoder::maxSide)
-            return {{}, QStringLiteral("image is too large (%1 x %2)").arg(size.width()).arg(size.height())};
+            return {{}, QStringLiteral("image is too large (%1 x %2)").arg(size.width()).arg(size.height()),
+                    DecodedImage::Problem::tooLarge};
         const int longer = std::max(size.width(), size.height());
         if (fitWithin > 0 && longer > fitWithin) {
-            const double r = double(fitWithin) / longer;
-            QSize scaled = size.width() >= size.height()
-                               ? QSize(fitWithin, std::max(1, int(std::floor(r * size.height()))))
-                               : QSize(std::max(1, int(std::floor(r * size.width()))), fitWithin);
+            // In whole numbers: a ratio in floating point lands a square's second side one pixel short.
+            auto shorter = [&](int side) { return std::max(1, int(qint64(fitWithin) * side / longer)); };
+            QSize scaled = size.width() >= size.height() ? QSize(fitWithin, shorter(size.height()))
+                                                         : QSize(shorter(size.width()), fitWithin);
             // Scaling happens before the EXIF rotation is applied: ask in stored orientation.
             if (reader.transformation() & QImageIOHandler::TransformationRotate90) scaled.transpose();
             reader.setScaledSize(scaled);
         }
     }
-    QImage image = reader.read();
-    if (image.isNull()) return {{}, reader.errorString()};
+    QImage image = ImageDecoder::withoutText(reader.read());
+    if (image.isNull()) return {{}, reader.errorString(), problemOf(reader, size)};
     image.setDevicePixelRatio(1.0);
     return {image, {}};
 }
@@ -39,7 +54,10 @@ DecodedImage decode(QImageReader& reader, int fitWithin) {
 }  // namespace
 
 DecodedImage ImageDecoder::decodeFile(const QString& path, int fitWithin) {
-    QImageReader reader(path);
+    QString error;
+    const std::unique_ptr<QFile> file = RegularFile::openForReading(path, &error);
+    if (!file) return {{}, error, DecodedImage::Problem::cannotOpen};
+    QImageReader reader(file.get());
     return decode(reader, fitWithin);
 }
 
@@ -49,6 +67,21 @@ DecodedImage ImageDecoder::decodeData(const QByteArray& data, int fitWithin) {
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     return decode(reader, fitWithin);
+}
+
+QImage ImageDecoder::withoutText(const QImage& image) {
+    if (image.isNull() || image.textKeys().isEmpty()) return image;
+    // copy() and the conversions carry the text along; a header over the same bits has none to carry.
+    const QImage bare(image.constBits(), image.width(), image.height(), image.bytesPerLine(), image.format());
+    QImage out = bare.copy();
+    if (out.isNull()) return {};
+    out.setColorTable(image.colorTable());
+    out.setColorSpace(image.colorSpace());
+    out.setDotsPerMeterX(image.dotsPerMeterX());
+    out.setDotsPerMeterY(image.dotsPerMeterY());
+    out.setDevicePixelRatio(image.devicePixelRatio());
+    out.setOffset(image.offset());
+    return out;
 }
 
 }  // namespace platform

@@ -8,10 +8,14 @@ namespace platform {
 
 // Decodes images that come from outside (hand-offs, the clipboard's files, picked files) upright and
 // within bounds: never more than Qt's allocation limit, never a side above maxSide (refused), and an
-// image longer than `fitWithin` is decoded scaled so its longer side is exactly that.
+// image longer than `fitWithin` is decoded scaled so its longer side is exactly that. No text metadata
+// (PNG text and XMP, JPEG comments) comes along: it may hold a place, a name or a date the user never sees.
 struct DecodedImage {
+    enum class Problem { none, cannotOpen, notAnImage, tooLarge };
+
     QImage image;
     QString error;  // why there is no image
+    Problem problem = Problem::none;
 };
 
 class ImageDecoder {
@@ -21,6 +25,10 @@ public:
 
     static DecodedImage decodeFile(const QString& path, int fitWithin = 0);
     static DecodedImage decodeData(const QByteArray& data, int fitWithin = 0);
+
+    // The same pixels, colour space and resolution, with no text metadata. Writers call it too, so an image
+    // that picked up text elsewhere never carries it into a file.
+    static QImage withoutText(const QImage& image);
 };
 
 }  // namespace platform

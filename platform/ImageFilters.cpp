@@ -189,6 +189,27 @@ QImage ImageFilters::gaussianBlur(const QImage& source, double radius) {
     return out;
 }
 
+QImage ImageFilters::gaussianBlurArea(const QImage& source, const QRect& area, double radius) {
+    if (source.isNull()) return {};
+    const QRect target = area.intersected(source.rect());
+    if (target.isEmpty()) return {};
+    const int margin = gaussianBlurMargin(radius);
+    if (margin == 0) return workCopy(source.copy(target));
+    radius = std::min(radius, maxBlurRadius);
+    // Only the pixels the kernel can reach are read; the border mode stands in for whatever lies past the
+    // image's edges.
+    const QRect reach = target.adjusted(-margin, -margin, margin, margin).intersected(source.rect());
+    const QImage input = source.copy(reach).convertToFormat(workFormat);
+    if (input.isNull()) return {};
+    cv::Mat blurred;
+    cv::GaussianBlur(constView(input), blurred, cv::Size(2 * margin + 1, 2 * margin + 1), radius, radius,
+                     cv::BORDER_REPLICATE);
+    QImage out = ImageCanvas::allocate(target.size());
+    if (out.isNull()) return {};
+    blurred(cv::Rect(target.x() - reach.x(), target.y() - reach.y(), target.width(), target.height())).copyTo(view(out));
+    return out;
+}
+
 QImage ImageFilters::pixellate(const QImage& source, int scale, QPoint center) {
     if (source.isNull()) return {};
     QImage out = workCopy(source);

@@ -32,6 +32,12 @@ public:
     // m = ceil(3 sigma): beyond three deviations a tap weighs under 0.3% and is dropped.
     static int gaussianBlurMargin(double radius);
 
+    // The blurred pixels of `area` (clipped to the image) with the same kernel as gaussianBlur, but reading
+    // the image's own pixels around the area and, beyond the image's edges, the nearest edge pixel. Nothing
+    // fades into transparency, so an opaque image gives an opaque patch, and the patch has the clipped area's
+    // size: it replaces those pixels rather than being laid over them. An empty area gives a null image.
+    static QImage gaussianBlurArea(const QImage& source, const QRect& area, double radius);
+
     // Pixellate into square cells of side `scale`. The grid is anchored on `center`, in the input's pixel
     // space with the origin at its top-left corner: cell edges lie at center.x + k * scale across and
     // center.y + k * scale down, for every whole k. Each cell takes the mean (premultiplied) colour of the

@@ -1,5 +1,7 @@
 #include "ShareSheet.h"
 
+#include "ImageDecoder.h"
+
 #include <QClipboard>
 #include <QDateTime>
 #include <QDialogButtonBox>
@@ -40,7 +42,7 @@ bool ShareSheet::saveImage(const QImage& image, const QString& path, QString* er
     QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
     if (format == "jpg") format = "jpeg";
     if (format.isEmpty() || !QImageWriter::supportedImageFormats().contains(format)) format = "png";
-    // A new file, renamed into place only when whole; QImage writes no metadata of its own.
+    // A new file, renamed into place only when whole; text metadata the image picked up is left out.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error) *error = file.errorString();
@@ -48,7 +50,8 @@ bool ShareSheet::saveImage(const QImage& image, const QString& path, QString* er
     }
     QImageWriter writer(&file, format);
     if (format == "jpeg") writer.setQuality(92);
-    const QImage pixels = format == "jpeg" ? image.convertToFormat(QImage::Format_RGB32) : image;
+    const QImage bare = ImageDecoder::withoutText(image);
+    const QImage pixels = format == "jpeg" ? bare.convertToFormat(QImage::Format_RGB32) : bare;
     if (!writer.write(pixels) || !file.commit()) {
         if (error) *error = writer.error() != QImageWriter::UnknownError ? writer.errorString() : file.errorString();
         return false;

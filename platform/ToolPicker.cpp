@@ -119,7 +119,8 @@ void ToolPicker::setSelectedTool(const PencilTool& tool) {
     tool_ = tool;
     syncControls();
     prune();
-    for (const auto& canvas : observers_) canvas->setTool(tool_);
+    for (const auto& observer : observers_)
+        if (auto* canvas = qobject_cast<PencilCanvas*>(observer.data())) canvas->setTool(tool_);
     emit selectedToolChanged(tool_);
 }
 
@@ -131,7 +132,7 @@ void ToolPicker::addObserver(PencilCanvas* canvas) {
 }
 
 void ToolPicker::removeObserver(PencilCanvas* canvas) {
-    observers_.removeIf([canvas](const QPointer<PencilCanvas>& p) { return !p || p == canvas; });
+    observers_.removeIf([canvas](const QPointer<QObject>& p) { return !p || p == canvas; });
 }
 
 bool ToolPicker::isObservedBy(const PencilCanvas* canvas) const {
@@ -165,15 +166,15 @@ void ToolPicker::updateShown() {
 
 void ToolPicker::forgetCanvas(QObject* canvas) {
     // A widget announces its end before its guards are cleared, so match it by address.
-    auto same = [canvas](const QPointer<PencilCanvas>& p) { return !p || static_cast<QObject*>(p.data()) == canvas; };
+    auto same = [canvas](const QPointer<QObject>& p) { return !p || p.data() == canvas; };
     observers_.removeIf(same);
     visibleFor_.removeIf(same);
     updateShown();
 }
 
 void ToolPicker::prune() {
-    observers_.removeIf([](const QPointer<PencilCanvas>& p) { return !p; });
-    visibleFor_.removeIf([](const QPointer<PencilCanvas>& p) { return !p; });
+    observers_.removeIf([](const QPointer<QObject>& p) { return !p; });
+    visibleFor_.removeIf([](const QPointer<QObject>& p) { return !p; });
 }
 
 }  // namespace platform

@@ -56,8 +56,10 @@ private:
     void forgetCanvas(QObject* canvas);
 
     PencilTool tool_;
-    QList<QPointer<PencilCanvas>> observers_;
-    QList<QPointer<PencilCanvas>> visibleFor_;
+    // Untyped guards: a canvas being destroyed is no longer a PencilCanvas, and a typed guard would
+    // downcast it when it announces its end.
+    QList<QPointer<QObject>> observers_;
+    QList<QPointer<QObject>> visibleFor_;
     QButtonGroup* kinds_ = nullptr;
     QButtonGroup* colors_ = nullptr;
     QSlider* width_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "Console.h"
 #include "Paths.h"
+#include "RegularFile.h"
 
 #include <QCborMap>
 #include <QCborValue>
@@ -16,6 +17,8 @@
 namespace platform {
 namespace {
 UserDefaults* overrideStore = nullptr;
+// Far above any preferences the app writes; a larger file is not ours.
+constexpr qint64 maxFileBytes = 16ll * 1024 * 1024;
 
 bool isIntegerType(const QVariant& v) {
     switch (v.typeId()) {
@@ -47,15 +50,15 @@ void UserDefaults::setStandard(UserDefaults* store) { overrideStore = store; }
 UserDefaults::UserDefaults(QString filePath) : filePath_(std::move(filePath)) { load(); }
 
 void UserDefaults::load() {
-    QFile file(filePath_);
-    if (!file.exists()) return;
-    if (!file.open(QIODevice::ReadOnly)) {
-        consoleLine(QStringLiteral("Error reading preferences: ") + file.errorString());
+    if (!QFileInfo::exists(filePath_) && !QFileInfo(filePath_).isSymLink()) return;
+    QString why;
+    const std::optional<QByteArray> bytes = RegularFile::readAll(filePath_, maxFileBytes, &why);
+    if (!bytes) {
+        consoleLine(QStringLiteral("Error reading preferences: ") + why);
         return;
     }
     QCborParserError error;
-    const QCborValue root = QCborValue::fromCbor(file.readAll(), &error);
-    file.close();
+    const QCborValue root = QCborValue::fromCbor(*bytes, &error);
     if (error.error != QCborError::NoError || !root.isMap()) {
         const QString reason = error.error != QCborError::NoError ? error.errorString()
                                                                   : QStringLiteral("not a key-value map");

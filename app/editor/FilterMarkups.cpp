@@ -16,6 +16,30 @@ QRectF clippedBox(const QRectF& box, const QSize& imageSize) {
     return box.normalized().intersected(QRectF(QPointF(0, 0), QSizeF(imageSize)));
 }
 
+// A blurred patch of a partly transparent image would let whatever lies under the saved image show through
+// its thin parts; it is laid on its own mean colour, opaque, so every pixel of the box is covered.
+QImage onOpaqueBacking(const QImage& patch) {
+    double r = 0, g = 0, b = 0, a = 0;
+    for (int y = 0; y < patch.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(patch.constScanLine(y));
+        for (int x = 0; x < patch.width(); ++x) {
+            r += qRed(row[x]);
+            g += qGreen(row[x]);
+            b += qBlue(row[x]);
+            a += qAlpha(row[x]);
+        }
+    }
+    // Premultiplied sums: dividing by the summed coverage gives the straight mean colour.
+    const QColor backing = a > 0 ? QColor(int(std::lround(255 * r / a)), int(std::lround(255 * g / a)), int(std::lround(255 * b / a)))
+                                 : QColor(Qt::white);
+    QImage opaque = platform::ImageCanvas::allocate(patch.size());
+    if (opaque.isNull()) return {};
+    opaque.fill(backing);
+    QPainter painter(&opaque);
+    painter.drawImage(0, 0, patch);
+    return opaque;
+}
+
 }  // namespace
 
 QRect FilterMarkups::cropRect(const QRectF& box, const QSize& imageSize) {
@@ -31,8 +55,10 @@ QRect FilterMarkups::cropRect(const QRectF& box, const QSize& imageSize) {
 QPoint FilterMarkups::patchOrigin(const QRectF& box, const QSize& imageSize, const QSize& patchSize) {
     // Centred on the part of the box inside the image: centring on the whole box would shift the patch off
     // the pixels it came from when the box crosses the image's edge.
+    const QRect crop = cropRect(box, imageSize);
+    if (patchSize == crop.size()) return crop.topLeft();
     const QRectF clipped = clippedBox(box, imageSize);
-    const double x = clipped.center().x() - patchSize.width() / 2.0 - 1;
+    const double x = clipped.center().x() - patchSize.width() / 2.0;
     const double y = clipped.center().y() - patchSize.height() / 2.0;
     return QPoint(int(std::floor(x + 0.5)), int(std::floor(y + 0.5)));
 }
@@ -43,16 +69,27 @@ QImage FilterMarkups::apply(const QImage& image, const QRectF& box, const Filter
     if (crop.isEmpty()) return {};
     const QImage patch = filter(image.copy(crop));
     if (patch.isNull()) return {};
+    return replacePixels(image, patchOrigin(box, image.size(), patch.size()), patch);
+}
 
+QImage FilterMarkups::replacePixels(const QImage& image, QPoint origin, const QImage& patch) {
     QImage canvas = platform::ImageCanvas::copyForDrawing(image);
     if (canvas.isNull()) return {};
     QPainter painter(&canvas);
-    painter.drawImage(patchOrigin(box, image.size(), patch.size()), patch);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(origin, patch);
     return canvas;
 }
 
 QImage FilterMarkups::blur(const QImage& image, const QRectF& box, int radius) {
-    return apply(image, box, [radius](const QImage& patch) { return platform::ImageFilters::gaussianBlur(patch, radius); });
+    if (image.isNull()) return {};
+    const QRect crop = cropRect(box, image.size());
+    if (crop.isEmpty()) return {};
+    QImage patch = platform::ImageFilters::gaussianBlurArea(image, crop, radius);
+    if (patch.isNull()) return {};
+    patch = onOpaqueBacking(patch);
+    if (patch.isNull()) return {};
+    return replacePixels(image, crop.topLeft(), patch);
 }
 
 QImage FilterMarkups::pixelate(const QImage& image, const QRectF& box) {

@@ -9,16 +9,17 @@
 
 namespace lumaveil {
 
-// The three image-filter markups: the box's own pixels go through a filter and the filtered patch is drawn
-// back over the image. Only the box's pixels are filtered, never the whole image. Each returns a copy of
-// `image` in Format_ARGB32_Premultiplied at scale 1, or a null image when the box has no pixels in the image
-// or a step fails (the caller then records nothing).
+// The three image-filter markups: the pixels of the box go through a filter and the filtered patch replaces
+// exactly those pixels. Only the box's pixels are changed, never the whole image, and none of the word is left
+// showing through or beside the patch. Each returns a copy of `image` in Format_ARGB32_Premultiplied at scale 1,
+// or a null image when the box has no pixels in the image or a step fails (the caller then records nothing).
 class FilterMarkups {
 public:
     static constexpr int pixellateScale = 20;
     using Filter = std::function<QImage(const QImage& patch)>;
 
-    // Gaussian blur of `radius`; the blurred patch is larger than the box and fades out around it.
+    // Gaussian blur of `radius`, read from the image around the box (edge pixels repeated past the image's
+    // edges), so the box's edges carry no less blur than its middle; the box ends up fully opaque.
     static QImage blur(const QImage& image, const QRectF& box, int radius);
     // Square cells of pixellateScale pixels.
     static QImage pixelate(const QImage& image, const QRectF& box);
@@ -27,13 +28,14 @@ public:
     // The pixels taken from the image: the box clipped to the image, then grown to whole pixels. Empty when
     // the box and the image don't overlap.
     static QRect cropRect(const QRectF& box, const QSize& imageSize);
-    // Where a filtered patch of `patchSize` goes: centred on the clipped box vertically, and one pixel left of
-    // centre horizontally, as the platform places it. Rounded to whole pixels so the patch is copied, not
-    // resampled.
+    // Where a filtered patch of `patchSize` goes: centred on the clipped box, rounded to whole pixels so the
+    // patch is copied, not resampled. A patch of the crop's own size lands exactly on the crop.
     static QPoint patchOrigin(const QRectF& box, const QSize& imageSize, const QSize& patchSize);
 
-    // The common steps with any filter.
+    // The common steps with any filter of the box's own pixels.
     static QImage apply(const QImage& image, const QRectF& box, const Filter& filter);
+    // Replaces the pixels under `patch` at `origin`, so nothing of the original shows through it.
+    static QImage replacePixels(const QImage& image, QPoint origin, const QImage& patch);
 };
 
 }  // namespace lumaveil

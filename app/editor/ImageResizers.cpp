@@ -29,17 +29,16 @@ QImage resizedToMaxDimension(const QImage& image, double limit) {
     const double ph = image.height();
     const double longer = std::max(pw, ph);
     if (!(limit < longer) || longer <= 0) return image;
-    const double r = limit / longer;
-    // The longer side takes the limit itself: floor(r * longer) can land one pixel short.
-    if (pw > ph) return stretched(image, atLeastOne(limit), atLeastOne(r * ph));
-    return stretched(image, atLeastOne(r * pw), atLeastOne(limit));
+    // The longer side takes the limit itself, and the shorter is multiplied before it is divided: a ratio
+    // taken first lands a side one pixel short (a square of 4237 became 4095 x 4096).
+    if (pw > ph) return stretched(image, atLeastOne(limit), atLeastOne(limit * ph / longer));
+    return stretched(image, atLeastOne(limit * pw / longer), atLeastOne(limit));
 }
 
 QImage resizedToHeight(const QImage& image, double limit) {
     const double ph = image.height();
     if (!(limit < ph) || ph <= 0) return image;
-    const double r = limit / ph;
-    return stretched(image, atLeastOne(r * image.width()), atLeastOne(limit));
+    return stretched(image, atLeastOne(limit * image.width() / ph), atLeastOne(limit));
 }
 
 QImage resizedToSize(const QImage& image, const QSizeF& size) {

@@ -1,6 +1,7 @@
 #include "ImageSaver.h"
 
 #include "platform/Console.h"
+#include "platform/ImageDecoder.h"
 #include "platform/Paths.h"
 
 #include <QBuffer>
@@ -10,15 +11,19 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QRegularExpression>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSaveFile>
 #include <QThreadPool>
 
 #include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -71,7 +76,7 @@ bool encodeJpeg(const QImage& image, QByteArray& bytes) {
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "jpeg");
     writer.setQuality(jpegQuality);
-    return !image.isNull() && writer.write(image) && !bytes.isEmpty();
+    return !image.isNull() && writer.write(platform::ImageDecoder::withoutText(image)) && !bytes.isEmpty();
 }
 
 // The time written in an entry's name ("1700000000.25.jpg"), or -infinity for any other name.
@@ -94,12 +99,23 @@ QString removalError(const QString& path, const std::error_code& ec) {
         .arg(path.section(QLatin1Char('/'), -1), QString::fromLocal8Bit(ec.message().c_str()));
 }
 
-// Deletes an entry without following links; a folder goes with its contents.
+// What the history writes: the clock's reading with a fraction, ".jpg". Nothing else in the folder is ever
+// listed or deleted, so a file planted there, or the folder swapped for another, can't be emptied through it.
+bool isHistoryName(const QString& name) {
+    static const QRegularExpression pattern(QStringLiteral("^-?[0-9]+\\.[0-9]+\\.jpg$"));
+    return pattern.match(name).hasMatch();
+}
+
+// Deletes one entry: a link goes itself, unfollowed, and a folder never goes (nothing here recurses).
 bool removeFromDisk(const QString& path, QString* error) {
-    std::error_code ec;
-    fs::remove_all(QFile::encodeName(path).toStdString(), ec);
-    if (ec && error) *error = removalError(path, ec);
-    return !ec;
+    auto fail = [&](const std::error_code& ec) {
+        if (error) *error = removalError(path, ec);
+        return false;
+    };
+    if (!isHistoryName(path.section(QLatin1Char('/'), -1)))
+        return fail(std::make_error_code(std::errc::operation_not_permitted));
+    if (::unlink(QFile::encodeName(path).constData()) != 0) return fail(std::error_code(errno, std::generic_category()));
+    return true;
 }
 
 struct Listing {
@@ -107,19 +123,53 @@ struct Listing {
     std::optional<QString> error;
 };
 
-// Direct children that are not hidden, in directory order.
+// Direct children named like history entries that are not folders, in directory order.
 Listing listFolder(const QString& dir) {
     Listing listing;
     std::error_code ec;
     fs::directory_iterator it(QFile::encodeName(dir).toStdString(), ec);
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
         const QString name = QFile::decodeName(QByteArray::fromStdString(it->path().filename().string()));
-        if (name.startsWith(QLatin1Char('.'))) continue;
+        if (!isHistoryName(name)) continue;
+        std::error_code statusError;
+        if (it->symlink_status(statusError).type() == fs::file_type::directory) continue;
         listing.entries.append(dir + QLatin1Char('/') + name);
     }
     if (ec) listing.error = QString::fromLocal8Bit(ec.message().c_str());
     return listing;
 }
+
+constexpr mode_t privateFolderMode = 0700;
+
+// The history folder must be a real folder of this user's, checked without following links: a link there
+// would take every deletion into its target, and another user's folder would let them read or swap the
+// entries. Anything else is moved aside, kept for the user to look at, and a fresh folder made.
+void ensurePrivateHistoryFolder(const QString& documents, const QString& dir) {
+    const QByteArray native = QFile::encodeName(dir);
+    struct stat info {};
+    if (::lstat(native.constData(), &info) != 0) {
+        if (errno != ENOENT) return;
+        QDir().mkpath(documents);
+        ::mkdir(native.constData(), privateFolderMode);
+        return;
+    }
+    if (S_ISDIR(info.st_mode) && info.st_uid == ::getuid()) {
+        if ((info.st_mode & 07777) != privateFolderMode) ::chmod(native.constData(), privateFolderMode);
+        return;
+    }
+    const QString aside = dir + QStringLiteral(".moved-aside-%1").arg(QDateTime::currentMSecsSinceEpoch());
+    if (::rename(native.constData(), QFile::encodeName(aside).constData()) != 0) {
+        platform::consoleLine(QStringLiteral("Error: the history folder is not a private folder and can't be moved aside: ") +
+                              QString::fromLocal8Bit(std::strerror(errno)));
+        return;
+    }
+    platform::consoleLine(QStringLiteral("The history folder was not a private folder; moved aside to ") +
+                          aside.section(QLatin1Char('/'), -1));
+    ::mkdir(native.constData(), privateFolderMode);
+}
+
+// Entries hold the user's pictures: readable by the user alone.
+void makePrivate(QSaveFile& file) { file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner); }
 
 }  // namespace
 
@@ -140,7 +190,7 @@ std::optional<QString> ImageSaver::undoDirectoryURL() {
     const auto documents = platform::Paths::documentsDir();
     if (!documents) return std::nullopt;
     const QString dir = *documents + QStringLiteral("/ImageUndo");
-    if (!entryExists(dir)) QDir().mkpath(dir);  // a failure shows up in the later operations
+    ensurePrivateHistoryFolder(*documents, dir);  // a failure shows up in the later operations
     return dir;
 }
 
@@ -184,7 +234,11 @@ std::optional<QString> ImageSaver::saveUndoImage(const QImage& image, const Fail
                 return;
             }
             QSaveFile file(path);
-            const bool written = file.open(QIODevice::WriteOnly) && file.write(encoded) == encoded.size();
+            bool written = file.open(QIODevice::WriteOnly);
+            if (written) {
+                makePrivate(file);
+                written = file.write(encoded) == encoded.size();
+            }
             QMutexLocker l(&w.mutex);
             if (w.images.count(path) == 0) return;  // removed meanwhile: the write is dropped
             w.images.erase(path);
@@ -197,8 +251,9 @@ std::optional<QString> ImageSaver::saveUndoImage(const QImage& image, const Fail
     lock.unlock();
 
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return fail(file.errorString());
+    if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
+    makePrivate(file);
+    if (file.write(bytes) != bytes.size() || !file.commit()) return fail(file.errorString());
 
     trimUndoImages();
     return path;

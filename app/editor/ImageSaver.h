@@ -25,7 +25,9 @@ public:
     // time, deletion from the disk.
     explicit ImageSaver(Clock clock = {}, CreationDateReader dateReader = {}, EntryRemover remover = {});
 
-    // The history folder, created when missing; nothing without a documents folder.
+    // The history folder, created when missing; nothing without a documents folder. It must be a real
+    // folder of this user's (looked at without following links), readable by them alone; anything else in
+    // its place is moved aside with a console line and a fresh folder made.
     static std::optional<QString> undoDirectoryURL();
 
     // Adds one entry named by the clock; a name already taken moves on to the next representable time,
@@ -33,7 +35,9 @@ public:
     // entry's path (it may already be trimmed away when the clock runs behind older entries).
     std::optional<QString> saveUndoImage(const QImage& image, const FailureCallback& onFailure = {}) const;
 
-    // Every non-hidden entry, newest first; empty when the folder is missing or unreadable.
+    // Every entry named as the history names them (a time with a fraction, ".jpg") that is not a folder,
+    // newest first; empty when the folder is missing or unreadable. Nothing else there is ever listed or
+    // deleted, and deletion never recurses.
     QStringList listUndoImages() const;
 
     void removeNewestUndoImage() const;

@@ -13,8 +13,6 @@
 namespace lumaveil::DeepLinks {
 namespace {
 
-constexpr double openDelaySeconds = 0.3;
-
 const char* caseName(CategoryOption option) {
     switch (option) {
         case CategoryOption::annotate: return "annotate";
@@ -29,12 +27,30 @@ const char* caseName(CategoryOption option) {
 
 }  // namespace
 
+namespace {
+
+// Characters that would let outside text forge or reorder what a reader sees in the log: C0 and C1 controls,
+// DEL, line and paragraph separators, and the bidirectional controls that flip the text after them.
+bool unsafeForLog(char16_t c) {
+    if (c < 0x20 || (c >= 0x7f && c <= 0x9f)) return true;
+    if (c == 0x061c || c == 0x200e || c == 0x200f || c == 0x2028 || c == 0x2029) return true;
+    return (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069);
+}
+
+}  // namespace
+
 QString loggable(const QString& text) {
     constexpr qsizetype maxLength = 512;
+    QString head = text.left(maxLength);
+    // Never end on half a surrogate pair.
+    if (!head.isEmpty() && head.back().isHighSurrogate()) head.chop(1);
     QString out;
-    for (QChar c : text.left(maxLength)) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+    for (QChar c : head) {
+        const char16_t u = c.unicode();
+        if (u < 0x100 && unsafeForLog(u))
+            out += QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0'));
+        else if (unsafeForLog(u))
+            out += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0'));
         else
             out += c;
     }

@@ -11,6 +11,7 @@ namespace lumaveil {
 namespace DeepLinks {
 
 inline const QString scheme = QStringLiteral("lumaveil");
+inline constexpr double openDelaySeconds = 0.3;
 
 // Takes the link's text as it arrived (QUrl would lower-case scheme and host).
 void handleIncomingURL(const QString& rawUrl);

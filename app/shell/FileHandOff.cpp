@@ -4,7 +4,9 @@
 #include "ImageIntake.h"
 #include "platform/Console.h"
 #include "platform/Paths.h"
+#include "platform/RegularFile.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -28,22 +30,22 @@ std::optional<QString> handOffFile(const QString& path) {
         platform::consoleLine(QStringLiteral("Cannot open \"%1\": %2").arg(DeepLinks::loggable(path), why));
         return std::nullopt;
     };
-    const QFileInfo info(path);
-    if (!info.isFile()) return fail(QStringLiteral("not a file"));
-    if (info.size() > maxFileBytes) return fail(QStringLiteral("file is too large"));
-
-    QFile source(path);
-    if (!source.open(QIODevice::ReadOnly)) return fail(source.errorString());
-    const QByteArray bytes = source.readAll();
+    QString why;
+    const std::optional<QByteArray> bytes = platform::RegularFile::readAll(path, maxFileBytes, &why);
+    if (!bytes) return fail(why);
     {
-        QImageReader probe(path);
+        // The bytes read are the bytes judged: the path may change under us.
+        QBuffer buffer;
+        buffer.setData(*bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader probe(&buffer);
         probe.setDecideFormatFromContent(true);
         if (!probe.canRead()) return fail(QStringLiteral("not an image"));
     }
 
     const auto container = platform::Paths::appGroupDir();
     if (!container || !platform::Paths::ensurePrivateDir(*container)) return fail(QStringLiteral("no app folder"));
-    if (!writeAtomically(*container + QLatin1Char('/') + ImageIntake::containerFileName, bytes))
+    if (!writeAtomically(*container + QLatin1Char('/') + ImageIntake::containerFileName, *bytes))
         return fail(QStringLiteral("could not write the hand-off file"));
     writeAtomically(*container + QLatin1Char('/') + ImageIntake::markerFileName,
                     QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toUtf8());

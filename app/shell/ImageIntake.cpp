@@ -5,15 +5,29 @@
 #include "platform/Console.h"
 #include "platform/ImageDecoder.h"
 #include "platform/Paths.h"
+#include "platform/RegularFile.h"
 #include "platform/Scheduler.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <cerrno>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include <signal.h>
 
 #include <unistd.h>
 
@@ -29,10 +43,10 @@ QString sizeText(const QImage& image) {
 
 // Identifies a file by what it holds, to recognise one already taken.
 QByteArray fingerprint(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
+    const std::unique_ptr<QFile> file = platform::RegularFile::openForReading(path);
+    if (!file) return {};
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(&file);
+    hash.addData(file.get());
     return hash.result();
 }
 
@@ -68,12 +82,12 @@ bool ImageIntake::loadSharedContainerImage() {
     log(QStringLiteral("Shared container URL: ") + DeepLinks::loggable(*container));
     const QString filePath = *container + QLatin1Char('/') + containerFileName;
     log(QStringLiteral("Looking for image at: ") + DeepLinks::loggable(filePath));
+    recoverAbandonedClaims(*container);
 
     const QString markerPath = *container + QLatin1Char('/') + markerFileName;
     if (QFileInfo::exists(markerPath)) {
-        QFile marker(markerPath);
-        if (marker.open(QIODevice::ReadOnly)) {
-            const QByteArray bytes = marker.read(4096);  // only ever logged: keep it short
+        if (const std::unique_ptr<QFile> marker = platform::RegularFile::openForReading(markerPath)) {
+            const QByteArray bytes = marker->read(4096);  // only ever logged: keep it short
             log(QStringLiteral("✅ Extension DID run at: ") + DeepLinks::loggable(QString::fromUtf8(bytes)));
         }
     } else {
@@ -116,6 +130,7 @@ bool ImageIntake::loadSharedContainerImage() {
     if (decoded.image.isNull()) {
         log(QStringLiteral("❌ Failed to load UIImage from file"));
         log(QStringLiteral("Dropped an unreadable shared image file: ") + DeepLinks::loggable(decoded.error));
+        showProblem(decoded.problem);
         if (!removeFile(readPath)) consumedStuckFiles_.insert(fingerprint(readPath));
         log(QStringLiteral("========== END SHARED IMAGE CHECK =========="));
         return false;
@@ -136,6 +151,38 @@ bool ImageIntake::loadSharedContainerImage() {
         if (renamed) QFile::rename(claimed, filePath);  // where a later check recognises it
     }
     return true;
+}
+
+void ImageIntake::recoverAbandonedClaims(const QString& container) {
+    static const QRegularExpression claimName(QStringLiteral("^\\.shared_image\\.claimed\\.([0-9]{1,10})$"));
+    struct Claim {
+        QString path;
+        QDateTime modified;
+    };
+    std::vector<Claim> abandoned;
+    const QFileInfoList entries = QDir(container).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QFileInfo& entry : entries) {
+        const QRegularExpressionMatch match = claimName.match(entry.fileName());
+        if (!match.hasMatch() || !entry.isFile() || entry.isSymLink()) continue;
+        const qint64 pid = match.captured(1).toLongLong();
+        // kill(pid, 0) tells whether the process still exists without touching it.
+        if (pid == getpid() || pid > std::numeric_limits<pid_t>::max() ||
+            !(::kill(pid_t(pid), 0) != 0 && errno == ESRCH))
+            continue;
+        abandoned.push_back({entry.filePath(), entry.lastModified()});
+    }
+    if (abandoned.empty()) return;
+    std::sort(abandoned.begin(), abandoned.end(), [](const Claim& a, const Claim& b) { return a.modified > b.modified; });
+    const QString handOff = container + QLatin1Char('/') + containerFileName;
+    const bool handOffWaiting = QFileInfo::exists(handOff) || QFileInfo(handOff).isSymLink();
+    for (size_t i = 0; i < abandoned.size(); ++i) {
+        const QString name = DeepLinks::loggable(abandoned[i].path.section(QLatin1Char('/'), -1));
+        if (i == 0 && !handOffWaiting && QFile::rename(abandoned[i].path, handOff)) {
+            log(QStringLiteral("Took back a hand-off claimed by a process that is gone: ") + name);
+        } else if (QFile::remove(abandoned[i].path)) {
+            log(QStringLiteral("Removed a hand-off claimed by a process that is gone: ") + name);
+        }
+    }
 }
 
 void ImageIntake::loadPasteboardImage() {
@@ -239,18 +286,39 @@ void ImageIntake::homeImageIntake(const QImage& selected) {
     state_.setImageSize(size);
 }
 
-bool ImageIntake::takePickedFile(const QString& path) {
-    const platform::DecodedImage decoded = platform::ImageDecoder::decodeFile(path, maxDimension);
+void ImageIntake::takePickedFile(const QString& path) {
+    QPointer<ImageIntake> self(this);
+    QThreadPool::globalInstance()->start([self, path] {
+        const platform::DecodedImage decoded = platform::ImageDecoder::decodeFile(path, maxDimension);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [self, decoded] { if (self) self->finishPickedFile(decoded); },
+            Qt::QueuedConnection);
+    });
+}
+
+void ImageIntake::finishPickedFile(const platform::DecodedImage& decoded) {
     if (decoded.image.isNull()) {
         log(QStringLiteral("Could not open the picked image: ") + DeepLinks::loggable(decoded.error));
-        // Said in the window too: a console line alone goes unseen.
-        state_.setPopupMessage(PopupMessage::error(
-            QStringLiteral("Cannot open \u201c%1\u201d: not a readable image").arg(QFileInfo(path).fileName())));
-        state_.setShowMessagePopup(true);
-        return false;
+        showProblem(decoded.problem);
+        emit pickedFileDone(false);
+        return;
     }
     state_.setSelectedImage(resizedToMaxDimension(decoded.image, maxDimension));
-    return true;
+    emit pickedFileDone(true);
+}
+
+QString ImageIntake::problemText(platform::DecodedImage::Problem problem) {
+    switch (problem) {
+        case platform::DecodedImage::Problem::notAnImage: return notAnImageText;
+        case platform::DecodedImage::Problem::tooLarge: return tooLargeText;
+        default: return cannotOpenText;
+    }
+}
+
+void ImageIntake::showProblem(platform::DecodedImage::Problem problem) {
+    // The message first, so the popup never shows the previous text.
+    state_.setPopupMessage(PopupMessage::error(problemText(problem)));
+    state_.setShowMessagePopup(true);
 }
 
 }  // namespace lumaveil

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/StateManager.h"
+#include "platform/ImageDecoder.h"
 #include "platform/NamedPasteboard.h"
 
 #include <QFile>
@@ -35,6 +36,11 @@ public:
 
     // Claims and loads the hand-off file; true when an image was found and its hand-over queued.
     bool loadSharedContainerImage();
+
+    // Hand-off files claimed by a process that has since died would stay hidden for good: the newest goes
+    // back under the hand-off name when there is no newer hand-off, the rest are removed.
+    static void recoverAbandonedClaims(const QString& container);
+
     void loadPasteboardImage();
 
     void homeImageIntake(const QImage& selected);
@@ -45,16 +51,28 @@ public:
     // An image dropped on the window as data (a dropped file goes through takePickedFile).
     bool takeDroppedImage(const QImage& image);
 
-    // A picked file, decoded within bounds; false (and a console line) when it is not an image.
-    bool takePickedFile(const QString& path);
+    // A picked file, decoded within bounds on a worker so a large photo never holds the window; the result
+    // lands on the main thread. A file that can't be taken leaves the selection as it was, with a console
+    // line and the message popup saying why. pickedFileDone tells either way.
+    void takePickedFile(const QString& path);
+
+    static inline const QString notAnImageText = QStringLiteral("This file is not an image.");
+    static inline const QString tooLargeText = QStringLiteral("This image is too large to open.");
+    static inline const QString cannotOpenText = QStringLiteral("This image could not be opened.");
+    static QString problemText(platform::DecodedImage::Problem problem);
 
     // Seams for tests: runs between claiming the hand-off file and decoding it; removes a file.
     std::function<void()> afterClaim;
     std::function<bool(const QString& path)> removeFile = [](const QString& path) { return QFile::remove(path); };
 
+signals:
+    void pickedFileDone(bool taken);
+
 private:
     void applyImage(const QImage& image, const QString& closingLine);
     void takeClipboardImage(const QImage& image);
+    void finishPickedFile(const platform::DecodedImage& decoded);
+    void showProblem(platform::DecodedImage::Problem problem);
 
     StateManager& state_;
     // Hand-off files that loaded but could not be removed, so they are not taken again.

@@ -30,7 +30,8 @@ bool ImagePicker::pick(QWidget* parent, ImageIntake& intake) {
             path = dialog.selectedFiles().constFirst();
     }
     if (path.isEmpty()) return false;
-    return intake.takePickedFile(path);
+    intake.takePickedFile(path);
+    return true;
 }
 
 }  // namespace lumaveil

@@ -116,7 +116,15 @@ int LumaveilApp::run(const QStringList& arguments) {
 
 void LumaveilApp::handleMessage(const QString& link) {
     if (DeepLinks::rawScheme(link) != DeepLinks::scheme) return;  // messages are links of ours, nothing else
-    DeepLinks::handleIncomingURL(link);
+    if (DeepLinks::rawHost(link) == QLatin1String("open")) {
+        if (openCheckPending_) return;  // the check already waiting will see whatever this one brought
+        openCheckPending_ = true;
+        DeepLinks::handleIncomingURL(link);
+        // Scheduled after the link's own check, with the same delay, so it ends when that check runs.
+        platform::Scheduler::shared().mainAfter(DeepLinks::openDelaySeconds, this, [this] { openCheckPending_ = false; });
+    } else {
+        DeepLinks::handleIncomingURL(link);
+    }
     bringForward();
 }
 

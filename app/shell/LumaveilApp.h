@@ -43,8 +43,11 @@ public:
     // "The app became active", on the default notification centre.
     static void postDidBecomeActive();
 
-private:
+    // A link handed over by a later launch. "open" links arriving while one already waits for its check
+    // fold into that check, so a flood of them costs one.
     void handleMessage(const QString& link);
+
+private:
     void bringForward();
     static void postDidEnterBackground();
 
@@ -54,6 +57,7 @@ private:
     QPointer<platform::DesktopNotifications> notifications_;
     QPointer<AppDelegate> delegate_;
     std::unique_ptr<QWidget> window_;
+    bool openCheckPending_ = false;  // an "open" link's check waits
 };
 
 }  // namespace lumaveil

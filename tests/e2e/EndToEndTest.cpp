@@ -71,7 +71,7 @@ TEST_F(EndToEnd, APickedScreenshotIsRecognisedRedactedByATapAndSavedToANewFile) 
     home.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&home));
 
-    ASSERT_TRUE(home.intake().takePickedFile(picked));
+    home.intake().takePickedFile(picked);  // decoded on a worker; the editor opens when it lands
     ASSERT_TRUE(runUntil([&] { return qobject_cast<MarkupView*>(home.editorHost()) != nullptr; }));
     MarkupViewController* controller = qobject_cast<MarkupView*>(home.editorHost())->controller();
     ASSERT_NE(controller, nullptr);

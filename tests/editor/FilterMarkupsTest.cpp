@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -23,38 +24,63 @@ QRgb grey(int v) { return qRgb(v, v, v); }
 struct PlacementCase {
     const char* name;
     QRectF box;
-    QRect crop;    // the pixels filtered
-    QRect placed;  // where they land (one pixel left of centre; clipped to the image)
+    QRect crop;  // the pixels filtered, and exactly the pixels replaced
 };
+
+// The mean of pixellate's cell holding crop pixel (px, py): cells of 20 with edges at 10 + 20k in the crop.
+QRgb pixelatedLevel(const QRect& crop, int px, int py) {
+    auto cellStart = [](int v) { return v < 10 ? 0 : 10 + (v - 10) / 20 * 20; };
+    auto cellEnd = [](int v, int size) { return std::min(size, v < 10 ? 10 : 10 + ((v - 10) / 20 + 1) * 20); };
+    long sum = 0;
+    int count = 0;
+    for (int y = cellStart(py); y < cellEnd(py, crop.height()); ++y)
+        for (int x = cellStart(px); x < cellEnd(px, crop.width()); ++x, ++count) sum += level(crop.x() + x, crop.y() + y);
+    return grey(int(std::floor(double(sum) / count + 0.5)));
+}
 
 class FilterPlacement : public ::testing::TestWithParam<PlacementCase> {};
 
-TEST_P(FilterPlacement, InvertedPatchLandsOneLeftOfTheClippedBoxCentre) {
+TEST_P(FilterPlacement, InvertCoversEveryPixelOfTheBoxAndNothingElse) {
     const PlacementCase c = GetParam();
     const QImage image = ramp();
     EXPECT_EQ(FilterMarkups::cropRect(c.box, image.size()), c.crop);
-    const QImage out = FilterMarkups::invert(image, c.box);
-    ASSERT_EQ(out.size(), image.size());
-    const QPoint shift = c.crop.topLeft() - FilterMarkups::patchOrigin(c.box, image.size(), c.crop.size());
-    EXPECT_TRUE(pixelsMatch(out, [&](int x, int y) {
-        if (!c.placed.contains(x, y)) return grey(level(x, y));
-        return grey(255 - level(x + shift.x(), y + shift.y()));
+    EXPECT_EQ(FilterMarkups::patchOrigin(c.box, image.size(), c.crop.size()), c.crop.topLeft());
+    EXPECT_TRUE(pixelsMatch(FilterMarkups::invert(image, c.box), [&](int x, int y) {
+        return grey(c.crop.contains(x, y) ? 255 - level(x, y) : level(x, y));
     }));
-    EXPECT_EQ(shift, QPoint(1, 0));
+}
+
+TEST_P(FilterPlacement, PixelateCoversEveryPixelOfTheBoxAndNothingElse) {
+    const PlacementCase c = GetParam();
+    const QImage image = ramp();
+    EXPECT_TRUE(pixelsMatch(FilterMarkups::pixelate(image, c.box), [&](int x, int y) {
+        if (!c.crop.contains(x, y)) return grey(level(x, y));
+        return pixelatedLevel(c.crop, x - c.crop.x(), y - c.crop.y());
+    }));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Boxes, FilterPlacement,
     ::testing::Values(
-        // A box of 100 x 20 at (10, 10) is drawn back at (9, 10); its last column stays as it was.
-        PlacementCase{"inside", QRectF(10, 10, 100, 20), QRect(10, 10, 100, 20), QRect(9, 10, 100, 20)},
-        // Across the left edge: only the 40 columns inside are filtered, and they go back over themselves.
-        PlacementCase{"leftEdge", QRectF(-20, 10, 60, 20), QRect(0, 10, 40, 20), QRect(0, 10, 39, 20)},
-        PlacementCase{"bottomRightCorner", QRectF(150, 90, 80, 30), QRect(150, 90, 50, 10), QRect(149, 90, 50, 10)},
-        PlacementCase{"topEdge", QRectF(30, -8, 20, 20), QRect(30, 0, 20, 12), QRect(29, 0, 20, 12)},
-        // A fractional box takes every pixel it touches and is centred on itself, rounded to the pixel grid.
-        PlacementCase{"fractional", QRectF(10.5, 10.25, 100, 20), QRect(10, 10, 101, 21), QRect(9, 10, 101, 21)}),
+        PlacementCase{"evenInside", QRectF(10, 10, 100, 20), QRect(10, 10, 100, 20)},
+        PlacementCase{"oddInside", QRectF(11, 13, 37, 9), QRect(11, 13, 37, 9)},
+        PlacementCase{"onePixel", QRectF(50, 50, 1, 1), QRect(50, 50, 1, 1)},
+        // Across an edge only the pixels inside are filtered, and they go back over themselves.
+        PlacementCase{"leftEdge", QRectF(-20, 10, 60, 20), QRect(0, 10, 40, 20)},
+        PlacementCase{"leftEdgeOdd", QRectF(-4, 10, 9, 21), QRect(0, 10, 5, 21)},
+        PlacementCase{"rightEdgeOdd", QRectF(187, 3, 13, 7), QRect(187, 3, 13, 7)},
+        PlacementCase{"bottomRightCorner", QRectF(150, 90, 80, 30), QRect(150, 90, 50, 10)},
+        PlacementCase{"topEdge", QRectF(30, -8, 20, 20), QRect(30, 0, 20, 12)},
+        PlacementCase{"wholeImage", QRectF(0, 0, 200, 100), QRect(0, 0, 200, 100)},
+        // A fractional box takes every pixel it touches.
+        PlacementCase{"fractional", QRectF(10.5, 10.25, 100, 20), QRect(10, 10, 101, 21)},
+        PlacementCase{"fractionalOdd", QRectF(20.9, 30.1, 10.2, 5.5), QRect(20, 30, 12, 6)}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FilterMarkupsPlacement, LargerPatchIsCentredOnTheClippedBox) {
+    // A patch 10 pixels wider and 4 taller than the crop sits 5 and 2 pixels up and left of it.
+    EXPECT_EQ(FilterMarkups::patchOrigin(QRectF(10, 10, 100, 20), QSize(200, 100), QSize(110, 24)), QPoint(5, 8));
+}
 
 TEST(FilterMarkupsFailure, BoxWithoutPixelsInTheImageGivesNothing) {
     const QImage image = ramp();
@@ -84,7 +110,7 @@ TEST(FilterMarkupsPixelate, CellsOfTwentyAnchoredAtTenTakeTheMeanOfTheBox) {
         }
     EXPECT_EQ(sums.size(), 12u);
     EXPECT_TRUE(pixelsMatch(out, [&](int x, int y) {
-        const int px = x - 9, py = y - 10;  // drawn one pixel left
+        const int px = x - 10, py = y - 10;
         if (px < 0 || px >= 100 || py < 0 || py >= 20) return grey(level(x, y));
         const auto& s = sums[{cellOf(px), cellOf(py)}];
         return grey(int(std::floor(double(s.first) / s.second + 0.5)));
@@ -101,37 +127,73 @@ QImage stripes() {
     });
 }
 
-TEST(FilterMarkupsBlur, SmearsTheBoxAndSpillsAroundItWithinTheMargin) {
-    const QImage out = FilterMarkups::blur(stripes(), stripedBox, 8);
-    // Radius 8 grows the patch by 24 on every side; it lands one pixel left of centre.
-    const QRect reach(60 - 24 - 1, 40 - 24, 60 + 48, 20 + 48);
+TEST(FilterMarkupsBlur, ChangesOnlyTheBoxAndLeavesNoStripeInIt) {
+    const QImage source = stripes();
+    const QImage out = FilterMarkups::blur(source, stripedBox, 8);
+    const QRect box = stripedBox.toRect();
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 200; ++x)
-            if (!reach.contains(x, y)) {
-                ASSERT_EQ(out.pixel(x, y), grey(0)) << x << "," << y;
+            if (!box.contains(x, y)) {
+                ASSERT_EQ(out.pixel(x, y), source.pixel(x, y)) << x << "," << y;
             }
-    // The stripes' contrast is gone in the box's middle.
-    for (int x = 75; x < 105; ++x) {
-        const int v = qRed(out.pixel(x, 50));
-        EXPECT_GT(v, 80) << x;
-        EXPECT_LT(v, 175) << x;
-    }
-    // And the light spreads outward, fading with distance.
-    const int near = qRed(out.pixel(56, 50)), mid = qRed(out.pixel(48, 50)), far = qRed(out.pixel(40, 50));
-    EXPECT_GT(near, mid);
-    EXPECT_GT(mid, far);
-    EXPECT_GT(near, 20);
+    // Every pixel of the box is opaque, and neighbours across the stripes differ by little, up to the box's
+    // very edges: the blur read the black around the box, not transparency.
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+            ASSERT_EQ(qAlpha(out.pixel(x, y)), 255) << x << "," << y;
+            if (x > box.left()) {
+                ASSERT_LE(std::abs(qRed(out.pixel(x, y)) - qRed(out.pixel(x - 1, y))), 12) << x << "," << y;
+            }
+        }
 }
 
-TEST(FilterMarkupsBlur, LargerRadiusReachesFarther) {
-    const QPoint thirtyLeft(30, 50);  // beyond radius 8's margin of 24, well within radius 20's of 60
-    EXPECT_EQ(FilterMarkups::blur(stripes(), stripedBox, 8).pixel(thirtyLeft), grey(0));
-    EXPECT_GT(qRed(FilterMarkups::blur(stripes(), stripedBox, 20).pixel(thirtyLeft)), 0);
+// One word-like mark of 2-pixel strokes in a white box, at every radius the settings offer: the strongest
+// contrast left anywhere in the blurred box falls as the radius grows and is a fraction of the original's.
+TEST(FilterMarkupsBlur, StrokeContrastFallsWithRadius) {
+    const QRectF box(40, 30, 60, 24);
+    const QImage source = testsupport::greyPattern(200, 100, [&](int x, int y) {
+        return box.contains(x + 0.5, y + 0.5) && x % 6 < 2 && y > 34 && y < 50 ? 0 : 255;
+    });
+    auto spread = [&](const QImage& image) {
+        int low = 255, high = 0;
+        for (int y = 30; y < 54; ++y)
+            for (int x = 40; x < 100; ++x) {
+                low = std::min(low, qRed(image.pixel(x, y)));
+                high = std::max(high, qRed(image.pixel(x, y)));
+            }
+        return high - low;
+    };
+    int previous = spread(source);
+    EXPECT_EQ(previous, 255);
+    for (const int radius : {4, 8, 12, 16, 20, 24, 28, 32, 36, 40}) {
+        const int now = spread(FilterMarkups::blur(source, box, radius));
+        EXPECT_LT(now, previous) << radius;
+        if (radius >= 8) {
+            EXPECT_LT(now, 100) << radius;
+        }
+        previous = now;
+    }
+}
+
+TEST(FilterMarkupsBlur, BoxAtTheImageEdgeIsNotDarkenedByItsSurroundings) {
+    // Edge pixels stand in for what lies past the image, so a flat image stays flat up to its corners.
+    const QImage out = FilterMarkups::blur(testsupport::flatGrey(200), QRectF(-10, -10, 60, 40), 20);
+    EXPECT_TRUE(pixelsMatch(out, [](int, int) { return qRgb(200, 200, 200); }));
+}
+
+TEST(FilterMarkupsBlur, TransparentImageGetsAnOpaqueBox) {
+    QImage image(100, 60, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    for (int x = 20; x < 60; x += 4)
+        for (int y = 20; y < 40; ++y) image.setPixel(x, y, qRgb(0, 0, 0));
+    const QImage out = FilterMarkups::blur(image, QRectF(15, 15, 50, 30), 8);
+    for (int y = 15; y < 45; ++y)
+        for (int x = 15; x < 65; ++x) ASSERT_EQ(qAlpha(out.pixel(x, y)), 255) << x << "," << y;
+    EXPECT_EQ(qAlpha(out.pixel(10, 10)), 0);
 }
 
 TEST(FilterMarkupsBlur, FlatColourIsUnchangedByItsOwnBlur) {
-    // Coverage and colour fade together over the same colour, so a flat image shows no seam (up to the
-    // rounding of an 8-bit blend).
+    // The blur reads the same colour all round, so a flat image shows no seam.
     const QImage out = FilterMarkups::blur(testsupport::flatGrey(), QRectF(10, 10, 100, 20), 8);
     for (int y = 0; y < out.height(); ++y)
         for (int x = 0; x < out.width(); ++x)

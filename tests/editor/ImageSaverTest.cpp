@@ -11,6 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+
 #include <map>
 
 namespace {
@@ -21,6 +26,11 @@ QImage solid(QColor colour, int w = 16, int h = 12) {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(colour);
     return image;
+}
+
+int modeOf(const QString& path) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
 }
 
 QString fileName(const QString& path) { return QFileInfo(path).fileName(); }
@@ -118,7 +128,7 @@ TEST_F(ImageSaverTest, NineAdditionsKeepTheEightNewestNewestFirst) {
 TEST_F(ImageSaverTest, TwelvePlantedEntriesAreTrimmedToEightOnTheNextAddition) {
     std::map<QString, qint64> dates;
     for (int i = 0; i < 12; ++i) {
-        const QString name = QString("planted-%1.jpg").arg(i, 2, 10, QChar('0'));
+        const QString name = QString("16000000%1.0.jpg").arg(i, 2, 10, QChar('0'));
         plant(name);
         dates[name] = 1000 + i;
     }
@@ -126,8 +136,8 @@ TEST_F(ImageSaverTest, TwelvePlantedEntriesAreTrimmedToEightOnTheNextAddition) {
     useDates(dates);
     ASSERT_EQ(saveAt(1700000000.0), "");
     const QStringList kept = names(saver().listUndoImages());
-    EXPECT_EQ(kept, (QStringList{"1700000000.0.jpg", "planted-11.jpg", "planted-10.jpg", "planted-09.jpg",
-                                 "planted-08.jpg", "planted-07.jpg", "planted-06.jpg", "planted-05.jpg"}));
+    EXPECT_EQ(kept, (QStringList{"1700000000.0.jpg", "1600000011.0.jpg", "1600000010.0.jpg", "1600000009.0.jpg",
+                                 "1600000008.0.jpg", "1600000007.0.jpg", "1600000006.0.jpg", "1600000005.0.jpg"}));
 }
 
 TEST_F(ImageSaverTest, TwoSavesAtOneClockReadingGiveTwoEntries) {
@@ -145,13 +155,13 @@ TEST_F(ImageSaverTest, OrderIsByDateThenByTheTimeInTheName) {
     plant("1700000003.0.jpg");
     plant("1700000001.0.jpg");
     plant("1700000002.0.jpg");
-    plant("undated.jpg");
-    plant("notes.txt");
-    useDates({{"1700000003.0.jpg", 10}, {"1700000001.0.jpg", 20}, {"1700000002.0.jpg", 20}, {"notes.txt", 5}});
-    EXPECT_EQ(names(saver().listUndoImages()),
-              (QStringList{"1700000002.0.jpg", "1700000001.0.jpg", "1700000003.0.jpg", "notes.txt", "undated.jpg"}));
-    EXPECT_TRUE(saver().isNewerUndoImage(folder() + "/1700000001.0.jpg", folder() + "/undated.jpg"));
-    EXPECT_FALSE(saver().isNewerUndoImage(folder() + "/undated.jpg", folder() + "/notes.txt"));
+    plant("1600000000.0.jpg");
+    plant("1500000000.0.jpg");
+    useDates({{"1700000003.0.jpg", 10}, {"1700000001.0.jpg", 20}, {"1700000002.0.jpg", 20}, {"1500000000.0.jpg", 5}});
+    EXPECT_EQ(names(saver().listUndoImages()), (QStringList{"1700000002.0.jpg", "1700000001.0.jpg", "1700000003.0.jpg",
+                                                                "1500000000.0.jpg", "1600000000.0.jpg"}));
+    EXPECT_TRUE(saver().isNewerUndoImage(folder() + "/1700000001.0.jpg", folder() + "/1600000000.0.jpg"));
+    EXPECT_FALSE(saver().isNewerUndoImage(folder() + "/1600000000.0.jpg", folder() + "/1500000000.0.jpg"));
 }
 
 TEST_F(ImageSaverTest, AnUndatedEntryIsTheFirstOneTrimmed) {
@@ -251,20 +261,108 @@ TEST_F(ImageSaverTest, APlantedLinkCountsIsNeverFollowedAndIsDeletedItself) {
     EXPECT_TRUE(QFile::exists(outside));
 }
 
-TEST_F(ImageSaverTest, APlantedFolderCountsAndGoesWithoutFollowingLinksInside) {
+// Nothing in the history folder is removed with its contents: a folder there, even one named like an
+// entry, is neither listed nor deleted, and nothing inside it is touched.
+TEST_F(ImageSaverTest, APlantedFolderIsNeitherListedNorDeleted) {
     const QString outside = root.filePath("keepme.txt");
     {
         QFile f(outside);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("precious");
     }
-    ASSERT_TRUE(QDir().mkpath(folder() + "/sub"));
-    ASSERT_TRUE(QFile::link(root.path(), folder() + "/sub/escape"));
-    EXPECT_EQ(saver().listUndoImages().size(), 1);
-    EXPECT_TRUE(saver().loadUndoImage(folder() + "/sub").isNull());
+    const QString sub = folder() + "/1800000000.0.jpg";
+    ASSERT_TRUE(QDir().mkpath(sub + "/inner"));
+    ASSERT_TRUE(QFile::link(root.path(), sub + "/escape"));
+    EXPECT_TRUE(saver().listUndoImages().isEmpty());
+    EXPECT_TRUE(ImageSaver::loadUndoImage(sub).isNull());
+    EXPECT_FALSE(saver().removeUndoImage(sub));
     saver().removeAllUndoImages();
-    EXPECT_FALSE(QFileInfo::exists(folder() + "/sub"));
+    EXPECT_TRUE(QFileInfo(sub + "/inner").isDir());
+    EXPECT_TRUE(QFileInfo(sub + "/escape").isSymLink());
     EXPECT_TRUE(QFile::exists(outside));
+}
+
+TEST_F(ImageSaverTest, OnlyEntriesNamedLikeHistoryEntriesAreListedOrDeleted) {
+    for (const char* name : {"notes.txt", "holiday.jpg", "1700000000.jpg", "12.5.jpeg", "x1.0.jpg"}) plant(name);
+    ASSERT_EQ(saveAt(1700000000.25), "");
+    EXPECT_EQ(names(saver().listUndoImages()), QStringList{"1700000000.25.jpg"});
+    saver().removeAllUndoImages();
+    EXPECT_TRUE(saver().listUndoImages().isEmpty());
+    for (const char* name : {"notes.txt", "holiday.jpg", "1700000000.jpg", "12.5.jpeg", "x1.0.jpg"})
+        EXPECT_TRUE(QFile::exists(folder() + "/" + name)) << name;
+    EXPECT_FALSE(saver().removeUndoImage(folder() + "/notes.txt"));
+}
+
+// ---- the history folder itself ----
+
+struct FolderCase {
+    const char* name;
+    std::function<bool(const QString& path, const QString& target)> plant;  // false: can't be made here
+};
+
+class HistoryFolderSwap : public ImageSaverTest, public ::testing::WithParamInterface<FolderCase> {};
+
+// What stands where the history folder belongs is moved aside untouched, with a console line, and a fresh
+// private folder takes its place; a later intake empties only that.
+TEST_P(HistoryFolderSwap, IsMovedAsideAndMadeAfresh) {
+    const QString path = platform::Paths::documentsDir().value() + "/ImageUndo";
+    QDir().mkpath(platform::Paths::documentsDir().value());
+    const QString target = root.filePath("precious");
+    ASSERT_TRUE(QDir().mkpath(target + "/album"));
+    for (const QString& name : {QString("1700000000.0.jpg"), QString("album/photo.jpg")}) {
+        QFile f(target + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep me");
+    }
+    if (!GetParam().plant(path, target)) GTEST_SKIP() << "needs root";
+
+    platform::ConsoleCapture console;
+    saver().removeAllUndoImages();
+    EXPECT_TRUE(console.contains("The history folder was not a private folder; moved aside to ImageUndo.moved-aside-"));
+    const QFileInfo fresh(path);
+    EXPECT_TRUE(fresh.isDir() && !fresh.isSymLink());
+    EXPECT_EQ(modeOf(path), 0700);
+    EXPECT_TRUE(QFile::exists(target + "/1700000000.0.jpg"));
+    EXPECT_TRUE(QFile::exists(target + "/album/photo.jpg"));
+    const QStringList aside = QDir(platform::Paths::documentsDir().value()).entryList({"ImageUndo.moved-aside-*"},
+                                                                                       QDir::AllEntries | QDir::System);
+    EXPECT_EQ(aside.size(), 1);
+    ASSERT_EQ(saveAt(1700000001.0), "");
+    EXPECT_EQ(saver().listUndoImages().size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HistoryFolderSwap,
+    ::testing::Values(
+        FolderCase{"linkToAFolder", [](const QString& path, const QString& target) { return QFile::link(target, path); }},
+        FolderCase{"danglingLink",
+                   [](const QString& path, const QString& target) { return QFile::link(target + "/gone", path); }},
+        FolderCase{"regularFile",
+                   [](const QString& path, const QString&) {
+                       QFile f(path);
+                       return f.open(QIODevice::WriteOnly) && f.write("x") == 1;
+                   }},
+        // Someone else's folder: only root can make one, so an ordinary user skips this case.
+        FolderCase{"anotherUsersFolder",
+                   [](const QString& path, const QString&) {
+                       return ::getuid() == 0 && QDir().mkpath(path) &&
+                              ::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0;
+                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ImageSaverTest, FolderAndEntriesAreReadableByTheUserAlone) {
+    const QString path = platform::Paths::documentsDir().value() + "/ImageUndo";
+    QDir().mkpath(path);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0755), 0);
+    ASSERT_EQ(saveAt(1700000000.0), "");
+    EXPECT_EQ(modeOf(path), 0700);
+    EXPECT_EQ(modeOf(path + "/1700000000.0.jpg"), 0600);
+
+    ImageSaver::setWritesInBackground(true);
+    ASSERT_EQ(saveAt(1700000001.0), "");
+    ImageSaver::waitForPendingWrites();
+    ImageSaver::setWritesInBackground(false);
+    EXPECT_EQ(modeOf(path + "/1700000001.0.jpg"), 0600);
 }
 
 TEST_F(ImageSaverTest, CorruptOrForeignEntriesLoadAsNoImage) {
@@ -281,10 +379,12 @@ TEST_F(ImageSaverTest, FailureTexts) {
     // A null image cannot be encoded.
     EXPECT_EQ(saveAt(1700000000.0, QImage()), "Failed to convert image to data.");
 
-    // A regular file where the folder should be: the write fails with its own text, nothing is added.
-    QDir(folder()).removeRecursively();
+    // A regular file where the documents folder should be: the write fails with its own text, nothing is
+    // added. (One in place of the history folder itself is moved aside.)
+    const QString documents = platform::Paths::documentsDir().value();
+    QDir(documents).removeRecursively();
     {
-        QFile blocker(platform::Paths::documentsDir().value() + "/ImageUndo");
+        QFile blocker(documents);
         ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     }
     const QString writeError = saveAt(1700000000.0);

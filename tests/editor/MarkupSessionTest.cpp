@@ -89,10 +89,12 @@ protected:
 
     static int historyCount() { return int(lumaveil::ImageSaver().listUndoImages().size()); }
 
-    // Makes every history write fail: a regular file where the history folder should be.
+    // Makes every history write fail: a regular file where the documents folder should be (a file in place
+    // of the history folder itself would be moved aside).
     void blockHistory() {
-        QDir(lumaveil::UndoHistory::folder().value()).removeRecursively();
-        QFile blocker(platform::Paths::documentsDir().value() + "/ImageUndo");
+        const QString documents = platform::Paths::documentsDir().value();
+        QDir(documents).removeRecursively();
+        QFile blocker(documents);
         ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     }
 
@@ -125,9 +127,11 @@ const DispatchCase dispatchCases[] = {
     {MarkupOption::underline, {{{12, 32}, platform::SystemColors::systemBlue().rgb()}, {{12, 29}, grey}}},
     // The white patch is smeared into the grey around it.
     {MarkupOption::blur, {{{50, 20}, qRgb(205, 205, 205), 50}, {{5, 5}, grey}}},
-    // Cell (40..59, 10..19) holds five white rows of ten: mean 191.5; drawn one pixel left.
-    {MarkupOption::pixelate, {{{45, 12}, qRgb(192, 192, 192)}, {{39, 12}, qRgb(192, 192, 192)}, {{109, 12}, grey}}},
-    {MarkupOption::invert, {{{50, 20}, qRgb(0, 0, 0)}, {{12, 12}, qRgb(127, 127, 127)}, {{109, 12}, grey}}},
+    // Cell (40..59, 10..19) holds five white rows of ten: mean 191.5; drawn back exactly over its pixels.
+    {MarkupOption::pixelate,
+     {{{40, 12}, qRgb(192, 192, 192)}, {{59, 12}, qRgb(192, 192, 192)}, {{39, 12}, grey}, {{60, 12}, grey}}},
+    // The box's last column is inverted too; the column past it is not.
+    {MarkupOption::invert, {{{50, 20}, qRgb(0, 0, 0)}, {{12, 12}, qRgb(127, 127, 127)}, {{109, 12}, qRgb(127, 127, 127)}, {{110, 12}, grey}}},
     {MarkupOption::focus, {{{5, 5}, dimmed}, {{12, 12}, grey}, {{50, 20}, white}}},
 };
 
@@ -407,7 +411,8 @@ TEST_F(MarkupSessionTest, BadStoredRedactSizeStillRedactsTheWholeBox) {
 }
 
 TEST_F(MarkupSessionTest, BlurRadiusComesFromThePreferences) {
-    // Light stripes on black; a pixel 30 left of the box is reached by radius 20 (margin 60) but not by 8 (24).
+    // Light stripes on black: the wider radius 20 reads more of the black around the box, so the box's middle
+    // ends up darker than radius 8 leaves it.
     const QRectF box(60, 40, 60, 20);
     const QImage image = testsupport::greyPattern(200, 100, [&](int x, int y) {
         return box.contains(x + 0.5, y + 0.5) && (x / 2) % 2 == 0 ? 255 : 0;
@@ -431,7 +436,7 @@ TEST_F(MarkupSessionTest, BlurRadiusComesFromThePreferences) {
         startSession(image, box);
         apply(MarkupOption::blur);
         ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(qRed(shown.front().pixel(30, 50)) > 0, c.reaches);
+        EXPECT_EQ(qRed(shown.front().pixel(90, 50)) < 60, c.reaches) << qRed(shown.front().pixel(90, 50));
     }
 }
 

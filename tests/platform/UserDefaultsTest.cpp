@@ -2,9 +2,12 @@
 #include "platform/UserDefaults.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <limits>
 #include <memory>
@@ -139,6 +142,21 @@ INSTANTIATE_TEST_SUITE_P(Table, CorruptFile,
                                            CorruptCase{"truncated", QByteArray("\xa2\x63", 2)},
                                            CorruptCase{"array", QByteArray("\x82\x01\x02", 3)}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A FIFO where the preferences file belongs would block the start-up read for good.
+TEST_F(UserDefaultsTest, AFifoInPlaceOfTheFileLeavesDefaultsAndIsReplacedOnTheNextWrite) {
+    open()->set("seed", 1);  // creates the folder
+    ASSERT_TRUE(QFile::remove(file()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file()).constData(), 0600), 0);
+    platform::ConsoleCapture console;
+    auto store = open();
+    EXPECT_FALSE(store->contains("seed"));
+    EXPECT_TRUE(console.contains("Error reading preferences: not a regular file"));
+
+    store->set("after", true);
+    EXPECT_TRUE(QFileInfo(file()).isFile());
+    EXPECT_EQ(open()->optBool("after"), true);
+}
 
 TEST_F(UserDefaultsTest, WriteIsAtomicAndAFailedWriteIsReported) {
     auto store = open();

@@ -4,6 +4,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/Scheduler.h"
 #include "shell/DeepLinks.h"
+#include "shell/LumaveilApp.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,54 @@ TEST(DeepLinks, RawPartsKeepTheirLetterCase) {
 TEST(DeepLinks, LoggedTextHasNoControlCharactersAndIsCapped) {
     EXPECT_EQ(DeepLinks::loggable("a\nb\x1b[31m"), "a\\x0ab\\x1b[31m");
     EXPECT_EQ(DeepLinks::loggable(QString(2000, 'x')).size(), 512 + 3);
+}
+
+// A flood of "open" links from later launches costs one check, not one each; a link after that check runs
+// gets its own.
+TEST(DeepLinks, RepeatedOpenLinksFoldIntoTheWaitingCheck) {
+    platform::ScopedManualScheduler scheduler;
+    QObject observer;
+    int posts = 0;
+    platform::NotificationCenter::defaultCenter().addObserver(
+        &observer, ToolNotification::checkClipboardForSharedImage, [&](const platform::Notification&) { ++posts; });
+    LumaveilApp app;
+    for (int i = 0; i < 200; ++i) app.handleMessage("lumaveil://open");
+    scheduler->advance(DeepLinks::openDelaySeconds);
+    EXPECT_EQ(posts, 1);
+    scheduler->advance(5);
+    EXPECT_EQ(posts, 1);
+
+    app.handleMessage("lumaveil://open");
+    scheduler->advance(DeepLinks::openDelaySeconds);
+    EXPECT_EQ(posts, 2);
+}
+
+struct LogEscapeCase {
+    char16_t character;
+    const char* shown;  // nullptr: kept as it is
+};
+
+// C1 controls (NEL among them), line and paragraph separators and every bidirectional control are escaped;
+// ordinary text beside them, accented or joined, is kept.
+TEST(DeepLinks, LoggedTextEscapesC1BidiAndLineSeparators) {
+    const LogEscapeCase cases[] = {
+        {0x80, "\\x80"},     {0x85, "\\x85"},     {0x9b, "\\x9b"},     {0x9f, "\\x9f"},
+        {0x061c, "\\u061c"}, {0x200e, "\\u200e"}, {0x200f, "\\u200f"}, {0x2028, "\\u2028"},
+        {0x2029, "\\u2029"}, {0x202a, "\\u202a"}, {0x202e, "\\u202e"}, {0x2066, "\\u2066"},
+        {0x2069, "\\u2069"}, {0xa0, nullptr},       {0xe9, nullptr},       {0x200d, nullptr},
+    };
+    for (const LogEscapeCase& c : cases) {
+        const QString middle = c.shown ? QString::fromLatin1(c.shown) : QString(QChar(c.character));
+        EXPECT_EQ(DeepLinks::loggable(QStringLiteral("a") + QChar(c.character) + QStringLiteral("b")),
+                  QStringLiteral("a") + middle + QStringLiteral("b"))
+            << int(c.character);
+    }
+}
+
+TEST(DeepLinks, CappedLogTextNeverEndsOnHalfACharacter) {
+    const QString text = QString(511, 'x') + QStringLiteral("\U0001F600") + QStringLiteral("tail");
+    const QString out = DeepLinks::loggable(text);
+    EXPECT_EQ(out, QString(511, 'x') + QStringLiteral("..."));
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include "shell/FileHandOff.h"
 #include "shell/LumaveilApp.h"
+#include "platform/Console.h"
 #include "support/TestPaths.h"
 
 #include <QFile>
 #include <QImage>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -35,6 +38,15 @@ TEST_F(FileHandOffTest, NonImagesAndMissingFilesAreRefused) {
     EXPECT_FALSE(FileHandOff::handOffFile(text));
     EXPECT_FALSE(FileHandOff::handOffFile(root.filePath("missing.png")));
     EXPECT_FALSE(FileHandOff::handOffFile(root.path()));
+    EXPECT_FALSE(QFile::exists(platform::Paths::appGroupDir().value() + "/shared_image.jpg"));
+}
+
+TEST_F(FileHandOffTest, AFifoIsRefusedWithoutWaitingForAWriter) {
+    const QString fifo = root.filePath("shot.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    platform::ConsoleCapture console;
+    EXPECT_FALSE(FileHandOff::handOffFile(fifo));
+    EXPECT_TRUE(console.contains("not a regular file"));
     EXPECT_FALSE(QFile::exists(platform::Paths::appGroupDir().value() + "/shared_image.jpg"));
 }
 

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -86,7 +87,10 @@ protected:
     void pick(const QImage& image) {
         const QString path = dir.filePath("picked.png");
         ASSERT_TRUE(image.save(path));
-        ASSERT_TRUE(home->intake().takePickedFile(path));
+        QSignalSpy done(&home->intake(), &ImageIntake::pickedFileDone);
+        home->intake().takePickedFile(path);  // decoded on a worker
+        ASSERT_TRUE(done.wait(5000));
+        ASSERT_TRUE(done.first().first().toBool());
     }
     void handOff(const QImage& image) {
         const QString container = platform::Paths::appGroupDir().value();

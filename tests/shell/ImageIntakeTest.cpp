@@ -10,9 +10,17 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QBuffer>
 #include <QImageWriter>
+#include <QSignalSpy>
+#include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -57,6 +65,16 @@ protected:
         auto board = platform::NamedPasteboard::open(ImageIntake::pasteboardName);
         return board && !board->image().isNull();
     }
+    // Hands a picked file to the intake and waits for the worker's answer; the selection is untouched until then.
+    bool pick(const QString& path) {
+        QSignalSpy done(&intake, &ImageIntake::pickedFileDone);
+        const qint64 before = state.selectedImage().cacheKey();
+        intake.takePickedFile(path);
+        EXPECT_EQ(state.selectedImage().cacheKey(), before) << "decoded off the main thread";
+        if (!done.wait(20000)) return false;
+        return done.takeFirst().at(0).toBool();
+    }
+
     // The dominant colour channel of the selected image, to tell sources apart.
     char selectedColour() {
         const QColor c = state.selectedImage().pixelColor(2, 2);
@@ -218,6 +236,52 @@ TEST_F(ImageIntakeTest, ANewerHandOffWrittenDuringTheLoadSurvives) {
     EXPECT_EQ(selectedColour(), 'g');
 }
 
+// A pid that belonged to a process now gone: a child that has run and been waited for.
+qint64 deadPid() {
+    QProcess child;
+    child.start("true", {});
+    if (!child.waitForStarted(10000)) return 0;
+    const qint64 pid = child.processId();
+    EXPECT_TRUE(child.waitForFinished(10000));
+    return pid;
+}
+
+struct ClaimCase {
+    const char* name;
+    bool claimantAlive;
+    bool handOffWaiting;  // a newer hand-off under the usual name
+    char expected;        // the colour taken in; 0 for none
+    bool claimLeft;       // the claimed file is still there afterwards
+};
+
+class AbandonedClaim : public ImageIntakeTest, public ::testing::WithParamInterface<ClaimCase> {};
+
+// A claimed hand-off of a process that died is taken back, unless a newer hand-off waits (then it goes); one
+// held by a living process is left to it.
+TEST_P(AbandonedClaim, IsTakenOrRemovedOnlyWhenItsProcessIsGone) {
+    const ClaimCase c = GetParam();
+    const qint64 pid = c.claimantAlive ? qint64(::getppid()) : deadPid();
+    ASSERT_GT(pid, 0);
+    const QString claimed = container() + QString("/.shared_image.claimed.%1").arg(pid);
+    ASSERT_TRUE(solid(Qt::red).save(claimed, "jpeg"));
+    if (c.handOffWaiting) writeHandOff(solid(Qt::green));
+
+    EXPECT_EQ(intake.loadSharedContainerImage(), c.expected != 0);
+    scheduler->runPending();
+    if (c.expected) {
+        EXPECT_EQ(selectedColour(), c.expected);
+    } else {
+        EXPECT_TRUE(state.selectedImage().isNull());
+    }
+    EXPECT_EQ(QFile::exists(claimed), c.claimLeft);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AbandonedClaim,
+                         ::testing::Values(ClaimCase{"deadClaimantIsTakenBack", false, false, 'r', false},
+                                           ClaimCase{"deadClaimantBehindANewerHandOffIsRemoved", false, true, 'g', false},
+                                           ClaimCase{"livingClaimantIsLeftAlone", true, false, 0, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ImageIntakeTest, AHandOffThatCannotBeRemovedIsTakenOnce) {
     writeHandOff(solid(Qt::red));
     intake.removeFile = [](const QString&) { return false; };
@@ -258,6 +322,22 @@ TEST_F(ImageIntakeTest, ContainerCheckLogsWhatItSees) {
     platform::ConsoleCapture none;
     EXPECT_FALSE(intake.loadSharedContainerImage());
     EXPECT_TRUE(none.contains("DEBUG: ❌ Failed to get shared container URL in main app"));
+}
+
+// FIFOs planted as the marker, the hand-off file or a picked file would block the window's thread for good;
+// each is passed over at once.
+TEST_F(ImageIntakeTest, FifosAreNeverOpened) {
+    for (const QString& name : {QStringLiteral("/debug_extension_ran.txt"), QStringLiteral("/shared_image.jpg")})
+        ASSERT_EQ(::mkfifo(QFile::encodeName(container() + name).constData(), 0600), 0);
+    const QString picked = root.filePath("picked.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(picked).constData(), 0600), 0);
+
+    platform::ConsoleCapture console;
+    EXPECT_FALSE(intake.loadSharedContainerImage());
+    EXPECT_FALSE(console.contains("Extension DID run at"));
+    EXPECT_FALSE(pick(picked));
+    EXPECT_TRUE(console.contains("Could not open the picked image: not a regular file"));
+    EXPECT_TRUE(state.selectedImage().isNull());
 }
 
 struct SelectionCase {
@@ -313,7 +393,7 @@ TEST_F(ImageIntakeTest, ClearedSelectionClearsTheCurrentImageAndHistory) {
 TEST_F(ImageIntakeTest, PickedFiles) {
     const QString good = root.filePath("pick.png");
     ASSERT_TRUE(solid(Qt::red, 6000, 400).save(good, "PNG", 0));
-    EXPECT_TRUE(intake.takePickedFile(good));
+    EXPECT_TRUE(pick(good));
     EXPECT_EQ(state.selectedImage().size(), QSize(4096, 273));
 
     const QString bad = root.filePath("notes.png");
@@ -322,8 +402,8 @@ TEST_F(ImageIntakeTest, PickedFiles) {
     f.write("hello");
     f.close();
     platform::ConsoleCapture console;
-    EXPECT_FALSE(intake.takePickedFile(bad));
-    EXPECT_FALSE(intake.takePickedFile(root.filePath("missing.png")));
+    EXPECT_FALSE(pick(bad));
+    EXPECT_FALSE(pick(root.filePath("missing.png")));
     EXPECT_EQ(state.selectedImage().size(), QSize(4096, 273));
     EXPECT_TRUE(console.contains("Could not open the picked image"));
 }
@@ -331,6 +411,63 @@ TEST_F(ImageIntakeTest, PickedFiles) {
 }  // namespace
 
 namespace {
+
+struct PickProblemCase {
+    const char* name;
+    std::function<QByteArray()> bytes;
+    QString popup;
+};
+
+class PickProblem : public ImageIntakeTest, public ::testing::WithParamInterface<PickProblemCase> {};
+
+// A file that can't be taken leaves the selection as it was and the popup says why.
+TEST_P(PickProblem, LeavesTheSelectionAndSaysWhy) {
+    state.setSelectedImage(solid(Qt::blue));
+    const QString path = root.filePath("picked.png");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(GetParam().bytes());
+    }
+    platform::ConsoleCapture console;
+    EXPECT_FALSE(pick(path));
+    EXPECT_EQ(selectedColour(), 'b');
+    EXPECT_TRUE(console.contains("Could not open the picked image: "));
+    EXPECT_TRUE(state.showMessagePopup());
+    EXPECT_EQ(state.popupMessage().kind, PopupMessage::Kind::error);
+    EXPECT_EQ(state.popupMessage().text, GetParam().popup);
+}
+
+// A PNG header claiming a side beyond what the app decodes; the pixels never need to exist.
+QByteArray hugePngHeader() {
+    QImage small(4, 4, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    small.save(&buffer, "PNG");
+    // IHDR's width and height sit at bytes 16..23, its CRC (over bytes 12..28) at 29..32.
+    auto put = [&](int at, quint32 value) {
+        for (int i = 0; i < 4; ++i) png[at + i] = char((value >> (24 - 8 * i)) & 0xff);
+    };
+    put(16, 40000);
+    put(20, 40000);
+    quint32 crc = 0xffffffffu;
+    for (int i = 12; i < 29; ++i) {
+        crc ^= quint8(png[i]);
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    put(29, crc ^ 0xffffffffu);
+    return png;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PickProblem,
+    ::testing::Values(PickProblemCase{"text", [] { return QByteArray("just some notes"); }, ImageIntake::notAnImageText},
+                      PickProblemCase{"tooLarge", hugePngHeader, ImageIntake::tooLargeText},
+                      PickProblemCase{"truncatedJpeg", [] { return QByteArray("\xff\xd8\xff\xe0\x00\x10JFIF", 10); },
+                                      ImageIntake::cannotOpenText}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ImageIntakeTest, PickerOffersImageTypesAndIgnoresACancel) {
     const QStringList filters = ImagePicker::nameFilters();
@@ -344,7 +481,9 @@ TEST_F(ImageIntakeTest, PickerOffersImageTypesAndIgnoresACancel) {
     const QString picture = root.filePath("pick.jpg");
     ASSERT_TRUE(solid(Qt::red).save(picture));
     ImagePicker::chooseFile = [picture](QWidget*) { return picture; };
+    QSignalSpy done(&intake, &ImageIntake::pickedFileDone);
     EXPECT_TRUE(ImagePicker::pick(nullptr, intake));
+    ASSERT_TRUE(done.wait(20000));
     EXPECT_EQ(state.currentImage().size(), QSize(30, 20));
     ImagePicker::chooseFile = nullptr;
 }

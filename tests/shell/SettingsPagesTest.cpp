@@ -409,11 +409,12 @@ INSTANTIATE_TEST_SUITE_P(
                                                                 s.underlineColor());
                      return paintedRows(out, 90) == 8;
                  }},
-        // Radius 20 spreads light 30 pixels left of the box; the default 8 doesn't reach that far.
+        // Radius 20 reads far more of the black around the box than the default 8, so the box's middle ends
+        // up much darker.
         DrawCase{"BlurRadius", SettingsPage::blur, "blurRadius", "20",
                  [](const MarkupPreferences& m, const StateManager&) {
                      const QImage out = FilterMarkups::blur(stripes(), box, m.blurRadius);
-                     return qRed(out.pixel(int(box.left()) - 30, int(box.center().y()))) > 0;
+                     return qRed(out.pixel(box.center().toPoint())) < 60;
                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 

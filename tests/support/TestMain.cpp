@@ -1,5 +1,7 @@
 // Shared main of every test executable: a QApplication on the offscreen platform, with the XDG
 // folders in a private temporary folder so no test touches the user's files.
+#include "platform/SanitizerDefaults.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
