@@ -308,9 +308,9 @@ QWidget* SettingsView::buildList() {
                     if (const auto url = urlFromAddress(AppActionManager::websiteUrl()))
                         AppActionManager::shareApp(*url);
                 }),
-                quaystone::navigationLink(quaystone::BorderedLabel::withSymbol(QStringLiteral("More Apps"), std::nullopt,
-                                                                               QStringLiteral("app.gift.fill"), indigo),
-                                          [] { return new quaystone::MoreAppsView; })});
+                rowLink(quaystone::BorderedLabel::withSymbol(QStringLiteral("More Apps"), std::nullopt,
+                                                             QStringLiteral("app.gift.fill"), indigo),
+                        [] { return new quaystone::MoreAppsView; })});
 
     column->addSpacing(24);
     column->addWidget(buildDeveloperCard());
@@ -335,7 +335,11 @@ void SettingsView::addSection(QVBoxLayout* list, const QString& title, const QLi
 }
 
 QWidget* SettingsView::pageLink(QWidget* label, SettingsPage page) {
-    auto* link = new quaystone::NavigationLink(label, [this, page] { return makeSettingsPage(page, state_); });
+    return rowLink(label, [this, page] { return makeSettingsPage(page, state_); });
+}
+
+QWidget* SettingsView::rowLink(QWidget* label, quaystone::NavigationLink::Factory destination) {
+    auto* link = new quaystone::NavigationLink(label, std::move(destination));
     // The rows are dark in either appearance: the chevron takes the bars' light secondary colour.
     const QColor chevron = AssetColors::barSecondaryForeground();
     link->setChevronColor(quaystone::Color::dynamic(chevron, chevron));

@@ -3,6 +3,8 @@
 #include "SettingsPages.h"
 #include "editor/StateManager.h"
 
+#include "components/NavigationLink.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -55,6 +57,7 @@ private:
     QLabel* buildFooter();
     void addSection(QVBoxLayout* list, const QString& title, const QList<QWidget*>& rows);
     QWidget* pageLink(QWidget* label, SettingsPage page);
+    QWidget* rowLink(QWidget* label, quaystone::NavigationLink::Factory destination);
     QWidget* buttonRow(QWidget* label, std::function<void()> action);
     void refreshStrategyRow();
     void updateHeader();
