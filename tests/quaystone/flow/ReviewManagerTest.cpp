@@ -7,11 +7,20 @@
 
 #include <QWindow>
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <variant>
 
 namespace {
+
+// Qt 6.4 compares two empty lists of plain values with memcmp on null pointers, which the sanitizers
+// stop at; the tests compare them as vectors.
+template <typename T>
+std::vector<T> asVector(const QList<T>& list) {
+    return {list.begin(), list.end()};
+}
 
 using quaystone::Config;
 using quaystone::Date;
@@ -91,10 +100,10 @@ TEST_F(ReviewManagerTest, ThrottleTable) {
             if (events.size() > sent) requesting.append(action);
         }
         EXPECT_EQ(manager.actionCount(), c.actions);
-        EXPECT_EQ(requesting, c.requestingActions);
-        EXPECT_EQ(events, QList<Hub::Event>(c.requestingActions.size(), Hub::Event::reviewRequested));
-        EXPECT_EQ(requestedIn,
-                  c.window ? QList<QWindow*>(c.requestingActions.size(), &window) : QList<QWindow*>{});
+        EXPECT_EQ(asVector(requesting), asVector(c.requestingActions));
+        EXPECT_EQ(asVector(events), asVector(QList<Hub::Event>(c.requestingActions.size(), Hub::Event::reviewRequested)));
+        EXPECT_EQ(asVector(requestedIn),
+                  asVector(c.window ? QList<QWindow*>(c.requestingActions.size(), &window) : QList<QWindow*>{}));
         EXPECT_EQ(platform::ReviewRequester::requestCount() - requestsBefore, requestedIn.size());
         if (!c.requestingActions.isEmpty()) {
             EXPECT_EQ(defaults->optString(ReviewManager::checkedAtKey), Date{now}.rawValue());

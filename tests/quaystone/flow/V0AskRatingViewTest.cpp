@@ -15,9 +15,18 @@
 #include <QTest>
 #include <QWindow>
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
+
+// Qt 6.4 compares two empty lists of plain values with memcmp on null pointers, which the sanitizers
+// stop at; the tests compare them as vectors.
+template <typename T>
+std::vector<T> asVector(const QList<T>& list) {
+    return {list.begin(), list.end()};
+}
 
 using quaystone::Config;
 using quaystone::Flow;
@@ -109,7 +118,7 @@ TEST_F(V0AskRatingViewTest, GiveARatingByShowingCount) {
         view->giveRatingButton()->click();
         EXPECT_EQ(dismissals, 1);
         EXPECT_EQ(reviewRequests, c.reviewRequests);
-        EXPECT_EQ(events, QList<Hub::Event>(c.events, Hub::Event::reviewRequested));
+        EXPECT_EQ(asVector(events), asVector(QList<Hub::Event>(c.events, Hub::Event::reviewRequested)));
         QStringList openedTexts;
         for (const QUrl& url : opened) openedTexts << url.toString();
         EXPECT_EQ(openedTexts, c.opened);

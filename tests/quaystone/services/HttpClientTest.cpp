@@ -80,7 +80,7 @@ TEST_F(HttpClientTest, SendsMethodHeadersAndBodyUnchanged) {
     EXPECT_EQ(response.urlResponse.statusCode, 200);
     EXPECT_EQ(response.urlResponse.header("content-type"), QByteArray("text/plain"));
     ASSERT_EQ(server.requests().size(), 1);
-    const TestHttpServer::Request& seen = server.requests().front();
+    const TestHttpServer::Request seen = server.requests().front();  // requests() is a copy
     EXPECT_EQ(seen.method, QByteArray("PATCH"));
     EXPECT_EQ(seen.header("X-Token"), QByteArray("abc"));
     EXPECT_EQ(seen.body, QByteArray("{\"a\":1}"));
