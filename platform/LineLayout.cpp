@@ -5,14 +5,18 @@
 #include <cmath>
 
 namespace platform::LineLayout {
+namespace {
+// Ink paler than this is no text, however pale the line.
+constexpr int kFaintestInk = 208;
+}  // namespace
 
-QRect inkBox(const QImage& ink, const QRect& area) {
+QRect inkBox(const QImage& ink, const QRect& area, int threshold) {
     const QRect clipped = area & ink.rect();
     int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
     for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
         const uchar* row = ink.constScanLine(y);
         for (int x = clipped.left(); x <= clipped.right(); ++x)
-            if (row[x] < 128) {
+            if (row[x] < threshold) {
                 left = std::min(left, x);
                 right = std::max(right, x);
                 top = std::min(top, y);
@@ -23,15 +27,65 @@ QRect inkBox(const QImage& ink, const QRect& area) {
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+QImage readerImage(const QImage& gray, const QRect& area) {
+    const QImage crop = gray.copy(area);
+    std::vector<uchar> edge;
+    for (int y = 0; y < crop.height(); ++y) {
+        const uchar* row = crop.constScanLine(y);
+        if (y == 0 || y == crop.height() - 1) {
+            edge.insert(edge.end(), row, row + crop.width());
+        } else {
+            edge.push_back(row[0]);
+            edge.push_back(row[crop.width() - 1]);
+        }
+    }
+    QImage out(crop.size(), QImage::Format_RGB888);
+    if (edge.empty()) return out;
+    std::nth_element(edge.begin(), edge.begin() + std::ptrdiff_t(edge.size() / 2), edge.end());
+    const int background = edge[edge.size() / 2];
+    int strongest = 0;
+    for (int y = 0; y < crop.height(); ++y) {
+        const uchar* row = crop.constScanLine(y);
+        for (int x = 0; x < crop.width(); ++x) strongest = std::max(strongest, std::abs(int(row[x]) - background));
+    }
+    const double gain = 255.0 / std::max(48, strongest);
+    for (int y = 0; y < crop.height(); ++y) {
+        const uchar* row = crop.constScanLine(y);
+        uchar* dst = out.scanLine(y);
+        for (int x = 0; x < crop.width(); ++x) {
+            const auto v = uchar(255 - std::min(255, int(std::lround(std::abs(int(row[x]) - background) * gain))));
+            dst[3 * x] = dst[3 * x + 1] = dst[3 * x + 2] = v;
+        }
+    }
+    return out;
+}
+
+
+int inkThreshold(const QImage& ink, const QRect& area) {
+    const QRect clipped = area & ink.rect();
+    int darkest = 255;
+    for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
+        const uchar* row = ink.constScanLine(y);
+        for (int x = clipped.left(); x <= clipped.right(); ++x) darkest = std::min<int>(darkest, row[x]);
+    }
+    return std::clamp((darkest + 255) / 2, 128, kFaintestInk);
+}
+
 namespace {
 // A blank run of columns at least this share of the line's ink height is a space between words.
 constexpr double kWordGap = 0.28;
-// Character pitches this even (interquartile range over median) mark a monospaced line, whose word
-// spaces are at least this share of the pitch.
-constexpr double kMonospaceSpread = 0.2;
-constexpr double kMonospaceGap = 0.85;
 // In proportional text a word space is at least this share of the median character pitch.
 constexpr double kPitchGap = 0.5;
+// Where the reader put spaces itself, a gap it passed over is a space only when about as wide as
+// those: narrower ones are letters apart (a thin stroke lost to the threshold, "Bu ilds").
+constexpr double kOwnSpaceShare = 0.7;
+// A monospaced line: characters sit on a grid whose cells are this even (residual of a fitted grid
+// over the pitch, the reader's column steps allowed for), over at least this many characters.
+constexpr double kGridResidual = 0.2;
+constexpr int kGridMinChars = 8;
+// In a monospaced line a word space is a blank close to a whole cell: narrow glyphs (":", "-", "r",
+// "j") stand in blanks of more than half a cell.
+constexpr double kMonospaceGap = 0.85;
 
 bool isIdeograph(uint c) {
     return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
@@ -39,12 +93,12 @@ bool isIdeograph(uint c) {
 }
 
 // Blank column runs of `area` at least `minWidth` wide, as [first, last] columns in image x.
-std::vector<std::pair<int, int>> blankRuns(const QImage& ink, const QRect& area, int minWidth) {
+std::vector<std::pair<int, int>> blankRuns(const QImage& ink, const QRect& area, int minWidth, int threshold) {
     std::vector<std::pair<int, int>> runs;
     int start = -1;
     for (int x = area.left(); x <= area.right() + 1; ++x) {
         bool blank = x <= area.right();
-        for (int y = area.top(); blank && y <= area.bottom(); ++y) blank = ink.constScanLine(y)[x] >= 128;
+        for (int y = area.top(); blank && y <= area.bottom(); ++y) blank = ink.constScanLine(y)[x] >= threshold;
         if (blank && start < 0) start = x;
         if (!blank && start >= 0) {
             if (x - start >= minWidth) runs.emplace_back(start, x - 1);
@@ -53,44 +107,92 @@ std::vector<std::pair<int, int>> blankRuns(const QImage& ink, const QRect& area,
     }
     return runs;
 }
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+// The pitch of the grid the centres sit on, or 0 when they sit on none. Each step between
+// neighbours spans a whole number of cells (a space the reader left out spans two); a line fitted
+// through cell numbers and centres leaves small residuals only for monospaced text, where the
+// reader's output columns add at most about one column of jitter.
+double gridPitch(const std::vector<double>& centres, double step) {
+    if (centres.size() < std::size_t(kGridMinChars)) return 0;
+    std::vector<double> steps;
+    for (std::size_t i = 1; i < centres.size(); ++i) steps.push_back(centres[i] - centres[i - 1]);
+    const double guess = median(steps);
+    if (guess <= 0) return 0;
+    std::vector<double> cells{0};
+    for (double d : steps) cells.push_back(cells.back() + std::max(1.0, std::round(d / guess)));
+    // Least squares of centre = offset + pitch * cell.
+    const double n = double(centres.size());
+    double sk = 0, sc = 0, skk = 0, skc = 0;
+    for (std::size_t i = 0; i < centres.size(); ++i) {
+        sk += cells[i];
+        sc += centres[i];
+        skk += cells[i] * cells[i];
+        skc += cells[i] * centres[i];
+    }
+    const double det = n * skk - sk * sk;
+    if (det <= 0) return 0;
+    const double pitch = (n * skc - sk * sc) / det, offset = (sc - pitch * sk) / n;
+    if (pitch <= 0) return 0;
+    double worst = 0;
+    for (std::size_t i = 0; i < centres.size(); ++i)
+        worst = std::max(worst, std::abs(centres[i] - (offset + pitch * cells[i])));
+    return worst <= kGridResidual * pitch + step ? pitch : 0;
+}
 }  // namespace
 
 NeuralLineReader::Reading withWordSpaces(const NeuralLineReader::Reading& reading, const QRect& area, const QImage& ink) {
     const QList<uint> chars = reading.text.toUcs4();
     if (chars.size() < 2 || reading.centres.size() != std::size_t(chars.size())) return reading;
-    const QRect inkArea = inkBox(ink, area);
+    const int threshold = inkThreshold(ink, area);
+    const QRect inkArea = inkBox(ink, area, threshold);
     if (inkArea.isEmpty()) return reading;
-    // In a monospaced font every character has the same pitch and narrow ones stand in wide blanks
-    // ("-", ":", "r"): there only a gap near a whole cell is a space.
+    const auto runs = blankRuns(ink, inkArea, 1, threshold);
+    // The widest blank between two centres (line-image x), 0 when none.
+    auto widestBlank = [&](double from, double to) -> std::pair<int, double> {
+        int width = 0;
+        double at = 0;
+        for (const auto& [first, last] : runs) {
+            const double middle = (first + last) / 2.0 - area.left();
+            if (middle <= from || middle >= to || last - first + 1 <= width) continue;
+            width = last - first + 1;
+            at = middle;
+        }
+        return {width, at};
+    };
+    auto isSpace = [&](qsizetype i) { return QChar::isSpace(char32_t(chars[i])); };
+
+    // A space is wider than the gaps between letters, which grow with the pitch (small text,
+    // letter-spaced capitals): the gap must also be a good share of the typical pitch.
     std::vector<double> pitches;
     for (qsizetype i = 1; i < chars.size(); ++i)
         pitches.push_back(reading.centres[std::size_t(i)] - reading.centres[std::size_t(i - 1)]);
-    std::sort(pitches.begin(), pitches.end());
-    // A space is wider than the gaps between letters, which grow with the pitch (small text,
-    // letter-spaced capitals): the gap must also be a good share of the typical pitch.
     double minGap = kWordGap * inkArea.height();
-    if (pitches.size() >= 3) {
-        const double median = pitches[pitches.size() / 2];
-        minGap = std::max(minGap, kPitchGap * median);
-        if (pitches.size() >= 6) {
-            const double q1 = pitches[pitches.size() / 4], q3 = pitches[pitches.size() * 3 / 4];
-            if (median > 0 && (q3 - q1) / median < kMonospaceSpread) minGap = std::max(minGap, kMonospaceGap * median);
-        }
+    if (pitches.size() >= 3) minGap = std::max(minGap, kPitchGap * median(pitches));
+    const double pitch = gridPitch(reading.centres, reading.step);
+    if (pitch > 0) {
+        minGap = std::max(minGap, kMonospaceGap * pitch);
+    } else {
+        std::vector<double> own;
+        for (qsizetype i = 1; i + 1 < chars.size(); ++i)
+            if (isSpace(i) && !isSpace(i - 1) && !isSpace(i + 1))
+                if (const int w = widestBlank(reading.centres[std::size_t(i - 1)], reading.centres[std::size_t(i + 1)]).first; w > 0)
+                    own.push_back(w);
+        if (!own.empty()) minGap = std::max(minGap, kOwnSpaceShare * median(own));
     }
-    const auto gaps = blankRuns(ink, inkArea, std::max(2, int(std::lround(minGap))));
+
     NeuralLineReader::Reading out;
     out.step = reading.step;
-    std::size_t g = 0;
     for (qsizetype i = 0; i < chars.size(); ++i) {
-        if (i > 0) {
-            const double from = area.left() + reading.centres[std::size_t(i - 1)];
-            const double to = area.left() + reading.centres[std::size_t(i)];
-            while (g < gaps.size() && (gaps[g].first + gaps[g].second) / 2.0 < from) ++g;
-            const bool gapBetween = g < gaps.size() && (gaps[g].first + gaps[g].second) / 2.0 < to;
-            const bool spaced = QChar::isSpace(char32_t(chars[i - 1])) || QChar::isSpace(char32_t(chars[i]));
-            const bool ideographs = isIdeograph(chars[i - 1]) && isIdeograph(chars[i]);
-            if (gapBetween && !spaced && !ideographs) {
-                const double at = (gaps[g].first + gaps[g].second) / 2.0 - area.left();
+        if (i > 0 && !isSpace(i - 1) && !isSpace(i) && !(isIdeograph(chars[i - 1]) && isIdeograph(chars[i]))) {
+            const double from = reading.centres[std::size_t(i - 1)], to = reading.centres[std::size_t(i)];
+            const auto [width, at] = widestBlank(from, to);
+            if (width >= std::max(2.0, minGap)) {
                 out.text += QLatin1Char(' ');
                 out.centres.push_back(at);
                 out.probabilities.push_back(1.0);
@@ -107,6 +209,7 @@ NeuralLineReader::Reading withWordSpaces(const NeuralLineReader::Reading& readin
 RecognizedLine layoutReading(const NeuralLineReader::Reading& given, const QRect& area, const QImage& ink) {
     RecognizedLine line;
     const NeuralLineReader::Reading reading = withWordSpaces(given, area, ink);
+    const int threshold = inkThreshold(ink, area);
     const QList<uint> chars = reading.text.toUcs4();
     const auto n = std::size_t(chars.size());
     if (n == 0 || reading.centres.size() != n) return line;
@@ -128,14 +231,14 @@ RecognizedLine layoutReading(const NeuralLineReader::Reading& given, const QRect
         std::size_t j = i;
         while (j < n && !QChar::isSpace(char32_t(chars[qsizetype(j)]))) ++j;
         RecognizedWord word;
-        word.box = inkBox(ink, span(i, j));
+        word.box = inkBox(ink, span(i, j), threshold);
         double sum = 0;
         for (std::size_t k = i; k < j; ++k) {
             const char32_t c = chars[qsizetype(k)];
             const QString text = QString::fromUcs4(&c, 1);
             word.text += text;
             sum += reading.probabilities[k];
-            const QRect box = word.box.isEmpty() ? QRect() : inkBox(ink, span(k, k + 1) & word.box);
+            const QRect box = word.box.isEmpty() ? QRect() : inkBox(ink, span(k, k + 1) & word.box, threshold);
             word.symbols.push_back({text, box.isEmpty() ? span(k, k + 1) & word.box : box});
         }
         word.confidence = 100.0 * sum / double(j - i);

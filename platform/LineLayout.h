@@ -8,9 +8,21 @@
 
 namespace platform::LineLayout {
 
-// The bounding box of the dark (< 128) pixels of `ink` (Grayscale8, dark text on white) within
-// `area`; empty when there are none.
-QRect inkBox(const QImage& ink, const QRect& area);
+// The bounding box of the dark (< `threshold`) pixels of `ink` (Grayscale8, dark text on white)
+// within `area`; empty when there are none.
+QRect inkBox(const QImage& ink, const QRect& area, int threshold = 128);
+
+// The ink threshold for a line in `area`: halfway between its darkest pixel and white, never below
+// 128. Pale text (orange on white, grey on a light panel) normalises to mid-grey, and a fixed
+// threshold would find no ink in it at all.
+int inkThreshold(const QImage& ink, const QRect& area);
+
+// The line in `area` of `gray` (Grayscale8) as the neural reader wants it: dark text on white
+// against the line's own background, the median of its box's edge, which a detected line leaves
+// clear of glyphs. Each pixel becomes its distance from that, stretched so the strongest ink is
+// black. Unlike a screen-wide normalisation this holds for big bold text, where a window narrower
+// than the glyphs takes their strokes for background and fills the counters of an "8".
+QImage readerImage(const QImage& gray, const QRect& area);
 
 // The reading with a space wherever the line's ink has a gap as wide as a word space between two
 // characters: the reader often runs Latin words together. Chinese and Japanese characters keep none.

@@ -545,6 +545,8 @@ TextRecognizer::Result TesseractTextRecognizer::recognizeInBands(const QImage& i
 namespace {
 // Lines whose script is read first by every family, to tell the screen's script and language.
 constexpr std::size_t kSampleLines = 4;
+// A settled line tells the screen's language when it holds this many letters and digits.
+constexpr int kMinLanguageLetters = 8;
 // Workers a model's lines are spread over (the list's first model, warm everywhere, excepted).
 constexpr int kSpreadWorkers = 3;
 // When the neural reader kept lines holding this share of the screen's letters, the screen is in
@@ -584,10 +586,6 @@ Line joined(const std::vector<Line>& lines) {
             out.box |= w.box;
         }
     return out;
-}
-
-QImage lineImage(const QImage& ink, const QRect& area) {
-    return ink.copy(area).convertToFormat(QImage::Format_RGB888);
 }
 
 bool isIdeographic(char32_t c) {
@@ -639,6 +637,21 @@ void joinSyllables(Line& line, int height) {
     line.words = std::move(joined);
 }
 
+// Letters of `line` in words of at least three letters that `engine`'s dictionary knows.
+int dictionaryLetters(tesseract::TessBaseAPI* engine, const Line& line) {
+    if (!engine) return 0;
+    int letters = 0;
+    for (const Word& w : line.words) {
+        qsizetype from = 0, to = w.text.size();
+        while (from < to && !w.text[from].isLetter()) ++from;
+        while (to > from && !w.text[to - 1].isLetter()) --to;
+        const QString core = w.text.mid(from, to - from);
+        const auto n = std::count_if(core.begin(), core.end(), [](QChar c) { return c.isLetter(); });
+        if (n >= 3 && engine->IsValidWord(core.toUtf8().constData())) letters += int(n);
+    }
+    return letters;
+}
+
 QString familyKey(const QString& model) {
     if (model.startsWith(QLatin1String("chi_"))) return model;
     return scriptOf(model);
@@ -651,6 +664,7 @@ struct TesseractTextRecognizer::LineJob {
     Line line;
     bool settled = false;
     std::map<QString, Line> readings;  // by Tesseract model
+    std::map<QString, int> known;      // by model: letters of its reading in words of its dictionary
 };
 
 TextLineDetector& TesseractTextRecognizer::detector() {
@@ -679,7 +693,7 @@ void TesseractTextRecognizer::readWithTesseract(std::vector<LineJob>& jobs, cons
     std::vector<std::size_t> pending;
     for (std::size_t i = 0; i < jobs.size(); ++i)
         if (!jobs[i].settled) pending.push_back(i);
-    if (pending.empty()) return;
+    if (pending.empty() && models.size() < 2) return;
     const QRect bounds = ink.rect();
     const int workers = pool_->size();
     auto modelWorker = [&](const QString& model) { return int(models.indexOf(model)) % workers; };
@@ -687,6 +701,7 @@ void TesseractTextRecognizer::readWithTesseract(std::vector<LineJob>& jobs, cons
     // Reads each (line, model) pair; a model's engine lives on its own worker unless `spread`.
     auto readAll = [&](const std::vector<std::pair<std::size_t, QString>>& tasks, bool spread) {
         std::vector<Line> results(tasks.size());
+        std::vector<int> known(tasks.size(), 0);
         std::vector<std::future<void>> running;
         for (std::size_t t = 0; t < tasks.size(); ++t) {
             const QRect area = jobs[tasks[t].first].area;
@@ -705,10 +720,14 @@ void TesseractTextRecognizer::readWithTesseract(std::vector<LineJob>& jobs, cons
                     if (!tight.isEmpty()) w.box = tight;
                 }
                 if (tasks[t].second == QLatin1String("kor")) joinSyllables(results[t], area.height());
+                known[t] = dictionaryLetters(engine, results[t]);
             }));
         }
         waitForAll(running);
-        for (std::size_t t = 0; t < tasks.size(); ++t) jobs[tasks[t].first].readings[tasks[t].second] = std::move(results[t]);
+        for (std::size_t t = 0; t < tasks.size(); ++t) {
+            jobs[tasks[t].first].readings[tasks[t].second] = std::move(results[t]);
+            jobs[tasks[t].first].known[tasks[t].second] = known[t];
+        }
     };
 
     // The first model of each script family in the list.
@@ -727,17 +746,15 @@ void TesseractTextRecognizer::readWithTesseract(std::vector<LineJob>& jobs, cons
         return jobs[a].area.width() * jobs[b].area.height() > jobs[b].area.width() * jobs[a].area.height();
     });
     if (sample.size() > kSampleLines) sample.resize(kSampleLines);
+    // Letters of lines the neural reader kept as plain Latin (an icon it read as an ideograph
+    // weighs its one character), against all it read.
     double settledLetters = 0, allLetters = 0;
-    bool settledLatin = true;
     for (const LineJob& job : jobs) {
         if (!job.neural) continue;
         const double n = double(job.neural->text.size());
         allLetters += n;
-        if (job.settled) {
+        if (job.settled && LineReaderChoice::scriptOf(job.neural->text) == LineReaderChoice::Script::PlainLatin)
             settledLetters += n;
-            settledLatin = settledLatin && LineReaderChoice::scriptOf(job.neural->text) !=
-                                               LineReaderChoice::Script::Han;
-        }
     }
     QString family = familyKey(heads.front());
     std::vector<std::pair<std::size_t, QString>> tasks;
@@ -755,7 +772,7 @@ void TesseractTextRecognizer::readWithTesseract(std::vector<LineJob>& jobs, cons
         }
         return std::make_pair(best, score);
     };
-    const bool latinScreen = allLetters > 0 && settledLatin && settledLetters >= kSettledShare * allLetters &&
+    const bool latinScreen = allLetters > 0 && settledLetters >= kSettledShare * allLetters &&
                              families.contains(QStringLiteral("Latin"));
     if (latinScreen) {
         family = QStringLiteral("Latin");
@@ -763,9 +780,24 @@ void TesseractTextRecognizer::readWithTesseract(std::vector<LineJob>& jobs, cons
         for (std::size_t i : sample)
             for (const QString& m : heads) tasks.emplace_back(i, m);
         readAll(tasks, false);
+        // Each sample line votes for the family that reads it surest. Between alphabets, where
+        // each model reads the other's letters as confident nonsense, the reading that spells more
+        // of the line in words of its own dictionary wins instead.
+        auto alphabetic = [](const QString& m) {
+            const QString f = familyKey(m);
+            return f == QLatin1String("Latin") || f == QLatin1String("Cyrillic");
+        };
         std::map<QString, double> votes;
         for (std::size_t i : sample) {
-            const auto [best, score] = bestOf(jobs[i], heads);
+            QString best = bestOf(jobs[i], heads).first;
+            if (!best.isEmpty() && alphabetic(best)) {
+                int most = jobs[i].known[best];
+                for (const QString& m : heads)
+                    if (alphabetic(m) && jobs[i].known[m] > most) {
+                        most = jobs[i].known[m];
+                        best = m;
+                    }
+            }
             if (!best.isEmpty()) votes[familyKey(best)] += double(jobs[i].readings[best].alphanumerics());
         }
         double most = -1;
@@ -787,16 +819,38 @@ void TesseractTextRecognizer::readWithTesseract(std::vector<LineJob>& jobs, cons
         std::vector<std::size_t> won;
         for (std::size_t i : sample)
             if (latinScreen || familyKey(bestOf(jobs[i], heads).first) == family) won.push_back(i);
+        // Lines the neural reader kept as plain Latin tell the language too: it has no accents, and
+        // a German screen it reads surely as "Jurgen" still needs its "ü" from the German model.
+        if (family == QLatin1String("Latin") && won.size() < kSampleLines) {
+            std::vector<std::size_t> plain;
+            for (std::size_t i = 0; i < jobs.size(); ++i)
+                if (jobs[i].settled && jobs[i].neural && jobs[i].line.alphanumerics() >= kMinLanguageLetters &&
+                    LineReaderChoice::scriptOf(jobs[i].neural->text) == LineReaderChoice::Script::PlainLatin)
+                    plain.push_back(i);
+            std::stable_sort(plain.begin(), plain.end(), [&](std::size_t a, std::size_t b) {
+                return jobs[a].line.alphanumerics() > jobs[b].line.alphanumerics();
+            });
+            for (std::size_t i : plain) {
+                if (won.size() >= kSampleLines) break;
+                won.push_back(i);
+            }
+        }
         for (std::size_t i : won)
             for (const QString& m : members)
                 if (!jobs[i].readings.count(m)) tasks.emplace_back(i, m);
         readAll(tasks, false);
-        double top = -1;
+        // The language whose reading holds the most letters in words of its own dictionary: each
+        // model reads its own letters confidently ("Júrgen" by the Spanish one), but only the right
+        // one spells the screen's words. Confidence breaks ties; an earlier model wins the rest.
+        std::pair<int, double> top{-1, -1};
         for (const QString& m : members) {
-            double sum = 0;
-            for (std::size_t i : won) sum += weightedConfidence(jobs[i].readings[m]) * jobs[i].readings[m].alphanumerics();
-            if (sum > top + 1e-9) {
-                top = sum;
+            std::pair<int, double> score{0, 0};
+            for (std::size_t i : won) {
+                score.first += jobs[i].known[m];
+                score.second += weightedConfidence(jobs[i].readings[m]) * jobs[i].readings[m].alphanumerics();
+            }
+            if (score.first > top.first || (score.first == top.first && score.second > top.second + 1e-9)) {
+                top = score;
                 language = m;
             }
         }
@@ -888,7 +942,7 @@ TextRecognizer::Result TesseractTextRecognizer::recognizeByLines(const QImage& i
     mark("ink");
 
     std::vector<LineJob> jobs;
-    for (const QRect& box : boxes) jobs.push_back({box, std::nullopt, {}, false, {}});
+    for (const QRect& box : boxes) jobs.push_back({box, std::nullopt, {}, false, {}, {}});
 
     // Stage 2: the neural reader reads every line once; its reading keeps the line or names the
     // script Tesseract reads it in.
@@ -896,7 +950,8 @@ TextRecognizer::Result TesseractTextRecognizer::recognizeByLines(const QImage& i
     std::optional<std::vector<NeuralLineReader::Reading>> readings;
     if (neural && !jobs.empty()) {
         std::vector<QImage> crops;
-        for (const LineJob& job : jobs) crops.push_back(lineImage(ink, job.area));
+        for (const LineJob& job : jobs)
+            crops.push_back(LineLayout::readerImage(gray, job.area));
         readings = neural->read(crops);
     }
     if (!readings && !jobs.empty())

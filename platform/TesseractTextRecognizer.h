@@ -21,8 +21,10 @@ class TextLineDetector;
 //   2. choose a reader per line: the neural line reader (NeuralLineReader, a Node worker) reads
 //      every line once; Chinese and plain Latin lines it reads surely keep its reading
 //      (LineReaderChoice); the rest go to Tesseract. The screen's script is told by the longest
-//      such lines read by each script's first model, its language by that script's models, and
-//      each line is read in it (another script's reading wins only clearly). Where the screen's
+//      such lines read by each script's first model, its language by that script's models (the
+//      one whose reading spells most words its dictionary knows), and each line is read in it
+//      (another script's reading wins only clearly). The neural reader gets each line normalised
+//      against the line's own background. Where the screen's
 //      language has letters the neural reader lacks (accents, Hangul, kana), its sure lines are
 //      read again and a sure reading with such letters replaces them;
 //   3. merge: words with boxes hugging their ink (LineLayout), one observation per line.

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -174,20 +175,28 @@ INSTANTIATE_TEST_SUITE_P(Themes, DetectedLines, ::testing::Values(false, true),
 
 // ---- laying out a neural reading ----
 
-// A reading placed as the reader would place it: each character at its centre, no spaces.
-platform::NeuralLineReader::Reading readingFor(const testsupport::TextPage& drawn, const QRect& area) {
+// A reading placed as the reader would place it: each character at the output column holding its
+// centre (columns `step` pixels wide), no spaces.
+platform::NeuralLineReader::Reading readingFor(const testsupport::TextPage& drawn, const QRect& area,
+                                               const QString& family = QStringLiteral("DejaVu Sans"),
+                                               double step = 4, bool spaced = false) {
     platform::NeuralLineReader::Reading r;
-    r.step = 4;
-    QFont font(QStringLiteral("DejaVu Sans"));
+    r.step = step;
+    QFont font(family);
     font.setPixelSize(28);  // the page's
     const QFontMetrics metrics(font);
     for (const auto& word : drawn.words) {
+        if (spaced && !r.text.isEmpty()) {  // a space between the words, as the reader mostly gives
+            r.text += QLatin1Char(' ');
+            r.centres.push_back((r.centres.back() + word.ink.left() - area.left()) / 2);
+            r.probabilities.push_back(0.99);
+        }
         const int x = word.ink.left() - metrics.leftBearing(word.text.at(0));
         for (qsizetype k = 0; k < word.text.size(); ++k) {
             r.text += word.text.at(k);
             const double centre = x + metrics.horizontalAdvance(word.text.left(k)) +
-                                  metrics.horizontalAdvance(word.text.at(k)) / 2.0;
-            r.centres.push_back(centre - area.left());
+                                  metrics.horizontalAdvance(word.text.at(k)) / 2.0 - area.left();
+            r.centres.push_back((std::floor(centre / step) + 0.5) * step);
             r.probabilities.push_back(0.99);
         }
     }
@@ -204,6 +213,82 @@ TEST(LayoutReading, SplitsWordsAtInkGapsAndBoxesTheirInk) {
         EXPECT_EQ(line.words[i].text, drawn.words[i].text);
         EXPECT_GE(iou(line.words[i].box, drawn.words[i].ink), 0.8) << drawn.words[i].text.toStdString();
         EXPECT_EQ(line.words[i].symbols.size(), std::size_t(drawn.words[i].text.size()));
+    }
+}
+
+// In a monospaced font narrow signs (":", "=", "-") stand in blanks wider than a proportional word
+// space; a credential or a time must stay one word, also when the reader's columns are coarse.
+TEST(LayoutReading, MonospacedTokensStayWholeAndSplitOnlyAtSpaces) {
+    const QString mono = QStringLiteral("DejaVu Sans Mono");
+    const auto drawn = testsupport::drawTextPage({"TOKEN=ghp_x7K:q2-9 at 14:22:09 r-j"},
+                                                 {.size = {900, 100}, .family = mono});
+    const QImage ink = drawn.image.convertToFormat(QImage::Format_Grayscale8);
+    const QRect area = drawn.lines.front().adjusted(-6, -6, 6, 6);
+    for (double step : {4.0, 8.0}) {
+        const auto line = platform::LineLayout::layoutReading(readingFor(drawn, area, mono, step), area, ink);
+        ASSERT_EQ(line.words.size(), drawn.words.size()) << "step " << step;
+        for (std::size_t i = 0; i < line.words.size(); ++i) {
+            EXPECT_EQ(line.words[i].text, drawn.words[i].text) << "step " << step;
+            EXPECT_GE(iou(line.words[i].box, drawn.words[i].ink), 0.8) << drawn.words[i].text.toStdString();
+        }
+    }
+}
+
+// Orange on white or grey on a light panel normalises to mid-grey: still ink, boxed, not dropped.
+TEST(LayoutReading, PaleTextIsBoxedLikeDarkText) {
+    const auto drawn = testsupport::drawTextPage({"Today Search 12"}, {.size = {700, 100}, .ink = QColor(255, 149, 0)});
+    const QImage ink = drawn.image.convertToFormat(QImage::Format_Grayscale8);
+    const QRect area = drawn.lines.front().adjusted(-6, -6, 6, 6);
+    const auto line = platform::LineLayout::layoutReading(
+        readingFor(drawn, area, QStringLiteral("DejaVu Sans"), 4, true), area, ink);
+    ASSERT_EQ(line.words.size(), drawn.words.size()) << [&] {
+        std::string all;
+        for (const auto& w : line.words) all += w.text.toStdString() + " ";
+        return all;
+    }();
+    for (std::size_t i = 0; i < line.words.size(); ++i)
+        EXPECT_GE(iou(line.words[i].box, drawn.words[i].ink), 0.8) << drawn.words[i].text.toStdString();
+}
+
+// The reader's image: the line's own background is white and its text black, whatever the colours
+// and however big the glyphs (the counters of a big bold "8" are background, not ink).
+TEST(ReaderImage, BackgroundWhiteAndTextBlackWhateverTheColours) {
+    struct Look {
+        QColor background, text;
+    };
+    for (const Look look : {Look{QColor(255, 59, 48), Qt::white}, Look{QColor(28, 28, 30), QColor(235, 235, 245)},
+                            Look{Qt::white, QColor(0, 122, 255)}}) {
+        QImage image(420, 200, QImage::Format_RGB32);
+        image.fill(look.background);
+        QPainter painter(&image);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(150);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(look.text);
+        painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("4808"));
+        painter.end();
+        const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
+        const QRect area = image.rect().adjusted(10, 10, -10, -10);
+        const QImage line = platform::LineLayout::readerImage(gray, area).convertToFormat(QImage::Format_Grayscale8);
+        ASSERT_EQ(line.size(), area.size());
+        QImage swatch(1, 1, QImage::Format_RGB32);
+        swatch.fill(look.text);
+        const int paper = gray.constScanLine(0)[0], text = swatch.convertToFormat(QImage::Format_Grayscale8).constScanLine(0)[0];
+        int paperSeen = 0, textSeen = 0;
+        for (int y = 0; y < line.height(); ++y)
+            for (int x = 0; x < line.width(); ++x) {
+                const int source = gray.constScanLine(y + area.top())[x + area.left()];
+                if (source == paper) {
+                    ++paperSeen;
+                    ASSERT_EQ(line.constScanLine(y)[x], 255) << x << "," << y;
+                } else if (std::abs(source - text) <= 1) {
+                    ++textSeen;
+                    ASSERT_LE(line.constScanLine(y)[x], 8) << x << "," << y;
+                }
+            }
+        EXPECT_GT(paperSeen, 0);
+        EXPECT_GT(textSeen, 1000);
     }
 }
 
@@ -256,6 +341,43 @@ TEST(NeuralLineReader, ReadsDrawnLinesInOrderWithCharacterPlaces) {
         EXPECT_LE(r.centres.back(), lines[i].width());
     }
 }
+
+// ---- the screen's language ----
+
+// Each Latin model reads every Latin screen confidently, its own accents included ("Júrgen" by the
+// Spanish one); the screen's language is the one whose dictionary knows its words.
+struct LanguageCase {
+    const char* name;
+    QStringList lines;
+};
+
+class ScreenLanguage : public ::testing::TestWithParam<LanguageCase> {};
+
+TEST_P(ScreenLanguage, AccentedWordsAreReadInTheScreensLanguage) {
+    SKIP_WITHOUT_DETECTOR();
+    SKIP_WITHOUT_READER();
+    static platform::TesseractTextRecognizer recognizer(2);
+    const auto drawn = page(GetParam().lines);
+    const auto result = recognizer.recognize(drawn.image, {"en-US", "es-ES", "pt-BR", "it-IT", "fr-FR", "de-DE"});
+    ASSERT_TRUE(result.ok());
+    const auto words = lumaveil::detectWords(result.observations, drawn.image, 40);
+    ASSERT_TRUE(words);
+    for (const auto& truth : drawn.words)
+        EXPECT_TRUE(std::any_of(words->rects.begin(), words->rects.end(), [&](const lumaveil::DetectedRect& r) {
+            return r.word == truth.text && iou(r.rect, truth.ink) >= 0.5;
+        })) << truth.text.toStdString() << " among " << [&] {
+            QString all;
+            for (const auto& r : words->rects) all += r.word + QLatin1Char(' ');
+            return all.toStdString();
+        }();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Latin, ScreenLanguage,
+    ::testing::Values(LanguageCase{"German", {"Rückruf bei Jürgen Weiß", "Übergabe ganztägig", "Großer Saal"}},
+                      LanguageCase{"French", {"Théière en grès émaillé", "Livraison prévue à Orléans", "Très bien"}},
+                      LanguageCase{"Portuguese", {"Você recebeu uma transferência", "Instituição financeira"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the whole recogniser without its worker ----
 

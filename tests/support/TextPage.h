@@ -37,11 +37,12 @@ struct TextPageStyle {
     int left = 30;
     QColor background = Qt::white;
     QColor ink = Qt::black;
+    QString family = QStringLiteral("DejaVu Sans");
 };
 
-// Words drawn one by one at the font's advances (DejaVu Sans), so each word's ink box is known exactly.
+// Words drawn one by one at the font's advances, so each word's ink box is known exactly.
 inline TextPage drawTextPage(const QStringList& lines, const TextPageStyle& style) {
-    QFont font(QStringLiteral("DejaVu Sans"));
+    QFont font(style.family);
     font.setPixelSize(style.pixelSize);
     const QFontMetrics metrics(font);
     TextPage page{QImage(style.size, QImage::Format_RGB32), {}, {}};
