@@ -23,6 +23,10 @@ TesseractTextRecognizer& tesseract() {
 
 TextRecognizer& defaultTextRecognizer() { return tesseract(); }
 
+void warmUpDefaultTextRecognizer(const QStringList& codes) {
+    workerPool("recognition-warm-up", 1).start([codes] { tesseract().warmUp(codes); });
+}
+
 bool ImageAnalyzer::isSupported() {
     if (supportedOverride) return *supportedOverride;
     static const bool installed = !tesseract().installedModels().isEmpty();

@@ -3,11 +3,14 @@
 #include "ImageAnalysisInteraction.h"
 #include "TextObservation.h"
 
+#include <QStringList>
+
 #include <functional>
 #include <optional>
 #include <vector>
 
 class QObject;
+
 
 namespace platform {
 
@@ -31,5 +34,9 @@ public:
 
 // The recogniser the app uses (Tesseract, engines kept warm), made on first use.
 TextRecognizer& defaultTextRecognizer();
+
+// Starts what the default recogniser needs for `codes` (its engines, the line reader's worker) on a
+// background thread and returns at once, so the first picture is read at full speed.
+void warmUpDefaultTextRecognizer(const QStringList& codes);
 
 }  // namespace platform

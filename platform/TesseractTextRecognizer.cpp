@@ -390,12 +390,9 @@ void TesseractTextRecognizer::warmUp(const QStringList& codes) {
         std::vector<std::future<void>> started;
         // The first model everywhere; each other script's first model on its own worker.
         for (int w = 0; w < pool_->size(); ++w) started.push_back(pool_->run(w, models.front(), [](auto*) {}));
-        QStringList families;
-        for (qsizetype i = 1; i < models.size(); ++i) {
-            if (families.contains(familyOf(models[i])) || familyOf(models[i]) == familyOf(models.front())) continue;
-            families.append(familyOf(models[i]));
+        // Every other model on the worker that reads the screen's language with it.
+        for (qsizetype i = 1; i < models.size(); ++i)
             started.push_back(pool_->run(int(i) % pool_->size(), models[i], [](auto*) {}));
-        }
         waitForAll(started);
         readerStarted.get();
         return;
@@ -936,6 +933,9 @@ TextRecognizer::Result TesseractTextRecognizer::recognizeByLines(const QImage& i
     };
     const QImage gray = toGray(image);
     auto inkLater = std::async(std::launch::async, [&gray] { return normalisedInk(gray); });
+    // The reader's worker, when not running yet, starts while the lines are found.
+    NeuralLineReader* neural = reader();
+    auto readerStarted = std::async(std::launch::async, [neural] { return neural && neural->start(); });
     const std::vector<QRect> boxes = detector().detect(image);
     mark("detect");
     const QImage ink = inkLater.get();
@@ -946,9 +946,8 @@ TextRecognizer::Result TesseractTextRecognizer::recognizeByLines(const QImage& i
 
     // Stage 2: the neural reader reads every line once; its reading keeps the line or names the
     // script Tesseract reads it in.
-    NeuralLineReader* neural = reader();
     std::optional<std::vector<NeuralLineReader::Reading>> readings;
-    if (neural && !jobs.empty()) {
+    if (readerStarted.get() && !jobs.empty()) {
         std::vector<QImage> crops;
         for (const LineJob& job : jobs)
             crops.push_back(LineLayout::readerImage(gray, job.area));

@@ -13,6 +13,7 @@
 #include "FileHandOff.h"
 #include "editor/UndoHistory.h"
 #include "platform/Console.h"
+#include "platform/ImageAnalyzer.h"
 #include "platform/ApplicationNotifications.h"
 #include "platform/DesktopNotifications.h"
 #include "platform/NotificationCenter.h"
@@ -108,6 +109,9 @@ int LumaveilApp::run(const QStringList& arguments) {
     window->show();
     if (!unreadable.isEmpty())
         window->showProblem(tr("Cannot open \u201c%1\u201d: not a readable image").arg(unreadable.join(QStringLiteral(", "))));
+
+    // The recogniser starts its models while the user picks a picture.
+    platform::warmUpDefaultTextRecognizer(recognitionCodes(StateManager::shared().detectLanguages()));
 
     for (const QString& link : links)
         platform::Scheduler::shared().mainAsync(this, [link] { DeepLinks::handleIncomingURL(link); });

@@ -72,14 +72,18 @@ protected:
     MarkupViewController* markup() const { return qobject_cast<MarkupViewController*>(tool()); }
     // Markups draw on a worker: wait until the tool has done everything asked of it.
     void waitIdle() {
-        if (auto* m = markup()) ASSERT_TRUE(QTest::qWaitFor([m] { return m->isIdle(); }, 5000));
+        if (auto* m = markup()) {
+            ASSERT_TRUE(QTest::qWaitFor([m] { return m->isIdle(); }, 5000));
+        }
     }
     // Lets the tool on screen finish its set-up (and, for the text tools, recognition).
     void settle() {
         QCoreApplication::processEvents();  // a new host is shown on the next turn of the event loop
         scheduler->runPending();
         scheduler->advance(1.0);
-        if (auto* m = markup()) ASSERT_TRUE(QTest::qWaitFor([m] { return m->isRecognized(); }, 5000));
+        if (auto* m = markup()) {
+            ASSERT_TRUE(QTest::qWaitFor([m] { return m->isRecognized(); }, 5000));
+        }
         FrameViewController::renderPool().waitForDone();  // mock-ups are drawn on a worker
         QCoreApplication::processEvents();
         scheduler->runPending();
