@@ -8,6 +8,18 @@ namespace platform::LineLayout {
 namespace {
 // Ink paler than this is no text, however pale the line.
 constexpr int kFaintestInk = 208;
+// A runner-up below this probability was never in doubt.
+constexpr double kMinSecond = 0.01;
+
+// Digits and letters the reader confuses.
+bool isLookalike(uint a, uint b) {
+    static const std::pair<char, char> pairs[] = {{'0', 'O'}, {'0', 'o'}, {'0', 'D'}, {'1', 'l'}, {'1', 'I'},
+                                                  {'1', 'i'}, {'5', 'S'}, {'5', 's'}, {'8', 'B'}, {'2', 'Z'},
+                                                  {'6', 'G'}, {'9', 'g'}, {'4', 'A'}, {'7', 'T'}};
+    for (const auto& [x, y] : pairs)
+        if ((a == uint(x) && b == uint(y)) || (a == uint(y) && b == uint(x))) return true;
+    return false;
+}
 }  // namespace
 
 QRect inkBox(const QImage& ink, const QRect& area, int threshold) {
@@ -60,6 +72,56 @@ QImage readerImage(const QImage& gray, const QRect& area) {
     return out;
 }
 
+
+NeuralLineReader::Reading withLookalikesResolved(NeuralLineReader::Reading reading) {
+    QList<uint> chars = reading.text.toUcs4();
+    if (reading.seconds.size() != std::size_t(chars.size())) return reading;
+    auto isLetter = [](uint c) { return QChar::isLetter(char32_t(c)); };
+    auto isDigit = [](uint c) { return c >= '0' && c <= '9'; };
+    bool changed = false;
+    for (qsizetype start = 0; start < chars.size();) {
+        if (!QChar::isLetterOrNumber(char32_t(chars[start]))) {
+            ++start;
+            continue;
+        }
+        qsizetype end = start;
+        while (end < chars.size() && QChar::isLetterOrNumber(char32_t(chars[end]))) ++end;
+        for (qsizetype i = start; i < end; ++i) {
+            const auto& second = reading.seconds[std::size_t(i)];
+            const QList<uint> alt = second.text.toUcs4();
+            if (alt.size() != 1 || second.probability < kMinSecond || !isLookalike(chars[i], alt[0])) continue;
+            int letters = 0, digits = 0, upper = 0, lower = 0, others = 0;
+            for (qsizetype k = start; k < end; ++k) {
+                if (k == i) continue;
+                ++others;
+                letters += isLetter(chars[k]) ? 1 : 0;
+                digits += isDigit(chars[k]) ? 1 : 0;
+                upper += QChar::isUpper(char32_t(chars[k])) ? 1 : 0;
+                lower += QChar::isLower(char32_t(chars[k])) ? 1 : 0;
+            }
+            if (others < 2) continue;
+            bool take = false;
+            if (isDigit(chars[i]) && isLetter(alt[0]) && letters == others) {
+                // A digit inside a word of letters: its letter, in the word's case ("T0KEN"), or a
+                // capital opening a word in lower case ("0kafor").
+                // "0x" opens a hexadecimal number, never a name.
+                if (QChar::isUpper(char32_t(alt[0])))
+                    take = upper == others || (i == start && lower == others && chars[i + 1] != 'x');
+                else
+                    take = lower == others && i != start;
+            } else if (isLetter(chars[i]) && isDigit(alt[0]) && digits == others) {
+                take = true;  // a letter among digits ("2O24")
+            }
+            if (take) {
+                chars[i] = alt[0];
+                changed = true;
+            }
+        }
+        start = end;
+    }
+    if (changed) reading.text = QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()), chars.size());
+    return reading;
+}
 
 int inkThreshold(const QImage& ink, const QRect& area) {
     const QRect clipped = area & ink.rect();
@@ -196,12 +258,14 @@ NeuralLineReader::Reading withWordSpaces(const NeuralLineReader::Reading& readin
                 out.text += QLatin1Char(' ');
                 out.centres.push_back(at);
                 out.probabilities.push_back(1.0);
+                if (reading.seconds.size() == reading.centres.size()) out.seconds.push_back({});
             }
         }
         const char32_t c = chars[i];
         out.text += QString::fromUcs4(&c, 1);
         out.centres.push_back(reading.centres[std::size_t(i)]);
         out.probabilities.push_back(reading.probabilities[std::size_t(i)]);
+        if (reading.seconds.size() == reading.centres.size()) out.seconds.push_back(reading.seconds[std::size_t(i)]);
     }
     return out;
 }

@@ -24,6 +24,12 @@ int inkThreshold(const QImage& ink, const QRect& area);
 // than the glyphs takes their strokes for background and fills the counters of an "8".
 QImage readerImage(const QImage& gray, const QRect& area);
 
+// The reading with look-alike digits and letters settled by their word: where the reader's choice
+// and its runner-up are a digit and a letter ("0" and "O", "1" and "l"), a character among letters
+// only is a letter in their case ("T0KEN" reads "TOKEN", "0kafor" "Okafor") and one among digits
+// only a digit; a run mixing both (a hash, a key) keeps what the reader saw.
+NeuralLineReader::Reading withLookalikesResolved(NeuralLineReader::Reading reading);
+
 // The reading with a space wherever the line's ink has a gap as wide as a word space between two
 // characters: the reader often runs Latin words together. Chinese and Japanese characters keep none.
 NeuralLineReader::Reading withWordSpaces(const NeuralLineReader::Reading& reading, const QRect& area, const QImage& ink);

@@ -217,6 +217,7 @@ std::optional<std::vector<NeuralLineReader::Reading>> NeuralLineReader::exchange
                 const QJsonArray pair = c.toArray();
                 r.centres.push_back((pair.at(0).toDouble() + 0.5) * r.step);
                 r.probabilities.push_back(pair.at(1).toDouble());
+                r.seconds.push_back({pair.at(2).toString(), pair.at(3).toDouble()});
             }
             // One entry per character as the text counts them (a pair of UTF-16 units is one).
             if (qsizetype(r.centres.size()) != r.text.toUcs4().size()) return std::nullopt;

@@ -22,6 +22,13 @@ public:
         // width in that image's pixels, and the model's probability for it.
         std::vector<double> centres;
         std::vector<double> probabilities;
+        // Per character, the runner-up the reader saw in its place (empty when none) and its
+        // probability; it tells look-alikes apart ("0" and "O") where the word's other letters can.
+        struct Second {
+            QString text;
+            double probability = 0;
+        };
+        std::vector<Second> seconds;
         double step = 0;  // width of one output column, in line-image pixels
 
         double meanProbability() const;

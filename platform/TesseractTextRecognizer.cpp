@@ -900,7 +900,8 @@ void TesseractTextRecognizer::readWithTesseract(std::vector<LineJob>& jobs, cons
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         if (!jobs[i].neural || std::find(pending.begin(), pending.end(), i) != pending.end()) continue;
         const auto script = LineReaderChoice::scriptOf(jobs[i].neural->text);
-        const bool worded = jobs[i].line.alphanumerics() >= 3;
+        // On a screen of another alphabet even two letters are a word: initials on an avatar.
+        const bool worded = jobs[i].line.alphanumerics() >= (ownScript ? 2 : 3);
         // Cyrillic read surely as Latin look-alikes ("Pa6oTa"), Hangul or kana as Chinese.
         if ((script == LineReaderChoice::Script::PlainLatin && worded) ||
             (ownScript && script == LineReaderChoice::Script::Han))
@@ -961,7 +962,7 @@ TextRecognizer::Result TesseractTextRecognizer::recognizeByLines(const QImage& i
     mark("neural");
     for (std::size_t i = 0; readings && i < jobs.size(); ++i) {
         LineJob& job = jobs[i];
-        const auto& reading = (*readings)[i];
+        const auto reading = LineLayout::withLookalikesResolved((*readings)[i]);
         job.neural = reading;
         const auto choice =
             LineReaderChoice::choose(reading.text, reading.meanProbability(), reading.minProbability(), models);

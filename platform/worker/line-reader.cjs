@@ -8,8 +8,9 @@
 // Request (little-endian): "LVR1", u32 id, u32 count, then per line u32 width, u32 height and
 // width*height*3 bytes of RGB, rows top to bottom. Every line is already scaled to the model's
 // height. The lines are read in parallel on a few reading threads; answers keep request order.
-// Answer: {"id":N,"lines":[{"text":"...","chars":[[step,prob],...],"steps":T,"width":W}]} where
-// step is the output column of each character (T columns cover W pixels), or {"id":N,"error":"..."}.
+// Answer: {"id":N,"lines":[{"text":"...","chars":[[step,prob,second,secondProb],...],"steps":T,"width":W}]}
+// where step is the output column of each character (T columns cover W pixels) and second the
+// runner-up character at that column, or {"id":N,"error":"..."}.
 'use strict';
 
 const path = require('node:path');
@@ -48,8 +49,15 @@ if (!isMainThread) {
                 if (p > bestProb) { bestProb = p; best = c; }
             }
             if (best !== 0 && best !== previous && best < keys.length) {
+                // The runner-up character (never the blank), for look-alikes such as 0 and O.
+                let second = 0, secondProb = 0;
+                for (let c = 1; c < classes && c < keys.length; ++c) {
+                    const p = data[row + c];
+                    if (c !== best && p > secondProb) { secondProb = p; second = c; }
+                }
                 text += keys[best];
-                chars.push([t, Math.round(bestProb * 1000) / 1000]);
+                chars.push([t, Math.round(bestProb * 1000) / 1000, second ? keys[second] : '',
+                            Math.round(secondProb * 1000) / 1000]);
             }
             previous = best;
         }

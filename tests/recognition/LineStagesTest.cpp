@@ -292,6 +292,49 @@ TEST(ReaderImage, BackgroundWhiteAndTextBlackWhateverTheColours) {
     }
 }
 
+// Look-alikes settled by their word, only where the reader itself saw the other character.
+struct LookalikeCase {
+    const char* name;
+    QString text;
+    qsizetype at;     // the doubtful character
+    QString second;   // the reader's runner-up there
+    double probability;
+    QString expected;
+};
+
+class Lookalikes : public ::testing::TestWithParam<LookalikeCase> {};
+
+TEST_P(Lookalikes, AreSettledByTheirWordsOtherCharacters) {
+    const LookalikeCase& c = GetParam();
+    platform::NeuralLineReader::Reading r;
+    r.text = c.text;
+    r.step = 4;
+    for (qsizetype i = 0; i < c.text.size(); ++i) {
+        r.centres.push_back(4.0 * double(i) + 2);
+        r.probabilities.push_back(0.9);
+        r.seconds.push_back(i == c.at ? platform::NeuralLineReader::Reading::Second{c.second, c.probability}
+                                      : platform::NeuralLineReader::Reading::Second{});
+    }
+    const auto resolved = platform::LineLayout::withLookalikesResolved(r);
+    EXPECT_EQ(resolved.text, c.expected);
+    EXPECT_EQ(resolved.centres.size(), r.centres.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Lookalikes,
+    ::testing::Values(LookalikeCase{"ZeroInCapitals", "GITHUB_T0KEN=ghp", 8, "O", 0.3, "GITHUB_TOKEN=ghp"},
+                      LookalikeCase{"ZeroOpeningAName", "0kafor", 0, "O", 0.2, "Okafor"},
+                      LookalikeCase{"OneInLowerCase", "wi1l", 2, "l", 0.1, "will"},
+                      LookalikeCase{"LetterAmongDigits", "2O24", 1, "0", 0.2, "2024"},
+                      LookalikeCase{"HashKeepsItsDigit", "a41d0e9b", 4, "o", 0.4, "a41d0e9b"},
+                      LookalikeCase{"KeyKeepsItsDigit", "x7Kq2mN9", 1, "T", 0.4, "x7Kq2mN9"},
+                      LookalikeCase{"LowerCaseWordKeepsAHexDigit", "0xff", 0, "O", 0.3, "0xff"},
+                      LookalikeCase{"CapitalNeverInALowerCaseWord", "d0e", 1, "O", 0.4, "d0e"},
+                      LookalikeCase{"NoDoubtNoChange", "T0KEN", 1, "O", 0.001, "T0KEN"},
+                      LookalikeCase{"NotALookalike", "T0KEN", 1, "Q", 0.4, "T0KEN"},
+                      LookalikeCase{"TooShortToTell", "A0", 1, "O", 0.4, "A0"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(LayoutReading, IdeographsKeepNoSpacesAndEmptyReadingsGiveNoWords) {
     platform::NeuralLineReader::Reading r;
     r.text = QString::fromUtf8("设置");
