@@ -542,6 +542,11 @@ TextRecognizer::Result TesseractTextRecognizer::recognizeInBands(const QImage& i
 namespace {
 // Lines whose script is read first by every family, to tell the screen's script and language.
 constexpr std::size_t kSampleLines = 4;
+// A line the neural reader read as at most this many letters and digits, below this mean
+// probability, is an icon unless Tesseract reads it at least this surely (0..100).
+constexpr int kIconLetters = 2;
+constexpr double kIconDoubt = 0.9;
+constexpr double kSureOfIcon = 80;
 // A settled line tells the screen's language when it holds this many letters and digits.
 constexpr int kMinLanguageLetters = 8;
 // Workers a model's lines are spread over (the list's first model, warm everywhere, excepted).
@@ -632,6 +637,10 @@ void joinSyllables(Line& line, int height) {
         }
     }
     line.words = std::move(joined);
+}
+
+int alphanumericsOf(const QString& text) {
+    return int(std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); }));
 }
 
 // Letters of `line` in words of at least three letters that `engine`'s dictionary knows.
@@ -869,6 +878,7 @@ void TesseractTextRecognizer::readWithTesseract(std::vector<LineJob>& jobs, cons
     }
     readAll(tasks, false);
 
+    const bool alphabeticScreen = family == QLatin1String("Latin") || family == QLatin1String("Cyrillic");
     for (std::size_t i : pending) {
         LineJob& job = jobs[i];
         Line chosen = job.readings[language];
@@ -884,7 +894,12 @@ void TesseractTextRecognizer::readWithTesseract(std::vector<LineJob>& jobs, cons
             }
         }
         std::erase_if(chosen.words, [](const Word& w) { return w.confidence < kMinWordConfidence; });
-        if (chosen.words.empty() && job.neural) chosen = LineLayout::layoutReading(*job.neural, job.area, ink);
+        // An icon the detector took for a line: on an alphabetic screen the neural reader saw at
+        // most two characters there and doubted them; Tesseract's reading stands only when sure.
+        const bool icon = job.neural && alphabeticScreen && alphanumericsOf(job.neural->text) <= kIconLetters &&
+                          job.neural->meanProbability() < kIconDoubt && weightedConfidence(chosen) < kSureOfIcon;
+        if (icon) chosen.words.clear();
+        else if (chosen.words.empty() && job.neural) chosen = LineLayout::layoutReading(*job.neural, job.area, ink);
         job.line = std::move(chosen);
         job.settled = true;
     }

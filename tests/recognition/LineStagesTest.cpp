@@ -8,6 +8,7 @@
 #include "platform/RecognitionLanguages.h"
 #include "platform/TesseractTextRecognizer.h"
 #include "platform/TextLineDetector.h"
+#include "editor/DetectionSettings.h"
 #include "editor/TextDetection.h"
 #include "support/TextPage.h"
 
@@ -15,6 +16,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <QDir>
+#include <QPainter>
 #include <QFileInfo>
 
 #include <cmath>
@@ -421,6 +423,39 @@ INSTANTIATE_TEST_SUITE_P(
                       LanguageCase{"French", {"Théière en grès émaillé", "Livraison prévue à Orléans", "Très bien"}},
                       LanguageCase{"Portuguese", {"Você recebeu uma transferência", "Instituição financeira"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- icons ----
+
+// Status-bar icons (signal bars, a battery) are found as lines; read as text they would be words
+// nobody sees. The words beside them stay.
+TEST(LineRecognition, StatusBarIconsGiveNoWords) {
+    SKIP_WITHOUT_DETECTOR();
+    SKIP_WITHOUT_READER();
+    static platform::TesseractTextRecognizer recognizer(2);
+    auto drawn = page({"9:41", "Messages from Theo", "Reply later today"});
+    QPainter painter(&drawn.image);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    const QRect bars(560, 22, 52, 30), battery(640, 24, 60, 26);
+    for (int k = 0; k < 4; ++k) painter.drawRoundedRect(bars.left() + k * 14, bars.bottom() - 8 - k * 7, 9, 9 + k * 7, 2, 2);
+    painter.setPen(QPen(Qt::black, 3));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(battery.adjusted(0, 0, -6, 0), 6, 6);
+    painter.setBrush(Qt::black);
+    painter.drawRoundedRect(battery.adjusted(5, 5, -14, -5), 3, 3);
+    painter.drawRect(battery.right() - 4, battery.top() + 8, 4, 10);
+    painter.end();
+    const auto result = recognizer.recognize(drawn.image, lumaveil::recognitionCodes(lumaveil::allCases<lumaveil::DetectLanguage>()));
+    ASSERT_TRUE(result.ok());
+    const auto words = lumaveil::detectWords(result.observations, drawn.image, 40);
+    ASSERT_TRUE(words);
+    for (const auto& r : words->rects)
+        EXPECT_FALSE(r.rect.intersects(QRectF(bars.united(battery)))) << r.word.toStdString();
+    for (const auto& truth : drawn.words)
+        EXPECT_TRUE(std::any_of(words->rects.begin(), words->rects.end(), [&](const lumaveil::DetectedRect& r) {
+            return r.word == truth.text && iou(r.rect, truth.ink) >= 0.5;
+        })) << truth.text.toStdString();
+}
 
 // ---- the whole recogniser without its worker ----
 
