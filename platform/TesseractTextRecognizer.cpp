@@ -547,6 +547,9 @@ constexpr std::size_t kSampleLines = 4;
 constexpr int kIconLetters = 2;
 constexpr double kIconDoubt = 0.9;
 constexpr double kSureOfIcon = 80;
+// A Tesseract word this sure (0..100) lends its accents to the neural reader's word of the same letters.
+constexpr double kMinAccentWord = 20;
+constexpr qsizetype kMinAccentLetters = 2;
 // A settled line tells the screen's language when it holds this many letters and digits.
 constexpr int kMinLanguageLetters = 8;
 // Workers a model's lines are spread over (the list's first model, warm everywhere, excepted).
@@ -656,6 +659,50 @@ int dictionaryLetters(tesseract::TessBaseAPI* engine, const Line& line) {
         if (n >= 3 && engine->IsValidWord(core.toUtf8().constData())) letters += int(n);
     }
     return letters;
+}
+
+// The letter of `c` without its accents, case folded: "ộ" and "O" are both "o".
+QChar baseLetter(QChar c) {
+    if (c == QChar(0x0111) || c == QChar(0x0110)) return QLatin1Char('d');  // đ has no decomposition
+    const QString d = QString(c).normalized(QString::NormalizationForm_D);
+    return d.isEmpty() ? c : d.front().toCaseFolded();
+}
+
+QString baseLetters(const QString& text) {
+    QString out;
+    for (QChar c : text.normalized(QString::NormalizationForm_C)) out += baseLetter(c);
+    return out;
+}
+
+// Accents from `accented` (Tesseract in the screen's language) on the words of `line` (the neural
+// reader's, which has no accents): a word takes the accented spelling of the word over it that
+// spells its letters, whole or inside a longer misreading ("cđến" lends "đến"). Words and boxes
+// stay the neural reader's, so a title Tesseract reads unsurely loses no word for an accent.
+void takeAccents(Line& line, const Line& accented) {
+    for (Word& w : line.words) {
+        const QString mine = w.text.normalized(QString::NormalizationForm_C);
+        const QString base = baseLetters(mine);
+        if (base.size() < kMinAccentLetters) continue;
+        for (const Word& t : accented.words) {
+            if (t.confidence < kMinAccentWord) continue;
+            const QRect overlap = t.box & w.box;
+            if (overlap.isEmpty() || overlap.width() * 2 < std::min(t.box.width(), w.box.width())) continue;
+            const QString spelled = t.text.normalized(QString::NormalizationForm_C);
+            const qsizetype at = baseLetters(spelled).indexOf(base);
+            if (at < 0) continue;
+            // Case stays the neural reader's; the accents come from Tesseract.
+            QString taken;
+            for (qsizetype k = 0; k < base.size(); ++k) {
+                const QChar c = spelled.at(at + k);
+                taken += mine.at(k).isUpper() ? c.toUpper() : mine.at(k).isLower() ? c.toLower() : c;
+            }
+            if (taken == mine) break;
+            for (qsizetype k = 0; k < taken.size() && std::size_t(k) < w.symbols.size(); ++k)
+                w.symbols[std::size_t(k)].text = taken.at(k);
+            w.text = taken;
+            break;
+        }
+    }
 }
 
 QString familyKey(const QString& model) {
@@ -926,7 +973,8 @@ void TesseractTextRecognizer::readWithTesseract(std::vector<LineJob>& jobs, cons
     for (std::size_t i : recheck) tasks.emplace_back(i, language);
     readAll(tasks, true);
     for (std::size_t i : recheck) {
-        Line reading = jobs[i].readings[language];
+        const Line all = jobs[i].readings[language];
+        Line reading = all;
         std::erase_if(reading.words, [](const Word& w) { return w.confidence < kMinWordConfidence; });
         if (reading.words.empty()) continue;
         const double c = weightedConfidence(reading);
@@ -934,8 +982,14 @@ void TesseractTextRecognizer::readWithTesseract(std::vector<LineJob>& jobs, cons
         for (const Word& w : reading.words)
             for (QChar ch : w.text) beyondAscii = beyondAscii || (ch.unicode() > 0x7f && ch.isLetter());
         const bool han = LineReaderChoice::scriptOf(jobs[i].neural->text) == LineReaderChoice::Script::Han;
-        if ((accented && c >= kSureAccented && beyondAscii) || (ownScript && c >= kSureOwnScript && (han || beyondAscii)))
+        // A re-reading that lost words the neural reader saw (a big title read unsurely) lends
+        // only its accents.
+        const bool whole = reading.words.size() >= jobs[i].line.words.size();
+        if ((accented && whole && c >= kSureAccented && beyondAscii) ||
+            (ownScript && c >= kSureOwnScript && (han || beyondAscii)))
             jobs[i].line = std::move(reading);
+        else if (accented)
+            takeAccents(jobs[i].line, all);
     }
 }
 

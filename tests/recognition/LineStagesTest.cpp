@@ -403,7 +403,8 @@ TEST_P(ScreenLanguage, AccentedWordsAreReadInTheScreensLanguage) {
     SKIP_WITHOUT_READER();
     static platform::TesseractTextRecognizer recognizer(2);
     const auto drawn = page(GetParam().lines);
-    const auto result = recognizer.recognize(drawn.image, {"en-US", "es-ES", "pt-BR", "it-IT", "fr-FR", "de-DE"});
+    const auto result =
+        recognizer.recognize(drawn.image, {"en-US", "es-ES", "pt-BR", "it-IT", "fr-FR", "de-DE", "vi-VT"});
     ASSERT_TRUE(result.ok());
     const auto words = lumaveil::detectWords(result.observations, drawn.image, 40);
     ASSERT_TRUE(words);
@@ -421,7 +422,8 @@ INSTANTIATE_TEST_SUITE_P(
     Latin, ScreenLanguage,
     ::testing::Values(LanguageCase{"German", {"Rückruf bei Jürgen Weiß", "Übergabe ganztägig", "Großer Saal"}},
                       LanguageCase{"French", {"Théière en grès émaillé", "Livraison prévue à Orléans", "Très bien"}},
-                      LanguageCase{"Portuguese", {"Você recebeu uma transferência", "Instituição financeira"}}),
+                      LanguageCase{"Portuguese", {"Você recebeu uma transferência", "Instituição financeira"}},
+                      LanguageCase{"Vietnamese", {"Hộp thư đến", "Nguyễn Phương Thảo", "Hợp đồng thuê nhà"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- icons ----
