@@ -642,6 +642,10 @@ void joinSyllables(Line& line, int height) {
     line.words = std::move(joined);
 }
 
+bool isIdeographicModel(const QString& model) {
+    return model.startsWith(QLatin1String("chi_")) || model == QLatin1String("jpn") || model == QLatin1String("kor");
+}
+
 int alphanumericsOf(const QString& text) {
     return int(std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); }));
 }
@@ -930,8 +934,18 @@ void TesseractTextRecognizer::readWithTesseract(std::vector<LineJob>& jobs, cons
         LineJob& job = jobs[i];
         Line chosen = job.readings[language];
         double score = weightedConfidence(chosen);
+        // Where the neural reader saw ideographs, the line is Chinese, Japanese or Korean (it reads
+        // kana and Hangul as look-alike ideographs): a Thai or Cyrillic reading of it is noise.
+        const bool ideographic = job.neural && ideographs(job.neural->text) >= 2;
         for (auto& [m, reading] : job.readings) {
             if (m == language || reading.words.empty()) continue;
+            if (ideographic && !isIdeographicModel(m)) continue;
+            // A reading that sees much less of the line than the screen's language or the neural
+            // reader is no better reading of it, however sure (one ideograph for a four-character
+            // title).
+            const int seen = std::max(job.readings[language].alphanumerics(),
+                                      job.neural ? alphanumericsOf(job.neural->text) : 0);
+            if (reading.alphanumerics() * 2 < seen) continue;
             // Another script must beat the screen's clearly: some models read anything confidently.
             const double margin = familyKey(m) == family ? kOtherModelMargin : kForeignScriptMargin;
             const double c = weightedConfidence(reading) - margin;
@@ -945,8 +959,12 @@ void TesseractTextRecognizer::readWithTesseract(std::vector<LineJob>& jobs, cons
         // most two characters there and doubted them; Tesseract's reading stands only when sure.
         const bool icon = job.neural && alphabeticScreen && alphanumericsOf(job.neural->text) <= kIconLetters &&
                           job.neural->meanProbability() < kIconDoubt && weightedConfidence(chosen) < kSureOfIcon;
+        // Ideographs the neural reader saw and Tesseract mostly lost (a big title): the neural
+        // reading is the better one.
+        const bool lost = ideographic && chosen.alphanumerics() * 2 < alphanumericsOf(job.neural->text);
         if (icon) chosen.words.clear();
-        else if (chosen.words.empty() && job.neural) chosen = LineLayout::layoutReading(*job.neural, job.area, ink);
+        else if ((chosen.words.empty() || lost) && job.neural)
+            chosen = LineLayout::layoutReading(*job.neural, job.area, ink);
         job.line = std::move(chosen);
         job.settled = true;
     }
