@@ -36,6 +36,9 @@ namespace {
 
 // Screenshots carry no resolution; without one Tesseract guesses and logs about it.
 constexpr int kResolution = 300;
+// Recognition workers: each holds engines of its own (tens of megabytes each), and past four the
+// line stages gain little.
+constexpr int kMostWorkers = 4;
 // Bands thinner than this cost more in engine overhead than they save.
 constexpr int kMinBandHeight = 200;
 // A blank row has at most this many sharp steps (bubble and card borders); text has many more.
@@ -276,7 +279,7 @@ struct TesseractTextRecognizer::Plan {
 };
 
 TesseractTextRecognizer::TesseractTextRecognizer(int workers) {
-    if (workers <= 0) workers = std::clamp(QThread::idealThreadCount(), 1, 8);
+    if (workers <= 0) workers = std::clamp(QThread::idealThreadCount(), 1, kMostWorkers);
     pool_ = std::make_unique<TesseractEnginePool>(workers);
 }
 
@@ -552,8 +555,9 @@ constexpr double kMinAccentWord = 20;
 constexpr qsizetype kMinAccentLetters = 2;
 // A settled line tells the screen's language when it holds this many letters and digits.
 constexpr int kMinLanguageLetters = 8;
-// Workers a model's lines are spread over (the list's first model, warm everywhere, excepted).
-constexpr int kSpreadWorkers = 3;
+// Workers a model's lines are spread over (the list's first model, warm everywhere, excepted): each
+// model's engine lives on one worker, which keeps the engines of a long list within memory.
+constexpr int kSpreadWorkers = 1;
 // When the neural reader kept lines holding this share of the screen's letters, the screen is in
 // their script and the other lines are taken to be too (accents it has no classes for).
 constexpr double kSettledShare = 0.6;

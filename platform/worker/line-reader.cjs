@@ -64,7 +64,7 @@ if (!isMainThread) {
         return { text, chars, steps };
     };
     // No memory arena: line widths vary, and an arena keeps the largest of each size it ever saw.
-    ort.InferenceSession.create(paths.model, { intraOpNumThreads: 1, interOpNumThreads: 1, graphOptimizationLevel: 'all',
+    ort.InferenceSession.create(paths.model, { intraOpNumThreads: 1, interOpNumThreads: 1, graphOptimizationLevel: 'all', enableMemPattern: false,
                                                enableCpuMemArena: false })
         .then((session) => {
             parentPort.postMessage({ ready: true });

@@ -76,7 +76,9 @@ TEST_P(UndoHistoryRules, VerbLeavesTheHistoryAndSignalsOncePerChange) {
     if (c.returned.isValid()) EXPECT_TRUE(!returned.isNull() && near(returned.pixelColor(6, 6), c.returned));
     else EXPECT_TRUE(returned.isNull());
     ASSERT_EQ(changed.count(), c.countSignals);
-    if (c.countSignals > 0) EXPECT_EQ(changed.last().at(0).toInt(), c.count);
+    if (c.countSignals > 0) {
+        EXPECT_EQ(changed.last().at(0).toInt(), c.count);
+    }
 }
 
 auto startAt(QColor original, std::vector<QColor> pushes = {}) {
