@@ -36,9 +36,8 @@ namespace {
 
 // Screenshots carry no resolution; without one Tesseract guesses and logs about it.
 constexpr int kResolution = 300;
-// Recognition workers: each holds engines of its own (tens of megabytes each), and past four the
-// line stages gain little.
-constexpr int kMostWorkers = 4;
+// Recognition workers: each holds engines of its own (tens of megabytes each, at most two).
+constexpr int kMostWorkers = 6;
 // Bands thinner than this cost more in engine overhead than they save.
 constexpr int kMinBandHeight = 200;
 // A blank row has at most this many sharp steps (bubble and card borders); text has many more.
@@ -555,9 +554,6 @@ constexpr double kMinAccentWord = 20;
 constexpr qsizetype kMinAccentLetters = 2;
 // A settled line tells the screen's language when it holds this many letters and digits.
 constexpr int kMinLanguageLetters = 8;
-// Workers a model's lines are spread over (the list's first model, warm everywhere, excepted): each
-// model's engine lives on one worker, which keeps the engines of a long list within memory.
-constexpr int kSpreadWorkers = 1;
 // When the neural reader kept lines holding this share of the screen's letters, the screen is in
 // their script and the other lines are taken to be too (accents it has no classes for).
 constexpr double kSettledShare = 0.6;
@@ -767,10 +763,9 @@ void TesseractTextRecognizer::readWithTesseract(std::vector<LineJob>& jobs, cons
         for (std::size_t t = 0; t < tasks.size(); ++t) {
             const QRect area = jobs[tasks[t].first].area;
             const int pad = std::max(8, area.height() / 3);
-            // Spread lines go over a few workers next to the model's own, so each model has engines
-            // on a few workers, not all: engines of many models on every worker would cost gigabytes.
-            const int reach = tasks[t].second == models.front() ? workers : std::min(workers, kSpreadWorkers);
-            const int worker = spread ? (modelWorker(tasks[t].second) + int(t) % reach) % workers
+            // Spread lines (the screen's language) go over every worker; each worker keeps only its
+            // two most recent engines, so the engines of a long list never pile up.
+            const int worker = spread ? (modelWorker(tasks[t].second) + int(t)) % workers
                                       : modelWorker(tasks[t].second);
             running.push_back(pool_->run(worker, tasks[t].second, [&, t, area, pad](tesseract::TessBaseAPI* engine) {
                 results[t] = joined(readLines(engine, paddedCopy(ink, area, pad), area.topLeft() - QPoint(pad, pad),

@@ -33,7 +33,7 @@ class TextLineDetector;
 //
 // Band reading, on Tesseract 5 alone (LSTM engine; the models Debian ships are the fast ones).
 //
-// Speed: the engines live on recognition workers (one thread per core, up to four), started once
+// Speed: the engines live on recognition workers (one thread per core, up to six), started once
 // and kept warm; a TessBaseAPI is not thread-safe, so each worker owns its own. A screenshot is cut
 // into horizontal bands at blank rows and the bands are read in parallel; a word never straddles a
 // cut, so the merge is a plain concatenation in band order. Before reading, each band's ink is
@@ -63,7 +63,7 @@ class TextLineDetector;
 // Japanese).
 class TesseractTextRecognizer final : public TextRecognizer {
 public:
-    // `workers` <= 0: one per core, at most four.
+    // `workers` <= 0: one per core, at most six.
     explicit TesseractTextRecognizer(int workers = 0);
     ~TesseractTextRecognizer() override;
 

@@ -387,6 +387,20 @@ TEST(NeuralLineReader, ReadsDrawnLinesInOrderWithCharacterPlaces) {
     }
 }
 
+// Every drawn word is one recognised word with its text and a box over its ink.
+void expectEveryDrawnWord(const testsupport::TextPage& drawn, const std::vector<platform::TextObservation>& observations) {
+    const auto words = lumaveil::detectWords(observations, drawn.image, 40);
+    ASSERT_TRUE(words);
+    for (const auto& truth : drawn.words)
+        EXPECT_TRUE(std::any_of(words->rects.begin(), words->rects.end(), [&](const lumaveil::DetectedRect& r) {
+            return r.word == truth.text && iou(r.rect, truth.ink) >= 0.5;
+        })) << truth.text.toStdString() << " among " << [&] {
+            QString all;
+            for (const auto& r : words->rects) all += r.word + QLatin1Char(' ');
+            return all.toStdString();
+        }();
+}
+
 // ---- the screen's language ----
 
 // Each Latin model reads every Latin screen confidently, its own accents included ("Júrgen" by the
@@ -406,16 +420,7 @@ TEST_P(ScreenLanguage, AccentedWordsAreReadInTheScreensLanguage) {
     const auto result =
         recognizer.recognize(drawn.image, {"en-US", "es-ES", "pt-BR", "it-IT", "fr-FR", "de-DE", "vi-VT"});
     ASSERT_TRUE(result.ok());
-    const auto words = lumaveil::detectWords(result.observations, drawn.image, 40);
-    ASSERT_TRUE(words);
-    for (const auto& truth : drawn.words)
-        EXPECT_TRUE(std::any_of(words->rects.begin(), words->rects.end(), [&](const lumaveil::DetectedRect& r) {
-            return r.word == truth.text && iou(r.rect, truth.ink) >= 0.5;
-        })) << truth.text.toStdString() << " among " << [&] {
-            QString all;
-            for (const auto& r : words->rects) all += r.word + QLatin1Char(' ');
-            return all.toStdString();
-        }();
+    expectEveryDrawnWord(drawn, result.observations);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -473,16 +478,7 @@ TEST(LineRecognition, WithoutTheWorkerTesseractReadsEveryLineAndSaysSoOnce) {
     if (saved.isNull()) qunsetenv("LUMAVEIL_NODE");
     else qputenv("LUMAVEIL_NODE", saved);
     ASSERT_TRUE(first.ok());
-    const auto words = lumaveil::detectWords(first.observations, drawn.image, 40);
-    ASSERT_TRUE(words);
-    for (const auto& truth : drawn.words)
-        EXPECT_TRUE(std::any_of(words->rects.begin(), words->rects.end(), [&](const lumaveil::DetectedRect& r) {
-            return r.word == truth.text && iou(r.rect, truth.ink) >= 0.5;
-        })) << truth.text.toStdString() << " among " << [&] {
-            QString all;
-            for (const auto& r : words->rects) all += r.word + QLatin1Char(' ');
-            return all.toStdString();
-        }();
+    expectEveryDrawnWord(drawn, first.observations);
     int notes = 0;
     for (const QString& line : console.lines()) notes += line.contains(QStringLiteral("line reader")) ? 1 : 0;
     EXPECT_EQ(notes, 1);
