@@ -123,6 +123,47 @@ NeuralLineReader::Reading withLookalikesResolved(NeuralLineReader::Reading readi
     return reading;
 }
 
+QString withHexDigits(const QString& word) {
+    constexpr qsizetype kMinHexRun = 7;
+    auto digitFor = [](QChar c) -> char {
+        switch (c.unicode()) {
+            case 'l': case 'i': case 'I': return '1';
+            case 'o': case 'O': return '0';
+            case 's': case 'S': return '5';
+            default: return 0;
+        }
+    };
+    QString out = word;
+    for (qsizetype start = 0; start < out.size();) {
+        auto isAsciiAlnum = [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); };
+        if (!isAsciiAlnum(out[start])) {
+            ++start;
+            continue;
+        }
+        qsizetype end = start;
+        while (end < out.size() && isAsciiAlnum(out[end])) ++end;
+        int digits = 0, lowerHex = 0, upperHex = 0, lookalikes = 0, others = 0;
+        for (qsizetype i = start; i < end; ++i) {
+            const char16_t c = out[i].unicode();
+            if (c >= '0' && c <= '9') ++digits;
+            else if (c >= 'a' && c <= 'f') ++lowerHex;
+            else if (c >= 'A' && c <= 'F') ++upperHex;
+            else if (digitFor(out[i])) ++lookalikes;
+            else ++others;
+        }
+        const qsizetype length = end - start;
+        // A look-alike or two among many true hex digits: a word of letters never qualifies.
+        // Lower case only: hashes print so, while a capital prefix on digits is an order or parcel
+        // number ("SF1427736590218").
+        if (length >= kMinHexRun && others == 0 && digits >= 2 && lowerHex > 0 && upperHex == 0 &&
+            lookalikes > 0 && lookalikes * 4 <= length)
+            for (qsizetype i = start; i < end; ++i)
+                if (const char d = digitFor(out[i])) out[i] = QLatin1Char(d);
+        start = end;
+    }
+    return out;
+}
+
 int inkThreshold(const QImage& ink, const QRect& area) {
     const QRect clipped = area & ink.rect();
     int darkest = 255;
@@ -141,6 +182,9 @@ constexpr double kPitchGap = 0.5;
 // Where the reader put spaces itself, a gap it passed over is a space only when about as wide as
 // those: narrower ones are letters apart (a thin stroke lost to the threshold, "Bu ilds").
 constexpr double kOwnSpaceShare = 0.7;
+// Where it put none, a word space is most of a character's pitch: wider than the blanks between
+// letters of a monospaced word ("ct rl") and narrower than a space between proportional words.
+constexpr double kUnspacedPitchGap = 0.65;
 // A monospaced line: characters sit on a grid whose cells are this even (residual of a fitted grid
 // over the pitch, the reader's column steps allowed for), over at least this many characters.
 constexpr double kGridResidual = 0.2;
@@ -236,6 +280,7 @@ NeuralLineReader::Reading withWordSpaces(const NeuralLineReader::Reading& readin
         pitches.push_back(reading.centres[std::size_t(i)] - reading.centres[std::size_t(i - 1)]);
     double minGap = kWordGap * inkArea.height();
     if (pitches.size() >= 3) minGap = std::max(minGap, kPitchGap * median(pitches));
+    double unspacedGap = 0;
     const double pitch = gridPitch(reading.centres, reading.step);
     if (pitch > 0) {
         minGap = std::max(minGap, kMonospaceGap * pitch);
@@ -246,15 +291,24 @@ NeuralLineReader::Reading withWordSpaces(const NeuralLineReader::Reading& readin
                 if (const int w = widestBlank(reading.centres[std::size_t(i - 1)], reading.centres[std::size_t(i + 1)]).first; w > 0)
                     own.push_back(w);
         if (!own.empty()) minGap = std::max(minGap, kOwnSpaceShare * median(own));
+        else if (pitches.size() >= 2) unspacedGap = kUnspacedPitchGap * median(pitches);
     }
+    // Inside a number or a time ("9:41", "86.15", "1,000") the blank beside the sign is no space.
+    auto isDigit = [&](qsizetype i) { return i >= 0 && i < chars.size() && chars[i] >= '0' && chars[i] <= '9'; };
+    auto inNumber = [&](qsizetype i) {
+        return (chars[i] == ':' || chars[i] == '.' || chars[i] == ',') && isDigit(i - 1) && isDigit(i + 1);
+    };
 
     NeuralLineReader::Reading out;
     out.step = reading.step;
     for (qsizetype i = 0; i < chars.size(); ++i) {
-        if (i > 0 && !isSpace(i - 1) && !isSpace(i) && !(isIdeograph(chars[i - 1]) && isIdeograph(chars[i]))) {
+        if (i > 0 && !isSpace(i - 1) && !isSpace(i) && !(isIdeograph(chars[i - 1]) && isIdeograph(chars[i])) &&
+            !inNumber(i - 1) && !inNumber(i)) {
             const double from = reading.centres[std::size_t(i - 1)], to = reading.centres[std::size_t(i)];
             const auto [width, at] = widestBlank(from, to);
-            if (width >= std::max(2.0, minGap)) {
+            // Between letters, the wider blank; where letters meet digits ("Apr 9"), the plain one.
+            const bool letters = QChar::isLetter(char32_t(chars[i - 1])) && QChar::isLetter(char32_t(chars[i]));
+            if (width >= std::max({2.0, minGap, letters ? unspacedGap : 0.0})) {
                 out.text += QLatin1Char(' ');
                 out.centres.push_back(at);
                 out.probabilities.push_back(1.0);
@@ -269,6 +323,34 @@ NeuralLineReader::Reading withWordSpaces(const NeuralLineReader::Reading& readin
     }
     return out;
 }
+
+namespace {
+// `box` without ink that reaches into `area` from a neighbouring line: a run of inked rows touching
+// the area's top or bottom edge, apart from the rest by blank rows (the descenders of the line
+// above, the capitals of the line below). A word's own dots and accents touch no edge and stay.
+QRect withoutNeighbours(const QImage& ink, const QRect& box, const QRect& area, int threshold) {
+    if (box.isEmpty()) return box;
+    std::vector<std::pair<int, int>> runs;  // inked rows, [first, last]
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        const uchar* row = ink.constScanLine(y);
+        bool inked = false;
+        for (int x = box.left(); x <= box.right() && !inked; ++x) inked = row[x] < threshold;
+        if (!inked) continue;
+        if (!runs.empty() && runs.back().second == y - 1) runs.back().second = y;
+        else runs.emplace_back(y, y);
+    }
+    if (runs.size() < 2) return box;
+    auto height = [](const std::pair<int, int>& r) { return r.second - r.first + 1; };
+    std::size_t tallest = 0;
+    for (std::size_t i = 1; i < runs.size(); ++i)
+        if (height(runs[i]) > height(runs[tallest])) tallest = i;
+    std::size_t first = 0, last = runs.size() - 1;
+    if (first != tallest && runs[first].first <= area.top()) ++first;
+    if (last != tallest && runs[last].second >= area.bottom()) --last;
+    if (first == 0 && last == runs.size() - 1) return box;
+    return inkBox(ink, QRect(QPoint(box.left(), runs[first].first), QPoint(box.right(), runs[last].second)), threshold);
+}
+}  // namespace
 
 RecognizedLine layoutReading(const NeuralLineReader::Reading& given, const QRect& area, const QImage& ink) {
     RecognizedLine line;
@@ -295,7 +377,7 @@ RecognizedLine layoutReading(const NeuralLineReader::Reading& given, const QRect
         std::size_t j = i;
         while (j < n && !QChar::isSpace(char32_t(chars[qsizetype(j)]))) ++j;
         RecognizedWord word;
-        word.box = inkBox(ink, span(i, j), threshold);
+        word.box = withoutNeighbours(ink, inkBox(ink, span(i, j), threshold), area, threshold);
         double sum = 0;
         for (std::size_t k = i; k < j; ++k) {
             const char32_t c = chars[qsizetype(k)];

@@ -30,6 +30,11 @@ QImage readerImage(const QImage& gray, const QRect& area);
 // only a digit; a run mixing both (a hash, a key) keeps what the reader saw.
 NeuralLineReader::Reading withLookalikesResolved(NeuralLineReader::Reading reading);
 
+// `word` with the look-alike letters of a hexadecimal run (a hash, a commit id) read as the digits
+// they stand for: in a run of at least seven lower-case hex digits, holding digits and letters both, an "l", "i" or "I" is a 1, an "o" or "O" a 0 and an "s" or "S" a 5 ("a4ld0e9b"
+// reads "a41d0e9b"). Words of any other make stay as read.
+QString withHexDigits(const QString& word);
+
 // The reading with a space wherever the line's ink has a gap as wide as a word space between two
 // characters: the reader often runs Latin words together. Chinese and Japanese characters keep none.
 NeuralLineReader::Reading withWordSpaces(const NeuralLineReader::Reading& reading, const QRect& area, const QImage& ink);

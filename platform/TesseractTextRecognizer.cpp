@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <future>
+#include <malloc.h>
 #include <map>
 #include <memory>
 
@@ -411,8 +412,13 @@ void TesseractTextRecognizer::warmUp(const QStringList& codes) {
 TextRecognizer::Result TesseractTextRecognizer::recognize(const QImage& image, const QStringList& codes) {
     if (image.isNull()) return {{}, QStringLiteral("no image")};
     const QStringList models = modelsForCodes(codes);
-    if (detector().isAvailable()) return recognizeByLines(image, models);
-    return recognizeInBands(image, models);
+    Result result = detector().isAvailable() ? recognizeByLines(image, models) : recognizeInBands(image, models);
+#ifdef __GLIBC__
+    // The workers' heaps keep what a screen's lines freed; handing it back keeps the next screen's
+    // peak near the engines' own size.
+    malloc_trim(0);
+#endif
+    return result;
 }
 
 TextRecognizer::Result TesseractTextRecognizer::recognizeInBands(const QImage& image, const QStringList& models) {
@@ -568,6 +574,8 @@ constexpr double kSureOwnScript = 60;
 constexpr double kHangulJoin = 0.2;
 // A reading of the screen's language below this is tried by the other scripts too.
 constexpr double kDoubtfulLine = 60;
+// A plain-Latin neural reading this sure (mean probability) stands on a screen in plain letters.
+constexpr double kNeuralPlainMean = 0.8;
 // Neural words below this (0..100) are noise: icons, chart marks.
 constexpr double kMinNeuralWord = 50;
 
@@ -929,10 +937,12 @@ void TesseractTextRecognizer::readWithTesseract(std::vector<LineJob>& jobs, cons
     readAll(tasks, false);
 
     const bool alphabeticScreen = family == QLatin1String("Latin") || family == QLatin1String("Cyrillic");
+    const bool plainLanguage = language == QLatin1String("eng");
     for (std::size_t i : pending) {
         LineJob& job = jobs[i];
         Line chosen = job.readings[language];
         double score = weightedConfidence(chosen);
+        bool otherWon = false;
         // Where the neural reader saw ideographs, the line is Chinese, Japanese or Korean (it reads
         // kana and Hangul as look-alike ideographs): a Thai or Cyrillic reading of it is noise.
         const bool ideographic = job.neural && ideographs(job.neural->text) >= 2;
@@ -951,7 +961,16 @@ void TesseractTextRecognizer::readWithTesseract(std::vector<LineJob>& jobs, cons
             if (c > score) {
                 score = c;
                 chosen = reading;
+                otherWon = true;
             }
+        }
+        // On a screen whose language has no letters beyond the neural reader's, its reading of a
+        // plain-Latin line stands unless another script won: Tesseract only adds its own misreadings
+        // of small monospaced text ("7c0eS5d").
+        if (!otherWon && plainLanguage && job.neural && job.neural->meanProbability() >= kNeuralPlainMean &&
+            LineReaderChoice::scriptOf(job.neural->text) == LineReaderChoice::Script::PlainLatin) {
+            chosen = LineLayout::layoutReading(*job.neural, job.area, ink);
+            std::erase_if(chosen.words, [](const Word& w) { return w.confidence < kMinNeuralWord; });
         }
         std::erase_if(chosen.words, [](const Word& w) { return w.confidence < kMinWordConfidence; });
         // An icon the detector took for a line: on an alphabetic screen the neural reader saw at
@@ -1069,7 +1088,18 @@ TextRecognizer::Result TesseractTextRecognizer::recognizeByLines(const QImage& i
     for (LineJob& job : jobs) {
         Line& line = job.line;
         line.box = {};
-        for (const Word& w : line.words) line.box |= w.box;
+        for (Word& w : line.words) {
+            line.box |= w.box;
+            const QString text = LineLayout::withHexDigits(w.text);
+            if (text == w.text) continue;
+            // One character for one: the symbols keep their boxes.
+            for (qsizetype k = 0, at = 0; k < qsizetype(w.symbols.size()) && at < text.size(); ++k) {
+                const qsizetype n = w.symbols[std::size_t(k)].text.size();
+                w.symbols[std::size_t(k)].text = text.mid(at, n);
+                at += n;
+            }
+            w.text = text;
+        }
         if (!line.words.empty()) lines.push_back(std::move(line));
     }
     dropLoneIdeographs(lines);

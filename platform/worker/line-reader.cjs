@@ -137,9 +137,10 @@ async function read(id, lines) {
 let pending = Buffer.alloc(0);
 let queue = Promise.resolve();
 
+// Takes every whole request off `pending`; returns how many bytes it needs to go on.
 function parse() {
     for (;;) {
-        if (pending.length < HEADER) return;
+        if (pending.length < HEADER) return HEADER;
         if (pending.readUInt32LE(0) !== MAGIC) {
             process.stderr.write('line-reader: bad request\n');
             process.exit(3);
@@ -150,7 +151,7 @@ function parse() {
         const lines = [];
         let total = 0;
         for (let n = 0; n < count; ++n) {
-            if (pending.length < at + 8) return;
+            if (pending.length < at + 8) return at + 8;
             const width = pending.readUInt32LE(at), height = pending.readUInt32LE(at + 4);
             total += width * height;
             if (width === 0 || height === 0 || total > MAX_PIXELS) {
@@ -158,28 +159,30 @@ function parse() {
                 process.exit(3);
             }
             const size = width * height * 3;
-            if (pending.length < at + 8 + size) return;
+            if (pending.length < at + 8 + size) return at + 8 + size;
             lines.push({ width, height, pixels: pending.subarray(at + 8, at + 8 + size) });
             at += 8 + size;
         }
-        const request = new Uint8Array(pending.subarray(0, at));
-        pending = pending.subarray(at);
-        let offset = HEADER;
-        for (const line of lines) {
-            line.pixels = request.subarray(offset + 8, offset + 8 + line.width * line.height * 3);
-            offset += 8 + line.width * line.height * 3;
-        }
+        // Each line is copied out as it is handed to a reading thread, before `pending` moves on.
         const answer = (count === 0 ? Promise.resolve({ id, lines: [] }) : read(id, lines))
             .catch((e) => ({ id, error: String(e && e.message ? e.message : e) }));
         queue = queue.then(() => answer).then((a) => { process.stdout.write(JSON.stringify(a) + '\n'); });
+        pending = pending.subarray(at);
     }
 }
 
 startReaders().then(() => {
     process.stdout.write(JSON.stringify({ ready: true }) + '\n');
+    // A request arrives in many chunks; they are joined once it is whole, not once per chunk.
+    let chunks = [], have = 0, need = HEADER;
     process.stdin.on('data', (chunk) => {
-        pending = pending.length ? Buffer.concat([pending, chunk]) : chunk;
-        parse();
+        chunks.push(chunk);
+        have += chunk.length;
+        if (have < need) return;
+        pending = chunks.length === 1 ? chunks[0] : Buffer.concat(chunks, have);
+        need = parse();
+        chunks = pending.length ? [pending] : [];
+        have = pending.length;
     });
     process.stdin.on('end', () => queue.then(() => process.exit(0)));
 }, (e) => {

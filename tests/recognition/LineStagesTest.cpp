@@ -181,11 +181,11 @@ INSTANTIATE_TEST_SUITE_P(Themes, DetectedLines, ::testing::Values(false, true),
 // centre (columns `step` pixels wide), no spaces.
 platform::NeuralLineReader::Reading readingFor(const testsupport::TextPage& drawn, const QRect& area,
                                                const QString& family = QStringLiteral("DejaVu Sans"),
-                                               double step = 4, bool spaced = false) {
+                                               double step = 4, bool spaced = false, int pixelSize = 28) {
     platform::NeuralLineReader::Reading r;
     r.step = step;
     QFont font(family);
-    font.setPixelSize(28);  // the page's
+    font.setPixelSize(pixelSize);  // the page's
     const QFontMetrics metrics(font);
     for (const auto& word : drawn.words) {
         if (spaced && !r.text.isEmpty()) {  // a space between the words, as the reader mostly gives
@@ -233,6 +233,84 @@ TEST(LayoutReading, MonospacedTokensStayWholeAndSplitOnlyAtSpaces) {
             EXPECT_EQ(line.words[i].text, drawn.words[i].text) << "step " << step;
             EXPECT_GE(iou(line.words[i].box, drawn.words[i].ink), 0.8) << drawn.words[i].text.toStdString();
         }
+    }
+}
+
+// A reading without spaces on a short line: the blanks beside a sign inside a number or a time, and
+// between the letters of a short monospaced word, are no word spaces; letters meeting digits at a
+// blank are two words ("Apr 9"). Each character is drawn on its own with extra tracking (a lock
+// screen's clock, a terminal's key caps), its centre where the reader puts it.
+struct UnspacedCase {
+    const char* name;
+    QString text;  // the drawn text; the reading is the same without its spaces
+    const char* family;
+    int pixelSize;
+    double tracking;  // extra room after each character, in ems
+};
+
+class UnspacedReading : public ::testing::TestWithParam<UnspacedCase> {};
+
+TEST_P(UnspacedReading, SplitsOnlyWhereTheDrawnSpacesAre) {
+    const UnspacedCase& c = GetParam();
+    QFont font(QString::fromLatin1(c.family));
+    font.setPixelSize(c.pixelSize);
+    const QFontMetricsF metrics(font);
+    QImage image(1400, c.pixelSize * 2, QImage::Format_Grayscale8);
+    image.fill(255);
+    platform::NeuralLineReader::Reading reading;
+    reading.step = 2;
+    QRectF inked;
+    {
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        double x = 20;
+        const double baseline = c.pixelSize * 1.3;
+        for (const QChar ch : c.text) {
+            const double advance = metrics.horizontalAdvance(ch) + c.tracking * c.pixelSize;
+            if (ch != QLatin1Char(' ')) {
+                painter.drawText(QPointF(x, baseline), QString(ch));
+                inked |= metrics.tightBoundingRect(QString(ch)).translated(x, baseline);
+                reading.text += ch;
+                reading.centres.push_back(x + metrics.horizontalAdvance(ch) / 2);
+                reading.probabilities.push_back(0.99);
+            }
+            x += advance;
+        }
+    }
+    const QRect area = inked.toAlignedRect().adjusted(-6, -6, 6, 6);
+    for (double& centre : reading.centres) centre -= area.left();
+    const auto line = platform::LineLayout::layoutReading(reading, area, image);
+    QStringList words;
+    for (const auto& w : line.words) words.append(w.text);
+    EXPECT_EQ(words.join(QLatin1Char(' ')), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UnspacedReading,
+    ::testing::Values(UnspacedCase{"Clock", "9:41", "DejaVu Sans", 150, 0.12},
+                      UnspacedCase{"Amount", "$86.15", "DejaVu Sans", 40, 0.15},
+                      UnspacedCase{"Time", "23:59", "DejaVu Sans Mono", 40, 0.12},
+                      UnspacedCase{"MonospacedWord", "ctrl", "DejaVu Sans Mono", 40, 0.15},
+                      UnspacedCase{"DateOfAMonth", "Apr 9", "DejaVu Sans", 28, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// With tight line spacing a line's box takes in the descenders of the line above; its words are
+// boxed on their own ink, dots and all.
+TEST(LayoutReading, WordsLeaveOutTheInkOfNeighbouringLines) {
+    const auto drawn = testsupport::drawTextPage({"gjpqy gypsy", "Your is fine"}, {.size = {700, 110}, .pitch = 34});
+    const QImage ink = drawn.image.convertToFormat(QImage::Format_Grayscale8);
+    const QRect below = drawn.lines[1];
+    const QRect area = below.adjusted(-6, -(below.top() - drawn.lines[0].bottom()) - 4, 6, 6);
+    ASSERT_LT(area.top(), drawn.lines[0].bottom());  // the descenders are inside
+    testsupport::TextPage second = drawn;
+    second.words.erase(second.words.begin(), second.words.begin() + 2);
+    const auto line = platform::LineLayout::layoutReading(readingFor(second, area, QStringLiteral("DejaVu Sans"), 4, true),
+                                                          area, ink);
+    ASSERT_EQ(line.words.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(line.words[i].text, drawn.words[2 + i].text);
+        EXPECT_GE(iou(line.words[i].box, drawn.words[2 + i].ink), 0.8) << drawn.words[2 + i].text.toStdString();
     }
 }
 
@@ -336,6 +414,18 @@ INSTANTIATE_TEST_SUITE_P(
                       LookalikeCase{"NotALookalike", "T0KEN", 1, "Q", 0.4, "T0KEN"},
                       LookalikeCase{"TooShortToTell", "A0", 1, "O", 0.4, "A0"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A hash's look-alike letters are its digits; words of any other make stay as read.
+TEST(HexDigits, LookalikesInsideLowerCaseHexRunsAreDigits) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"a4ld0e9b7c3f", "a41d0e9b7c3f"},      {"7c0eS5d", "7c0e55d"},      {"9b2f6el", "9b2f6e1"},
+        {"(a4id0e9b7c3f)", "(a41d0e9b7c3f)"},  {"e41d07c", "e41d07c"},      {"sha1sum", "sha1sum"},
+        {"SF1427736590218", "SF1427736590218"}, {"deadbeef", "deadbeef"},    {"0x1fl", "0x1fl"},
+        {"ll1l2ab", "ll1l2ab"},                 {"available", "available"}, {"b1ocked", "b1ocked"},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(platform::LineLayout::withHexDigits(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
+}
 
 TEST(LayoutReading, IdeographsKeepNoSpacesAndEmptyReadingsGiveNoWords) {
     platform::NeuralLineReader::Reading r;
