@@ -576,6 +576,8 @@ constexpr double kHangulJoin = 0.2;
 constexpr double kDoubtfulLine = 60;
 // A plain-Latin neural reading this sure (mean probability) stands on a screen in plain letters.
 constexpr double kNeuralPlainMean = 0.8;
+// Tesseract ran a line's words together when it read this many fewer than the neural reader.
+constexpr std::size_t kRunTogether = 2;
 // Neural words below this (0..100) are noise: icons, chart marks.
 constexpr double kMinNeuralWord = 50;
 
@@ -937,7 +939,6 @@ void TesseractTextRecognizer::readWithTesseract(std::vector<LineJob>& jobs, cons
     readAll(tasks, false);
 
     const bool alphabeticScreen = family == QLatin1String("Latin") || family == QLatin1String("Cyrillic");
-    const bool plainLanguage = language == QLatin1String("eng");
     for (std::size_t i : pending) {
         LineJob& job = jobs[i];
         Line chosen = job.readings[language];
@@ -964,13 +965,21 @@ void TesseractTextRecognizer::readWithTesseract(std::vector<LineJob>& jobs, cons
                 otherWon = true;
             }
         }
-        // On a screen whose language has no letters beyond the neural reader's, its reading of a
-        // plain-Latin line stands unless another script won: Tesseract only adds its own misreadings
-        // of small monospaced text ("7c0eS5d").
-        if (!otherWon && plainLanguage && job.neural && job.neural->meanProbability() >= kNeuralPlainMean &&
-            LineReaderChoice::scriptOf(job.neural->text) == LineReaderChoice::Script::PlainLatin) {
-            chosen = LineLayout::layoutReading(*job.neural, job.area, ink);
-            std::erase_if(chosen.words, [](const Word& w) { return w.confidence < kMinNeuralWord; });
+        // On a Latin screen the neural reading of a plain-Latin line stands unless another script
+        // won: on an English screen always (Tesseract misreads small monospaced text, "7c0eS5d"),
+        // on an accented one where Tesseract ran its words together ("entre9het13h"), with the
+        // screen's accents taken word by word.
+        if (!otherWon && family == QLatin1String("Latin") && job.neural &&
+            job.neural->meanProbability() >= kNeuralPlainMean &&
+            (LineReaderChoice::scriptOf(job.neural->text) == LineReaderChoice::Script::PlainLatin ||
+             LineReaderChoice::scriptOf(job.neural->text) == LineReaderChoice::Script::AccentedLatin)) {
+            Line neural = LineLayout::layoutReading(*job.neural, job.area, ink);
+            std::erase_if(neural.words, [](const Word& w) { return w.confidence < kMinNeuralWord; });
+            const bool english = language == QLatin1String("eng");
+            if (english || chosen.words.size() + kRunTogether <= neural.words.size()) {
+                if (!english) takeAccents(neural, job.readings[language]);
+                chosen = std::move(neural);
+            }
         }
         std::erase_if(chosen.words, [](const Word& w) { return w.confidence < kMinWordConfidence; });
         // An icon the detector took for a line: on an alphabetic screen the neural reader saw at

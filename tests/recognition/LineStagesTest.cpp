@@ -517,6 +517,7 @@ INSTANTIATE_TEST_SUITE_P(
     Latin, ScreenLanguage,
     ::testing::Values(LanguageCase{"German", {"Rückruf bei Jürgen Weiß", "Übergabe ganztägig", "Großer Saal"}},
                       LanguageCase{"French", {"Théière en grès émaillé", "Livraison prévue à Orléans", "Très bien"}},
+                      LanguageCase{"FrenchHours", {"Livraison prévue jeudi 18 avril entre 9 h et 13 h", "Très bien"}},
                       LanguageCase{"Portuguese", {"Você recebeu uma transferência", "Instituição financeira"}},
                       LanguageCase{"Vietnamese", {"Hộp thư đến", "Nguyễn Phương Thảo", "Hợp đồng thuê nhà"}}),
     [](const auto& info) { return std::string(info.param.name); });
