@@ -397,4 +397,47 @@ RecognizedLine layoutReading(const NeuralLineReader::Reading& given, const QRect
     return line;
 }
 
+void splitAtSpaces(RecognizedLine& line, const RecognizedLine& spaced, const QImage& ink) {
+    std::vector<double> gaps;  // centres of the blanks between spaced words, image x
+    for (std::size_t k = 1; k < spaced.words.size(); ++k) {
+        const QRect& a = spaced.words[k - 1].box;
+        const QRect& b = spaced.words[k].box;
+        if (b.left() > a.right() + 1) gaps.push_back((a.right() + b.left()) / 2.0);
+    }
+    if (gaps.empty()) return;
+    std::vector<RecognizedWord> out;
+    for (RecognizedWord& w : line.words) {
+        QString joined;
+        for (const auto& symbol : w.symbols) joined += symbol.text;
+        std::vector<std::size_t> cuts;
+        if (joined == w.text)
+            for (std::size_t k = 1; k < w.symbols.size(); ++k) {
+                const double left = w.symbols[k - 1].box.center().x(), right = w.symbols[k].box.center().x();
+                if (std::any_of(gaps.begin(), gaps.end(), [&](double g) { return g > left && g < right; }))
+                    cuts.push_back(k);
+            }
+        if (cuts.empty()) {
+            out.push_back(std::move(w));
+            continue;
+        }
+        cuts.push_back(w.symbols.size());
+        std::size_t from = 0;
+        for (std::size_t to : cuts) {
+            RecognizedWord part;
+            part.confidence = w.confidence;
+            QRect around;
+            for (std::size_t k = from; k < to; ++k) {
+                part.text += w.symbols[k].text;
+                part.symbols.push_back(w.symbols[k]);
+                around |= w.symbols[k].box;
+            }
+            const QRect tight = inkBox(ink, around & w.box);
+            part.box = tight.isEmpty() ? (around & w.box) : tight;
+            if (!part.box.isEmpty()) out.push_back(std::move(part));
+            from = to;
+        }
+    }
+    line.words = std::move(out);
+}
+
 }  // namespace platform::LineLayout

@@ -45,4 +45,10 @@ NeuralLineReader::Reading withWordSpaces(const NeuralLineReader::Reading& readin
 // Spaces in the reading split words; a word with no ink is dropped.
 RecognizedLine layoutReading(const NeuralLineReader::Reading& reading, const QRect& area, const QImage& ink);
 
+// Tesseract runs words together where their space is narrow ("Дачау" for "Дача у"); the neural
+// reader, whose letters may be another alphabet's look-alikes, still sees the space. Each word of
+// `line` is cut where a blank between two words of `spaced` (the same line's neural layout) falls
+// between two of its characters; the parts keep their characters and are boxed on their ink.
+void splitAtSpaces(RecognizedLine& line, const RecognizedLine& spaced, const QImage& ink);
+
 }  // namespace platform::LineLayout

@@ -576,6 +576,8 @@ constexpr double kHangulJoin = 0.2;
 constexpr double kDoubtfulLine = 60;
 // A plain-Latin neural reading this sure (mean probability) stands on a screen in plain letters.
 constexpr double kNeuralPlainMean = 0.8;
+// A neural reading this sure (mean probability) tells where a line's word spaces are.
+constexpr double kSpacesMean = 0.75;
 // Tesseract ran a line's words together when it read this many fewer than the neural reader.
 constexpr std::size_t kRunTogether = 2;
 // Neural words below this (0..100) are noise: icons, chart marks.
@@ -943,7 +945,7 @@ void TesseractTextRecognizer::readWithTesseract(std::vector<LineJob>& jobs, cons
         LineJob& job = jobs[i];
         Line chosen = job.readings[language];
         double score = weightedConfidence(chosen);
-        bool otherWon = false;
+        bool otherWon = false, usedNeural = false;
         // Where the neural reader saw ideographs, the line is Chinese, Japanese or Korean (it reads
         // kana and Hangul as look-alike ideographs): a Thai or Cyrillic reading of it is noise.
         const bool ideographic = job.neural && ideographs(job.neural->text) >= 2;
@@ -979,8 +981,11 @@ void TesseractTextRecognizer::readWithTesseract(std::vector<LineJob>& jobs, cons
             if (english || chosen.words.size() + kRunTogether <= neural.words.size()) {
                 if (!english) takeAccents(neural, job.readings[language]);
                 chosen = std::move(neural);
+                usedNeural = true;
             }
         }
+        if (!usedNeural && job.neural && job.neural->meanProbability() >= kSpacesMean)
+            LineLayout::splitAtSpaces(chosen, LineLayout::layoutReading(*job.neural, job.area, ink), ink);
         std::erase_if(chosen.words, [](const Word& w) { return w.confidence < kMinWordConfidence; });
         // An icon the detector took for a line: on an alphabetic screen the neural reader saw at
         // most two characters there and doubted them; Tesseract's reading stands only when sure.
@@ -1008,7 +1013,7 @@ void TesseractTextRecognizer::readWithTesseract(std::vector<LineJob>& jobs, cons
         if (!jobs[i].neural || std::find(pending.begin(), pending.end(), i) != pending.end()) continue;
         const auto script = LineReaderChoice::scriptOf(jobs[i].neural->text);
         // On a screen of another alphabet even two letters are a word: initials on an avatar.
-        const bool worded = jobs[i].line.alphanumerics() >= (ownScript ? 2 : 3);
+        const bool worded = jobs[i].line.alphanumerics() >= (ownScript ? 1 : 3);
         // Cyrillic read surely as Latin look-alikes ("Pa6oTa"), Hangul or kana as Chinese.
         if ((script == LineReaderChoice::Script::PlainLatin && worded) ||
             (ownScript && script == LineReaderChoice::Script::Han))

@@ -415,6 +415,48 @@ INSTANTIATE_TEST_SUITE_P(
                       LookalikeCase{"TooShortToTell", "A0", 1, "O", 0.4, "A0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Tesseract's reading with two words run together is cut where the neural layout of the same line
+// has its space; a word the space doesn't cross stays whole.
+TEST(SplitAtSpaces, RunTogetherWordsAreCutAtTheNeuralReadersSpace) {
+    const auto drawn = page({QStringLiteral("Дача у Петровых")});
+    const QImage ink = drawn.image.convertToFormat(QImage::Format_Grayscale8);
+    auto symbolsOf = [](const testsupport::DrawnWord& word) {
+        std::vector<platform::RecognizedSymbol> symbols;
+        const double cell = double(word.ink.width()) / double(word.text.size());
+        for (qsizetype k = 0; k < word.text.size(); ++k)
+            symbols.push_back({word.text.mid(k, 1), QRect(word.ink.left() + int(cell * double(k)), word.ink.top(),
+                                                          std::max(1, int(cell)), word.ink.height())});
+        return symbols;
+    };
+    platform::RecognizedWord together{QStringLiteral("Дачау"), drawn.words[0].ink | drawn.words[1].ink, 80, {}};
+    together.symbols = symbolsOf(drawn.words[0]);
+    for (auto& symbol : symbolsOf(drawn.words[1])) together.symbols.push_back(symbol);
+    platform::RecognizedWord last{drawn.words[2].text, drawn.words[2].ink, 90, symbolsOf(drawn.words[2])};
+    platform::RecognizedLine line;
+    line.words = {together, last};
+    platform::RecognizedLine spaced;  // look-alike letters, right spaces
+    for (const auto& [text, word] : {std::pair{"Aaua", drawn.words[0]}, {"y", drawn.words[1]}, {"leTpoBblx", drawn.words[2]}})
+        spaced.words.push_back({QString::fromLatin1(text), word.ink, 95, {}});
+
+    platform::LineLayout::splitAtSpaces(line, spaced, ink);
+    ASSERT_EQ(line.words.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(line.words[i].text, drawn.words[i].text);
+        EXPECT_GE(iou(line.words[i].box, drawn.words[i].ink), 0.8) << i;
+    }
+    EXPECT_EQ(line.words[0].confidence, 80);
+    EXPECT_EQ(line.words[1].symbols.size(), 1u);
+
+    // No space in the neural layout: nothing moves.
+    platform::RecognizedLine unspaced;
+    unspaced.words = {{QStringLiteral("Aauay"), together.box, 95, {}}};
+    platform::RecognizedLine again;
+    again.words = {together};
+    platform::LineLayout::splitAtSpaces(again, unspaced, ink);
+    ASSERT_EQ(again.words.size(), 1u);
+    EXPECT_EQ(again.words[0].text, QStringLiteral("Дачау"));
+}
+
 // A hash's look-alike letters are its digits; words of any other make stay as read.
 TEST(HexDigits, LookalikesInsideLowerCaseHexRunsAreDigits) {
     const std::pair<const char*, const char*> cases[] = {
