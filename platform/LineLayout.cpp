@@ -1,8 +1,11 @@
 #include "LineLayout.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <map>
 
 namespace platform::LineLayout {
 namespace {
@@ -121,6 +124,48 @@ NeuralLineReader::Reading withLookalikesResolved(NeuralLineReader::Reading readi
     }
     if (changed) reading.text = QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()), chars.size());
     return reading;
+}
+
+namespace {
+QChar baseLetter(QChar c) {
+    if (c == QChar(0x0111) || c == QChar(0x0110)) return QLatin1Char('d');  // đ has no decomposition
+    const QString d = QString(c).normalized(QString::NormalizationForm_D);
+    return d.isEmpty() ? c : d.front().toCaseFolded();
+}
+
+bool isAscii(const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+}  // namespace
+
+QString baseLetters(const QString& text) {
+    QString out;
+    for (QChar c : text.normalized(QString::NormalizationForm_C)) out += baseLetter(c);
+    return out;
+}
+
+void lendAccentsAcrossScreen(const std::vector<RecognizedLine*>& lines, qsizetype minLetters) {
+    std::map<QString, QSet<QString>> spellings;  // plain letters -> accented spellings, case folded
+    for (const RecognizedLine* line : lines)
+        for (const RecognizedWord& w : line->words) {
+            const QString text = w.text.normalized(QString::NormalizationForm_C);
+            if (!isAscii(text) && baseLetters(text).size() >= minLetters)
+                spellings[baseLetters(text)].insert(text.toCaseFolded());
+        }
+    for (RecognizedLine* line : lines)
+        for (RecognizedWord& w : line->words) {
+            if (!isAscii(w.text)) continue;
+            const auto it = spellings.find(baseLetters(w.text));
+            if (it == spellings.end() || it->second.size() != 1) continue;
+            const QString spelled = *it->second.begin();
+            if (spelled.size() != w.text.size()) continue;
+            QString taken;
+            for (qsizetype k = 0; k < w.text.size(); ++k)
+                taken += w.text.at(k).isUpper() ? spelled.at(k).toUpper() : spelled.at(k);
+            for (qsizetype k = 0; k < taken.size() && std::size_t(k) < w.symbols.size(); ++k)
+                w.symbols[std::size_t(k)].text = taken.at(k);
+            w.text = taken;
+        }
 }
 
 QString withHexDigits(const QString& word) {

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QRect>
 
+#include <vector>
+
 namespace platform::LineLayout {
 
 // The bounding box of the dark (< `threshold`) pixels of `ink` (Grayscale8, dark text on white)
@@ -29,6 +31,14 @@ QImage readerImage(const QImage& gray, const QRect& area);
 // only is a letter in their case ("T0KEN" reads "TOKEN", "0kafor" "Okafor") and one among digits
 // only a digit; a run mixing both (a hash, a key) keeps what the reader saw.
 NeuralLineReader::Reading withLookalikesResolved(NeuralLineReader::Reading reading);
+
+// `text`'s letters without their accents, case folded: "Hộp" and "HOP" are both "hop".
+QString baseLetters(const QString& text);
+
+// A word the screen spells with accents lends them to the same letters read plain elsewhere on it
+// (a big title Tesseract could not read, "Elodie" beside "Élodie Marchand"), unless the screen
+// spells those letters in more than one way. Words of fewer than `minLetters` letters lend nothing.
+void lendAccentsAcrossScreen(const std::vector<RecognizedLine*>& lines, qsizetype minLetters);
 
 // `word` with the look-alike letters of a hexadecimal run (a hash, a commit id) read as the digits
 // they stand for: in a run of at least seven lower-case hex digits, holding digits and letters both, an "l", "i" or "I" is a 1, an "o" or "O" a 0 and an "s" or "S" a 5 ("a4ld0e9b"

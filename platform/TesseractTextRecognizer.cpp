@@ -558,6 +558,9 @@ constexpr double kSureOfIcon = 80;
 // A Tesseract word this sure (0..100) lends its accents to the neural reader's word of the same letters.
 constexpr double kMinAccentWord = 20;
 constexpr qsizetype kMinAccentLetters = 2;
+// A word lends its accents across the screen when this long: shorter ones ("là", "où") are other
+// words without them.
+constexpr qsizetype kMinLentLetters = 3;
 // A settled line tells the screen's language when it holds this many letters and digits.
 constexpr int kMinLanguageLetters = 8;
 // When the neural reader kept lines holding this share of the screen's letters, the screen is in
@@ -677,19 +680,6 @@ int dictionaryLetters(tesseract::TessBaseAPI* engine, const Line& line) {
     return letters;
 }
 
-// The letter of `c` without its accents, case folded: "ộ" and "O" are both "o".
-QChar baseLetter(QChar c) {
-    if (c == QChar(0x0111) || c == QChar(0x0110)) return QLatin1Char('d');  // đ has no decomposition
-    const QString d = QString(c).normalized(QString::NormalizationForm_D);
-    return d.isEmpty() ? c : d.front().toCaseFolded();
-}
-
-QString baseLetters(const QString& text) {
-    QString out;
-    for (QChar c : text.normalized(QString::NormalizationForm_C)) out += baseLetter(c);
-    return out;
-}
-
 // Accents from `accented` (Tesseract in the screen's language) on the words of `line` (the neural
 // reader's, which has no accents): a word takes the accented spelling of the word over it that
 // spells its letters, whole or inside a longer misreading ("cđến" lends "đến"). Words and boxes
@@ -697,14 +687,14 @@ QString baseLetters(const QString& text) {
 void takeAccents(Line& line, const Line& accented) {
     for (Word& w : line.words) {
         const QString mine = w.text.normalized(QString::NormalizationForm_C);
-        const QString base = baseLetters(mine);
+        const QString base = LineLayout::baseLetters(mine);
         if (base.size() < kMinAccentLetters) continue;
         for (const Word& t : accented.words) {
             if (t.confidence < kMinAccentWord) continue;
             const QRect overlap = t.box & w.box;
             if (overlap.isEmpty() || overlap.width() * 2 < std::min(t.box.width(), w.box.width())) continue;
             const QString spelled = t.text.normalized(QString::NormalizationForm_C);
-            const qsizetype at = baseLetters(spelled).indexOf(base);
+            const qsizetype at = LineLayout::baseLetters(spelled).indexOf(base);
             if (at < 0) continue;
             // Case stays the neural reader's; the accents come from Tesseract.
             QString taken;
@@ -967,19 +957,22 @@ void TesseractTextRecognizer::readWithTesseract(std::vector<LineJob>& jobs, cons
                 otherWon = true;
             }
         }
-        // On a Latin screen the neural reading of a plain-Latin line stands unless another script
-        // won: on an English screen always (Tesseract misreads small monospaced text, "7c0eS5d"),
-        // on an accented one where Tesseract ran its words together ("entre9het13h"), with the
-        // screen's accents taken word by word.
-        if (!otherWon && family == QLatin1String("Latin") && job.neural &&
-            job.neural->meanProbability() >= kNeuralPlainMean &&
-            (LineReaderChoice::scriptOf(job.neural->text) == LineReaderChoice::Script::PlainLatin ||
-             LineReaderChoice::scriptOf(job.neural->text) == LineReaderChoice::Script::AccentedLatin)) {
+        // The neural reading of a line in its own letters stands unless another script won: on an
+        // English or Chinese screen always (Tesseract misreads small monospaced text, "7c0eS5d",
+        // reads "¥" as "Y" and boxes Chinese characters loosely), on an accented Latin one where
+        // Tesseract ran its words together ("entre9het13h"), with the screen's accents taken word
+        // by word.
+        const auto script = job.neural ? LineReaderChoice::scriptOf(job.neural->text) : LineReaderChoice::Script::None;
+        const bool latinLine = family == QLatin1String("Latin") && (script == LineReaderChoice::Script::PlainLatin ||
+                                                                    script == LineReaderChoice::Script::AccentedLatin);
+        const bool chineseLine = family.startsWith(QLatin1String("chi_")) &&
+                                 (script == LineReaderChoice::Script::Han || script == LineReaderChoice::Script::PlainLatin);
+        if (!otherWon && (latinLine || chineseLine) && job.neural->meanProbability() >= kNeuralPlainMean) {
             Line neural = LineLayout::layoutReading(*job.neural, job.area, ink);
             std::erase_if(neural.words, [](const Word& w) { return w.confidence < kMinNeuralWord; });
-            const bool english = language == QLatin1String("eng");
-            if (english || chosen.words.size() + kRunTogether <= neural.words.size()) {
-                if (!english) takeAccents(neural, job.readings[language]);
+            const bool accents = latinLine && language != QLatin1String("eng");
+            if (!accents || chosen.words.size() + kRunTogether <= neural.words.size()) {
+                if (accents) takeAccents(neural, job.readings[language]);
                 chosen = std::move(neural);
                 usedNeural = true;
             }
@@ -1041,6 +1034,15 @@ void TesseractTextRecognizer::readWithTesseract(std::vector<LineJob>& jobs, cons
         else if (accented)
             takeAccents(jobs[i].line, all);
     }
+
+    // A word the screen spells with accents lends them to the same letters read plain elsewhere on
+    // it (a big title Tesseract could not read, "Elodie" beside "Élodie Marchand"), unless the
+    // screen spells those letters in more than one way. Not in Vietnamese, where a syllable's tone
+    // marks make another word and its plain letters are a word too ("Hoa", "Hóa").
+    if (!accented || language == QLatin1String("vie")) return;
+    std::vector<Line*> lines;
+    for (LineJob& job : jobs) lines.push_back(&job.line);
+    LineLayout::lendAccentsAcrossScreen(lines, kMinLentLetters);
 }
 
 TextRecognizer::Result TesseractTextRecognizer::recognizeByLines(const QImage& image, const QStringList& models) {

@@ -457,6 +457,31 @@ TEST(SplitAtSpaces, RunTogetherWordsAreCutAtTheNeuralReadersSpace) {
     EXPECT_EQ(again.words[0].text, QStringLiteral("Дачау"));
 }
 
+// Accents spelled once on a screen reach the same word read plain elsewhere; letters spelled two
+// ways, and short words, stay as read.
+TEST(ScreenAccents, AWordSpelledWithAccentsLendsThemToItsPlainReadings) {
+    auto lineOf = [](const QStringList& words) {
+        platform::RecognizedLine line;
+        for (const QString& w : words) {
+            platform::RecognizedWord word{w, QRect(0, 0, 10, 10), 90, {}};
+            for (const QChar c : w) word.symbols.push_back({QString(c), QRect(0, 0, 1, 10)});
+            line.words.push_back(word);
+        }
+        return line;
+    };
+    auto title = lineOf({"ELODIE", "Elodie", "!"});
+    auto named = lineOf({QStringLiteral("Élodie"), "Marchand"});
+    auto twice = lineOf({QStringLiteral("côte"), QStringLiteral("coté"), "cote"});
+    auto shortWords = lineOf({QStringLiteral("là"), "la"});
+    platform::LineLayout::lendAccentsAcrossScreen({&title, &named, &twice, &shortWords}, 3);
+    EXPECT_EQ(title.words[0].text, QStringLiteral("ÉLODIE"));
+    EXPECT_EQ(title.words[1].text, QStringLiteral("Élodie"));
+    EXPECT_EQ(title.words[1].symbols[0].text, QStringLiteral("É"));
+    EXPECT_EQ(named.words[1].text, QStringLiteral("Marchand"));
+    EXPECT_EQ(twice.words[2].text, QStringLiteral("cote"));
+    EXPECT_EQ(shortWords.words[1].text, QStringLiteral("la"));
+}
+
 // A hash's look-alike letters are its digits; words of any other make stay as read.
 TEST(HexDigits, LookalikesInsideLowerCaseHexRunsAreDigits) {
     const std::pair<const char*, const char*> cases[] = {
@@ -563,6 +588,24 @@ INSTANTIATE_TEST_SUITE_P(
                       LanguageCase{"Portuguese", {"Você recebeu uma transferência", "Instituição financeira"}},
                       LanguageCase{"Vietnamese", {"Hộp thư đến", "Nguyễn Phương Thảo", "Hợp đồng thuê nhà"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// On a Chinese screen the neural reader's own reading of a Chinese line stands, where Tesseract
+// reads "¥" as "Y" and boxes the characters loosely.
+TEST(LineRecognition, ChineseLinesKeepTheNeuralReading) {
+    SKIP_WITHOUT_DETECTOR();
+    SKIP_WITHOUT_READER();
+    platform::TesseractTextRecognizer recognizer(2);
+    const auto drawn = testsupport::drawTextPage(
+        {QStringLiteral("订好了，一共 ¥268.50"), QStringLiteral("蛋糕 已经 对过账 了")},
+        {.size = {700, 160}, .pixelSize = 32, .family = QStringLiteral("Noto Sans CJK SC")});
+    const auto result = recognizer.recognize(drawn.image, {"zh-Hans", "en-US"});
+    ASSERT_TRUE(result.ok());
+    QString all;
+    for (const auto& o : result.observations)
+        if (!o.candidates.empty()) all += o.candidates.front().string() + QLatin1Char('\n');
+    EXPECT_TRUE(all.contains(QStringLiteral("¥268.50")) || all.contains(QStringLiteral("￥268.50"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("订好了"))) << all.toStdString();
+}
 
 // ---- icons ----
 
