@@ -168,6 +168,26 @@ void lendAccentsAcrossScreen(const std::vector<RecognizedLine*>& lines, qsizetyp
         }
 }
 
+void withoutEndDots(RecognizedWord& word, const QImage& ink) {
+    const QString dot(QChar(0x318D));
+    bool changed = false;
+    while (!word.symbols.empty() && word.symbols.back().text == dot && word.text.endsWith(dot)) {
+        word.symbols.pop_back();
+        word.text.chop(1);
+        changed = true;
+    }
+    while (!word.symbols.empty() && word.symbols.front().text == dot && word.text.startsWith(dot)) {
+        word.symbols.erase(word.symbols.begin());
+        word.text.remove(0, 1);
+        changed = true;
+    }
+    if (!changed) return;
+    QRect left;
+    for (const auto& symbol : word.symbols) left |= symbol.box;
+    const QRect tight = inkBox(ink, left & word.box);
+    word.box = word.symbols.empty() ? QRect() : tight.isEmpty() ? (left & word.box) : tight;
+}
+
 QString withHexDigits(const QString& word) {
     constexpr qsizetype kMinHexRun = 7;
     auto digitFor = [](QChar c) -> char {

@@ -40,6 +40,11 @@ QString baseLetters(const QString& text);
 // spells those letters in more than one way. Words of fewer than `minLetters` letters lend nothing.
 void lendAccentsAcrossScreen(const std::vector<RecognizedLine*>& lines, qsizetype minLetters);
 
+// `word` without the Hangul dot "ㆍ" at its ends: Korean text uses it between list items as an
+// interpunct, and Tesseract's Korean model reads a separator dot so ("박민준ㆍ"). Its box shrinks to
+// the ink of the characters left; a word of dots alone comes out empty.
+void withoutEndDots(RecognizedWord& word, const QImage& ink);
+
 // `word` with the look-alike letters of a hexadecimal run (a hash, a commit id) read as the digits
 // they stand for: in a run of at least seven lower-case hex digits, holding digits and letters both, an "l", "i" or "I" is a 1, an "o" or "O" a 0 and an "s" or "S" a 5 ("a4ld0e9b"
 // reads "a41d0e9b"). Words of any other make stay as read.

@@ -1104,6 +1104,8 @@ TextRecognizer::Result TesseractTextRecognizer::recognizeByLines(const QImage& i
     for (LineJob& job : jobs) {
         Line& line = job.line;
         line.box = {};
+        for (Word& w : line.words) LineLayout::withoutEndDots(w, ink);
+        std::erase_if(line.words, [](const Word& w) { return w.text.isEmpty() || w.box.isEmpty(); });
         for (Word& w : line.words) {
             line.box |= w.box;
             const QString text = LineLayout::withHexDigits(w.text);

@@ -482,6 +482,35 @@ TEST(ScreenAccents, AWordSpelledWithAccentsLendsThemToItsPlainReadings) {
     EXPECT_EQ(shortWords.words[1].text, QStringLiteral("la"));
 }
 
+// The Hangul dot read at a word's end is a separator, not a letter: it leaves the word and its box;
+// inside a word it stays, and a word of the dot alone comes out empty.
+TEST(EndDots, HangulDotsAtAWordsEndsLeaveIt) {
+    QImage ink(200, 40, QImage::Format_Grayscale8);
+    ink.fill(255);
+    const QRect letters(10, 5, 90, 30), dot(120, 18, 6, 6);
+    for (const QRect& r : {letters, dot})
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) ink.scanLine(y)[x] = 0;
+    const QString d(QChar(0x318D));
+    platform::RecognizedWord word{QStringLiteral("박민준") + d, letters | dot, 90,
+                                  {{QStringLiteral("박"), QRect(10, 5, 30, 30)}, {QStringLiteral("민"), QRect(40, 5, 30, 30)},
+                                   {QStringLiteral("준"), QRect(70, 5, 30, 30)}, {d, dot}}};
+    platform::LineLayout::withoutEndDots(word, ink);
+    EXPECT_EQ(word.text, QStringLiteral("박민준"));
+    EXPECT_EQ(word.symbols.size(), 3u);
+    EXPECT_EQ(word.box, letters);
+
+    platform::RecognizedWord inside{QStringLiteral("사과") + d + QStringLiteral("배"), QRect(0, 0, 40, 10), 90,
+                                    {{QStringLiteral("사"), {}}, {QStringLiteral("과"), {}}, {d, {}}, {QStringLiteral("배"), {}}}};
+    platform::LineLayout::withoutEndDots(inside, ink);
+    EXPECT_EQ(inside.text, QStringLiteral("사과") + d + QStringLiteral("배"));
+
+    platform::RecognizedWord alone{d, dot, 90, {{d, dot}}};
+    platform::LineLayout::withoutEndDots(alone, ink);
+    EXPECT_TRUE(alone.text.isEmpty());
+    EXPECT_TRUE(alone.box.isEmpty());
+}
+
 // A hash's look-alike letters are its digits; words of any other make stay as read.
 TEST(HexDigits, LookalikesInsideLowerCaseHexRunsAreDigits) {
     const std::pair<const char*, const char*> cases[] = {
