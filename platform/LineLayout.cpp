@@ -138,6 +138,15 @@ bool isAscii(const QString& text) {
 }
 }  // namespace
 
+void respell(RecognizedWord& word, const QString& text) {
+    for (qsizetype k = 0, at = 0; k < qsizetype(word.symbols.size()) && at < text.size(); ++k) {
+        const qsizetype n = word.symbols[std::size_t(k)].text.size();
+        word.symbols[std::size_t(k)].text = text.mid(at, n);
+        at += n;
+    }
+    word.text = text;
+}
+
 QString baseLetters(const QString& text) {
     QString out;
     for (QChar c : text.normalized(QString::NormalizationForm_C)) out += baseLetter(c);
@@ -149,8 +158,9 @@ void lendAccentsAcrossScreen(const std::vector<RecognizedLine*>& lines, qsizetyp
     for (const RecognizedLine* line : lines)
         for (const RecognizedWord& w : line->words) {
             const QString text = w.text.normalized(QString::NormalizationForm_C);
-            if (!isAscii(text) && baseLetters(text).size() >= minLetters)
-                spellings[baseLetters(text)].insert(text.toCaseFolded());
+            if (isAscii(text)) continue;
+            const QString base = baseLetters(text);
+            if (base.size() >= minLetters) spellings[base].insert(text.toCaseFolded());
         }
     for (RecognizedLine* line : lines)
         for (RecognizedWord& w : line->words) {
@@ -162,9 +172,7 @@ void lendAccentsAcrossScreen(const std::vector<RecognizedLine*>& lines, qsizetyp
             QString taken;
             for (qsizetype k = 0; k < w.text.size(); ++k)
                 taken += w.text.at(k).isUpper() ? spelled.at(k).toUpper() : spelled.at(k);
-            for (qsizetype k = 0; k < taken.size() && std::size_t(k) < w.symbols.size(); ++k)
-                w.symbols[std::size_t(k)].text = taken.at(k);
-            w.text = taken;
+            respell(w, taken);
         }
 }
 
@@ -198,9 +206,9 @@ QString withHexDigits(const QString& word) {
             default: return 0;
         }
     };
+    auto isAsciiAlnum = [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); };
     QString out = word;
     for (qsizetype start = 0; start < out.size();) {
-        auto isAsciiAlnum = [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); };
         if (!isAsciiAlnum(out[start])) {
             ++start;
             continue;

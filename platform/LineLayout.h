@@ -32,6 +32,10 @@ QImage readerImage(const QImage& gray, const QRect& area);
 // only a digit; a run mixing both (a hash, a key) keeps what the reader saw.
 NeuralLineReader::Reading withLookalikesResolved(NeuralLineReader::Reading reading);
 
+// `word` spelled `text`, character for character (an accent added, a look-alike settled): each
+// symbol takes as many characters of `text` as it held and keeps its box.
+void respell(RecognizedWord& word, const QString& text);
+
 // `text`'s letters without their accents, case folded: "Hộp" and "HOP" are both "hop".
 QString baseLetters(const QString& text);
 

@@ -702,10 +702,7 @@ void takeAccents(Line& line, const Line& accented) {
                 const QChar c = spelled.at(at + k);
                 taken += mine.at(k).isUpper() ? c.toUpper() : mine.at(k).isLower() ? c.toLower() : c;
             }
-            if (taken == mine) break;
-            for (qsizetype k = 0; k < taken.size() && std::size_t(k) < w.symbols.size(); ++k)
-                w.symbols[std::size_t(k)].text = taken.at(k);
-            w.text = taken;
+            if (taken != mine) LineLayout::respell(w, taken);
             break;
         }
     }
@@ -1108,15 +1105,7 @@ TextRecognizer::Result TesseractTextRecognizer::recognizeByLines(const QImage& i
         std::erase_if(line.words, [](const Word& w) { return w.text.isEmpty() || w.box.isEmpty(); });
         for (Word& w : line.words) {
             line.box |= w.box;
-            const QString text = LineLayout::withHexDigits(w.text);
-            if (text == w.text) continue;
-            // One character for one: the symbols keep their boxes.
-            for (qsizetype k = 0, at = 0; k < qsizetype(w.symbols.size()) && at < text.size(); ++k) {
-                const qsizetype n = w.symbols[std::size_t(k)].text.size();
-                w.symbols[std::size_t(k)].text = text.mid(at, n);
-                at += n;
-            }
-            w.text = text;
+            if (const QString text = LineLayout::withHexDigits(w.text); text != w.text) LineLayout::respell(w, text);
         }
         if (!line.words.empty()) lines.push_back(std::move(line));
     }
