@@ -1,5 +1,7 @@
 #include "LineLayout.h"
 
+#include <QRegularExpression>
+
 #include <QSet>
 
 #include <algorithm>
@@ -145,6 +147,54 @@ void respell(RecognizedWord& word, const QString& text) {
         at += n;
     }
     word.text = text;
+}
+
+bool withRepeatsRestored(RecognizedWord& word, const QString& spelled) {
+    const QString& mine = word.text;
+    if (spelled.size() <= mine.size()) return false;
+    // For each character of `mine`, how many times `spelled` gives it in a row there.
+    std::vector<int> times(std::size_t(mine.size()), 1);
+    qsizetype j = 0;
+    for (qsizetype i = 0; i < spelled.size(); ++i) {
+        if (j < mine.size() && spelled[i] == mine[j]) {
+            ++j;
+        } else if (j > 0 && spelled[i] == mine[j - 1] && spelled[i - 1] == spelled[i]) {
+            ++times[std::size_t(j - 1)];
+        } else {
+            return false;
+        }
+    }
+    if (j != mine.size()) return false;
+    std::vector<RecognizedSymbol> symbols;
+    qsizetype at = 0;  // character of `mine` the next symbol starts at
+    for (const RecognizedSymbol& s : word.symbols) {
+        int copies = 1;
+        QString text;
+        for (qsizetype k = 0; k < s.text.size() && at + k < mine.size(); ++k) {
+            copies = std::max(copies, times[std::size_t(at + k)]);
+            text += QString(times[std::size_t(at + k)], mine[at + k]);
+        }
+        at += s.text.size();
+        if (copies == 1 || s.text.size() != 1) {
+            symbols.push_back({text, s.box});
+            continue;
+        }
+        for (int c = 0; c < copies; ++c) {
+            const int x0 = s.box.left() + s.box.width() * c / copies, x1 = s.box.left() + s.box.width() * (c + 1) / copies;
+            symbols.push_back({s.text, QRect(x0, s.box.top(), std::max(1, x1 - x0), s.box.height())});
+        }
+    }
+    word.symbols = std::move(symbols);
+    word.text = spelled;
+    return true;
+}
+
+QString withUrlSlashes(const QString& word) {
+    static const QRegularExpression single(
+        QStringLiteral("^((?:https?|s?ftps?|ssh|wss?|git|smb)):/(?=[^/])"), QRegularExpression::CaseInsensitiveOption);
+    QString text = word;
+    text.replace(single, QStringLiteral("\\1://"));
+    return text;
 }
 
 QString baseLetters(const QString& text) {

@@ -36,6 +36,12 @@ NeuralLineReader::Reading withLookalikesResolved(NeuralLineReader::Reading readi
 // symbol takes as many characters of `text` as it held and keeps its box.
 void respell(RecognizedWord& word, const QString& text);
 
+// The neural reader can't give a character twice without a blank between ("https:/", "Quilon" for
+// "Quillon"): where `spelled` (another reader's word over it) is `word`'s text with characters
+// doubled, and only so, `word` takes that spelling; a doubled character's symbol box is split
+// between the two. True when it did.
+bool withRepeatsRestored(RecognizedWord& word, const QString& spelled);
+
 // `text`'s letters without their accents, case folded: "Hộp" and "HOP" are both "hop".
 QString baseLetters(const QString& text);
 
@@ -53,6 +59,10 @@ void withoutEndDots(RecognizedWord& word, const QImage& ink);
 // they stand for: in a run of at least seven lower-case hex digits, holding digits and letters both, an "l", "i" or "I" is a 1, an "o" or "O" a 0 and an "s" or "S" a 5 ("a4ld0e9b"
 // reads "a41d0e9b"). Words of any other make stay as read.
 QString withHexDigits(const QString& word);
+
+// `word` with the second slash of a network address's "://" that the neural reader gives once
+// ("https:/example.org"); other words, and a drive's "C:/", stay as read.
+QString withUrlSlashes(const QString& word);
 
 // The reading with a space wherever the line's ink has a gap as wide as a word space between two
 // characters: the reader often runs Latin words together. Chinese and Japanese characters keep none.

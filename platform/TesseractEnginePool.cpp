@@ -17,6 +17,7 @@ struct TesseractEnginePool::Worker {
     struct Task {
         QString languages;
         Job job;
+        Control control;  // instead of a job: work on the worker's engines themselves
         std::promise<void> done;
     };
     std::mutex mutex;
@@ -28,7 +29,7 @@ struct TesseractEnginePool::Worker {
         std::uint64_t lastUse = 0;
     };
     std::map<QString, Engine> engines;
-    std::uint64_t uses = 0;
+    std::atomic<std::uint64_t>* uses = nullptr;  // the pool's, so recency compares across workers
     std::thread thread;
 };
 
@@ -38,6 +39,7 @@ TesseractEnginePool::TesseractEnginePool(int workers) {
     tesseract::TessBaseAPI().SetVariable("debug_file", "/dev/null");
     for (int i = 0; i < std::max(1, workers); ++i) {
         auto worker = std::make_unique<Worker>();
+        worker->uses = &uses_;
         worker->thread = std::thread(&TesseractEnginePool::loop, std::ref(*worker));
         workers_.push_back(std::move(worker));
     }
@@ -59,11 +61,73 @@ std::future<void> TesseractEnginePool::run(int worker, const QString& languages,
     std::future<void> future;
     {
         std::lock_guard lock(w.mutex);
-        w.tasks.push_back({languages, std::move(job), {}});
+        w.tasks.push_back({languages, std::move(job), {}, {}});
         future = w.tasks.back().done.get_future();
     }
     w.wake.notify_one();
     return future;
+}
+
+std::future<void> TesseractEnginePool::control(int worker, Control control) {
+    Worker& w = *workers_[static_cast<std::size_t>(worker % size())];
+    std::future<void> future;
+    {
+        std::lock_guard lock(w.mutex);
+        w.tasks.push_back({{}, {}, std::move(control), {}});
+        future = w.tasks.back().done.get_future();
+    }
+    w.wake.notify_one();
+    return future;
+}
+
+void TesseractEnginePool::trim(int budget, const std::function<Worth(const QString& languages)>& worth) {
+    struct Held {
+        int worker;
+        QString languages;
+        std::uint64_t lastUse;
+        Worth worth;
+    };
+    std::vector<std::vector<Held>> byWorker(workers_.size());
+    std::vector<std::future<void>> asked;
+    for (int w = 0; w < size(); ++w)
+        asked.push_back(control(w, [&, w](Worker& worker) {
+            for (const auto& [languages, engine] : worker.engines)
+                if (engine.api) byWorker[std::size_t(w)].push_back({w, languages, engine.lastUse, worth(languages)});
+        }));
+    for (auto& f : asked) f.get();
+    std::vector<Held> held;
+    for (auto& some : byWorker) held.insert(held.end(), some.begin(), some.end());
+    std::sort(held.begin(), held.end(), [](const Held& a, const Held& b) {
+        return a.worth.rank != b.worth.rank ? a.worth.rank < b.worth.rank : a.lastUse > b.lastUse;
+    });
+    std::vector<std::vector<QString>> drop(workers_.size());
+    int weight = 0;
+    for (const Held& h : held) {
+        weight += h.worth.weight;
+        if (weight > budget) drop[std::size_t(h.worker)].push_back(h.languages);
+    }
+    std::vector<std::future<void>> dropped;
+    for (int w = 0; w < size(); ++w)
+        if (!drop[std::size_t(w)].empty())
+            dropped.push_back(control(w, [gone = drop[std::size_t(w)]](Worker& worker) {
+                for (const QString& languages : gone) worker.engines.erase(languages);
+            }));
+    for (auto& f : dropped) f.get();
+}
+
+std::map<QString, int> TesseractEnginePool::engineCounts() {
+    std::vector<std::map<QString, int>> counts(workers_.size());
+    std::vector<std::future<void>> asked;
+    for (int w = 0; w < size(); ++w)
+        asked.push_back(control(w, [&, w](Worker& worker) {
+            for (const auto& [languages, engine] : worker.engines)
+                if (engine.api) ++counts[std::size_t(w)][languages];
+        }));
+    for (auto& f : asked) f.get();
+    std::map<QString, int> all;
+    for (const auto& some : counts)
+        for (const auto& [languages, n] : some) all[languages] += n;
+    return all;
 }
 
 void TesseractEnginePool::loop(Worker& worker) {
@@ -79,6 +143,11 @@ void TesseractEnginePool::loop(Worker& worker) {
             task = std::move(worker.tasks.front());
             worker.tasks.pop_front();
         }
+        if (task.control) {
+            task.control(worker);
+            task.done.set_value();
+            continue;
+        }
         if (!worker.engines.count(task.languages) && worker.engines.size() >= kEnginesPerWorker) {
             // The least recently used engine makes room: a model read once on this worker (a script
             // probe) shouldn't stay resident on every worker it ever visited.
@@ -88,7 +157,7 @@ void TesseractEnginePool::loop(Worker& worker) {
             worker.engines.erase(oldest);
         }
         auto& engine = worker.engines[task.languages];
-        engine.lastUse = ++worker.uses;
+        engine.lastUse = ++*worker.uses;
         if (!engine.api) {
             auto api = std::make_unique<tesseract::TessBaseAPI>();
             if (api->Init(nullptr, task.languages.toUtf8().constData(), tesseract::OEM_LSTM_ONLY) == 0)

@@ -2,9 +2,12 @@
 
 #include <QString>
 
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -34,10 +37,25 @@ public:
     // `languages` is Tesseract's form, "eng" or "eng+fra".
     std::future<void> run(int worker, const QString& languages, Job job);
 
+    // What an engine for some languages weighs against a budget, and how much it is worth keeping
+    // (lower ranks are kept first).
+    struct Worth {
+        int weight = 1;
+        int rank = 0;
+    };
+    // Drops engines until those left weigh at most `budget`: lower ranks kept first, then the more
+    // recently used. Waits for the workers to finish what they were given before.
+    void trim(int budget, const std::function<Worth(const QString& languages)>& worth);
+    // Engines started on all workers, for each languages (the workers' current state, for tests).
+    std::map<QString, int> engineCounts();
+
 private:
     struct Worker;
     static void loop(Worker& worker);
+    using Control = std::function<void(Worker& worker)>;
+    std::future<void> control(int worker, Control control);
     std::vector<std::unique_ptr<Worker>> workers_;
+    std::atomic<std::uint64_t> uses_{0};
 };
 
 }  // namespace platform

@@ -67,6 +67,19 @@ using Symbol = RecognizedSymbol;
 using Word = RecognizedWord;
 using Line = RecognizedLine;
 
+// A line where the neural reader saw this many ideographs is Chinese, Japanese or Korean (one is
+// as often an icon).
+constexpr int kIdeographicLine = 2;
+// Engines kept started between screens, in engines of an alphabet's model (engineWeight): the list's
+// first model on every worker and a few more.
+constexpr int kKeptEngineWeight = 9;
+
+// What a model's engine weighs in memory, in engines of an alphabet's model (about 15 MB): the
+// Chinese and Japanese models hold thousands of characters and weigh about three.
+int engineWeight(const QString& model) {
+    return model.startsWith(QLatin1String("chi_")) || model == QLatin1String("jpn") ? 3 : 1;
+}
+
 // Jobs hold references into the caller's frame: every one must finish before the caller may
 // return or unwind, even when one of them failed. The first failure is rethrown after all.
 void waitForAll(std::vector<std::future<void>>& jobs) {
@@ -309,6 +322,8 @@ void TesseractTextRecognizer::overrideInstalledModels(const QStringList& models)
     installed_ = models;
 }
 
+std::map<QString, int> TesseractTextRecognizer::startedEngines() { return pool_->engineCounts(); }
+
 QStringList TesseractTextRecognizer::modelsForCodes(const QStringList& codes) {
     const QStringList installed = installedModels();
     QStringList models, seen;
@@ -391,11 +406,18 @@ void TesseractTextRecognizer::warmUp(const QStringList& codes) {
             if (NeuralLineReader* r = reader()) r->start();
         });
         std::vector<std::future<void>> started;
-        // The first model everywhere; each other script's first model on its own worker.
+        // The first model everywhere, then each other script's first model on its own worker, as
+        // many as stay started between screens; the rest start when a screen needs them.
         for (int w = 0; w < pool_->size(); ++w) started.push_back(pool_->run(w, models.front(), [](auto*) {}));
-        // Every other model on the worker that reads the screen's language with it.
-        for (qsizetype i = 1; i < models.size(); ++i)
+        int weight = pool_->size() * engineWeight(models.front());
+        QStringList families{familyOf(models.front())};
+        for (qsizetype i = 1; i < models.size(); ++i) {
+            if (families.contains(familyOf(models[i]))) continue;
+            families.append(familyOf(models[i]));
+            if (weight + engineWeight(models[i]) > kKeptEngineWeight) continue;
+            weight += engineWeight(models[i]);
             started.push_back(pool_->run(int(i) % pool_->size(), models[i], [](auto*) {}));
+        }
         waitForAll(started);
         readerStarted.get();
         return;
@@ -413,6 +435,10 @@ TextRecognizer::Result TesseractTextRecognizer::recognize(const QImage& image, c
     if (image.isNull()) return {{}, QStringLiteral("no image")};
     const QStringList models = modelsForCodes(codes);
     Result result = detector().isAvailable() ? recognizeByLines(image, models) : recognizeInBands(image, models);
+    // Between screens only the list's first model and the most recently used others stay started.
+    pool_->trim(kKeptEngineWeight, [first = models.front()](const QString& languages) {
+        return TesseractEnginePool::Worth{engineWeight(languages), languages == first ? 0 : 1};
+    });
 #ifdef __GLIBC__
     // The workers' heaps keep what a screen's lines freed; handing it back keeps the next screen's
     // peak near the engines' own size.
@@ -555,12 +581,31 @@ constexpr std::size_t kSampleLines = 4;
 constexpr int kIconLetters = 2;
 constexpr double kIconDoubt = 0.9;
 constexpr double kSureOfIcon = 80;
+// The screen's language is read on as many workers as this weight allows (all for an alphabet, two
+// for Chinese or Japanese).
+constexpr int kSpreadWeight = 6;
+// A Tesseract word this sure (0..100) gives the neural reader's word the repeated characters it lost.
+constexpr double kSureOfRepeat = 70;
 // A Tesseract word this sure (0..100) lends its accents to the neural reader's word of the same letters.
 constexpr double kMinAccentWord = 20;
 constexpr qsizetype kMinAccentLetters = 2;
 // A word lends its accents across the screen when this long: shorter ones ("là", "où") are other
 // words without them.
 constexpr qsizetype kMinLentLetters = 3;
+// The list's first language is the screen's without a comparison when its dictionary knows this
+// share of the letters the neural reader read, out of at least this many.
+constexpr double kFirstLanguageShare = 0.75;
+constexpr int kMinSpelledLetters = 40;
+// English when first takes the share only where the neural reader saw at most this share of
+// accented letters ("café"; it reads some accents of other languages).
+constexpr double kEnglishAccents = 0.01;
+// Another language of the family replaces the list's first when its dictionary spells this many
+// times its letters, and this many letters more.
+constexpr double kOtherLanguageRatio = 1.25;
+constexpr int kOtherLanguageLetters = 5;
+// ... or when its dictionary knows accented words of this many letters and at least as many
+// letters in all.
+constexpr int kMinAccentedLetters = 3;
 // A settled line tells the screen's language when it holds this many letters and digits.
 constexpr int kMinLanguageLetters = 8;
 // When the neural reader kept lines holding this share of the screen's letters, the screen is in
@@ -577,7 +622,8 @@ constexpr double kSureOwnScript = 60;
 constexpr double kHangulJoin = 0.2;
 // A reading of the screen's language below this is tried by the other scripts too.
 constexpr double kDoubtfulLine = 60;
-// A plain-Latin neural reading this sure (mean probability) stands on a screen in plain letters.
+// A plain-Latin neural reading this sure (mean probability) stands on a screen in plain letters,
+// and keeps other scripts' readings off its line.
 constexpr double kNeuralPlainMean = 0.8;
 // A neural reading this sure (mean probability) tells where a line's word spaces are.
 constexpr double kSpacesMean = 0.75;
@@ -665,19 +711,62 @@ int alphanumericsOf(const QString& text) {
     return int(std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); }));
 }
 
-// Letters of `line` in words of at least three letters that `engine`'s dictionary knows.
-int dictionaryLetters(tesseract::TessBaseAPI* engine, const Line& line) {
-    if (!engine) return 0;
+// A word's letters between its outer non-letters, or nothing when fewer than three or when other
+// characters than an apostrophe or a hyphen fall between them.
+QString spellingCore(const QString& word) {
+    qsizetype from = 0, to = word.size();
+    while (from < to && !word[from].isLetter()) ++from;
+    while (to > from && !word[to - 1].isLetter()) --to;
+    const QString core = word.mid(from, to - from);
+    // A hash, a path or an address is no word of any language.
+    if (std::any_of(core.begin(), core.end(), [](QChar c) { return !c.isLetter() && c != QLatin1Char('\'') && c != QLatin1Char('-'); }))
+        return QString();
+    return std::count_if(core.begin(), core.end(), [](QChar c) { return c.isLetter(); }) >= 3 ? core : QString();
+}
+
+int lettersOf(const QString& text) {
+    return int(std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLetter(); }));
+}
+
+QString alphanumericPart(const QString& text) {
+    QString part;
+    for (QChar c : text)
+        if (c.isLetterOrNumber()) part += c;
+    return part;
+}
+
+// Letters of `line` in words of at least three letters that `engine`'s dictionary knows, and of
+// those the letters of words with an accented letter.
+struct Known {
     int letters = 0;
+    int accented = 0;
+};
+Known dictionaryLetters(tesseract::TessBaseAPI* engine, const Line& line) {
+    Known known;
+    if (!engine) return known;
     for (const Word& w : line.words) {
-        qsizetype from = 0, to = w.text.size();
-        while (from < to && !w.text[from].isLetter()) ++from;
-        while (to > from && !w.text[to - 1].isLetter()) --to;
-        const QString core = w.text.mid(from, to - from);
-        const auto n = std::count_if(core.begin(), core.end(), [](QChar c) { return c.isLetter(); });
-        if (n >= 3 && engine->IsValidWord(core.toUtf8().constData())) letters += int(n);
+        const QString core = spellingCore(w.text);
+        if (core.isEmpty() || !engine->IsValidWord(core.toUtf8().constData())) continue;
+        known.letters += lettersOf(core);
+        if (std::any_of(core.begin(), core.end(), [](QChar c) { return c.unicode() > 0x7f; }))
+            known.accented += lettersOf(core);
     }
-    return letters;
+    return known;
+}
+
+// Of the letters in `words` of at least three letters, those `engine`'s dictionary knows.
+struct Spelled {
+    int known = 0, letters = 0;
+};
+Spelled dictionarySpelled(tesseract::TessBaseAPI* engine, const QStringList& words) {
+    Spelled spelled;
+    for (const QString& w : words) {
+        const QString core = spellingCore(w);
+        if (core.isEmpty()) continue;
+        spelled.letters += lettersOf(core);
+        if (engine && engine->IsValidWord(core.toUtf8().constData())) spelled.known += lettersOf(core);
+    }
+    return spelled;
 }
 
 // Accents from `accented` (Tesseract in the screen's language) on the words of `line` (the neural
@@ -708,9 +797,40 @@ void takeAccents(Line& line, const Line& accented) {
     }
 }
 
+// Characters the neural reader gave once where Tesseract, reading the same word surely, gives them
+// twice ("https:/" for "https://"): its output can't repeat a character without a blank between.
+void takeRepeats(Line& line, const Line& other) {
+    for (Word& w : line.words)
+        for (const Word& t : other.words) {
+            if (t.confidence < kSureOfRepeat) continue;
+            const QRect overlap = t.box & w.box;
+            if (overlap.isEmpty() || overlap.width() * 2 < std::min(t.box.width(), w.box.width())) continue;
+            if (LineLayout::withRepeatsRestored(w, t.text)) break;
+        }
+}
+
 QString familyKey(const QString& model) {
     if (model.startsWith(QLatin1String("chi_"))) return model;
     return scriptOf(model);
+}
+
+// Letters of `line` in the script `model` reads: Hangul syllables for Korean (a lone jamo is a
+// circle or a dot read as one), Chinese characters (and kana for Japanese), Cyrillic, Thai letters.
+int ownScriptLetters(const Line& line, const QString& model) {
+    using Script = LineReaderChoice::Script;
+    int count = 0;
+    for (const Word& w : line.words)
+        for (char32_t c : w.text.toUcs4()) {
+            if (!QChar::isLetter(c)) continue;
+            const Script script = LineReaderChoice::scriptOf(QString::fromUcs4(&c, 1));
+            if (model == QLatin1String("kor")) count += c >= 0xAC00 && c <= 0xD7A3 ? 1 : 0;
+            else if (model == QLatin1String("jpn")) count += script == Script::Kana || script == Script::Han ? 1 : 0;
+            else if (model.startsWith(QLatin1String("chi_"))) count += script == Script::Han ? 1 : 0;
+            else if (model == QLatin1String("tha")) count += script == Script::Thai ? 1 : 0;
+            else if (familyKey(model) == QLatin1String("Cyrillic")) count += script == Script::Cyrillic ? 1 : 0;
+            else count += script == Script::PlainLatin || script == Script::AccentedLatin ? 1 : 0;
+        }
+    return count;
 }
 }  // namespace
 
@@ -721,6 +841,7 @@ struct TesseractTextRecognizer::LineJob {
     bool settled = false;
     std::map<QString, Line> readings;  // by Tesseract model
     std::map<QString, int> known;      // by model: letters of its reading in words of its dictionary
+    std::map<QString, int> accented;   // by model: of those, letters of words with accents
 };
 
 TextLineDetector& TesseractTextRecognizer::detector() {
@@ -755,16 +876,23 @@ void TesseractTextRecognizer::readWithTesseract(std::vector<LineJob>& jobs, cons
     auto modelWorker = [&](const QString& model) { return int(models.indexOf(model)) % workers; };
 
     // Reads each (line, model) pair; a model's engine lives on its own worker unless `spread`.
-    auto readAll = [&](const std::vector<std::pair<std::size_t, QString>>& tasks, bool spread) {
+    auto readAll = [&](std::vector<std::pair<std::size_t, QString>> tasks, bool spread) {
+        // A model's lines one after another: a worker keeps two engines, and lines of three models
+        // taking turns on it would start an engine for nearly every line.
+        std::stable_sort(tasks.begin(), tasks.end(), [&](const auto& a, const auto& b) {
+            return models.indexOf(a.second) < models.indexOf(b.second);
+        });
         std::vector<Line> results(tasks.size());
-        std::vector<int> known(tasks.size(), 0);
+        std::vector<Known> known(tasks.size());
         std::vector<std::future<void>> running;
         for (std::size_t t = 0; t < tasks.size(); ++t) {
             const QRect area = jobs[tasks[t].first].area;
             const int pad = std::max(8, area.height() / 3);
-            // Spread lines (the screen's language) go over every worker; each worker keeps only its
-            // two most recent engines, so the engines of a long list never pile up.
-            const int worker = spread ? (modelWorker(tasks[t].second) + int(t)) % workers
+            // Spread lines (the screen's language) go over as many workers as its engines' weight
+            // allows; each worker keeps only its two most recent engines, so the engines of a long
+            // list never pile up.
+            const int over = std::clamp(kSpreadWeight / engineWeight(tasks[t].second), 1, workers);
+            const int worker = spread ? (modelWorker(tasks[t].second) + int(t) % over) % workers
                                       : modelWorker(tasks[t].second);
             running.push_back(pool_->run(worker, tasks[t].second, [&, t, area, pad](tesseract::TessBaseAPI* engine) {
                 results[t] = joined(readLines(engine, paddedCopy(ink, area, pad), area.topLeft() - QPoint(pad, pad),
@@ -781,8 +909,17 @@ void TesseractTextRecognizer::readWithTesseract(std::vector<LineJob>& jobs, cons
         waitForAll(running);
         for (std::size_t t = 0; t < tasks.size(); ++t) {
             jobs[tasks[t].first].readings[tasks[t].second] = std::move(results[t]);
-            jobs[tasks[t].first].known[tasks[t].second] = known[t];
+            jobs[tasks[t].first].known[tasks[t].second] = known[t].letters;
+            jobs[tasks[t].first].accented[tasks[t].second] = known[t].accented;
         }
+    };
+
+    // Chinese and Japanese lines show the neural reader ideographs (it reads kana as look-alikes);
+    // a line where it saw fewer than two (none, or an icon read as one) is not read by those
+    // models, the heaviest to start. (Hangul it may read as anything.)
+    auto mayHold = [](const LineJob& job, const QString& model) {
+        const bool chineseOrJapanese = model.startsWith(QLatin1String("chi_")) || model == QLatin1String("jpn");
+        return !job.neural || !chineseOrJapanese || ideographs(job.neural->text) >= kIdeographicLine;
     };
 
     // The first model of each script family in the list.
@@ -833,7 +970,8 @@ void TesseractTextRecognizer::readWithTesseract(std::vector<LineJob>& jobs, cons
         family = QStringLiteral("Latin");
     } else if (heads.size() > 1) {
         for (std::size_t i : sample)
-            for (const QString& m : heads) tasks.emplace_back(i, m);
+            for (const QString& m : heads)
+                if (mayHold(jobs[i], m)) tasks.emplace_back(i, m);
         readAll(tasks, false);
         // Each sample line votes for the family that reads it surest. Between alphabets, where
         // each model reads the other's letters as confident nonsense, the reading that spells more
@@ -863,13 +1001,38 @@ void TesseractTextRecognizer::readWithTesseract(std::vector<LineJob>& jobs, cons
             }
     }
 
-    // B: the family's other models on the sample lines it won; the surest is the screen's language,
-    // an earlier one in the list winning ties.
+    // B: the family's other models on the sample lines it won; the one that spells them best is the
+    // screen's language.
     QStringList members;
     for (const QString& m : models)
         if (familyKey(m) == family) members.append(m);
     QString language = members.front();
-    if (members.size() > 1) {
+    // The list's first language is the screen's when its dictionary spells most of the words the
+    // neural reader read in Latin letters: English UI text is mostly dictionary words, a plain
+    // reading of French or German is not. No other model reads the sample then.
+    bool firstSpellsScreen = false;
+    if (family == QLatin1String("Latin") && members.size() > 1) {
+        QStringList words;
+        for (const LineJob& job : jobs) {
+            if (!job.neural) continue;
+            const auto script = LineReaderChoice::scriptOf(job.neural->text);
+            if (script == LineReaderChoice::Script::PlainLatin || script == LineReaderChoice::Script::AccentedLatin)
+                words += job.neural->text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        }
+        Spelled spelled;
+        pool_->run(modelWorker(members.front()), members.front(), [&](tesseract::TessBaseAPI* engine) {
+            spelled = dictionarySpelled(engine, words);
+        }).get();
+        // Accents the neural reader saw mark another language, whatever the share (Vietnamese
+        // syllables read plain are words of many lists).
+        int accented = 0;
+        if (members.front() == QLatin1String("eng"))
+            for (const QString& w : words)
+                for (QChar c : w) accented += c.isLetter() && c.unicode() > 0x7f ? 1 : 0;
+        firstSpellsScreen = spelled.letters >= kMinSpelledLetters && spelled.known >= kFirstLanguageShare * spelled.letters &&
+                            accented <= kEnglishAccents * spelled.letters;
+    }
+    if (members.size() > 1 && !firstSpellsScreen) {
         tasks.clear();
         std::vector<std::size_t> won;
         for (std::size_t i : sample)
@@ -896,19 +1059,36 @@ void TesseractTextRecognizer::readWithTesseract(std::vector<LineJob>& jobs, cons
         readAll(tasks, false);
         // The language whose reading holds the most letters in words of its own dictionary: each
         // model reads its own letters confidently ("Júrgen" by the Spanish one), but only the right
-        // one spells the screen's words. Confidence breaks ties; an earlier model wins the rest.
-        std::pair<int, double> top{-1, -1};
+        // one spells the screen's words. The list's first language stays unless another spells
+        // clearly more (dictionaries share many words, and a few lines of English spell about as
+        // well in Italian), or spells the screen's accented words and as much of the rest.
+        struct Score {
+            int known = 0, accented = 0;
+            double sureness = 0;
+        };
+        std::vector<Score> scores;
         for (const QString& m : members) {
-            std::pair<int, double> score{0, 0};
+            Score score;
             for (std::size_t i : won) {
-                score.first += jobs[i].known[m];
-                score.second += weightedConfidence(jobs[i].readings[m]) * jobs[i].readings[m].alphanumerics();
+                score.known += jobs[i].known[m];
+                score.accented += jobs[i].accented[m];
+                score.sureness += weightedConfidence(jobs[i].readings[m]) * jobs[i].readings[m].alphanumerics();
             }
-            if (score.first > top.first || (score.first == top.first && score.second > top.second + 1e-9)) {
-                top = score;
-                language = m;
-            }
+            scores.push_back(score);
         }
+        auto bestBy = [&](auto key) {
+            std::size_t best = 1;
+            for (std::size_t k = 2; k < scores.size(); ++k)
+                if (key(scores[k]) > key(scores[best])) best = k;
+            return best;
+        };
+        const std::size_t most = bestBy([](const Score& s) { return std::make_tuple(s.known, s.sureness); });
+        const std::size_t accents = bestBy([](const Score& s) { return std::make_tuple(s.accented, s.known, s.sureness); });
+        if (scores[most].known >= kOtherLanguageRatio * scores[0].known &&
+            scores[most].known >= scores[0].known + kOtherLanguageLetters)
+            language = members[qsizetype(most)];
+        else if (scores[accents].accented >= kMinAccentedLetters && scores[accents].known >= scores[0].known)
+            language = members[qsizetype(accents)];
     }
 
     // C: every other line in the screen's language, spread over the workers.
@@ -923,7 +1103,7 @@ void TesseractTextRecognizer::readWithTesseract(std::vector<LineJob>& jobs, cons
         const Line& mine = jobs[i].readings[language];
         if (weightedConfidence(mine) >= kDoubtfulLine || mine.alphanumerics() < 3) continue;
         for (const QString& m : heads)
-            if (!jobs[i].readings.count(m)) tasks.emplace_back(i, m);
+            if (!jobs[i].readings.count(m) && mayHold(jobs[i], m)) tasks.emplace_back(i, m);
     }
     readAll(tasks, false);
 
@@ -935,10 +1115,19 @@ void TesseractTextRecognizer::readWithTesseract(std::vector<LineJob>& jobs, cons
         bool otherWon = false, usedNeural = false;
         // Where the neural reader saw ideographs, the line is Chinese, Japanese or Korean (it reads
         // kana and Hangul as look-alike ideographs): a Thai or Cyrillic reading of it is noise.
-        const bool ideographic = job.neural && ideographs(job.neural->text) >= 2;
+        const bool ideographic = job.neural && ideographs(job.neural->text) >= kIdeographicLine;
+        const auto neuralScript = job.neural ? LineReaderChoice::scriptOf(job.neural->text) : LineReaderChoice::Script::None;
+        const bool sureLatin = job.neural && job.neural->meanProbability() >= kNeuralPlainMean &&
+                               (neuralScript == LineReaderChoice::Script::PlainLatin ||
+                                neuralScript == LineReaderChoice::Script::AccentedLatin);
         for (auto& [m, reading] : job.readings) {
             if (m == language || reading.words.empty()) continue;
             if (ideographic && !isIdeographicModel(m)) continue;
+            // A line the neural reader read surely in Latin letters is no other script's; nor is a
+            // line another script's model read mostly as digits and signs (bullets of a masked card
+            // number as Thai digits or Hangul letters).
+            if (familyKey(m) != QLatin1String("Latin") && (sureLatin || ownScriptLetters(reading, m) * 2 < reading.alphanumerics()))
+                continue;
             // A reading that sees much less of the line than the screen's language or the neural
             // reader is no better reading of it, however sure (one ideograph for a four-character
             // title).
@@ -970,6 +1159,7 @@ void TesseractTextRecognizer::readWithTesseract(std::vector<LineJob>& jobs, cons
             const bool accents = latinLine && language != QLatin1String("eng");
             if (!accents || chosen.words.size() + kRunTogether <= neural.words.size()) {
                 if (accents) takeAccents(neural, job.readings[language]);
+                takeRepeats(neural, job.readings[language]);
                 chosen = std::move(neural);
                 usedNeural = true;
             }
@@ -979,13 +1169,18 @@ void TesseractTextRecognizer::readWithTesseract(std::vector<LineJob>& jobs, cons
         std::erase_if(chosen.words, [](const Word& w) { return w.confidence < kMinWordConfidence; });
         // An icon the detector took for a line: on an alphabetic screen the neural reader saw at
         // most two characters there and doubted them; Tesseract's reading stands only when sure.
+        // Where both read the same letters or digits there (a count beside an icon, "♡ 42"), those
+        // words stand and the icon's glyph read as a word goes.
         const bool icon = job.neural && alphabeticScreen && alphanumericsOf(job.neural->text) <= kIconLetters &&
                           job.neural->meanProbability() < kIconDoubt && weightedConfidence(chosen) < kSureOfIcon;
+        if (icon) {
+            const QString seen = alphanumericPart(job.neural->text);
+            std::erase_if(chosen.words, [&](const Word& w) { return seen.isEmpty() || alphanumericPart(w.text) != seen; });
+        }
         // Ideographs the neural reader saw and Tesseract mostly lost (a big title): the neural
         // reading is the better one.
         const bool lost = ideographic && chosen.alphanumerics() * 2 < alphanumericsOf(job.neural->text);
-        if (icon) chosen.words.clear();
-        else if ((chosen.words.empty() || lost) && job.neural)
+        if (!icon && (chosen.words.empty() || lost) && job.neural)
             chosen = LineLayout::layoutReading(*job.neural, job.area, ink);
         job.line = std::move(chosen);
         job.settled = true;
@@ -1061,7 +1256,7 @@ TextRecognizer::Result TesseractTextRecognizer::recognizeByLines(const QImage& i
     mark("ink");
 
     std::vector<LineJob> jobs;
-    for (const QRect& box : boxes) jobs.push_back({box, std::nullopt, {}, false, {}, {}});
+    for (const QRect& box : boxes) jobs.push_back({box, std::nullopt, {}, false, {}, {}, {}});
 
     // Stage 2: the neural reader reads every line once; its reading keeps the line or names the
     // script Tesseract reads it in.
@@ -1106,6 +1301,8 @@ TextRecognizer::Result TesseractTextRecognizer::recognizeByLines(const QImage& i
         for (Word& w : line.words) {
             line.box |= w.box;
             if (const QString text = LineLayout::withHexDigits(w.text); text != w.text) LineLayout::respell(w, text);
+            if (const QString text = LineLayout::withUrlSlashes(w.text); text != w.text)
+                LineLayout::withRepeatsRestored(w, text);
         }
         if (!line.words.empty()) lines.push_back(std::move(line));
     }

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QStringList>
 
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -78,6 +79,9 @@ public:
     QStringList installedModels();
     // Test seam: behave as if only `models` were installed.
     void overrideInstalledModels(const QStringList& models);
+
+    // The Tesseract engines started now, by model, over all workers.
+    std::map<QString, int> startedEngines();
 
     // Blank-row cuts for a grey image, so that about `bands` bands come out; exposed for tests.
     static std::vector<int> bandCuts(const QImage& gray, int bands);

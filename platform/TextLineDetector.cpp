@@ -9,27 +9,20 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cmath>
 
 namespace platform {
 
-// OpenCV fixes the model's inner resize shapes at the first input size it sees, so a network
-// serves one input size; a few are kept, read again from the model's bytes for a new size.
+// A network holds its layers' buffers for as long as it lives, about 250 bytes per input pixel
+// (110 MB for a phone screen), and OpenCV fixes the model's inner resize shapes at the first input
+// size it sees. So each detection makes its own network from the model's bytes (15 ms to read,
+// 150 ms to set up on its first pass) and gives the memory back when done: the engines that read
+// the lines next need it more.
 struct TextLineDetector::Net {
     std::vector<uchar> model;
-    std::vector<std::pair<cv::Size, cv::dnn::Net>> bySize;  // most recent first
-
-    cv::dnn::Net& forSize(cv::Size size) {
-        constexpr std::size_t kKept = 1;  // each holds its layer buffers, which are large
-        for (std::size_t i = 0; i < bySize.size(); ++i)
-            if (bySize[i].first == size) {
-                std::rotate(bySize.begin(), bySize.begin() + std::ptrdiff_t(i), bySize.begin() + std::ptrdiff_t(i) + 1);
-                return bySize.front().second;
-            }
-        if (bySize.size() >= kKept) bySize.pop_back();
-        bySize.insert(bySize.begin(), {size, cv::dnn::readNetFromONNX(model)});
-        return bySize.front().second;
-    }
 };
 
 namespace {
@@ -88,13 +81,18 @@ std::vector<QRect> TextLineDetector::detect(const QImage& image) {
     {
         std::lock_guard lock(mutex_);
         try {
-            cv::dnn::Net& net = net_->forSize(cv::Size(width, height));
+            cv::dnn::Net net = cv::dnn::readNetFromONNX(net_->model);
             net.setInput(blob);
-            output = net.forward();
+            // A copy: the network's output blob is one of the buffers that go with it.
+            output = net.forward().clone();
         } catch (const cv::Exception& e) {
             consoleLine(QStringLiteral("text line detector failed: %1").arg(QString::fromUtf8(e.what())));
             return {};
         }
+#ifdef __GLIBC__
+        // The buffers went back to the heap, not to the system, unless it is trimmed.
+        malloc_trim(0);
+#endif
     }
     if (output.dims != 4 || output.size[2] != height || output.size[3] != width) return {};
     const cv::Mat probability(height, width, CV_32F, output.ptr<float>());

@@ -19,7 +19,8 @@ namespace platform {
 // the ink it shrank from in training, is a line. It finds what a page-layout analysis misses on
 // screenshots: big bold titles, lone digits on badges, status-bar times, words on coloured panels.
 //
-// The model runs on OpenCV's DNN module; one network, used by one caller at a time.
+// The model runs on OpenCV's DNN module, one detection at a time; its network lives only while it
+// detects.
 class TextLineDetector {
 public:
     struct Options {

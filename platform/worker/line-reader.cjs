@@ -63,9 +63,10 @@ if (!isMainThread) {
         }
         return { text, chars, steps };
     };
-    // No memory arena: line widths vary, and an arena keeps the largest of each size it ever saw.
+    // With the runtime's memory arena: without it every wide line maps its buffers afresh, and a
+    // line 1600 pixels wide reads ten times slower, for no less memory.
     ort.InferenceSession.create(paths.model, { intraOpNumThreads: 1, interOpNumThreads: 1, graphOptimizationLevel: 'all', enableMemPattern: false,
-                                               enableCpuMemArena: false })
+                                               enableCpuMemArena: true })
         .then((session) => {
             parentPort.postMessage({ ready: true });
             parentPort.on('message', async ({ job, width, height, pixels }) => {
@@ -99,31 +100,43 @@ const threads = Math.max(1, Number(process.env.LUMAVEIL_READER_THREADS || 0) ||
                          Math.min(2, Math.floor(require("node:os").availableParallelism() / 2)));
 const readers = [];
 const waiting = new Map();  // job -> resolve
-let nextJob = 0, nextReader = 0;
+let nextJob = 0;
+// Each reading thread's runtime keeps buffers for the widest line it has read. Wide lines all go to
+// the first thread, so only one of them holds such buffers; the others take the narrow lines, each
+// line to the thread with the least work waiting.
+const WIDE = 1024;
 
 function startReaders() {
     return Promise.all([...Array(threads)].map(() => new Promise((resolve, reject) => {
         const w = new Worker(__filename, { workerData: { dataDir } });
         w.once('message', (m) => (m.ready ? resolve() : reject(new Error(m.failed))));
         w.once('error', reject);
+        const reader = { thread: w, waitingPixels: 0 };
         w.on('message', (m) => {
             if (m.job === undefined) return;
             const done = waiting.get(m.job);
             waiting.delete(m.job);
             if (done) done(m);
         });
-        readers.push(w);
+        readers.push(reader);
     })));
 }
 
 function readLine(line) {
     const job = nextJob++;
-    const reader = readers[nextReader++ % readers.length];
+    let reader = readers[0];
+    if (line.width < WIDE)
+        for (const r of readers) if (r.waitingPixels <= reader.waitingPixels) reader = r;
+    const work = line.width * line.height;
+    reader.waitingPixels += work;
     return new Promise((resolve) => {
-        waiting.set(job, resolve);
+        waiting.set(job, (m) => {
+            reader.waitingPixels -= work;
+            resolve(m);
+        });
         // A compact copy: a view would carry its whole request buffer along.
         const pixels = new Uint8Array(line.pixels);
-        reader.postMessage({ job, width: line.width, height: line.height, pixels }, [pixels.buffer]);
+        reader.thread.postMessage({ job, width: line.width, height: line.height, pixels }, [pixels.buffer]);
     });
 }
 

@@ -6,6 +6,7 @@
 #include "platform/LineReaderChoice.h"
 #include "platform/NeuralLineReader.h"
 #include "platform/RecognitionLanguages.h"
+#include "platform/TesseractEnginePool.h"
 #include "platform/TesseractTextRecognizer.h"
 #include "platform/TextLineDetector.h"
 #include "editor/DetectionSettings.h"
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <map>
 #include <gtest/gtest.h>
 
 namespace {
@@ -523,6 +525,59 @@ TEST(HexDigits, LookalikesInsideLowerCaseHexRunsAreDigits) {
         EXPECT_EQ(platform::LineLayout::withHexDigits(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
 }
 
+// The neural reader gives a repeated character once unless a blank falls between ("https:/"); a
+// surer reading of the same word restores the repeat, and nothing else.
+TEST(RepeatsRestored, OnlyDoubledCharactersAreTaken) {
+    const struct {
+        const char* mine;
+        const char* spelled;
+        bool taken;
+    } cases[] = {
+        {"https:/teacorner.example.org", "https://teacorner.example.org", true},
+        {"Quilon", "Quillon", true},
+        {"Quilon", "Quilllon", true},
+        {"Hello", "Helllo", true},
+        {"Quilon", "Quillion", false},  // a letter more, not a repeat
+        {"Quilon", "Quilon", false},
+        {"Quilon", "Quiion", false},
+        {"4821", "48221", true},
+        {"4821", "A871", false},
+        {"ab", "aab", true},
+        {"ab", "abc", false},
+    };
+    for (const auto& c : cases) {
+        const QString mine = QString::fromLatin1(c.mine);
+        platform::RecognizedWord word{mine, QRect(0, 0, 10 * int(mine.size()), 20), 90, {}};
+        for (qsizetype k = 0; k < mine.size(); ++k) word.symbols.push_back({QString(mine[k]), QRect(10 * int(k), 0, 10, 20)});
+        EXPECT_EQ(platform::LineLayout::withRepeatsRestored(word, QString::fromLatin1(c.spelled)), c.taken) << c.mine << " " << c.spelled;
+        EXPECT_EQ(word.text, c.taken ? QString::fromLatin1(c.spelled) : mine) << c.mine;
+        QString fromSymbols;
+        for (const auto& s : word.symbols) fromSymbols += s.text;
+        EXPECT_EQ(fromSymbols, word.text) << c.mine;
+    }
+    // The doubled character's box is shared by its two halves; the others keep theirs.
+    platform::RecognizedWord url{QStringLiteral("s:/x"), QRect(0, 0, 40, 20), 90,
+                                 {{"s", QRect(0, 0, 10, 20)}, {":", QRect(10, 0, 10, 20)}, {"/", QRect(20, 0, 10, 20)}, {"x", QRect(30, 0, 10, 20)}}};
+    ASSERT_TRUE(platform::LineLayout::withRepeatsRestored(url, QStringLiteral("s://x")));
+    ASSERT_EQ(url.symbols.size(), 5u);
+    EXPECT_EQ(url.symbols[2].box, QRect(20, 0, 5, 20));
+    EXPECT_EQ(url.symbols[3].box, QRect(25, 0, 5, 20));
+    EXPECT_EQ(url.symbols[4].box, QRect(30, 0, 10, 20));
+}
+
+// A network address's "://" read with one slash gets its second; a drive's "C:/" and other words
+// stay as read.
+TEST(UrlSlashes, OnlyANetworkSchemeGetsItsSecondSlash) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"https:/forum.example.net", "https://forum.example.net"}, {"HTTP:/EXAMPLE.ORG", "HTTP://EXAMPLE.ORG"},
+        {"ssh:/git@host", "ssh://git@host"},                       {"https://example.net", "https://example.net"},
+        {"C:/Users", "C:/Users"},                                   {"notes:/draft", "notes:/draft"},
+        {"https:/", "https:/"},                                     {"ratio:/2", "ratio:/2"},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(platform::LineLayout::withUrlSlashes(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
+}
+
 TEST(LayoutReading, IdeographsKeepNoSpacesAndEmptyReadingsGiveNoWords) {
     platform::NeuralLineReader::Reading r;
     r.text = QString::fromUtf8("设置");
@@ -667,6 +722,70 @@ TEST(LineRecognition, StatusBarIconsGiveNoWords) {
         EXPECT_TRUE(std::any_of(words->rects.begin(), words->rects.end(), [&](const lumaveil::DetectedRect& r) {
             return r.word == truth.text && iou(r.rect, truth.ink) >= 0.5;
         })) << truth.text.toStdString();
+}
+
+// ---- the screen's engines ----
+
+// A worker keeps its engines warm, but between screens the pool holds only what its budget allows:
+// the ranked first, then the most recently used.
+TEST(EnginePool, TrimKeepsTheFirstRankThenTheMostRecent) {
+    platform::TesseractEnginePool pool(2);
+    auto use = [&](int worker, const char* languages) { pool.run(worker, QString::fromLatin1(languages), [](auto*) {}).get(); };
+    use(0, "eng");
+    use(1, "eng");
+    use(0, "fra");
+    use(1, "deu");
+    use(1, "eng");
+    EXPECT_EQ(pool.engineCounts(), (std::map<QString, int>{{"deu", 1}, {"eng", 2}, {"fra", 1}}));
+    auto worth = [](const QString& languages) {
+        return platform::TesseractEnginePool::Worth{languages == QLatin1String("fra") ? 2 : 1,
+                                                    languages == QLatin1String("eng") ? 0 : 1};
+    };
+    pool.trim(3, worth);  // both English engines, then the most recent other that fits
+    EXPECT_EQ(pool.engineCounts(), (std::map<QString, int>{{"deu", 1}, {"eng", 2}}));
+    pool.trim(2, worth);
+    EXPECT_EQ(pool.engineCounts(), (std::map<QString, int>{{"eng", 2}}));
+    pool.trim(0, worth);
+    EXPECT_TRUE(pool.engineCounts().empty());
+    use(0, "eng");  // a dropped engine starts again when asked for
+    EXPECT_EQ(pool.engineCounts(), (std::map<QString, int>{{"eng", 1}}));
+}
+
+// An English screen read with every language of the list is told English by its own words: the
+// other Latin models never start, and between screens few engines stay started.
+TEST(LineRecognition, AnEnglishScreenStartsNoOtherLatinModel) {
+    SKIP_WITHOUT_DETECTOR();
+    SKIP_WITHOUT_READER();
+    platform::TesseractTextRecognizer recognizer(2);
+    const auto drawn = page({"Weekend reading list is ready", "Total due today", "Account settings and privacy",
+                             "Message from the delivery team"});
+    const auto result = recognizer.recognize(drawn.image, lumaveil::recognitionCodes(lumaveil::allCases<lumaveil::DetectLanguage>()));
+    ASSERT_TRUE(result.ok());
+    expectEveryDrawnWord(drawn, result.observations);
+    const auto engines = recognizer.startedEngines();
+    for (const char* other : {"fra", "ita", "deu", "spa", "por", "vie"}) EXPECT_EQ(engines.count(QString::fromLatin1(other)), 0u) << other;
+    int started = 0;
+    for (const auto& [languages, n] : engines) started += n;
+    EXPECT_LE(started, 9);
+}
+
+// Bullets of a masked card number read by another script's model come out as its digits or
+// letters ("๑", "ㅇ"); a reading mostly of digits and signs doesn't make the line that script's.
+TEST(LineRecognition, MaskedDigitsAreNoOtherScript) {
+    SKIP_WITHOUT_DETECTOR();
+    SKIP_WITHOUT_READER();
+    static platform::TesseractTextRecognizer recognizer(2);
+    const auto drawn = page({"Checking account", QStringLiteral("•••• •••• •••• 4821"), "Available balance"});
+    const auto result = recognizer.recognize(drawn.image, lumaveil::recognitionCodes(lumaveil::allCases<lumaveil::DetectLanguage>()));
+    ASSERT_TRUE(result.ok());
+    for (const auto& o : result.observations) {
+        if (o.candidates.empty()) continue;
+        const QString text = o.candidates.front().string();
+        for (char32_t c : text.toUcs4()) {
+            const Script script = platform::LineReaderChoice::scriptOf(QString::fromUcs4(&c, 1));
+            EXPECT_TRUE(script != Script::Thai && script != Script::Hangul && script != Script::Cyrillic) << text.toStdString();
+        }
+    }
 }
 
 // ---- the whole recogniser without its worker ----
