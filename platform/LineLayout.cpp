@@ -149,6 +149,23 @@ void respell(RecognizedWord& word, const QString& text) {
     word.text = text;
 }
 
+void keepNumbers(RecognizedLine& line, const RecognizedLine& neural, double sure) {
+    auto numeric = [](const QString& text) {
+        return std::none_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); }) &&
+               std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+    };
+    for (RecognizedWord& w : line.words) {
+        if (!numeric(w.text)) continue;
+        for (const RecognizedWord& n : neural.words) {
+            if (n.confidence < sure || !numeric(n.text)) continue;
+            const QRect overlap = n.box & w.box;
+            if (overlap.isEmpty() || overlap.width() * 4 < 3 * std::max(n.box.width(), w.box.width())) continue;
+            w = n;
+            break;
+        }
+    }
+}
+
 bool withRepeatsRestored(RecognizedWord& word, const QString& spelled) {
     const QString& mine = word.text;
     if (spelled.size() <= mine.size()) return false;

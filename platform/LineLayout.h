@@ -36,6 +36,13 @@ NeuralLineReader::Reading withLookalikesResolved(NeuralLineReader::Reading readi
 // symbol takes as many characters of `text` as it held and keeps its box.
 void respell(RecognizedWord& word, const QString& text);
 
+// Numbers of `neural` (the neural reader's layout of a line) over those of `line` (Tesseract's
+// reading of it, taken for its letters: "грн" beside a price): a word of digits and signs that a
+// neural word of digits and signs at least `sure` (0..100) covers, three quarters of each under the
+// other, becomes that word ("512,41" read for "812,44" in big type). Words with letters stay, and so does
+// a number under a longer one ("7," under "7,302").
+void keepNumbers(RecognizedLine& line, const RecognizedLine& neural, double sure);
+
 // The neural reader can't give a character twice without a blank between ("https:/", "Quilon" for
 // "Quillon"): where `spelled` (another reader's word over it) is `word`'s text with characters
 // doubled, and only so, `word` takes that spelling; a doubled character's symbol box is split

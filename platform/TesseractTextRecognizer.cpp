@@ -584,6 +584,8 @@ constexpr double kSureOfIcon = 80;
 // The screen's language is read on as many workers as this weight allows (all for an alphabet, two
 // for Chinese or Japanese).
 constexpr int kSpreadWeight = 6;
+// A neural word of digits this sure (0..100) stands over Tesseract's re-reading of it.
+constexpr double kSureNumber = 90;
 // A Tesseract word this sure (0..100) gives the neural reader's word the repeated characters it lost.
 constexpr double kSureOfRepeat = 70;
 // A Tesseract word this sure (0..100) lends its accents to the neural reader's word of the same letters.
@@ -1221,9 +1223,11 @@ void TesseractTextRecognizer::readWithTesseract(std::vector<LineJob>& jobs, cons
         // only its accents.
         const bool whole = reading.words.size() >= jobs[i].line.words.size();
         if ((accented && whole && c >= kSureAccented && beyondAscii) ||
-            (ownScript && c >= kSureOwnScript && (han || beyondAscii)))
+            (ownScript && c >= kSureOwnScript && (han || beyondAscii))) {
+            // A number has no script, and the neural reader reads digits best.
+            LineLayout::keepNumbers(reading, jobs[i].line, kSureNumber);
             jobs[i].line = std::move(reading);
-        else if (accented)
+        } else if (accented)
             takeAccents(jobs[i].line, all);
     }
 

@@ -1,6 +1,6 @@
 // Line reader worker: reads text-line images with the line recogniser model on ONNX Runtime.
 //
-//   node line-reader.cjs DATA_DIR
+//   node [--expose-gc] line-reader.cjs DATA_DIR
 //
 // DATA_DIR holds node_modules/ with onnxruntime-node and the model package. Started once by the
 // app, fed over stdin, answered over stdout, one JSON line per request; it exits when stdin closes.
@@ -69,7 +69,11 @@ if (!isMainThread) {
                                                enableCpuMemArena: true })
         .then((session) => {
             parentPort.postMessage({ ready: true });
-            parentPort.on('message', async ({ job, width, height, pixels }) => {
+            parentPort.on('message', async ({ job, width, height, pixels, collect }) => {
+                if (collect) {
+                    if (global.gc) global.gc();
+                    return;
+                }
                 try {
                     const plane = width * height;
                     const input = new Float32Array(3 * plane);
@@ -147,6 +151,14 @@ async function read(id, lines) {
     return { id, lines: answers.map((a) => a.line) };
 }
 
+// With --expose-gc, garbage goes once a request is answered, in every thread: a screen's line
+// images, copies and readings are tens of megabytes the collector would otherwise keep a while.
+function collect() {
+    if (!global.gc) return;
+    for (const r of readers) r.thread.postMessage({ collect: true });
+    global.gc();
+}
+
 let pending = Buffer.alloc(0);
 let queue = Promise.resolve();
 
@@ -179,7 +191,10 @@ function parse() {
         // Each line is copied out as it is handed to a reading thread, before `pending` moves on.
         const answer = (count === 0 ? Promise.resolve({ id, lines: [] }) : read(id, lines))
             .catch((e) => ({ id, error: String(e && e.message ? e.message : e) }));
-        queue = queue.then(() => answer).then((a) => { process.stdout.write(JSON.stringify(a) + '\n'); });
+        queue = queue.then(() => answer).then((a) => {
+            process.stdout.write(JSON.stringify(a) + '\n');
+            collect();
+        });
         pending = pending.subarray(at);
     }
 }

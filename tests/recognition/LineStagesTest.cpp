@@ -565,6 +565,24 @@ TEST(RepeatsRestored, OnlyDoubledCharactersAreTaken) {
     EXPECT_EQ(url.symbols[4].box, QRect(30, 0, 10, 20));
 }
 
+// Where Tesseract's reading of a line is kept for its letters, its numbers are the neural reader's
+// when it read the same number surely; words with letters, unsure numbers and a number under a
+// longer one stay.
+TEST(KeepNumbers, SureNeuralNumbersStandOverTesseractsOnTheSamePlace) {
+    auto word = [](const char* text, int x, int width, double confidence) {
+        return platform::RecognizedWord{QString::fromUtf8(text), QRect(x, 0, width, 20), confidence, {}};
+    };
+    platform::RecognizedLine tesseract{{}, {word("512,41", 0, 120, 90), word("грн", 130, 50, 90), word("7,", 200, 20, 80),
+                                            word("302", 230, 40, 80), word("5", 300, 10, 80)}};
+    const platform::RecognizedLine neural{{}, {word("812,44", 2, 118, 99), word("rpH", 130, 50, 95),
+                                               word("7,302", 200, 70, 99), word("6", 300, 10, 60)}};
+    platform::LineLayout::keepNumbers(tesseract, neural, 90);
+    QStringList texts;
+    for (const auto& w : tesseract.words) texts << w.text;
+    EXPECT_EQ(texts, (QStringList{"812,44", QString::fromUtf8("грн"), "7,", "302", "5"}));
+    EXPECT_EQ(tesseract.words[0].box, QRect(2, 0, 118, 20));
+}
+
 // A network address's "://" read with one slash gets its second; a drive's "C:/" and other words
 // stay as read.
 TEST(UrlSlashes, OnlyANetworkSchemeGetsItsSecondSlash) {
