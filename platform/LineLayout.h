@@ -57,6 +57,12 @@ QString baseLetters(const QString& text);
 // spells those letters in more than one way. Words of fewer than `minLetters` letters lend nothing.
 void lendAccentsAcrossScreen(const std::vector<RecognizedLine*>& lines, qsizetype minLetters);
 
+// Where a plain syllable is more than one word ("Hop" is "Hộp" or "Hợp" in Vietnamese), its
+// neighbour tells which: two words side by side spelled with accents in one way only on the screen
+// lend them to the same two read plain elsewhere ("Hop thư" beside "Hộp thư"). Words of fewer than
+// two letters lend nothing.
+void lendAccentsByPhrase(const std::vector<RecognizedLine*>& lines);
+
 // `word` without the Hangul dot "ㆍ" at its ends: Korean text uses it between list items as an
 // interpunct, and Tesseract's Korean model reads a separator dot so ("박민준ㆍ"). Its box shrinks to
 // the ink of the characters left; a word of dots alone comes out empty.

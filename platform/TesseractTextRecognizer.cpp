@@ -1234,11 +1234,15 @@ void TesseractTextRecognizer::readWithTesseract(std::vector<LineJob>& jobs, cons
     // A word the screen spells with accents lends them to the same letters read plain elsewhere on
     // it (a big title Tesseract could not read, "Elodie" beside "Élodie Marchand"), unless the
     // screen spells those letters in more than one way. Not in Vietnamese, where a syllable's tone
-    // marks make another word and its plain letters are a word too ("Hoa", "Hóa").
-    if (!accented || language == QLatin1String("vie")) return;
+    // marks make another word and its plain letters are a word too ("Hoa", "Hóa"): there a
+    // syllable takes them only from the same two words side by side.
+    if (!accented) return;
     std::vector<Line*> lines;
     for (LineJob& job : jobs) lines.push_back(&job.line);
-    LineLayout::lendAccentsAcrossScreen(lines, kMinLentLetters);
+    if (language == QLatin1String("vie"))
+        LineLayout::lendAccentsByPhrase(lines);
+    else
+        LineLayout::lendAccentsAcrossScreen(lines, kMinLentLetters);
 }
 
 TextRecognizer::Result TesseractTextRecognizer::recognizeByLines(const QImage& image, const QStringList& models) {

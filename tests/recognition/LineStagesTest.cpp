@@ -484,6 +484,37 @@ TEST(ScreenAccents, AWordSpelledWithAccentsLendsThemToItsPlainReadings) {
     EXPECT_EQ(shortWords.words[1].text, QStringLiteral("la"));
 }
 
+// In Vietnamese a plain syllable is several words; the word beside it tells which. Two words spelled
+// with accents in one way lend them to the same two read plain (or half plain); a syllable beside
+// another word, or a pair spelled two ways, stays as read.
+TEST(ScreenAccents, TwoWordsSideBySideLendTheirAccentsToTheSameTwoReadPlain) {
+    auto lineOf = [](const QStringList& words) {
+        platform::RecognizedLine line;
+        for (const QString& w : words) {
+            platform::RecognizedWord word{w, QRect(0, 0, 10, 10), 90, {}};
+            for (const QChar c : w) word.symbols.push_back({QString(c), QRect(0, 0, 1, 10)});
+            line.words.push_back(word);
+        }
+        return line;
+    };
+    auto back = lineOf({"<", QStringLiteral("Hộp"), QStringLiteral("thư")});
+    auto title = lineOf({"Hop", QStringLiteral("thư"), QStringLiteral("đến")});
+    auto plain = lineOf({"HOP", "THU"});
+    auto contract = lineOf({QStringLiteral("Hợp"), QStringLiteral("đồng")});
+    auto alone = lineOf({"hop", "mau"});
+    auto twice = lineOf({QStringLiteral("họp"), "lop"});
+    auto twiceOther = lineOf({QStringLiteral("hợp"), QStringLiteral("lớp")});
+    auto twicePlain = lineOf({"hop", "lop"});
+    auto twiceOne = lineOf({QStringLiteral("họp"), QStringLiteral("lớp")});
+    platform::LineLayout::lendAccentsByPhrase({&back, &title, &plain, &contract, &alone, &twice, &twiceOther, &twicePlain, &twiceOne});
+    EXPECT_EQ(title.words[0].text, QStringLiteral("Hộp"));
+    EXPECT_EQ(title.words[0].symbols[1].text, QStringLiteral("ộ"));
+    EXPECT_EQ(plain.words[0].text, QStringLiteral("HỘP"));
+    EXPECT_EQ(plain.words[1].text, QStringLiteral("THƯ"));
+    EXPECT_EQ(alone.words[0].text, QStringLiteral("hop"));
+    EXPECT_EQ(twicePlain.words[0].text, QStringLiteral("hop"));
+}
+
 // The Hangul dot read at a word's end is a separator, not a letter: it leaves the word and its box;
 // inside a word it stays, and a word of the dot alone comes out empty.
 TEST(EndDots, HangulDotsAtAWordsEndsLeaveIt) {
