@@ -144,8 +144,12 @@ void TesseractEnginePool::loop(Worker& worker) {
             worker.tasks.pop_front();
         }
         if (task.control) {
-            task.control(worker);
-            task.done.set_value();
+            try {
+                task.control(worker);
+                task.done.set_value();
+            } catch (...) {
+                task.done.set_exception(std::current_exception());
+            }
             continue;
         }
         if (!worker.engines.count(task.languages) && worker.engines.size() >= kEnginesPerWorker) {

@@ -9,10 +9,10 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cmath>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
-#include <cmath>
 
 namespace platform {
 
