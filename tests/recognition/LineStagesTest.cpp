@@ -459,18 +459,20 @@ TEST(SplitAtSpaces, RunTogetherWordsAreCutAtTheNeuralReadersSpace) {
     EXPECT_EQ(again.words[0].text, QStringLiteral("Дачау"));
 }
 
+// A line of `words`, each with a symbol per character (boxes don't matter here).
+platform::RecognizedLine lineOf(const QStringList& words) {
+    platform::RecognizedLine line;
+    for (const QString& w : words) {
+        platform::RecognizedWord word{w, QRect(0, 0, 10, 10), 90, {}};
+        for (const QChar c : w) word.symbols.push_back({QString(c), QRect(0, 0, 1, 10)});
+        line.words.push_back(word);
+    }
+    return line;
+}
+
 // Accents spelled once on a screen reach the same word read plain elsewhere; letters spelled two
 // ways, and short words, stay as read.
 TEST(ScreenAccents, AWordSpelledWithAccentsLendsThemToItsPlainReadings) {
-    auto lineOf = [](const QStringList& words) {
-        platform::RecognizedLine line;
-        for (const QString& w : words) {
-            platform::RecognizedWord word{w, QRect(0, 0, 10, 10), 90, {}};
-            for (const QChar c : w) word.symbols.push_back({QString(c), QRect(0, 0, 1, 10)});
-            line.words.push_back(word);
-        }
-        return line;
-    };
     auto title = lineOf({"ELODIE", "Elodie", "!"});
     auto named = lineOf({QStringLiteral("Élodie"), "Marchand"});
     auto twice = lineOf({QStringLiteral("côte"), QStringLiteral("coté"), "cote"});
@@ -488,15 +490,6 @@ TEST(ScreenAccents, AWordSpelledWithAccentsLendsThemToItsPlainReadings) {
 // with accents in one way lend them to the same two read plain (or half plain); a syllable beside
 // another word, or a pair spelled two ways, stays as read.
 TEST(ScreenAccents, TwoWordsSideBySideLendTheirAccentsToTheSameTwoReadPlain) {
-    auto lineOf = [](const QStringList& words) {
-        platform::RecognizedLine line;
-        for (const QString& w : words) {
-            platform::RecognizedWord word{w, QRect(0, 0, 10, 10), 90, {}};
-            for (const QChar c : w) word.symbols.push_back({QString(c), QRect(0, 0, 1, 10)});
-            line.words.push_back(word);
-        }
-        return line;
-    };
     auto back = lineOf({"<", QStringLiteral("Hộp"), QStringLiteral("thư")});
     auto title = lineOf({"Hop", QStringLiteral("thư"), QStringLiteral("đến")});
     auto plain = lineOf({"HOP", "THU"});
