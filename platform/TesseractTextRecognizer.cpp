@@ -713,6 +713,10 @@ int alphanumericsOf(const QString& text) {
     return int(std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); }));
 }
 
+int lettersOf(const QString& text) {
+    return int(std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLetter(); }));
+}
+
 // A word's letters between its outer non-letters, or nothing when fewer than three or when other
 // characters than an apostrophe or a hyphen fall between them.
 QString spellingCore(const QString& word) {
@@ -723,11 +727,7 @@ QString spellingCore(const QString& word) {
     // A hash, a path or an address is no word of any language.
     if (std::any_of(core.begin(), core.end(), [](QChar c) { return !c.isLetter() && c != QLatin1Char('\'') && c != QLatin1Char('-'); }))
         return QString();
-    return std::count_if(core.begin(), core.end(), [](QChar c) { return c.isLetter(); }) >= 3 ? core : QString();
-}
-
-int lettersOf(const QString& text) {
-    return int(std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLetter(); }));
+    return lettersOf(core) >= 3 ? core : QString();
 }
 
 QString alphanumericPart(const QString& text) {
@@ -737,38 +737,31 @@ QString alphanumericPart(const QString& text) {
     return part;
 }
 
-// Letters of `line` in words of at least three letters that `engine`'s dictionary knows, and of
+// Of the letters in `words` of at least three letters, those `engine`'s dictionary knows, and of
 // those the letters of words with an accented letter.
 struct Known {
     int letters = 0;
+    int known = 0;
     int accented = 0;
 };
-Known dictionaryLetters(tesseract::TessBaseAPI* engine, const Line& line) {
-    Known known;
-    if (!engine) return known;
-    for (const Word& w : line.words) {
-        const QString core = spellingCore(w.text);
-        if (core.isEmpty() || !engine->IsValidWord(core.toUtf8().constData())) continue;
-        known.letters += lettersOf(core);
-        if (std::any_of(core.begin(), core.end(), [](QChar c) { return c.unicode() > 0x7f; }))
-            known.accented += lettersOf(core);
-    }
-    return known;
-}
-
-// Of the letters in `words` of at least three letters, those `engine`'s dictionary knows.
-struct Spelled {
-    int known = 0, letters = 0;
-};
-Spelled dictionarySpelled(tesseract::TessBaseAPI* engine, const QStringList& words) {
-    Spelled spelled;
+Known dictionaryLetters(tesseract::TessBaseAPI* engine, const QStringList& words) {
+    Known counted;
     for (const QString& w : words) {
         const QString core = spellingCore(w);
         if (core.isEmpty()) continue;
-        spelled.letters += lettersOf(core);
-        if (engine && engine->IsValidWord(core.toUtf8().constData())) spelled.known += lettersOf(core);
+        counted.letters += lettersOf(core);
+        if (!engine || !engine->IsValidWord(core.toUtf8().constData())) continue;
+        counted.known += lettersOf(core);
+        if (std::any_of(core.begin(), core.end(), [](QChar c) { return c.unicode() > 0x7f; }))
+            counted.accented += lettersOf(core);
     }
-    return spelled;
+    return counted;
+}
+
+Known dictionaryLetters(tesseract::TessBaseAPI* engine, const Line& line) {
+    QStringList words;
+    for (const Word& w : line.words) words.append(w.text);
+    return dictionaryLetters(engine, words);
 }
 
 // Accents from `accented` (Tesseract in the screen's language) on the words of `line` (the neural
@@ -911,7 +904,7 @@ void TesseractTextRecognizer::readWithTesseract(std::vector<LineJob>& jobs, cons
         waitForAll(running);
         for (std::size_t t = 0; t < tasks.size(); ++t) {
             jobs[tasks[t].first].readings[tasks[t].second] = std::move(results[t]);
-            jobs[tasks[t].first].known[tasks[t].second] = known[t].letters;
+            jobs[tasks[t].first].known[tasks[t].second] = known[t].known;
             jobs[tasks[t].first].accented[tasks[t].second] = known[t].accented;
         }
     };
@@ -1021,9 +1014,9 @@ void TesseractTextRecognizer::readWithTesseract(std::vector<LineJob>& jobs, cons
             if (script == LineReaderChoice::Script::PlainLatin || script == LineReaderChoice::Script::AccentedLatin)
                 words += job.neural->text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         }
-        Spelled spelled;
+        Known spelled;
         pool_->run(modelWorker(members.front()), members.front(), [&](tesseract::TessBaseAPI* engine) {
-            spelled = dictionarySpelled(engine, words);
+            spelled = dictionaryLetters(engine, words);
         }).get();
         // Accents the neural reader saw mark another language, whatever the share (Vietnamese
         // syllables read plain are words of many lists).
