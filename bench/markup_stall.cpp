@@ -4,7 +4,7 @@
 #include "editor/UndoHistory.h"
 #include "tools/MarkupViewController.h"
 #include "editor/ToolCommands.h"
-#include "platform/ImageAnalyzer.h"
+#include "platform/recognition/DefaultTextRecognizer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Paths.h"
 

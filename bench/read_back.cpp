@@ -17,7 +17,7 @@
 
 #include "platform/ImageDecoder.h"
 #include "platform/ShareSheet.h"
-#include "platform/TesseractTextRecognizer.h"
+#include "platform/recognition/TesseractTextRecognizer.h"
 
 #include <QDir>
 #include <QElapsedTimer>

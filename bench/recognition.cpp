@@ -14,7 +14,7 @@
 #include "editor/OptionTraits.h"
 #include "editor/TextDetection.h"
 
-#include "platform/TesseractTextRecognizer.h"
+#include "platform/recognition/TesseractTextRecognizer.h"
 
 #include <QCoreApplication>
 #include <QDir>

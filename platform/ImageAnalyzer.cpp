@@ -1,6 +1,6 @@
 #include "ImageAnalyzer.h"
 
-#include "TesseractTextRecognizer.h"
+#include "RecognitionLanguages.h"
 #include "WorkerPools.h"
 
 #include <QStringList>
@@ -14,22 +14,9 @@ std::optional<bool> supportedOverride;
 std::atomic<int> knownSupport{-1};  // -1 until the first answer
 }
 
-namespace {
-TesseractTextRecognizer& tesseract() {
-    static TesseractTextRecognizer* recognizer = new TesseractTextRecognizer;  // lives as long as the process
-    return *recognizer;
-}
-}  // namespace
-
-TextRecognizer& defaultTextRecognizer() { return tesseract(); }
-
-void warmUpDefaultTextRecognizer(const QStringList& codes) {
-    workerPool("recognition-warm-up", 1).start([codes] { tesseract().warmUp(codes); });
-}
-
 bool ImageAnalyzer::isSupported() {
     if (supportedOverride) return *supportedOverride;
-    static const bool installed = !tesseract().installedModels().isEmpty();
+    static const bool installed = !installedRecognitionModels().isEmpty();
     knownSupport = installed ? 1 : 0;
     return installed;
 }

@@ -14,14 +14,12 @@ class QObject;
 
 namespace platform {
 
-class TextRecognizer;
-
 // Live-text analysis of an image. It never recognises on its own: the tools already recognise each
 // image once, and the analysis is built from those observations.
 class ImageAnalyzer {
 public:
     // Whether this machine can analyse images: at least one recognition model is installed. The first
-    // answer starts a recognition engine (most of a second), so the window asks through checkSupport.
+    // answer looks through the models' folder, so the window asks through checkSupport.
     static bool isSupported();
     // The same answer, given on the main thread while `context` lives: at once when it is known, else
     // once a worker has found it.
@@ -31,12 +29,5 @@ public:
 
     static ImageAnalysis analysis(const std::vector<TextObservation>& observations);
 };
-
-// The recogniser the app uses (Tesseract, engines kept warm), made on first use.
-TextRecognizer& defaultTextRecognizer();
-
-// Starts what the default recogniser needs for `codes` (its engines, the line reader's worker) on a
-// background thread and returns at once, so the first picture is read at full speed.
-void warmUpDefaultTextRecognizer(const QStringList& codes);
 
 }  // namespace platform

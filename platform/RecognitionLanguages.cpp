@@ -1,6 +1,7 @@
 #include "RecognitionLanguages.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 
 #include <array>
@@ -53,6 +54,23 @@ QString recognitionDataFolder() {
                                "/usr/share/tessdata", "/usr/local/share/tessdata"})
         if (QFileInfo(QString::fromLatin1(folder)).isDir()) return QString::fromLatin1(folder);
     return {};
+}
+
+QStringList installedRecognitionModels() {
+    const QString folder = recognitionDataFolder();
+    if (folder.isEmpty()) return {};
+    // Tesseract lists the folder's models with those of its subfolders ("script/Latin"); the
+    // orientation model reads no language.
+    QStringList models;
+    const QDir root(folder);
+    QDirIterator files(folder, {QStringLiteral("*.traineddata")}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = root.relativeFilePath(files.next());
+        models.append(path.left(path.size() - qsizetype(sizeof(".traineddata") - 1)));
+    }
+    models.removeAll(QStringLiteral("osd"));
+    models.sort();
+    return models;
 }
 
 }  // namespace platform

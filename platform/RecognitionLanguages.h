@@ -18,6 +18,9 @@ QStringList tesseractLanguagesForCodes(const QStringList& codes);
 // subfolder) when set, else the first of the distribution's usual folders that exists; empty when none.
 QString recognitionDataFolder();
 
+// Every model installed in that folder ("eng", "chi_sim", ...), as Tesseract finds them; empty when none.
+QStringList installedRecognitionModels();
+
 }  // namespace platform
 
 namespace platform {

@@ -6,7 +6,7 @@
 #include "editor/ToolCommands.h"
 #include "platform/ApplicationNotifications.h"
 #include "platform/Console.h"
-#include "platform/ImageAnalyzer.h"
+#include "platform/recognition/DefaultTextRecognizer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ReviewRequester.h"
 #include "platform/Scheduler.h"

@@ -13,7 +13,7 @@
 #include "FileHandOff.h"
 #include "editor/UndoHistory.h"
 #include "platform/Console.h"
-#include "platform/ImageAnalyzer.h"
+#include "platform/recognition/DefaultTextRecognizer.h"
 #include "platform/ApplicationNotifications.h"
 #include "platform/DesktopNotifications.h"
 #include "platform/NotificationCenter.h"

@@ -2,7 +2,7 @@
 
 #include "tools/MarkupViewController.h"
 #include "editor/ToolCommands.h"
-#include "platform/ImageAnalyzer.h"
+#include "platform/recognition/DefaultTextRecognizer.h"
 #include "platform/NotificationCenter.h"
 
 #include <QShortcut>

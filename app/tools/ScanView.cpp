@@ -1,7 +1,7 @@
 #include "ScanView.h"
 
 #include "tools/ScanViewController.h"
-#include "platform/ImageAnalyzer.h"
+#include "platform/recognition/DefaultTextRecognizer.h"
 
 
 namespace lumaveil {

@@ -2,7 +2,7 @@
 #include "editor/UndoHistory.h"
 #include "tools/MarkupViewController.h"
 #include "editor/ToolCommands.h"
-#include "platform/ImageAnalyzer.h"
+#include "platform/recognition/DefaultTextRecognizer.h"
 #include "platform/Scheduler.h"
 #include "support/TestPaths.h"
 #include "support/TextPage.h"

@@ -3,7 +3,7 @@
 #include "editor/FilterMarkups.h"
 #include "editor/MarkupPreferences.h"
 #include "editor/TextDetection.h"
-#include "platform/ImageAnalyzer.h"
+#include "platform/recognition/DefaultTextRecognizer.h"
 #include "platform/ImageDecoder.h"
 #include "platform/ShareSheet.h"
 #include "platform/TextRecognizer.h"

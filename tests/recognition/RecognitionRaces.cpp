@@ -5,7 +5,7 @@
 //   cmake --build build --target recognition_races && build/tests/recognition/recognition_races
 //
 // Exits non-zero when the sanitizer reports a race (its exit code) or a recognition fails.
-#include "platform/TesseractTextRecognizer.h"
+#include "platform/recognition/TesseractTextRecognizer.h"
 #include "support/TextPage.h"
 
 #include <QGuiApplication>

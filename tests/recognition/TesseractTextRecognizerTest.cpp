@@ -1,5 +1,5 @@
 // Real Tesseract ("eng" only, to stay fast): a page rendered here with known words and boxes.
-#include "platform/TesseractTextRecognizer.h"
+#include "platform/recognition/TesseractTextRecognizer.h"
 
 #include "editor/TextDetection.h"
 #include "platform/Console.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TextRecognizer.h"
+#include "platform/TextRecognizer.h"
 
 #include <QRect>
 #include <QStringList>

@@ -1,0 +1,21 @@
+#include "DefaultTextRecognizer.h"
+
+#include "TesseractTextRecognizer.h"
+
+#include "platform/WorkerPools.h"
+
+namespace platform {
+namespace {
+TesseractTextRecognizer& recognizer() {
+    static auto* shared = new TesseractTextRecognizer;  // lives as long as the process
+    return *shared;
+}
+}  // namespace
+
+TextRecognizer& defaultTextRecognizer() { return recognizer(); }
+
+void warmUpDefaultTextRecognizer(const QStringList& codes) {
+    workerPool("recognition-warm-up", 1).start([codes] { recognizer().warmUp(codes); });
+}
+
+}  // namespace platform
