@@ -17,7 +17,7 @@
 
 #include "platform/ImageDecoder.h"
 #include "platform/ShareSheet.h"
-#include "platform/recognition/TesseractTextRecognizer.h"
+#include "platform/recognition/TwoStageTextRecognizer.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -78,7 +78,7 @@ std::vector<Screen> loadScreens(const QString& folder) {
 }
 
 // The screen's words that the recogniser reads from `image`.
-int wordsRead(platform::TesseractTextRecognizer& recognizer, const QImage& image, const Screen& screen,
+int wordsRead(platform::TwoStageTextRecognizer& recognizer, const QImage& image, const Screen& screen,
               QStringList* which = nullptr) {
     const auto result = recognizer.recognize(image, {screen.lang});
     std::vector<lumaveil::DetectedRect> rects;
@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
     QTemporaryDir saved;
     if (!saved.isValid()) return 1;
 
-    platform::TesseractTextRecognizer recognizer;
+    platform::TwoStageTextRecognizer recognizer;
     const std::vector<Markup> list = markups(allRadii);
     int totalWords = 0, totalBefore = 0;
     std::map<QString, int> totalAfter, oneLetter;

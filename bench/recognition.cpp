@@ -14,7 +14,7 @@
 #include "editor/OptionTraits.h"
 #include "editor/TextDetection.h"
 
-#include "platform/recognition/TesseractTextRecognizer.h"
+#include "platform/recognition/TwoStageTextRecognizer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -322,7 +322,7 @@ int main(int argc, char** argv) {
     for (const QString& folder : folders) absolute.append(QDir(folder).absolutePath());
     const QString folder = absolute.join(QLatin1Char(' '));
 
-    platform::TesseractTextRecognizer recognizer;
+    platform::TwoStageTextRecognizer recognizer;
     const QString models = recognizer.modelsForCodes(codes).join(QLatin1Char('+'));
     // The first recognition after start, cold: it pays for starting the models.
     double coldMs = 0;

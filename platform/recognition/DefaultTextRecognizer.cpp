@@ -1,13 +1,13 @@
 #include "DefaultTextRecognizer.h"
 
-#include "TesseractTextRecognizer.h"
+#include "TwoStageTextRecognizer.h"
 
 #include "platform/WorkerPools.h"
 
 namespace platform {
 namespace {
-TesseractTextRecognizer& recognizer() {
-    static auto* shared = new TesseractTextRecognizer;  // lives as long as the process
+TwoStageTextRecognizer& recognizer() {
+    static auto* shared = new TwoStageTextRecognizer;  // lives as long as the process
     return *shared;
 }
 }  // namespace

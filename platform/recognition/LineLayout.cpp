@@ -1,5 +1,7 @@
 #include "LineLayout.h"
 
+#include "Scripts.h"
+
 #include <QRegularExpression>
 
 #include <QSet>
@@ -249,7 +251,7 @@ void lendAccentsByPhrase(const std::vector<RecognizedLine*>& lines) {
         return baseLetters(a.text) + QLatin1Char(' ') + baseLetters(b.text);
     };
     auto worded = [](const RecognizedWord& w) {
-        return std::count_if(w.text.begin(), w.text.end(), [](QChar c) { return c.isLetter(); }) >= 2;
+        return Scripts::letters(w.text) >= 2;
     };
     std::map<QString, QSet<QString>> spellings;
     for (const RecognizedLine* line : lines)
@@ -384,11 +386,6 @@ constexpr int kGridMinChars = 8;
 // "j") stand in blanks of more than half a cell.
 constexpr double kMonospaceGap = 0.85;
 
-bool isIdeograph(uint c) {
-    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFF00 && c <= 0xFFEF) || c >= 0x20000;
-}
-
 // Blank column runs of `area` at least `minWidth` wide, as [first, last] columns in image x.
 std::vector<std::pair<int, int>> blankRuns(const QImage& ink, const QRect& area, int minWidth, int threshold) {
     std::vector<std::pair<int, int>> runs;
@@ -493,8 +490,9 @@ NeuralLineReader::Reading withWordSpaces(const NeuralLineReader::Reading& readin
     NeuralLineReader::Reading out;
     out.step = reading.step;
     for (qsizetype i = 0; i < chars.size(); ++i) {
-        if (i > 0 && !isSpace(i - 1) && !isSpace(i) && !(isIdeograph(chars[i - 1]) && isIdeograph(chars[i])) &&
-            !inNumber(i - 1) && !inNumber(i)) {
+        const bool unspaced =
+            i > 0 && Scripts::takesNoWordSpaces(chars[i - 1]) && Scripts::takesNoWordSpaces(chars[i]);
+        if (i > 0 && !isSpace(i - 1) && !isSpace(i) && !unspaced && !inNumber(i - 1) && !inNumber(i)) {
             const double from = reading.centres[std::size_t(i - 1)], to = reading.centres[std::size_t(i)];
             const auto [width, at] = widestBlank(from, to);
             // Between letters, the wider blank; where letters meet digits ("Apr 9"), the plain one.

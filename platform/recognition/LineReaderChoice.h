@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Scripts.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,16 +13,6 @@ namespace platform {
 // user's list. The script comes from the line's own characters as the neural reader first read it,
 // never from the list's order.
 namespace LineReaderChoice {
-
-enum class Script { None, PlainLatin, AccentedLatin, Han, Kana, Hangul, Cyrillic, Thai, Other };
-
-// The script of a reading: the letters' scripts, with Han winning over plain Latin (a Chinese line
-// with a brand name is Chinese) and any kana making it Japanese.
-Script scriptOf(const QString& text);
-
-// The Tesseract models ("eng", "rus", ...) that read `script`, in the order of `models` (the
-// user's list as models). Plain and accented Latin take the list's Latin models.
-QStringList modelsForScript(Script script, const QStringList& models);
 
 struct Choice {
     bool neural = false;   // keep the neural reading

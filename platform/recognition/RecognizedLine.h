@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Scripts.h"
+
 #include <QRect>
 #include <QString>
 
@@ -26,6 +28,15 @@ struct RecognizedLine {
     QRect box;
     std::vector<RecognizedWord> words;
 
+    // The words' text, a space between words.
+    QString text() const {
+        QString all;
+        for (const RecognizedWord& w : words) {
+            if (!all.isEmpty()) all += QLatin1Char(' ');
+            all += w.text;
+        }
+        return all;
+    }
     double meanConfidence() const {
         if (words.empty()) return 0;
         double sum = 0;
@@ -38,7 +49,7 @@ struct RecognizedLine {
         int worded = 0, odd = 0;
         for (const RecognizedWord& w : words) {
             const QString& t = w.text;
-            if (std::count_if(t.begin(), t.end(), [](QChar c) { return c.isLetter(); }) < 3) continue;
+            if (Scripts::letters(t) < 3) continue;
             ++worded;
             bool strange = false;
             for (qsizetype k = 1; k + 1 < t.size() && !strange; ++k)
@@ -50,16 +61,24 @@ struct RecognizedLine {
     }
     int alphanumerics() const {
         int count = 0;
-        for (const RecognizedWord& w : words)
-            for (QChar c : w.text) count += c.isLetterOrNumber() ? 1 : 0;
+        for (const RecognizedWord& w : words) count += Scripts::lettersOrDigits(w.text);
         return count;
+    }
+    // Confidence (0..100) with each word weighted by its letters and digits (at least one).
+    double weightedConfidence() const {
+        double sum = 0, weight = 0;
+        for (const RecognizedWord& w : words) {
+            const double n = std::max(1, Scripts::lettersOrDigits(w.text));
+            sum += w.confidence * n;
+            weight += n;
+        }
+        return weight > 0 ? sum / weight : 0;
     }
     // A word of three letters or more read with less than `confidence`: icons misread as text
     // come out shorter, so this points at a word of another language rather than at a glyph.
     bool hasUnsureWord(double confidence) const {
         return std::any_of(words.begin(), words.end(), [&](const RecognizedWord& w) {
-            return w.confidence < confidence &&
-                   std::count_if(w.text.begin(), w.text.end(), [](QChar c) { return c.isLetter(); }) >= 3;
+            return w.confidence < confidence && Scripts::letters(w.text) >= 3;
         });
     }
 };

@@ -176,4 +176,16 @@ void TesseractEnginePool::loop(Worker& worker) {
     }
 }
 
+void TesseractEnginePool::waitForAll(std::vector<std::future<void>>& jobs) {
+    std::exception_ptr first;
+    for (auto& job : jobs) {
+        try {
+            job.get();
+        } catch (...) {
+            if (!first) first = std::current_exception();
+        }
+    }
+    if (first) std::rethrow_exception(first);
+}
+
 }  // namespace platform

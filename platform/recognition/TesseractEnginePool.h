@@ -49,6 +49,10 @@ public:
     // Engines started on all workers, for each languages (the workers' current state, for tests).
     std::map<QString, int> engineCounts();
 
+    // Waits for every one of `jobs`, even when one failed, then rethrows the first failure: jobs hold
+    // references into their caller's frame, which must not unwind while one still runs.
+    static void waitForAll(std::vector<std::future<void>>& jobs);
+
 private:
     struct Worker;
     static void loop(Worker& worker);

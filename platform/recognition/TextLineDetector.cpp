@@ -1,6 +1,6 @@
 #include "TextLineDetector.h"
 
-#include "Console.h"
+#include "platform/Console.h"
 
 #include <opencv2/dnn.hpp>
 #include <opencv2/imgproc.hpp>

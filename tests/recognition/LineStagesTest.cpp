@@ -7,7 +7,7 @@
 #include "platform/recognition/NeuralLineReader.h"
 #include "platform/RecognitionLanguages.h"
 #include "platform/recognition/TesseractEnginePool.h"
-#include "platform/recognition/TesseractTextRecognizer.h"
+#include "platform/recognition/TwoStageTextRecognizer.h"
 #include "platform/recognition/TextLineDetector.h"
 #include "editor/DetectionSettings.h"
 #include "editor/TextDetection.h"
@@ -17,6 +17,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <QDir>
+#include <QFontDatabase>
 #include <QPainter>
 #include <QFileInfo>
 
@@ -26,7 +27,7 @@
 
 namespace {
 
-using platform::LineReaderChoice::Script;
+using platform::Script;
 
 double iou(const QRectF& a, const QRectF& b) {
     const QRectF i = a & b;
@@ -71,7 +72,7 @@ struct ScriptCase {
 class ScriptOfText : public ::testing::TestWithParam<ScriptCase> {};
 
 TEST_P(ScriptOfText, IsToldByTheLinesOwnCharacters) {
-    EXPECT_EQ(platform::LineReaderChoice::scriptOf(GetParam().text), GetParam().script);
+    EXPECT_EQ(platform::Scripts::scriptOf(GetParam().text), GetParam().script);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -698,7 +699,7 @@ class ScreenLanguage : public ::testing::TestWithParam<LanguageCase> {};
 TEST_P(ScreenLanguage, AccentedWordsAreReadInTheScreensLanguage) {
     SKIP_WITHOUT_DETECTOR();
     SKIP_WITHOUT_READER();
-    static platform::TesseractTextRecognizer recognizer(2);
+    static platform::TwoStageTextRecognizer recognizer(2);
     const auto drawn = page(GetParam().lines);
     const auto result =
         recognizer.recognize(drawn.image, {"en-US", "es-ES", "pt-BR", "it-IT", "fr-FR", "de-DE", "vi-VT"});
@@ -720,7 +721,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LineRecognition, ChineseLinesKeepTheNeuralReading) {
     SKIP_WITHOUT_DETECTOR();
     SKIP_WITHOUT_READER();
-    platform::TesseractTextRecognizer recognizer(2);
+    platform::TwoStageTextRecognizer recognizer(2);
     const auto drawn = testsupport::drawTextPage(
         {QStringLiteral("订好了，一共 ¥268.50"), QStringLiteral("蛋糕 已经 对过账 了")},
         {.size = {700, 160}, .pixelSize = 32, .family = QStringLiteral("Noto Sans CJK SC")});
@@ -740,7 +741,7 @@ TEST(LineRecognition, ChineseLinesKeepTheNeuralReading) {
 TEST(LineRecognition, StatusBarIconsGiveNoWords) {
     SKIP_WITHOUT_DETECTOR();
     SKIP_WITHOUT_READER();
-    static platform::TesseractTextRecognizer recognizer(2);
+    static platform::TwoStageTextRecognizer recognizer(2);
     auto drawn = page({"9:41", "Messages from Theo", "Reply later today"});
     QPainter painter(&drawn.image);
     painter.setPen(Qt::NoPen);
@@ -798,7 +799,7 @@ TEST(EnginePool, TrimKeepsTheFirstRankThenTheMostRecent) {
 TEST(LineRecognition, AnEnglishScreenStartsNoOtherLatinModel) {
     SKIP_WITHOUT_DETECTOR();
     SKIP_WITHOUT_READER();
-    platform::TesseractTextRecognizer recognizer(2);
+    platform::TwoStageTextRecognizer recognizer(2);
     const auto drawn = page({"Weekend reading list is ready", "Total due today", "Account settings and privacy",
                              "Message from the delivery team"});
     const auto result = recognizer.recognize(drawn.image, lumaveil::recognitionCodes(lumaveil::allCases<lumaveil::DetectLanguage>()));
@@ -816,7 +817,7 @@ TEST(LineRecognition, AnEnglishScreenStartsNoOtherLatinModel) {
 TEST(LineRecognition, MaskedDigitsAreNoOtherScript) {
     SKIP_WITHOUT_DETECTOR();
     SKIP_WITHOUT_READER();
-    static platform::TesseractTextRecognizer recognizer(2);
+    static platform::TwoStageTextRecognizer recognizer(2);
     const auto drawn = page({"Checking account", QStringLiteral("•••• •••• •••• 4821"), "Available balance"});
     const auto result = recognizer.recognize(drawn.image, lumaveil::recognitionCodes(lumaveil::allCases<lumaveil::DetectLanguage>()));
     ASSERT_TRUE(result.ok());
@@ -824,11 +825,55 @@ TEST(LineRecognition, MaskedDigitsAreNoOtherScript) {
         if (o.candidates.empty()) continue;
         const QString text = o.candidates.front().string();
         for (char32_t c : text.toUcs4()) {
-            const Script script = platform::LineReaderChoice::scriptOf(QString::fromUcs4(&c, 1));
+            const Script script = platform::Scripts::scriptOf(QString::fromUcs4(&c, 1));
             EXPECT_TRUE(script != Script::Thai && script != Script::Hangul && script != Script::Cyrillic) << text.toStdString();
         }
     }
 }
+
+// A Chinese line is read by a Chinese or Japanese model or stays the neural reader's, whatever its
+// first reading: drawn in two common CJK fonts, light on a strong colour and dark on white, with the
+// whole default list, it never comes out in Thai, Cyrillic or Latin letters.
+struct HanCase {
+    const char* name;
+    const char* family;
+    QColor background, ink;
+};
+
+class HanLines : public ::testing::TestWithParam<HanCase> {};
+
+TEST_P(HanLines, AreNeverReadByAnAlphabetsModel) {
+    SKIP_WITHOUT_DETECTOR();
+    SKIP_WITHOUT_READER();
+    const HanCase& c = GetParam();
+    if (!QFontDatabase::families().contains(QString::fromLatin1(c.family))) GTEST_SKIP() << c.family << " is not installed";
+    static platform::TwoStageTextRecognizer recognizer(2);
+    const auto drawn = testsupport::drawTextPage(
+        {QStringLiteral("云雀快递 查询单号"), QStringLiteral("您的包裹已到达驿站"), QStringLiteral("复制 取件码"),
+         QStringLiteral("寄件人 收件人 运输中")},
+        {.size = {640, 280}, .pixelSize = 30, .background = c.background, .ink = c.ink,
+         .family = QString::fromLatin1(c.family)});
+    const auto result = recognizer.recognize(drawn.image, lumaveil::recognitionCodes(lumaveil::allCases<lumaveil::DetectLanguage>()));
+    ASSERT_TRUE(result.ok());
+    QString all;
+    for (const auto& o : result.observations)
+        if (!o.candidates.empty()) all += o.candidates.front().string() + QLatin1Char('\n');
+    for (char32_t ch : all.toUcs4()) {
+        if (!QChar::isLetter(ch)) continue;
+        const Script script = platform::Scripts::scriptOf(ch);
+        EXPECT_TRUE(script != Script::Thai && script != Script::Cyrillic && !platform::Scripts::isLatin(script))
+            << all.toStdString();
+    }
+    EXPECT_TRUE(all.contains(QStringLiteral("包裹"))) << all.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fonts, HanLines,
+    ::testing::Values(HanCase{"SansWhiteOnOrange", "Noto Sans CJK SC", QColor(255, 122, 0), Qt::white},
+                      HanCase{"SansBlackOnWhite", "Noto Sans CJK SC", Qt::white, Qt::black},
+                      HanCase{"SerifWhiteOnOrange", "Noto Serif CJK SC", QColor(255, 122, 0), Qt::white},
+                      HanCase{"SerifBlackOnWhite", "Noto Serif CJK SC", Qt::white, Qt::black}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the whole recogniser without its worker ----
 
@@ -836,7 +881,7 @@ TEST(LineRecognition, WithoutTheWorkerTesseractReadsEveryLineAndSaysSoOnce) {
     SKIP_WITHOUT_DETECTOR();
     const QByteArray saved = qgetenv("LUMAVEIL_NODE");
     qputenv("LUMAVEIL_NODE", "no-such-node-program");
-    platform::TesseractTextRecognizer recognizer(2);
+    platform::TwoStageTextRecognizer recognizer(2);
     const auto drawn = page({"Account number 12345678", "Password hunter2 is secret"});
     platform::ConsoleCapture console;
     const auto first = recognizer.recognize(drawn.image, {"en-US"});

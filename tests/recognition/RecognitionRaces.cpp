@@ -5,7 +5,7 @@
 //   cmake --build build --target recognition_races && build/tests/recognition/recognition_races
 //
 // Exits non-zero when the sanitizer reports a race (its exit code) or a recognition fails.
-#include "platform/recognition/TesseractTextRecognizer.h"
+#include "platform/recognition/TwoStageTextRecognizer.h"
 #include "support/TextPage.h"
 
 #include <QGuiApplication>
@@ -26,7 +26,7 @@ extern "C" const char* __tsan_default_suppressions() {
 namespace {
 
 int runTwoCallers(const char* label, const QImage& image) {
-    platform::TesseractTextRecognizer recognizer(4);
+    platform::TwoStageTextRecognizer recognizer(4);
     std::atomic<int> failures = 0;
     auto caller = [&] {
         for (int i = 0; i < 2; ++i) {

@@ -1,5 +1,6 @@
 // Real Tesseract ("eng" only, to stay fast): a page rendered here with known words and boxes.
-#include "platform/recognition/TesseractTextRecognizer.h"
+#include "platform/recognition/BandReader.h"
+#include "platform/recognition/TwoStageTextRecognizer.h"
 
 #include "editor/TextDetection.h"
 #include "platform/Console.h"
@@ -30,8 +31,8 @@ double iou(const QRectF& a, const QRectF& b) {
     return inter / (a.width() * a.height() + b.width() * b.height() - inter);
 }
 
-platform::TesseractTextRecognizer& recognizer() {
-    static platform::TesseractTextRecognizer shared(2);
+platform::TwoStageTextRecognizer& recognizer() {
+    static platform::TwoStageTextRecognizer shared(2);
     return shared;
 }
 
@@ -72,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Themes, RealRecognition, ::testing::Values(false, true)
 TEST(Bands, CutsOnlyThroughBlankRows) {
     const testsupport::TextPage page = renderPage(false, 6);  // 24 lines, about 1500 px
     const QImage gray = page.image.convertToFormat(QImage::Format_Grayscale8);
-    const auto cuts = platform::TesseractTextRecognizer::bandCuts(gray, 4);
+    const auto cuts = platform::BandReader::bandCuts(gray, 4);
     EXPECT_EQ(cuts.size(), 3u);
     for (int cut : cuts)
         for (const QRect& ink : page.lines) EXPECT_FALSE(cut >= ink.top() - 1 && cut <= ink.bottom() + 1) << cut;
@@ -84,8 +85,8 @@ TEST(Bands, NoCutWithoutABlankRow) {
     QRandomGenerator random(7);
     for (int y = 0; y < noise.height(); ++y)
         for (int x = 0; x < noise.width(); ++x) noise.scanLine(y)[x] = uchar(random.bounded(256));
-    EXPECT_TRUE(platform::TesseractTextRecognizer::bandCuts(noise, 4).empty());
-    EXPECT_TRUE(platform::TesseractTextRecognizer::bandCuts(QImage(300, 150, QImage::Format_Grayscale8), 4).empty());
+    EXPECT_TRUE(platform::BandReader::bandCuts(noise, 4).empty());
+    EXPECT_TRUE(platform::BandReader::bandCuts(QImage(300, 150, QImage::Format_Grayscale8), 4).empty());
 }
 
 TEST(Languages, MapDropDuplicatesAndFallBackToEnglish) {
@@ -99,7 +100,7 @@ TEST(Languages, MapDropDuplicatesAndFallBackToEnglish) {
 }
 
 TEST(Languages, MissingModelIsSkippedWithOneLine) {
-    platform::TesseractTextRecognizer narrow(1);
+    platform::TwoStageTextRecognizer narrow(1);
     narrow.overrideInstalledModels({"eng", "rus"});
     platform::ConsoleCapture console;
     EXPECT_EQ(narrow.modelsForCodes({"ja-JP", "ru-RU", "ja-JP", "en-US"}), (QStringList{"rus", "eng"}));

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+
+namespace platform::InkImages {
+
+// `image` in grey (Grayscale8); transparent parts read as white paper.
+QImage toGray(const QImage& image);
+
+// A copy of `area` of `gray` with `pad` pixels of its own edge repeated around it: Tesseract wants a
+// margin, and repeating the edge adds no new ink.
+QImage paddedCopy(const QImage& gray, const QRect& area, int pad);
+
+// Text dark on white whatever its panel: the local background is a median over a window wider than
+// any stroke (edge-preserving, so bubble and card borders stay put) and each pixel becomes its
+// distance from it, stretched. White on blue, grey on black and black on white all come out as dark
+// ink on white paper, which Tesseract's one global threshold then separates; on the raw screenshot a
+// coloured bubble and its text would merge into one blob. A dark screenshot is thereby inverted too.
+QImage normalisedInk(const QImage& gray);
+
+}  // namespace platform::InkImages

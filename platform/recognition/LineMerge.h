@@ -1,0 +1,24 @@
+#pragma once
+
+#include "LineJob.h"
+#include "platform/TextObservation.h"
+
+#include <QImage>
+
+#include <vector>
+
+namespace platform::LineMerge {
+
+// The chosen readings of `jobs` as the screen's lines: words tidied (end dots, hexadecimal look-alikes,
+// a network address's slashes), each line boxed on its words, empty lines dropped, and on a screen of
+// another script the lone CJK characters that are icons read as text.
+std::vector<RecognizedLine> linesOf(std::vector<LineJob>& jobs, const QImage& ink);
+
+// On a screen of another script, a line that is one or two Chinese, Japanese or Korean characters
+// alone is an icon read as text.
+void dropLoneIdeographs(std::vector<RecognizedLine>& lines);
+
+// One observation per line, boxes normalised to an image of `width` x `height` (origin bottom left).
+std::vector<TextObservation> observationsOf(const std::vector<RecognizedLine>& lines, double width, double height);
+
+}  // namespace platform::LineMerge

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Scripts.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+// Models that read nearly the same letters: the first in a list tells whether a line is in their
+// script, the rest are tried only there. Chinese and Japanese differ too much (kana) to stand in for
+// each other, and simplified and traditional Chinese keep their own.
+enum class ModelFamily { Latin, Cyrillic, ChineseSimplified, ChineseTraditional, Japanese, Korean, Thai, Other };
+
+// What recognition knows about a Tesseract model, in one table: the language-code table names the
+// model for a language, this one tells every stage how to treat it.
+struct RecognitionModel {
+    const char* name;    // Tesseract's ("eng", "chi_sim", ...)
+    Script script;       // of its letters; every Latin model's is PlainLatin, `accents` says more
+    ModelFamily family;
+    bool ideographic;    // Chinese, Japanese or Korean
+    bool neuralReads;    // the neural reader has its letters (Chinese, plain Latin), so its sure reading stands
+    bool accents;        // a Latin language written with accents the neural reader has none of
+    bool tonal;          // a syllable's accents make another word, and its plain letters are a word too
+    int engineWeight;    // memory of its engine, in engines of an alphabet's model (about 15 MB)
+};
+
+namespace RecognitionModels {
+
+// The row of `model`; an unknown model is an alphabet of its own (script Other, weight 1).
+RecognitionModel of(const QString& model);
+// The model read when a list has none installed.
+QString fallback();
+
+// Whether `model` reads letters of `script`: a Latin model every Latin letter, Japanese kana and
+// Chinese characters too.
+bool reads(const QString& model, Script script);
+// Letters of `text` in the script `model` reads (Hangul syllables only for Korean: a lone jamo is a
+// circle or a dot read as one).
+int ownLetters(const QString& text, const QString& model);
+// The models of `models` that read `script`, in the order of `models`.
+QStringList modelsForScript(Script script, const QStringList& models);
+// The first model of each family in `models`, in their order.
+QStringList familyHeads(const QStringList& models);
+// The models of `family` in `models`, in their order.
+QStringList familyMembers(ModelFamily family, const QStringList& models);
+// Latin or Cyrillic: alphabets whose models read each other's letters as confident nonsense.
+bool isAlphabet(ModelFamily family);
+
+}  // namespace RecognitionModels
+}  // namespace platform

@@ -1,0 +1,189 @@
+#include "ScreenLanguageVote.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+namespace platform::ScreenLanguageVote {
+namespace {
+// Lines whose script is read first by every family, to tell the screen's script and language.
+constexpr std::size_t kSampleLines = 4;
+// When the neural reader kept lines holding this share of the screen's letters, the screen is in
+// their script and the other lines are taken to be too (accents it has no classes for).
+constexpr double kSettledShare = 0.6;
+// A line where the neural reader saw this many CJK characters is Chinese, Japanese or Korean (one is
+// as often an icon).
+constexpr int kIdeographicLine = 2;
+// A settled line tells the screen's language when it holds this many letters and digits.
+constexpr int kMinLanguageLetters = 8;
+// The list's first language is the screen's without a comparison when its dictionary knows this
+// share of the letters the neural reader read, out of at least this many.
+constexpr double kFirstLanguageShare = 0.75;
+constexpr int kMinSpelledLetters = 40;
+// A language without accents takes the share only where the neural reader saw at most this share of
+// accented letters ("café"; it reads some accents of other languages).
+constexpr double kPlainAccents = 0.01;
+// Another language of the family replaces the list's first when its dictionary spells this many
+// times its letters, and this many letters more ...
+constexpr double kOtherLanguageRatio = 1.25;
+constexpr int kOtherLanguageLetters = 5;
+// ... or when its dictionary knows accented words of this many letters and at least as many letters
+// in all.
+constexpr int kMinAccentedLetters = 3;
+
+bool keptAsPlainLatin(const LineJob& job) {
+    return job.settled && job.neural && Scripts::scriptOf(job.neural->text) == Script::PlainLatin;
+}
+
+bool isAlphabetModel(const QString& model) { return RecognitionModels::isAlphabet(RecognitionModels::of(model).family); }
+
+// The line's vote: the surest reading, except between alphabets, where each model reads the other's
+// letters as confident nonsense and the reading that spells more in words of its dictionary wins.
+QString lineVote(const LineJob& job, const QStringList& heads) {
+    QString best = surestReading(job, heads).first;
+    if (best.isEmpty() || !isAlphabetModel(best)) return best;
+    int most = job.known(best);
+    for (const QString& m : heads)
+        if (isAlphabetModel(m) && job.known(m) > most) {
+            most = job.known(m);
+            best = m;
+        }
+    return best;
+}
+}  // namespace
+
+std::pair<QString, double> surestReading(const LineJob& job, const QStringList& among) {
+    QString best;
+    double score = -1;
+    for (const QString& m : among) {
+        const RecognizedLine& reading = job.reading(m);
+        if (reading.words.empty()) continue;
+        if (const double c = reading.weightedConfidence(); c > score) {
+            score = c;
+            best = m;
+        }
+    }
+    return {best, score};
+}
+
+std::vector<std::size_t> sampleLines(const std::vector<LineJob>& jobs, const std::vector<std::size_t>& pending) {
+    std::vector<std::size_t> sample = pending;
+    std::stable_sort(sample.begin(), sample.end(), [&](std::size_t a, std::size_t b) {
+        return jobs[a].area.width() * jobs[b].area.height() > jobs[b].area.width() * jobs[a].area.height();
+    });
+    if (sample.size() > kSampleLines) sample.resize(kSampleLines);
+    return sample;
+}
+
+bool isLatinScreen(const std::vector<LineJob>& jobs, const QStringList& models) {
+    // Characters of lines kept as plain Latin (an icon read as an ideograph weighs its one
+    // character), against all the neural reader read.
+    double settled = 0, all = 0;
+    for (const LineJob& job : jobs) {
+        if (!job.neural) continue;
+        const double n = double(job.neural->text.size());
+        all += n;
+        if (keptAsPlainLatin(job)) settled += n;
+    }
+    return all > 0 && settled >= kSettledShare * all &&
+           !RecognitionModels::familyMembers(ModelFamily::Latin, models).isEmpty();
+}
+
+bool mayHold(const LineJob& job, const QString& model) {
+    const bool heavy = RecognitionModels::reads(model, Script::Han);
+    return !job.neural || !heavy || Scripts::cjkCharacters(job.neural->text) >= kIdeographicLine;
+}
+
+ModelFamily familyVote(const std::vector<LineJob>& jobs, const std::vector<std::size_t>& sample,
+                       const QStringList& heads) {
+    std::map<ModelFamily, double> votes;
+    for (std::size_t i : sample)
+        if (const QString best = lineVote(jobs[i], heads); !best.isEmpty())
+            votes[RecognitionModels::of(best).family] += double(jobs[i].reading(best).alphanumerics());
+    ModelFamily family = RecognitionModels::of(heads.front()).family;
+    double most = -1;
+    for (const QString& head : heads)
+        if (const ModelFamily f = RecognitionModels::of(head).family; votes[f] > most) {
+            most = votes[f];
+            family = f;
+        }
+    return family;
+}
+
+std::vector<std::size_t> languageLines(const std::vector<LineJob>& jobs, const std::vector<std::size_t>& sample,
+                                       ModelFamily family, const QStringList& heads, bool latinScreen) {
+    std::vector<std::size_t> won;
+    for (std::size_t i : sample)
+        if (latinScreen || RecognitionModels::of(surestReading(jobs[i], heads).first).family == family)
+            won.push_back(i);
+    if (family != ModelFamily::Latin || won.size() >= kSampleLines) return won;
+    std::vector<std::size_t> plain;
+    for (std::size_t i = 0; i < jobs.size(); ++i)
+        if (keptAsPlainLatin(jobs[i]) && jobs[i].line.alphanumerics() >= kMinLanguageLetters) plain.push_back(i);
+    std::stable_sort(plain.begin(), plain.end(), [&](std::size_t a, std::size_t b) {
+        return jobs[a].line.alphanumerics() > jobs[b].line.alphanumerics();
+    });
+    for (std::size_t i : plain) {
+        if (won.size() >= kSampleLines) break;
+        won.push_back(i);
+    }
+    return won;
+}
+
+QStringList latinWords(const std::vector<LineJob>& jobs) {
+    QStringList words;
+    for (const LineJob& job : jobs)
+        if (job.neural && Scripts::isLatin(Scripts::scriptOf(job.neural->text)))
+            words += job.neural->text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return words;
+}
+
+bool firstSpellsScreen(const SpelledLetters& spelled, const QStringList& words, const QString& first) {
+    // Accents the neural reader saw mark another language, whatever the share (Vietnamese syllables
+    // read plain are words of many lists).
+    int accented = 0;
+    if (!RecognitionModels::of(first).accents)
+        for (const QString& w : words)
+            for (QChar c : w) accented += c.isLetter() && c.unicode() > 0x7f ? 1 : 0;
+    return spelled.letters >= kMinSpelledLetters && spelled.known >= kFirstLanguageShare * spelled.letters &&
+           accented <= kPlainAccents * spelled.letters;
+}
+
+QString languageVote(const std::vector<LineJob>& jobs, const std::vector<std::size_t>& lines,
+                     const QStringList& members) {
+    // Each model reads its own letters confidently ("Júrgen" by the Spanish one), but only the right
+    // one spells the screen's words. Dictionaries share many words, and a few lines of English spell
+    // about as well in Italian, so the first needs a clear defeat.
+    struct Score {
+        int known = 0, accented = 0;
+        double sureness = 0;
+    };
+    std::vector<Score> scores;
+    for (const QString& m : members) {
+        Score score;
+        for (std::size_t i : lines) {
+            score.known += jobs[i].known(m);
+            score.accented += jobs[i].accented(m);
+            score.sureness += jobs[i].reading(m).weightedConfidence() * jobs[i].reading(m).alphanumerics();
+        }
+        scores.push_back(score);
+    }
+    if (scores.size() < 2) return members.value(0);
+    auto bestBy = [&](auto key) {
+        std::size_t best = 1;
+        for (std::size_t k = 2; k < scores.size(); ++k)
+            if (key(scores[k]) > key(scores[best])) best = k;
+        return best;
+    };
+    const std::size_t most = bestBy([](const Score& s) { return std::make_tuple(s.known, s.sureness); });
+    const std::size_t accents =
+        bestBy([](const Score& s) { return std::make_tuple(s.accented, s.known, s.sureness); });
+    if (scores[most].known >= kOtherLanguageRatio * scores[0].known &&
+        scores[most].known >= scores[0].known + kOtherLanguageLetters)
+        return members[qsizetype(most)];
+    if (scores[accents].accented >= kMinAccentedLetters && scores[accents].known >= scores[0].known)
+        return members[qsizetype(accents)];
+    return members.front();
+}
+
+}  // namespace platform::ScreenLanguageVote

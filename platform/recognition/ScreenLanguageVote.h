@@ -1,0 +1,67 @@
+#pragma once
+
+#include "LineJob.h"
+#include "RecognitionModels.h"
+
+#include <QStringList>
+
+#include <cstddef>
+#include <vector>
+
+namespace platform {
+
+// The screen's language, told in two votes over the lines Tesseract still has to read: the longest
+// lines, read by the first model of each family in the list, vote for the family that reads them
+// best; then that family's models read the lines it won, and the one whose dictionary spells them
+// best is the screen's language. Every function here works on readings already made, so the votes
+// are tested on hand-made jobs; the Tesseract stage asks for the readings between the steps.
+namespace ScreenLanguageVote {
+
+struct ScreenLanguage {
+    ModelFamily family = ModelFamily::Latin;
+    QString language;  // a model of `family`
+};
+
+// The lines that tell the screen's script: the `pending` lines of the widest aspect, at most four.
+std::vector<std::size_t> sampleLines(const std::vector<LineJob>& jobs, const std::vector<std::size_t>& pending);
+
+// Whether the neural reader kept most of the screen's letters as plain Latin lines, so the screen is
+// Latin and no family vote is needed; never when `models` holds no Latin model.
+bool isLatinScreen(const std::vector<LineJob>& jobs, const QStringList& models);
+
+// Whether `model` may read the line at all. Chinese and Japanese lines show the neural reader
+// ideographs (it reads kana as look-alikes); a line where it saw fewer than two is not read by those
+// models, the heaviest to start. (Hangul it may read as anything.)
+bool mayHold(const LineJob& job, const QString& model);
+
+// The family whose first model reads the `sample` lines best (`heads`: the list's first model of each
+// family, in priority order; a tie goes to the earlier family). Each line votes with its letters.
+ModelFamily familyVote(const std::vector<LineJob>& jobs, const std::vector<std::size_t>& sample,
+                       const QStringList& heads);
+
+// The lines that tell the language within `family`: the sample lines it won (all of them on a Latin
+// screen) and, on a Latin screen with fewer than four, the longest lines the neural reader kept as
+// plain Latin (it has no accents, and "Jurgen" still needs its "ü").
+std::vector<std::size_t> languageLines(const std::vector<LineJob>& jobs, const std::vector<std::size_t>& sample,
+                                       ModelFamily family, const QStringList& heads, bool latinScreen);
+
+// The words the neural reader read in Latin letters, over the screen.
+QStringList latinWords(const std::vector<LineJob>& jobs);
+
+// Whether the list's first Latin language is the screen's without a comparison: its dictionary
+// spells most of the screen's Latin `words` (`spelled` counts them in it) and, for a language without
+// accents, the neural reader saw next to none.
+bool firstSpellsScreen(const SpelledLetters& spelled, const QStringList& words, const QString& first);
+
+// The model of `members` (the family's, in priority order) whose reading of the `lines` holds the
+// most letters in words of its own dictionary. The first stays unless another spells clearly more,
+// or spells the screen's accented words and as much of the rest.
+QString languageVote(const std::vector<LineJob>& jobs, const std::vector<std::size_t>& lines,
+                     const QStringList& members);
+
+// The model of `among` whose non-empty reading of the line is surest, and that confidence; an empty
+// name when none read it.
+std::pair<QString, double> surestReading(const LineJob& job, const QStringList& among);
+
+}  // namespace ScreenLanguageVote
+}  // namespace platform

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "LineJob.h"
+
+#include <QImage>
+#include <QStringList>
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+class TesseractEnginePool;
+
+// Reads detected lines with Tesseract models on the engine pool, one task a (line, model) pair, and
+// counts each reading against the model's dictionary. A model's engine lives on one worker (the
+// model's place in the list), so a rarely used model starts once.
+class TesseractLineReader {
+public:
+    using Task = std::pair<std::size_t, QString>;  // a job's index, a model
+
+    // `models`: the list in priority order; `ink`: the screen, dark text on white.
+    TesseractLineReader(TesseractEnginePool& pool, QStringList models, const QImage& ink);
+
+    // Each task's line read by its model into the job's readings. `spread`: a model's lines go over
+    // as many workers as its engines' weight allows (the screen's language).
+    void read(std::vector<LineJob>& jobs, std::vector<Task> tasks, bool spread);
+    // The letters of `words` in words of `model`'s dictionary.
+    SpelledLetters spell(const QString& model, const QStringList& words);
+
+private:
+    int workerOf(const QString& model, std::size_t task, bool spread) const;
+
+    TesseractEnginePool& pool_;
+    QStringList models_;
+    const QImage& ink_;
+};
+
+}  // namespace platform

@@ -1,0 +1,106 @@
+#include "TesseractStage.h"
+
+#include "LineJudge.h"
+#include "RecognitionModels.h"
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+// A reading of the screen's language below this is tried by the other families too.
+constexpr double kDoubtfulLine = 60;
+// ... when it holds this many letters and digits.
+constexpr int kDoubtfulLetters = 3;
+
+using Task = TesseractLineReader::Task;
+}  // namespace
+
+TesseractStage::TesseractStage(TesseractEnginePool& pool, QStringList models, const QImage& ink)
+    : reader_(pool, models, ink), models_(std::move(models)), heads_(RecognitionModels::familyHeads(models_)), ink_(ink) {}
+
+void TesseractStage::run(std::vector<LineJob>& jobs) {
+    std::vector<std::size_t> pending;
+    for (std::size_t i = 0; i < jobs.size(); ++i)
+        if (!jobs[i].settled) pending.push_back(i);
+    if (pending.empty() && models_.size() < 2) return;
+    const ScreenLanguage screen = tellLanguage(jobs, pending);
+    readPending(jobs, pending, screen);
+    for (std::size_t i : pending) {
+        jobs[i].line = LineJudge::judge(jobs[i], screen, ink_);
+        jobs[i].settled = true;
+    }
+    recheckNeuralLines(jobs, pending, screen);
+    LineJudge::lendAccents(jobs, screen);
+}
+
+TesseractStage::ScreenLanguage TesseractStage::tellLanguage(std::vector<LineJob>& jobs,
+                                                            const std::vector<std::size_t>& pending) {
+    const std::vector<std::size_t> sample = ScreenLanguageVote::sampleLines(jobs, pending);
+    // Where the neural reader kept most of the screen in plain Latin letters, the screen is Latin and
+    // the family vote is skipped.
+    const bool latinScreen = ScreenLanguageVote::isLatinScreen(jobs, models_);
+    ModelFamily family = RecognitionModels::of(heads_.front()).family;
+    if (latinScreen) {
+        family = ModelFamily::Latin;
+    } else if (heads_.size() > 1) {
+        std::vector<Task> tasks;
+        for (std::size_t i : sample)
+            for (const QString& m : heads_)
+                if (ScreenLanguageVote::mayHold(jobs[i], m)) tasks.emplace_back(i, m);
+        reader_.read(jobs, tasks, false);
+        family = ScreenLanguageVote::familyVote(jobs, sample, heads_);
+    }
+    return {family, tellLanguageOfFamily(jobs, sample, family, latinScreen)};
+}
+
+QString TesseractStage::tellLanguageOfFamily(std::vector<LineJob>& jobs, const std::vector<std::size_t>& sample,
+                                             ModelFamily family, bool latinScreen) {
+    const QStringList members = RecognitionModels::familyMembers(family, models_);
+    if (members.size() < 2) return members.front();
+    // The list's first language is the screen's when its dictionary spells most of the words the
+    // neural reader read in Latin letters: English UI text is mostly dictionary words, a plain reading
+    // of French or German is not. No other model reads the sample then.
+    if (family == ModelFamily::Latin) {
+        const QStringList words = ScreenLanguageVote::latinWords(jobs);
+        if (ScreenLanguageVote::firstSpellsScreen(reader_.spell(members.front(), words), words, members.front()))
+            return members.front();
+    }
+    const auto lines = ScreenLanguageVote::languageLines(jobs, sample, family, heads_, latinScreen);
+    std::vector<Task> tasks;
+    for (std::size_t i : lines)
+        for (const QString& m : members)
+            if (!jobs[i].hasReading(m)) tasks.emplace_back(i, m);
+    reader_.read(jobs, tasks, false);
+    return ScreenLanguageVote::languageVote(jobs, lines, members);
+}
+
+void TesseractStage::readPending(std::vector<LineJob>& jobs, const std::vector<std::size_t>& pending,
+                                 const ScreenLanguage& screen) {
+    std::vector<Task> tasks;
+    for (std::size_t i : pending)
+        if (!jobs[i].hasReading(screen.language)) tasks.emplace_back(i, screen.language);
+    reader_.read(jobs, tasks, true);
+    tasks.clear();
+    for (std::size_t i : pending) {
+        const RecognizedLine& mine = jobs[i].reading(screen.language);
+        if (mine.weightedConfidence() >= kDoubtfulLine || mine.alphanumerics() < kDoubtfulLetters) continue;
+        for (const QString& m : heads_)
+            if (!jobs[i].hasReading(m) && ScreenLanguageVote::mayHold(jobs[i], m)) tasks.emplace_back(i, m);
+    }
+    reader_.read(jobs, tasks, false);
+}
+
+void TesseractStage::recheckNeuralLines(std::vector<LineJob>& jobs, const std::vector<std::size_t>& pending,
+                                        const ScreenLanguage& screen) {
+    if (!LineJudge::rechecksNeuralLines(screen)) return;
+    std::vector<std::size_t> recheck;
+    for (std::size_t i = 0; i < jobs.size(); ++i)
+        if (std::find(pending.begin(), pending.end(), i) == pending.end() && LineJudge::needsRecheck(jobs[i], screen))
+            recheck.push_back(i);
+    std::vector<Task> tasks;
+    for (std::size_t i : recheck) tasks.emplace_back(i, screen.language);
+    reader_.read(jobs, tasks, true);
+    for (std::size_t i : recheck) LineJudge::recheck(jobs[i], screen);
+}
+
+}  // namespace platform

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "LineJob.h"
+#include "ScreenLanguageVote.h"
+#include "TesseractLineReader.h"
+
+#include <QImage>
+#include <QStringList>
+
+#include <cstddef>
+#include <vector>
+
+namespace platform {
+
+class TesseractEnginePool;
+
+// The lines the neural reader left, read by Tesseract:
+//   A. the screen's family, by a vote of its longest lines read by each family's first model;
+//   B. its language, by a vote of that family's models on the lines it won;
+//   C. every other line in that language, spread over the workers;
+//   D. lines read doubtfully in it, by the other families' first models too;
+//   then each line's reading judged (LineJudge), and
+//   E. where the language has letters the neural reader lacks, the lines it kept read again.
+class TesseractStage {
+public:
+    // `models`: the list in priority order; `ink`: the screen, dark text on white.
+    TesseractStage(TesseractEnginePool& pool, QStringList models, const QImage& ink);
+
+    // Settles every job of `jobs` that the neural reader left unsettled.
+    void run(std::vector<LineJob>& jobs);
+
+private:
+    using ScreenLanguage = ScreenLanguageVote::ScreenLanguage;
+    ScreenLanguage tellLanguage(std::vector<LineJob>& jobs, const std::vector<std::size_t>& pending);
+    QString tellLanguageOfFamily(std::vector<LineJob>& jobs, const std::vector<std::size_t>& sample,
+                                 ModelFamily family, bool latinScreen);
+    void readPending(std::vector<LineJob>& jobs, const std::vector<std::size_t>& pending, const ScreenLanguage& screen);
+    void recheckNeuralLines(std::vector<LineJob>& jobs, const std::vector<std::size_t>& pending,
+                            const ScreenLanguage& screen);
+
+    TesseractLineReader reader_;
+    QStringList models_, heads_;
+    const QImage& ink_;
+};
+
+}  // namespace platform

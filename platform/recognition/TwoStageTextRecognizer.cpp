@@ -1,0 +1,222 @@
+#include "TwoStageTextRecognizer.h"
+
+#include "BandReader.h"
+#include "InkImages.h"
+#include "LineJob.h"
+#include "LineLayout.h"
+#include "LineMerge.h"
+#include "LineReaderChoice.h"
+#include "NeuralLineReader.h"
+#include "RecognitionModels.h"
+#include "TesseractEnginePool.h"
+#include "TesseractStage.h"
+#include "TextLineDetector.h"
+
+#include "platform/Console.h"
+#include "platform/RecognitionLanguages.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+#include <future>
+#include <malloc.h>
+
+namespace platform {
+namespace {
+// Recognition workers: each holds engines of its own (tens of megabytes each, at most two).
+constexpr int kMostWorkers = 6;
+// Engines kept started between screens, in engines of an alphabet's model (engineWeight): the list's
+// first model on every worker and a few more.
+constexpr int kKeptEngineWeight = 9;
+// Neural words below this (0..100) are noise: icons, chart marks.
+constexpr double kMinNeuralWord = 50;
+
+int engineWeight(const QString& model) { return RecognitionModels::of(model).engineWeight; }
+
+// Stage times on standard error, for tuning.
+class StageClock {
+public:
+    StageClock() : on_(qEnvironmentVariableIsSet("LUMAVEIL_RECOGNITION_TIMING")) { clock_.start(); }
+    void mark(const char* what) {
+        if (on_) std::fprintf(stderr, "  %s %lld ms\n", what, clock_.restart());
+    }
+    void count(const std::vector<LineJob>& jobs) {
+        if (!on_) return;
+        const auto left = std::count_if(jobs.begin(), jobs.end(), [](const LineJob& j) { return !j.settled; });
+        std::fprintf(stderr, "  %d of %d lines to tesseract\n", int(left), int(jobs.size()));
+    }
+
+private:
+    bool on_;
+    QElapsedTimer clock_;
+};
+
+// The neural reading of each job: it keeps the line or names the script Tesseract reads it in.
+void settleByNeuralReading(std::vector<LineJob>& jobs, const std::vector<NeuralLineReader::Reading>& readings,
+                           const QStringList& models, const QImage& ink) {
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        LineJob& job = jobs[i];
+        const auto reading = LineLayout::withLookalikesResolved(readings[i]);
+        job.neural = reading;
+        if (!LineReaderChoice::choose(reading.text, reading.meanProbability(), reading.minProbability(), models).neural)
+            continue;
+        job.line = LineLayout::layoutReading(reading, job.area, ink);
+        std::erase_if(job.line.words, [](const RecognizedWord& w) { return w.confidence < kMinNeuralWord; });
+        job.settled = true;
+    }
+}
+}  // namespace
+
+TwoStageTextRecognizer::TwoStageTextRecognizer(int workers) {
+    if (workers <= 0) workers = std::clamp(QThread::idealThreadCount(), 1, kMostWorkers);
+    pool_ = std::make_unique<TesseractEnginePool>(workers);
+    bands_ = std::make_unique<BandReader>(*pool_);
+}
+
+TwoStageTextRecognizer::~TwoStageTextRecognizer() = default;
+
+QStringList TwoStageTextRecognizer::installedModels() {
+    std::lock_guard lock(installedMutex_);
+    if (!installed_) installed_ = installedRecognitionModels();
+    return *installed_;
+}
+
+void TwoStageTextRecognizer::overrideInstalledModels(const QStringList& models) {
+    std::lock_guard lock(installedMutex_);
+    installed_ = models;
+}
+
+std::map<QString, int> TwoStageTextRecognizer::startedEngines() { return pool_->engineCounts(); }
+
+QStringList TwoStageTextRecognizer::modelsForCodes(const QStringList& codes) {
+    const QStringList installed = installedModels();
+    QStringList models, seen;
+    for (const QString& code : codes) {
+        const auto model = tesseractLanguageForCode(code);
+        if (!model) {
+            consoleLine(QStringLiteral("DEBUG: unknown recognition language %1 skipped").arg(code));
+            continue;
+        }
+        if (seen.contains(*model)) continue;
+        seen.append(*model);
+        if (installed.contains(*model))
+            models.append(*model);
+        else
+            consoleLine(QStringLiteral("DEBUG: recognition language %1 skipped: model %2 is not installed").arg(code, *model));
+    }
+    if (models.isEmpty()) models.append(RecognitionModels::fallback());
+    return models;
+}
+
+TextLineDetector& TwoStageTextRecognizer::detector() {
+    std::call_once(detectorOnce_, [this] {
+        const QString folder = recognitionModelsFolder();
+        detector_ = std::make_unique<TextLineDetector>(
+            folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("line-detector.onnx")));
+        if (!detector_->isAvailable())
+            consoleLine(QStringLiteral("text recognition: no line detector model; reading whole bands instead"));
+    });
+    return *detector_;
+}
+
+NeuralLineReader* TwoStageTextRecognizer::reader() {
+    std::call_once(readerOnce_, [this] {
+        const QString folder = recognitionModelsFolder();
+        const QString script = lineReaderScript();
+        if (!folder.isEmpty() && QFileInfo(script).isFile())
+            reader_ = std::make_unique<NeuralLineReader>(nodeProgram(), script, folder);
+    });
+    return reader_.get();
+}
+
+void TwoStageTextRecognizer::warmUp(const QStringList& codes) {
+    const QStringList models = modelsForCodes(codes);
+    if (detector().isAvailable())
+        warmUpLines(models);
+    else
+        bands_->warmUp(models);
+}
+
+void TwoStageTextRecognizer::warmUpLines(const QStringList& models) {
+    // The reader starts beside the engines; each model's engine where line reading will want it.
+    auto readerStarted = std::async(std::launch::async, [this] {
+        if (NeuralLineReader* r = reader()) r->start();
+    });
+    std::vector<std::future<void>> started;
+    // The first model everywhere, then each other family's first model on its own worker, as many as
+    // stay started between screens; the rest start when a screen needs them.
+    for (int w = 0; w < pool_->size(); ++w) started.push_back(pool_->run(w, models.front(), [](auto*) {}));
+    int weight = pool_->size() * engineWeight(models.front());
+    const QStringList heads = RecognitionModels::familyHeads(models);
+    for (qsizetype k = 1; k < heads.size(); ++k) {
+        if (weight + engineWeight(heads[k]) > kKeptEngineWeight) continue;
+        weight += engineWeight(heads[k]);
+        started.push_back(pool_->run(int(models.indexOf(heads[k])) % pool_->size(), heads[k], [](auto*) {}));
+    }
+    TesseractEnginePool::waitForAll(started);
+    readerStarted.get();
+}
+
+TextRecognizer::Result TwoStageTextRecognizer::recognize(const QImage& image, const QStringList& codes) {
+    if (image.isNull()) return {{}, QStringLiteral("no image")};
+    const QStringList models = modelsForCodes(codes);
+    Result result = detector().isAvailable() ? recognizeByLines(image, models) : recognizeInBands(image, models);
+    // Between screens only the list's first model and the most recently used others stay started.
+    pool_->trim(kKeptEngineWeight, [first = models.front()](const QString& languages) {
+        return TesseractEnginePool::Worth{engineWeight(languages), languages == first ? 0 : 1};
+    });
+#ifdef __GLIBC__
+    // The workers' heaps keep what a screen's lines freed; handing it back keeps the next screen's
+    // peak near the engines' own size.
+    malloc_trim(0);
+#endif
+    return result;
+}
+
+TextRecognizer::Result TwoStageTextRecognizer::recognizeInBands(const QImage& image, const QStringList& models) {
+    Result result;
+    const auto lines = bands_->read(image, models, result.error);
+    result.observations = LineMerge::observationsOf(lines, image.width(), image.height());
+    return result;
+}
+
+TextRecognizer::Result TwoStageTextRecognizer::recognizeByLines(const QImage& image, const QStringList& models) {
+    StageClock clock;
+    const QImage gray = InkImages::toGray(image);
+    auto inkLater = std::async(std::launch::async, [&gray] { return InkImages::normalisedInk(gray); });
+    // The reader's worker, when not running yet, starts while the lines are found.
+    NeuralLineReader* neural = reader();
+    auto readerStarted = std::async(std::launch::async, [neural] { return neural && neural->start(); });
+    std::vector<LineJob> jobs;
+    for (const QRect& box : detector().detect(image)) jobs.emplace_back(box);
+    clock.mark("detect");
+    const QImage ink = inkLater.get();
+    clock.mark("ink");
+
+    std::optional<std::vector<NeuralLineReader::Reading>> readings;
+    if (readerStarted.get() && !jobs.empty()) {
+        std::vector<QImage> crops;
+        for (const LineJob& job : jobs) crops.push_back(LineLayout::readerImage(gray, job.area));
+        readings = neural->read(crops);
+    }
+    if (!readings && !jobs.empty())
+        std::call_once(readerMissingOnce_, [] {
+            consoleLine(QStringLiteral("text recognition: the line reader worker is missing or failed; "
+                                       "Tesseract reads every line"));
+        });
+    clock.mark("neural");
+    if (readings) settleByNeuralReading(jobs, *readings, models, ink);
+    clock.count(jobs);
+    TesseractStage(*pool_, models, ink).run(jobs);
+    clock.mark("tesseract");
+
+    Result result;
+    result.observations = LineMerge::observationsOf(LineMerge::linesOf(jobs, ink), image.width(), image.height());
+    return result;
+}
+
+}  // namespace platform

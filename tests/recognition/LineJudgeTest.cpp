@@ -1,0 +1,134 @@
+// The line judge on hand-made lines: which reading of a line stands once Tesseract has read it, and
+// what a re-reading does to a line the neural reader kept. No Tesseract, no models.
+#include "platform/recognition/LineJudge.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::LineJob;
+using platform::ModelFamily;
+using platform::RecognizedLine;
+using platform::ScreenLanguageVote::ScreenLanguage;
+namespace Judge = platform::LineJudge;
+
+struct Read {
+    const char* model;
+    QString text;
+    double confidence;
+};
+
+RecognizedLine lineOf(const QString& text, double confidence) {
+    RecognizedLine line;
+    int x = 10;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        line.words.push_back({word, QRect(x, 10, 80, 30), confidence, {}});
+        x += 100;
+    }
+    return line;
+}
+
+// A line with the neural reader's `neural` reading (unsure, so it never stands on its own) and
+// Tesseract's `reads`.
+LineJob jobOf(const QString& neural, const std::vector<Read>& reads, double probability = 0.6) {
+    LineJob job(QRect(0, 0, 600, 50));
+    if (!neural.isNull()) {
+        platform::NeuralLineReader::Reading reading;
+        reading.text = neural;
+        reading.probabilities.assign(std::size_t(neural.toUcs4().size()), probability);
+        job.neural = reading;
+    }
+    for (const Read& r : reads) job.readings[QString::fromLatin1(r.model)] = lineOf(r.text, r.confidence);
+    return job;
+}
+
+const QImage& paper() {
+    static QImage white = [] {
+        QImage image(600, 50, QImage::Format_Grayscale8);
+        image.fill(255);
+        return image;
+    }();
+    return white;
+}
+
+struct JudgeCase {
+    const char* name;
+    ScreenLanguage screen;
+    QString neural;
+    std::vector<Read> reads;
+    QString kept;
+};
+
+class LineJudgement : public ::testing::TestWithParam<JudgeCase> {};
+
+TEST_P(LineJudgement, KeepsTheReadingThatClearlyBestReadsTheLine) {
+    const JudgeCase& c = GetParam();
+    EXPECT_EQ(Judge::judge(jobOf(c.neural, c.reads), c.screen, paper()).text(), c.kept);
+}
+
+const ScreenLanguage kEnglish{ModelFamily::Latin, "eng"};
+const ScreenLanguage kThai{ModelFamily::Thai, "tha"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LineJudgement,
+    ::testing::Values(
+        JudgeCase{"SameFamilyNeedsTenMore", kEnglish, {}, {{"eng", "Tres bien", 70}, {"fra", QStringLiteral("Très bien"), 78}}, "Tres bien"},
+        JudgeCase{"SameFamilyTenMoreWins", kEnglish, {}, {{"eng", "Tres bien", 70}, {"fra", QStringLiteral("Très bien"), 85}},
+                  QStringLiteral("Très bien")},
+        JudgeCase{"AnotherScriptNeedsTwentyMore", kEnglish, {},
+                  {{"eng", "Pa6oTa", 70}, {"rus", QStringLiteral("Работа"), 85}}, "Pa6oTa"},
+        JudgeCase{"AnotherScriptTwentyMoreWins", kEnglish, {},
+                  {{"eng", "Pa6oTa", 70}, {"rus", QStringLiteral("Работа"), 95}}, QStringLiteral("Работа")},
+        // Bullets of a masked card number read as Thai digits are no Thai line.
+        JudgeCase{"DigitsAreNoScript", kEnglish, {}, {{"eng", "**** 4821", 50}, {"tha", QStringLiteral("๑๑๑๑ 4821"), 96}},
+                  "**** 4821"},
+        // A reading that sees much less than the neural reader saw is no better reading.
+        JudgeCase{"AReadingOfLessIsNoBetter", kEnglish, QStringLiteral("Delivery on time"),
+                  {{"eng", "Delivery on time", 60}, {"rus", QStringLiteral("Де"), 99}}, "Delivery on time"},
+        // Where the neural reader saw Chinese characters, no alphabet's reading replaces a CJK one.
+        JudgeCase{"AnIdeographicLineTakesNoAlphabet", kEnglish, QStringLiteral("复制单号"),
+                  {{"eng", "BHD", 45}, {"rus", QStringLiteral("БНД"), 99}}, "BHD"},
+        JudgeCase{"AnUnsureReadingGoes", kEnglish, {}, {{"eng", "Inbox", 35}}, ""},
+        // An icon the detector took for a line keeps only what both readers saw there.
+        JudgeCase{"AnIconKeepsOnlyTheCountBothSaw", kEnglish, "42", {{"eng", QStringLiteral("© 42"), 70}}, "42"},
+        JudgeCase{"AnIconWithNothingSeenGoes", kEnglish, "", {{"eng", "Q", 60}}, ""},
+        JudgeCase{"OnAThaiScreenNoLineIsAnIcon", kThai, "", {{"tha", QStringLiteral("สวัสดี"), 90}}, QStringLiteral("สวัสดี")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LineJudge, NeuralLinesAreCheckedAgainWhereTheLanguageHasLettersTheReaderLacks) {
+    EXPECT_FALSE(Judge::rechecksNeuralLines(kEnglish));
+    EXPECT_FALSE(Judge::rechecksNeuralLines({ModelFamily::ChineseSimplified, "chi_sim"}));
+    EXPECT_TRUE(Judge::rechecksNeuralLines({ModelFamily::Latin, "fra"}));
+    EXPECT_TRUE(Judge::rechecksNeuralLines({ModelFamily::Korean, "kor"}));
+
+    const ScreenLanguage korean{ModelFamily::Korean, "kor"}, french{ModelFamily::Latin, "fra"};
+    LineJob han = jobOf(QStringLiteral("丰丰"), {}, 0.95), initials = jobOf("JK", {}, 0.95);
+    han.line = lineOf(QStringLiteral("丰丰"), 95);
+    initials.line = lineOf("JK", 95);
+    EXPECT_TRUE(Judge::needsRecheck(han, korean)) << "Hangul read as look-alike Chinese";
+    EXPECT_TRUE(Judge::needsRecheck(initials, korean)) << "on another alphabet's screen two letters are a word";
+    EXPECT_FALSE(Judge::needsRecheck(initials, french)) << "a Latin screen wants three";
+    EXPECT_FALSE(Judge::needsRecheck(han, french));
+}
+
+TEST(LineJudge, ASureReReadingInTheScreensLettersReplacesTheNeuralLine) {
+    const ScreenLanguage korean{ModelFamily::Korean, "kor"};
+    LineJob sure = jobOf(QStringLiteral("丰丰"), {{"kor", QStringLiteral("배송"), 70}}, 0.95);
+    sure.line = lineOf(QStringLiteral("丰丰"), 95);
+    Judge::recheck(sure, korean);
+    EXPECT_EQ(sure.line.text(), QStringLiteral("배송"));
+
+    LineJob unsure = jobOf(QStringLiteral("丰丰"), {{"kor", QStringLiteral("배송"), 50}}, 0.95);
+    unsure.line = lineOf(QStringLiteral("丰丰"), 95);
+    Judge::recheck(unsure, korean);
+    EXPECT_EQ(unsure.line.text(), QStringLiteral("丰丰"));
+
+    // A French re-reading that lost a word lends only its accents.
+    const ScreenLanguage french{ModelFamily::Latin, "fra"};
+    LineJob title = jobOf("Livraison prevue demain", {{"fra", QStringLiteral("Livraison prévue"), 90}}, 0.95);
+    title.line = lineOf("Livraison prevue demain", 95);
+    Judge::recheck(title, french);
+    EXPECT_EQ(title.line.text(), QStringLiteral("Livraison prévue demain"));
+}
+
+}  // namespace

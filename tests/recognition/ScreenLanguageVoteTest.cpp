@@ -1,0 +1,168 @@
+// The screen-language vote on hand-made lines: readings, dictionary counts and neural readings are
+// written here, so the vote is tested without Tesseract or the models.
+#include "platform/recognition/ScreenLanguageVote.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::LineJob;
+using platform::ModelFamily;
+using platform::RecognizedLine;
+namespace Vote = platform::ScreenLanguageVote;
+
+struct Read {
+    const char* model;
+    QString text;
+    double confidence;
+    int known = 0;
+    int accented = 0;
+};
+
+// A line 40 px high whose words sit 100 px apart, each word read at `confidence`.
+RecognizedLine lineOf(const QString& text, double confidence) {
+    RecognizedLine line;
+    int x = 0;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        line.words.push_back({word, QRect(x, 0, 90, 40), confidence, {}});
+        x += 100;
+    }
+    return line;
+}
+
+LineJob jobOf(const std::vector<Read>& reads, QRect area = QRect(0, 0, 400, 40)) {
+    LineJob job(area);
+    for (const Read& r : reads) {
+        const QString model = QString::fromLatin1(r.model);
+        job.readings[model] = lineOf(r.text, r.confidence);
+        job.spelled[model] = {0, r.known, r.accented};
+    }
+    return job;
+}
+
+// A job the neural reader kept (`settled`) or left, reading `text` surely.
+LineJob neuralJob(const QString& text, bool settled) {
+    LineJob job(QRect(0, 0, 400, 40));
+    platform::NeuralLineReader::Reading reading;
+    reading.text = text;
+    reading.probabilities.assign(std::size_t(text.toUcs4().size()), 0.95);
+    job.neural = reading;
+    job.settled = settled;
+    if (settled) job.line = lineOf(text, 95);
+    return job;
+}
+
+const QStringList kHeads{"eng", "chi_sim", "chi_tra", "kor", "jpn", "rus", "tha"};
+
+struct FamilyCase {
+    const char* name;
+    std::vector<std::vector<Read>> lines;
+    ModelFamily family;
+};
+
+class FamilyVote : public ::testing::TestWithParam<FamilyCase> {};
+
+TEST_P(FamilyVote, GoesToTheFamilyThatReadsTheSampleBest) {
+    std::vector<LineJob> jobs;
+    std::vector<std::size_t> sample;
+    for (const auto& reads : GetParam().lines) {
+        sample.push_back(jobs.size());
+        jobs.push_back(jobOf(reads));
+    }
+    EXPECT_EQ(Vote::familyVote(jobs, sample, kHeads), GetParam().family);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FamilyVote,
+    ::testing::Values(
+        // Between alphabets the confident nonsense loses to the reading its dictionary spells.
+        FamilyCase{"AlphabetsByTheirDictionaries",
+                   {{{"eng", "Pa6oTa Bcex", 90, 0}, {"rus", QStringLiteral("Работа всех"), 80, 9}}},
+                   ModelFamily::Cyrillic},
+        FamilyCase{"OtherScriptsByTheSurestReading",
+                   {{{"eng", "IIl lI", 40}, {"chi_sim", QStringLiteral("设置 中心"), 88}, {"tha", QStringLiteral("ฒร"), 70}}},
+                   ModelFamily::ChineseSimplified},
+        // Each line votes with its letters: a long English line outweighs two Thai letters.
+        FamilyCase{"LinesWeighTheirLetters",
+                   {{{"eng", "ab", 50}, {"tha", QStringLiteral("ฒร"), 90}},
+                    {{"eng", "Delivery tomorrow morning", 85}, {"tha", QStringLiteral("ฒ"), 60}}},
+                   ModelFamily::Latin},
+        FamilyCase{"NoReadingKeepsTheFirstFamily", {{}}, ModelFamily::Latin}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct LanguageCase {
+    const char* name;
+    std::vector<Read> reads;  // one sample line, read by every member
+    const char* language;
+};
+
+class LanguageVote : public ::testing::TestWithParam<LanguageCase> {};
+
+TEST_P(LanguageVote, TheFirstLanguageStaysUnlessAnotherSpellsClearlyMore) {
+    const std::vector<LineJob> jobs{jobOf(GetParam().reads)};
+    EXPECT_EQ(Vote::languageVote(jobs, {0}, {"eng", "fra", "ita", "deu"}), QString::fromLatin1(GetParam().language));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LanguageVote,
+    ::testing::Values(
+        LanguageCase{"ClearlyMoreWins",
+                     {{"eng", "x", 80, 10}, {"fra", "x", 80, 11}, {"ita", "x", 80, 9}, {"deu", "x", 80, 20}},
+                     "deu"},
+        LanguageCase{"ACloseCallStaysFirst",
+                     {{"eng", "x", 80, 20}, {"fra", "x", 80, 22}, {"ita", "x", 80, 24}, {"deu", "x", 80, 3}},
+                     "eng"},
+        LanguageCase{"AccentedWordsWinWithAsMuchElse",
+                     {{"eng", "x", 80, 20}, {"fra", "x", 80, 20, 6}, {"ita", "x", 80, 12, 2}, {"deu", "x", 80, 0}},
+                     "fra"},
+        LanguageCase{"AFewAccentedLettersAreNoWin",
+                     {{"eng", "x", 80, 20}, {"fra", "x", 80, 20, 2}, {"ita", "x", 80, 0}, {"deu", "x", 80, 0}},
+                     "eng"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ScreenLanguageVote, TheFirstLanguageSpellsTheScreenOnlyWithMostOfEnoughWordsAndNoAccents) {
+    const QStringList plain{"Delivery", "tomorrow", "morning"};
+    const QStringList accented{"Livraison", QStringLiteral("prévue"), QStringLiteral("demain"), QStringLiteral("à"),
+                               QStringLiteral("Orléans")};
+    EXPECT_TRUE(Vote::firstSpellsScreen({60, 50, 0}, plain, "eng"));
+    EXPECT_FALSE(Vote::firstSpellsScreen({60, 40, 0}, plain, "eng")) << "too few known";
+    EXPECT_FALSE(Vote::firstSpellsScreen({30, 30, 0}, plain, "eng")) << "too few letters";
+    EXPECT_FALSE(Vote::firstSpellsScreen({60, 50, 0}, accented, "eng")) << "accents mark another language";
+    EXPECT_TRUE(Vote::firstSpellsScreen({60, 50, 0}, accented, "fra")) << "a language with accents has them";
+}
+
+TEST(ScreenLanguageVote, AScreenIsLatinWhenTheNeuralReaderKeptMostOfItAsPlainLetters) {
+    std::vector<LineJob> jobs{neuralJob("Messages from Theo", true), neuralJob("Reply later today", true),
+                              neuralJob(QStringLiteral("Réglages"), false)};
+    EXPECT_TRUE(Vote::isLatinScreen(jobs, {"eng", "rus"}));
+    EXPECT_FALSE(Vote::isLatinScreen(jobs, {"rus", "kor"})) << "no Latin model in the list";
+    jobs.push_back(neuralJob(QStringLiteral("Ответить позже сегодня вечером"), false));
+    jobs.push_back(neuralJob(QStringLiteral("Сообщения от Тео и других людей"), false));
+    EXPECT_FALSE(Vote::isLatinScreen(jobs, {"eng", "rus"}));
+}
+
+TEST(ScreenLanguageVote, ChineseAndJapaneseModelsReadOnlyLinesShowingIdeographs) {
+    const LineJob one = neuralJob(QStringLiteral("设 OK"), false), two = neuralJob(QStringLiteral("设置"), false);
+    EXPECT_FALSE(Vote::mayHold(one, "chi_sim"));
+    EXPECT_FALSE(Vote::mayHold(one, "jpn"));
+    EXPECT_TRUE(Vote::mayHold(one, "kor")) << "Hangul the neural reader may read as anything";
+    EXPECT_TRUE(Vote::mayHold(two, "chi_tra"));
+    EXPECT_TRUE(Vote::mayHold(LineJob(QRect(0, 0, 10, 10)), "chi_sim")) << "without a neural reading";
+}
+
+TEST(ScreenLanguageVote, SampleIsTheWidestPendingLinesAndPlainLinesFillALatinSample) {
+    std::vector<LineJob> jobs;
+    for (int width : {100, 500, 300, 800, 200, 700}) jobs.push_back(jobOf({}, QRect(0, 0, width, 20)));
+    EXPECT_EQ(Vote::sampleLines(jobs, {0, 1, 2, 3, 4, 5}), (std::vector<std::size_t>{3, 5, 1, 2}));
+    EXPECT_EQ(Vote::sampleLines(jobs, {0, 4}), (std::vector<std::size_t>{4, 0}));
+
+    // A Latin screen's language is told by the sample and, short of four lines, by the longest lines
+    // the neural reader kept in plain letters.
+    std::vector<LineJob> screen{neuralJob("Ruckruf", false), neuralJob("Ok", true), neuralJob("Jurgen Weiss Berlin", true),
+                                neuralJob("Ubergabe ganztagig", true)};
+    EXPECT_EQ(Vote::languageLines(screen, {0}, ModelFamily::Latin, {"eng"}, true),
+              (std::vector<std::size_t>{0, 2, 3}));
+    EXPECT_EQ(Vote::latinWords(screen), (QStringList{"Ruckruf", "Ok", "Jurgen", "Weiss", "Berlin", "Ubergabe", "ganztagig"}));
+}
+
+}  // namespace
