@@ -1,6 +1,7 @@
 // The line judge on hand-made lines: which reading of a line stands once Tesseract has read it, and
 // what a re-reading does to a line the neural reader kept. No Tesseract, no models.
 #include "platform/recognition/LineJudge.h"
+#include "support/HandMadeLines.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,6 @@ namespace {
 
 using platform::LineJob;
 using platform::ModelFamily;
-using platform::RecognizedLine;
 using platform::ScreenLanguageVote::ScreenLanguage;
 namespace Judge = platform::LineJudge;
 
@@ -18,27 +18,12 @@ struct Read {
     double confidence;
 };
 
-RecognizedLine lineOf(const QString& text, double confidence) {
-    RecognizedLine line;
-    int x = 10;
-    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        line.words.push_back({word, QRect(x, 10, 80, 30), confidence, {}});
-        x += 100;
-    }
-    return line;
-}
-
 // A line with the neural reader's `neural` reading (unsure, so it never stands on its own) and
 // Tesseract's `reads`.
 LineJob jobOf(const QString& neural, const std::vector<Read>& reads, double probability = 0.6) {
     LineJob job(QRect(0, 0, 600, 50));
-    if (!neural.isNull()) {
-        platform::NeuralLineReader::Reading reading;
-        reading.text = neural;
-        reading.probabilities.assign(std::size_t(neural.toUcs4().size()), probability);
-        job.neural = reading;
-    }
-    for (const Read& r : reads) job.readings[QString::fromLatin1(r.model)] = lineOf(r.text, r.confidence);
+    if (!neural.isNull()) job.neural = testsupport::handReading(neural, probability);
+    for (const Read& r : reads) job.readings[QString::fromLatin1(r.model)] = testsupport::handLine(r.text, r.confidence);
     return job;
 }
 
@@ -103,8 +88,8 @@ TEST(LineJudge, NeuralLinesAreCheckedAgainWhereTheLanguageHasLettersTheReaderLac
 
     const ScreenLanguage korean{ModelFamily::Korean, "kor"}, french{ModelFamily::Latin, "fra"};
     LineJob han = jobOf(QStringLiteral("丰丰"), {}, 0.95), initials = jobOf("JK", {}, 0.95);
-    han.line = lineOf(QStringLiteral("丰丰"), 95);
-    initials.line = lineOf("JK", 95);
+    han.line = testsupport::handLine(QStringLiteral("丰丰"), 95);
+    initials.line = testsupport::handLine("JK", 95);
     EXPECT_TRUE(Judge::needsRecheck(han, korean)) << "Hangul read as look-alike Chinese";
     EXPECT_TRUE(Judge::needsRecheck(initials, korean)) << "on another alphabet's screen two letters are a word";
     EXPECT_FALSE(Judge::needsRecheck(initials, french)) << "a Latin screen wants three";
@@ -114,19 +99,19 @@ TEST(LineJudge, NeuralLinesAreCheckedAgainWhereTheLanguageHasLettersTheReaderLac
 TEST(LineJudge, ASureReReadingInTheScreensLettersReplacesTheNeuralLine) {
     const ScreenLanguage korean{ModelFamily::Korean, "kor"};
     LineJob sure = jobOf(QStringLiteral("丰丰"), {{"kor", QStringLiteral("배송"), 70}}, 0.95);
-    sure.line = lineOf(QStringLiteral("丰丰"), 95);
+    sure.line = testsupport::handLine(QStringLiteral("丰丰"), 95);
     Judge::recheck(sure, korean);
     EXPECT_EQ(sure.line.text(), QStringLiteral("배송"));
 
     LineJob unsure = jobOf(QStringLiteral("丰丰"), {{"kor", QStringLiteral("배송"), 50}}, 0.95);
-    unsure.line = lineOf(QStringLiteral("丰丰"), 95);
+    unsure.line = testsupport::handLine(QStringLiteral("丰丰"), 95);
     Judge::recheck(unsure, korean);
     EXPECT_EQ(unsure.line.text(), QStringLiteral("丰丰"));
 
     // A French re-reading that lost a word lends only its accents.
     const ScreenLanguage french{ModelFamily::Latin, "fra"};
     LineJob title = jobOf("Livraison prevue demain", {{"fra", QStringLiteral("Livraison prévue"), 90}}, 0.95);
-    title.line = lineOf("Livraison prevue demain", 95);
+    title.line = testsupport::handLine("Livraison prevue demain", 95);
     Judge::recheck(title, french);
     EXPECT_EQ(title.line.text(), QStringLiteral("Livraison prévue demain"));
 }

@@ -1,6 +1,7 @@
 // The screen-language vote on hand-made lines: readings, dictionary counts and neural readings are
 // written here, so the vote is tested without Tesseract or the models.
 #include "platform/recognition/ScreenLanguageVote.h"
+#include "support/HandMadeLines.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,6 @@ namespace {
 
 using platform::LineJob;
 using platform::ModelFamily;
-using platform::RecognizedLine;
 namespace Vote = platform::ScreenLanguageVote;
 
 struct Read {
@@ -19,22 +19,11 @@ struct Read {
     int accented = 0;
 };
 
-// A line 40 px high whose words sit 100 px apart, each word read at `confidence`.
-RecognizedLine lineOf(const QString& text, double confidence) {
-    RecognizedLine line;
-    int x = 0;
-    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        line.words.push_back({word, QRect(x, 0, 90, 40), confidence, {}});
-        x += 100;
-    }
-    return line;
-}
-
 LineJob jobOf(const std::vector<Read>& reads, QRect area = QRect(0, 0, 400, 40)) {
     LineJob job(area);
     for (const Read& r : reads) {
         const QString model = QString::fromLatin1(r.model);
-        job.readings[model] = lineOf(r.text, r.confidence);
+        job.readings[model] = testsupport::handLine(r.text, r.confidence);
         job.spelled[model] = {0, r.known, r.accented};
     }
     return job;
@@ -43,12 +32,9 @@ LineJob jobOf(const std::vector<Read>& reads, QRect area = QRect(0, 0, 400, 40))
 // A job the neural reader kept (`settled`) or left, reading `text` surely.
 LineJob neuralJob(const QString& text, bool settled) {
     LineJob job(QRect(0, 0, 400, 40));
-    platform::NeuralLineReader::Reading reading;
-    reading.text = text;
-    reading.probabilities.assign(std::size_t(text.toUcs4().size()), 0.95);
-    job.neural = reading;
+    job.neural = testsupport::handReading(text, 0.95);
     job.settled = settled;
-    if (settled) job.line = lineOf(text, 95);
+    if (settled) job.line = testsupport::handLine(text, 95);
     return job;
 }
 
