@@ -2,6 +2,7 @@
 
 #include "Console.h"
 #include "RecognitionLanguages.h"
+#include "InkCover.h"
 #include "LineLayout.h"
 #include "LineReaderChoice.h"
 #include "NeuralLineReader.h"
@@ -31,6 +32,7 @@
 #include <malloc.h>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace platform {
 namespace {
@@ -178,14 +180,25 @@ int rowEdges(const QImage& gray, int y) {
 }
 
 // A copy of `area` with `pad` pixels of its own edge repeated around it: Tesseract wants a margin,
-// and repeating the edge adds no new ink.
-QImage paddedCopy(const QImage& gray, const QRect& area, int pad) {
+// and repeating the edge adds no new ink. Where the area meets the picture's edge a glyph may touch
+// it, and repeating that would draw a bar: with `paper` given, those sides are padded with it.
+QImage paddedCopy(const QImage& gray, const QRect& area, int pad, std::optional<uchar> paper = std::nullopt) {
     QImage out(area.width() + 2 * pad, area.height() + 2 * pad, QImage::Format_Grayscale8);
+    const QRect bounds = gray.rect();
+    auto blank = [&](int sx, int sy) {
+        return paper && ((sx < area.left() && area.left() == bounds.left()) ||
+                         (sx > area.right() && area.right() == bounds.right()) ||
+                         (sy < area.top() && area.top() == bounds.top()) ||
+                         (sy > area.bottom() && area.bottom() == bounds.bottom()));
+    };
     for (int y = 0; y < out.height(); ++y) {
-        const int sy = std::clamp(area.top() + y - pad, area.top(), area.bottom());
-        const uchar* src = gray.constScanLine(sy);
+        const int sy = area.top() + y - pad;
+        const uchar* src = gray.constScanLine(std::clamp(sy, area.top(), area.bottom()));
         uchar* dst = out.scanLine(y);
-        for (int x = 0; x < out.width(); ++x) dst[x] = src[std::clamp(area.left() + x - pad, area.left(), area.right())];
+        for (int x = 0; x < out.width(); ++x) {
+            const int sx = area.left() + x - pad;
+            dst[x] = blank(sx, sy) ? *paper : src[std::clamp(sx, area.left(), area.right())];
+        }
     }
     return out;
 }
@@ -564,6 +577,7 @@ TextRecognizer::Result TesseractTextRecognizer::recognizeInBands(const QImage& i
     // Icons and chart marks come back as short words of low confidence.
     for (Line& line : lines) std::erase_if(line.words, [](const Word& w) { return w.confidence < kMinWordConfidence; });
     std::erase_if(lines, [](const Line& l) { return l.words.empty(); });
+    InkCover::coverWords(lines, gray);
     Result result;
     const double width = image.width(), height = image.height();
     for (const Line& line : lines) result.observations.push_back(observationFor(line, width, height));
@@ -890,7 +904,7 @@ void TesseractTextRecognizer::readWithTesseract(std::vector<LineJob>& jobs, cons
             const int worker = spread ? (modelWorker(tasks[t].second) + int(t) % over) % workers
                                       : modelWorker(tasks[t].second);
             running.push_back(pool_->run(worker, tasks[t].second, [&, t, area, pad](tesseract::TessBaseAPI* engine) {
-                results[t] = joined(readLines(engine, paddedCopy(ink, area, pad), area.topLeft() - QPoint(pad, pad),
+                results[t] = joined(readLines(engine, paddedCopy(ink, area, pad, uchar(255)), area.topLeft() - QPoint(pad, pad),
                                               tesseract::PSM_SINGLE_LINE, bounds));
                 // The line model places words loosely in height; their ink is exact.
                 for (Word& w : results[t].words) {
@@ -1276,7 +1290,8 @@ TextRecognizer::Result TesseractTextRecognizer::recognizeByLines(const QImage& i
     mark("neural");
     for (std::size_t i = 0; readings && i < jobs.size(); ++i) {
         LineJob& job = jobs[i];
-        const auto reading = LineLayout::withLookalikesResolved((*readings)[i]);
+        const auto reading = LineLayout::withLookalikesResolved(
+            LineLayout::shifted((*readings)[i], -LineLayout::readerLead(gray, job.area)));
         job.neural = reading;
         const auto choice =
             LineReaderChoice::choose(reading.text, reading.meanProbability(), reading.minProbability(), models);
@@ -1308,6 +1323,7 @@ TextRecognizer::Result TesseractTextRecognizer::recognizeByLines(const QImage& i
         if (!line.words.empty()) lines.push_back(std::move(line));
     }
     dropLoneIdeographs(lines);
+    InkCover::coverWords(lines, gray);
     Result result;
     const double width = image.width(), height = image.height();
     for (const Line& line : lines) result.observations.push_back(observationFor(line, width, height));

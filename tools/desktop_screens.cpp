@@ -140,7 +140,8 @@ std::optional<QRect> windowGeometry(const QString& title) {
     return r;
 }
 
-std::optional<Screen> terminalScreen(int points, bool dark, const QString& name) {
+// `border`: the terminal's inner margin; at 0 its first column starts at the window's left edge.
+std::optional<Screen> terminalScreen(int points, bool dark, const QString& name, int border) {
     QStringList targets;
     const QStringList lines = terminalText(targets);
     QTemporaryDir tmp;
@@ -148,7 +149,7 @@ std::optional<Screen> terminalScreen(int points, bool dark, const QString& name)
     if (!file.open(QIODevice::WriteOnly)) return std::nullopt;
     file.write(lines.join('\n').toUtf8());
     file.close();
-    constexpr int cols = 64, border = 6;
+    constexpr int cols = 64;
     const int rows = int(lines.size()) + 1;
     const QString title = "shot-" + name;
     QProcess term;
@@ -337,8 +338,15 @@ int main(int argc, char** argv) {
     {
         const QString name = QString("d-terminal-%1pt-%2").arg(points).arg(dark ? "dark" : "light");
         std::optional<Screen> s;
-        for (int attempt = 0; attempt < 3 && !s; ++attempt) s = terminalScreen(points, dark, name);
+        for (int attempt = 0; attempt < 3 && !s; ++attempt) s = terminalScreen(points, dark, name, 6);
         keep(s, "terminal");
+    }
+    // Terminals without an inner margin print their first column at the window's edge.
+    for (const auto& [points, dark] : std::vector<std::pair<int, bool>>{{11, false}, {9, true}}) {
+        const QString name = QString("d-terminal-edge-%1pt-%2").arg(points).arg(dark ? "dark" : "light");
+        std::optional<Screen> s;
+        for (int attempt = 0; attempt < 3 && !s; ++attempt) s = terminalScreen(points, dark, name, 0);
+        keep(s, "terminal at the edge");
     }
     for (const auto& [points, dark] : std::vector<std::pair<int, bool>>{{10, false}, {12, true}}) {
         applyTheme(app, dark);
