@@ -1,6 +1,7 @@
 #include "TesseractTextRecognizer.h"
 
 #include "Console.h"
+#include "Grayscale.h"
 #include "RecognitionLanguages.h"
 #include "InkCover.h"
 #include "LineLayout.h"
@@ -19,7 +20,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QPainter>
 #include <QThread>
 
 #include <algorithm>
@@ -160,15 +160,6 @@ std::vector<Line> readLines(tesseract::TessBaseAPI* engine, const QImage& gray, 
         std::erase_if(line.words, [](const Word& w) { return w.text.trimmed().isEmpty() || w.box.isEmpty(); });
     std::erase_if(lines, [](const Line& l) { return l.words.empty(); });
     return lines;
-}
-
-QImage toGray(const QImage& image) {
-    if (!image.hasAlphaChannel()) return image.convertToFormat(QImage::Format_Grayscale8);
-    // Transparent parts read as white paper.
-    QImage flat(image.size(), QImage::Format_RGB32);
-    flat.fill(Qt::white);
-    QPainter(&flat).drawImage(0, 0, image);
-    return flat.convertToFormat(QImage::Format_Grayscale8);
 }
 
 int rowEdges(const QImage& gray, int y) {
