@@ -7,6 +7,7 @@
 #include <QPromise>
 #include <QSet>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <limits>
@@ -43,11 +44,12 @@ public:
     void send(const UrlRequest& request, std::shared_ptr<Promise> promise) {
         QNetworkReply* reply = start(manager(), request);
         replies_.insert(reply);
-        auto tooLarge = std::make_shared<bool>(false);
-        if (configuration_.maximumBodySize >= 0) watchSize(reply, tooLarge);
-        connect(reply, &QNetworkReply::finished, this, [this, reply, promise, tooLarge] {
+        auto stopped = std::make_shared<std::optional<NetworkError>>();
+        if (configuration_.maximumBodySize >= 0) watchSize(reply, stopped);
+        if (configuration_.requestDeadline > 0) watchDeadline(reply, stopped);
+        connect(reply, &QNetworkReply::finished, this, [this, reply, promise, stopped] {
             replies_.remove(reply);
-            finish(*reply, *promise, *tooLarge);
+            finish(*reply, *promise, *stopped);
             reply->deleteLater();
         });
     }
@@ -69,13 +71,19 @@ private:
         return *manager_;
     }
 
-    void watchSize(QNetworkReply* reply, const std::shared_ptr<bool>& tooLarge) {
+    using Stop = std::shared_ptr<std::optional<NetworkError>>;
+
+    // The first limit reached ends the transfer and is what the caller hears.
+    static void stop(QNetworkReply* reply, const Stop& stopped, const NetworkError& why) {
+        if (*stopped) return;
+        *stopped = why;
+        reply->abort();
+    }
+
+    void watchSize(QNetworkReply* reply, const Stop& stopped) {
         const qint64 limit = configuration_.maximumBodySize;
-        auto check = [reply, tooLarge, limit](qint64 size) {
-            if (size > limit && !*tooLarge) {
-                *tooLarge = true;
-                reply->abort();
-            }
+        auto check = [reply, stopped, limit](qint64 size) {
+            if (size > limit) stop(reply, stopped, NetworkError::bodyTooLarge(limit));
         };
         connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, check] {
             const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
@@ -85,11 +93,18 @@ private:
                 [check](qint64 received, qint64) { check(received); });
     }
 
-    static void finish(QNetworkReply& reply, Promise& promise, bool tooLarge) {
+    void watchDeadline(QNetworkReply* reply, const Stop& stopped) {
+        const double seconds = configuration_.requestDeadline;
+        const double ms = std::min(seconds * 1000.0, double(std::numeric_limits<int>::max()));
+        // The timer belongs to the reply, so it goes with it.
+        QTimer::singleShot(std::max(1, int(ms)), reply,
+                           [reply, stopped, seconds] { stop(reply, stopped, NetworkError::deadlineExceeded(seconds)); });
+    }
+
+    static void finish(QNetworkReply& reply, Promise& promise, const std::optional<NetworkError>& stopped) {
         const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (tooLarge) {
-            fail(promise, NetworkError(QNetworkReply::UnknownContentError,
-                                       QStringLiteral("response body over the size limit")));
+        if (stopped) {
+            fail(promise, *stopped);
         } else if (status.isValid() && isHttpLevel(reply.error())) {
             HttpUrlResponse head{reply.url(), status.toInt(), reply.rawHeaderPairs()};
             promise.addResult(NetworkSession::DataResult{reply.readAll(), std::move(head)});
