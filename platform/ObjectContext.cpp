@@ -152,6 +152,14 @@ QString ObjectContext::tableExpression(const EntityDescription& entity) const {
     return QStringLiteral("(SELECT *, %1 FROM %2)").arg(nulls.join(QStringLiteral(", ")), table);
 }
 
+// Damage found after the check at open (SQLite's "corrupt" and "not a database") ends writing too.
+void ObjectContext::noteDamage(const QSqlError& error) {
+    const QString code = error.nativeErrorCode();
+    if (code != QLatin1String("11") && code != QLatin1String("26")) return;
+    damaged_ = true;
+    loaded_ = false;
+}
+
 void ObjectContext::report(const QString& what, const QString& why) {
     lastError_ = why;
     consoleLine(QStringLiteral("Error %1 the store: %2").arg(what, why));
@@ -352,6 +360,7 @@ std::optional<QList<ManagedRow>> ObjectContext::executeOnQueue(const FetchReques
     QSqlQuery query(QSqlDatabase::database(connectionName_, false));
     query.setForwardOnly(true);
     if (!query.prepare(*sql) || !bindAll(query, bindings)) {
+        noteDamage(query.lastError());
         report(QStringLiteral("reading"), query.lastError().text());
         return std::nullopt;
     }
@@ -367,6 +376,7 @@ std::optional<QList<ManagedRow>> ObjectContext::executeOnQueue(const FetchReques
     }
     // A step that fails part-way must not pass for the end of the rows.
     if (query.lastError().isValid()) {
+        noteDamage(query.lastError());
         report(QStringLiteral("reading"), query.lastError().text());
         return std::nullopt;
     }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+class QSqlError;
 class QThread;
 
 namespace platform {
@@ -89,6 +90,7 @@ private:
     bool readColumns(const EntityDescription& entity);
     QString tableExpression(const EntityDescription& entity) const;
     void report(const QString& what, const QString& why);
+    void noteDamage(const QSqlError& error);
     bool stage(Change change);
     bool write(const Change& change, QString& error);
     std::optional<QList<ManagedRow>> executeOnQueue(const FetchRequestBase& request);

@@ -18,6 +18,8 @@ namespace {
 
 using Promise = QPromise<NetworkSession::DataResult>;
 
+constexpr qint64 readBufferBytes = 1024 * 1024;
+
 // Qt reports many HTTP statuses as reply errors (404 as ContentNotFoundError, 400 and 418 as protocol
 // errors); those are answers. Network-layer and proxy errors (codes below 200: refused, closed early,
 // timed out) are failed transfers even after a status line.
@@ -44,12 +46,12 @@ public:
     void send(const UrlRequest& request, std::shared_ptr<Promise> promise) {
         QNetworkReply* reply = start(manager(), request);
         replies_.insert(reply);
-        auto stopped = std::make_shared<std::optional<NetworkError>>();
-        if (configuration_.maximumBodySize >= 0) watchSize(reply, stopped);
-        if (configuration_.requestDeadline > 0) watchDeadline(reply, stopped);
-        connect(reply, &QNetworkReply::finished, this, [this, reply, promise, stopped] {
+        auto transfer = std::make_shared<Transfer>();
+        if (configuration_.maximumBodySize >= 0) watchSize(reply, transfer);
+        if (configuration_.requestDeadline > 0) watchDeadline(reply, transfer);
+        connect(reply, &QNetworkReply::finished, this, [this, reply, promise, transfer] {
             replies_.remove(reply);
-            finish(*reply, *promise, *stopped);
+            finish(*reply, *promise, *transfer);
             reply->deleteLater();
         });
     }
@@ -71,43 +73,53 @@ private:
         return *manager_;
     }
 
-    using Stop = std::shared_ptr<std::optional<NetworkError>>;
+    // The body as it arrives, and the limit that ended the transfer, if one did.
+    struct Transfer {
+        QByteArray body;
+        std::optional<NetworkError> stopped;
+    };
+    using TransferPtr = std::shared_ptr<Transfer>;
 
     // The first limit reached ends the transfer and is what the caller hears.
-    static void stop(QNetworkReply* reply, const Stop& stopped, const NetworkError& why) {
-        if (*stopped) return;
-        *stopped = why;
+    static void stop(QNetworkReply* reply, Transfer& transfer, const NetworkError& why) {
+        if (transfer.stopped) return;
+        transfer.stopped = why;
         reply->abort();
     }
 
-    void watchSize(QNetworkReply* reply, const Stop& stopped) {
+    void watchSize(QNetworkReply* reply, const TransferPtr& transfer) {
         const qint64 limit = configuration_.maximumBodySize;
-        auto check = [reply, stopped, limit](qint64 size) {
-            if (size > limit) stop(reply, stopped, NetworkError::bodyTooLarge(limit));
-        };
-        connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, check] {
+        connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, transfer, limit] {
             const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-            if (length.isValid()) check(length.toLongLong());
+            if (length.isValid() && length.toLongLong() > limit) stop(reply, *transfer, NetworkError::bodyTooLarge(limit));
         });
-        connect(reply, &QNetworkReply::downloadProgress, reply,
-                [check](qint64 received, qint64) { check(received); });
+        // Qt reads ahead without bound unless its buffer is capped and drained: then a server that never
+        // stops costs the cap and one buffer, not what it manages to send before the first check.
+        reply->setReadBufferSize(readBufferBytes);
+        connect(reply, &QNetworkReply::readyRead, reply, [reply, transfer, limit] {
+            if (transfer->stopped) return;
+            transfer->body += reply->readAll();
+            if (transfer->body.size() > limit) stop(reply, *transfer, NetworkError::bodyTooLarge(limit));
+        });
     }
 
-    void watchDeadline(QNetworkReply* reply, const Stop& stopped) {
+    void watchDeadline(QNetworkReply* reply, const TransferPtr& transfer) {
         const double seconds = configuration_.requestDeadline;
         const double ms = std::min(seconds * 1000.0, double(std::numeric_limits<int>::max()));
         // The timer belongs to the reply, so it goes with it.
-        QTimer::singleShot(std::max(1, int(ms)), reply,
-                           [reply, stopped, seconds] { stop(reply, stopped, NetworkError::deadlineExceeded(seconds)); });
+        QTimer::singleShot(std::max(1, int(ms)), reply, [reply, transfer, seconds] {
+            stop(reply, *transfer, NetworkError::deadlineExceeded(seconds));
+        });
     }
 
-    static void finish(QNetworkReply& reply, Promise& promise, const std::optional<NetworkError>& stopped) {
+    static void finish(QNetworkReply& reply, Promise& promise, Transfer& transfer) {
         const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (stopped) {
-            fail(promise, *stopped);
+        if (transfer.stopped) {
+            fail(promise, *transfer.stopped);
         } else if (status.isValid() && isHttpLevel(reply.error())) {
             HttpUrlResponse head{reply.url(), status.toInt(), reply.rawHeaderPairs()};
-            promise.addResult(NetworkSession::DataResult{reply.readAll(), std::move(head)});
+            transfer.body += reply.readAll();
+            promise.addResult(NetworkSession::DataResult{std::move(transfer.body), std::move(head)});
         } else if (reply.error() != QNetworkReply::NoError) {
             fail(promise, NetworkError(reply.error(), reply.errorString()));
         } else {

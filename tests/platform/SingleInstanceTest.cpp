@@ -47,6 +47,12 @@ protected:
         return instance;
     }
 
+    // A launch's end of the socket, connected.
+    bool connectPeer(QLocalSocket& peer) const {
+        peer.connectToServer(path);
+        return peer.waitForConnected(1000);
+    }
+
     QTemporaryDir dir;
     QString path;
     QStringList received;
@@ -135,8 +141,7 @@ TEST_F(SingleInstanceTest, OnlyAProcessKnownGoneLosesItsSocket) {
 TEST_F(SingleInstanceTest, EveryFrameIsAnsweredBeforeAnyMessageIsHandled) {
     auto running = primary();
     QLocalSocket peer;
-    peer.connectToServer(path);
-    ASSERT_TRUE(peer.waitForConnected(1000));
+    ASSERT_TRUE(connectPeer(peer));
     QByteArray answersWhenHandled;
     bool handled = false;
     QObject::connect(running.get(), &SingleInstance::messageReceived, [&](const QString&) {
@@ -153,8 +158,7 @@ TEST_F(SingleInstanceTest, EveryFrameIsAnsweredBeforeAnyMessageIsHandled) {
 TEST_F(SingleInstanceTest, EachMessageIsAnsweredAndAnEmptyOneIsOnlyAnswered) {
     auto running = primary();
     QLocalSocket peer;
-    peer.connectToServer(path);
-    ASSERT_TRUE(peer.waitForConnected(1000));
+    ASSERT_TRUE(connectPeer(peer));
     peer.write(frame("lumaveil://open") + frame("") + frame("lumaveil://shared-image?category=Markup"));
     QByteArray answers;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (answers += peer.readAll()).size() >= 3; }, 5000));
@@ -166,8 +170,7 @@ TEST_F(SingleInstanceTest, EachMessageIsAnsweredAndAnEmptyOneIsOnlyAnswered) {
 TEST_F(SingleInstanceTest, AConnectionIsCutAfterItsFrameAllowance) {
     auto running = primary();
     QLocalSocket peer;
-    peer.connectToServer(path);
-    ASSERT_TRUE(peer.waitForConnected(1000));
+    ASSERT_TRUE(connectPeer(peer));
     QByteArray flood;
     for (int i = 0; i < SingleInstance::maxFramesPerConnection + 10; ++i) flood += frame("lumaveil://open");
     peer.write(flood);

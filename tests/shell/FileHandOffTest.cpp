@@ -21,7 +21,17 @@ namespace {
 
 using namespace lumaveil;
 
-class FileHandOffTest : public testsupport::TestPaths {};
+class FileHandOffTest : public testsupport::TestPaths {
+protected:
+    // A file of plain text under an image's name or its own.
+    QString textFile(const QString& name) const {
+        const QString path = root.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("just text");
+        return path;
+    }
+};
 
 TEST_F(FileHandOffTest, ImageFileBecomesTheSharedImageAndItsLink) {
     const QString picture = root.filePath("shot.png");
@@ -37,11 +47,7 @@ TEST_F(FileHandOffTest, ImageFileBecomesTheSharedImageAndItsLink) {
 }
 
 TEST_F(FileHandOffTest, NonImagesAndMissingFilesAreRefused) {
-    const QString text = root.filePath("notes.png");
-    QFile f(text);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("just text");
-    f.close();
+    const QString text = textFile("notes.png");
     EXPECT_FALSE(FileHandOff::handOffFile(text));
     EXPECT_FALSE(FileHandOff::handOffFile(root.filePath("missing.png")));
     EXPECT_FALSE(FileHandOff::handOffFile(root.path()));
@@ -92,11 +98,7 @@ TEST_F(FileHandOffTest, ArgumentsAreLinksOfOursOrImageFiles) {
 // A later launch hands a file it could not take to the running window by its address; the window looks
 // at it once more off its thread and says in a popup that it is no image.
 TEST_F(FileHandOffTest, AForwardedNonImageGetsAPopupInTheRunningWindow) {
-    const QString text = root.filePath("notes.txt");
-    QFile f(text);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("just text");
-    f.close();
+    const QString text = textFile("notes.txt");
     StateManager& state = StateManager::shared();
     state.setShowMessagePopup(false);
     LumaveilApp app;
