@@ -93,7 +93,7 @@ bool NeuralLineReader::startLocked() {
     if (startTimes_.size() >= std::size_t(kMaxStartsPerMinute)) return false;  // a crash loop
     startTimes_.push_back(now);
     if (!spawnLocked()) {
-        failedLocked(QStringLiteral("could not start"));
+        failedLocked({});  // a worker that can't start at all is the recogniser's to say, once
         return false;
     }
     return true;
@@ -103,6 +103,7 @@ void NeuralLineReader::failedLocked(const QString& why) {
     stopLocked();
     backOffMs_ = backOffMs_ == 0 ? kFirstBackOffMs : std::min(kMaxBackOffMs, backOffMs_ * 2);
     nextStartAt_ = clock() + backOffMs_;
+    if (why.isEmpty()) return;
     consoleLine(QStringLiteral("text recognition: the line reader worker %1; Tesseract reads its lines, "
                                "and it is started again in %2 s")
                     .arg(why)
