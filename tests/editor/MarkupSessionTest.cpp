@@ -5,6 +5,7 @@
 #include "editor/UndoHistory.h"
 #include "editor/StateManager.h"
 
+#include "platform/CheckedFile.h"
 #include "platform/Paths.h"
 #include "platform/SystemColors.h"
 #include "support/PixelChecks.h"
@@ -15,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <functional>
 #include <limits>
@@ -273,6 +276,19 @@ TEST_F(MarkupSessionTest, HistoryFailureIsReportedByRedactYetTheMarkStands) {
     EXPECT_FALSE(state.showMessagePopup());
     EXPECT_EQ(shown.size(), 2u);
     EXPECT_EQ(session->editedRects().size(), 2u);
+}
+
+TEST_F(MarkupSessionTest, AFullDiskUnderTheHistoryIsShownByRedactWithTheSystemsReason) {
+    platform::CheckedFile::setFaultHook([](platform::CheckedFile::Step step, const QString&) {
+        return step == platform::CheckedFile::Step::sync ? ENOSPC : 0;
+    });
+    apply(MarkupOption::redact);
+    platform::CheckedFile::setFaultHook({});
+    EXPECT_TRUE(state.showMessagePopup());
+    EXPECT_EQ(state.popupMessage().kind, PopupMessage::Kind::error);
+    EXPECT_EQ(state.popupMessage().text, QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    EXPECT_EQ(state.imagesCount(), 0);
+    EXPECT_EQ(shown.size(), 1u) << "the mark stands on screen";
 }
 
 TEST_F(MarkupSessionTest, FilterOfABoxOutsideTheImageStopsSilently) {
