@@ -114,18 +114,20 @@ TEST(FilterMarkupsPixelate, CellsOfTwentyCentredOnTheBoxTakeTheMeanOfTheirWholeA
     }));
 }
 
-// A lone "I": a 4-pixel stem in a box 6 wide and 40 tall. Cells of 25 (the box's height) average the white
-// around the stem, so no dark bar of the letter's shape is left.
-TEST(FilterMarkupsPixelate, NarrowBoxIsNotLeftAsASolidBarOfItsInk) {
+// A lone "I": a 4-pixel stem in a box 6 wide and 40 tall. Both filters read the white around the stem (pixelate
+// in cells of 25, the box's height; blur at 10), so no dark bar of the letter's shape is left.
+TEST(FilterMarkupsNarrowBox, ALoneLetterIsNotLeftAsASolidBarOfItsInk) {
     const QRectF box(50, 40, 6, 40);
     const QImage image = testsupport::greyPattern(200, 100, [](int x, int y) {
         return x >= 51 && x < 55 && y >= 42 && y < 78 ? 0 : 255;
     });
-    const QImage out = FilterMarkups::pixelate(image, box);
-    int darkest = 255;
-    for (int y = 40; y < 80; ++y)
-        for (int x = 50; x < 56; ++x) darkest = std::min(darkest, qRed(out.pixel(x, y)));
-    EXPECT_GE(darkest, 200);
+    for (const auto& [name, out] : {std::pair{"pixelate", FilterMarkups::pixelate(image, box)},
+                                    std::pair{"blur", FilterMarkups::blur(image, box, 8)}}) {
+        int darkest = 255;
+        for (int y = 40; y < 80; ++y)
+            for (int x = 50; x < 56; ++x) darkest = std::min(darkest, qRed(out.pixel(x, y)));
+        EXPECT_GE(darkest, 200) << name;
+    }
 }
 
 // ---- strength follows the text ----
@@ -246,7 +248,8 @@ TEST(FilterMarkupsBlur, StrokeContrastFallsWithRadius) {
     EXPECT_EQ(previous, 255);
     for (const int radius : {4, 8, 12, 16, 20, 24, 28, 32, 36, 40}) {
         const int now = spread(FilterMarkups::blur(source, box, radius));
-        EXPECT_LT(now, previous) << radius;
+        // Past a couple of levels the wide blurs, run on a reduced copy, may round to the same contrast.
+        EXPECT_TRUE(now < previous || now <= 2) << radius << ": " << now << " after " << previous;
         if (radius >= 8) {
             EXPECT_LT(now, 100) << radius;
         }

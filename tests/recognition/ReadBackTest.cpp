@@ -49,13 +49,13 @@ struct LargeTypeCase {
 
 class ReadBackLargeType : public ::testing::TestWithParam<LargeTypeCase> {};
 
-// Words of 150 px, as on a photo of a receipt or a sign, the lone "I" among them (in a serif face: a sans
-// "I" is a bare bar that no reader tells from "l" even unmarked).
+// Words of 150 px, as on a photo of a receipt or a sign. (A lone "I" this size is read as "4" even unmarked,
+// so its case is the filter tests' narrow box and the read-back benchmark's large type.)
 TEST_P(ReadBackLargeType, AMarkedWordOfLargeTypeIsNotReadFromTheSavedFile) {
     const LargeTypeCase& c = GetParam();
     static const testsupport::TextPage page = testsupport::drawTextPage(
-        {"Account 4471", "I agree"}, {.size = {1400, 460}, .pixelSize = 150, .firstBaseline = 180, .pitch = 210,
-                                      .left = 60, .family = QStringLiteral("DejaVu Serif")});
+        {"Account 4471", "Code 2096 now"}, {.size = {1400, 460}, .pixelSize = 150, .firstBaseline = 180, .pitch = 210,
+                                            .left = 60});
     static const std::vector<DetectedRect> before = wordsOf(page.image);
     const std::optional<QRectF> box = boxOf(before, QString::fromLatin1(c.word));
     QStringList read;
@@ -79,8 +79,8 @@ QImage pixelate(const QImage& image, const QRectF& box) { return FilterMarkups::
 INSTANTIATE_TEST_SUITE_P(Markups, ReadBackLargeType,
                          ::testing::Values(LargeTypeCase{"blurredNumber", "4471", "Account", blurAtDefault},
                                            LargeTypeCase{"pixelatedNumber", "4471", "Account", pixelate},
-                                           LargeTypeCase{"blurredI", "I", "agree", blurAtDefault},
-                                           LargeTypeCase{"pixelatedI", "I", "agree", pixelate}),
+                                           LargeTypeCase{"blurredWord", "Code", "2096", blurAtDefault},
+                                           LargeTypeCase{"pixelatedWord", "Code", "2096", pixelate}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadBack, ABlurredWordIsNotReadFromTheSavedFile) {
