@@ -7,6 +7,8 @@
 // Each screen is OUT_DIR/NAME.png with NAME.json in the bench-data format. A word's box is the ink
 // found inside the cells the terminal's grid gives it, or inside the span the widget's own text
 // layout gives it, so boxes are exact whatever the renderer does.
+#include "BenchScreen.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,9 +18,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -35,20 +34,8 @@
 
 namespace {
 
-struct Word {
-    QString text;
-    QRect ink, layout;
-    int line = 0;
-    int size = 0;
-};
-
-struct Screen {
-    QString name;
-    QImage image;
-    bool dark = false;
-    QStringList targets;
-    std::vector<Word> words;
-};
+using Word = tools::BenchWord;
+using Screen = tools::BenchScreen;
 
 int luminance(QRgb c) { return (qRed(c) * 299 + qGreen(c) * 587 + qBlue(c) * 114) / 1000; }
 
@@ -64,22 +51,6 @@ QRect inkIn(const QImage& image, const QRect& area, QRgb background) {
             }
     if (r < 0) return {};
     return QRect(QPoint(l, t), QPoint(r, b));
-}
-
-void save(const Screen& s, const QString& dir) {
-    s.image.save(QDir(dir).filePath(s.name + ".png"));
-    QJsonArray words;
-    for (const Word& w : s.words)
-        words.append(QJsonObject{{"text", w.text}, {"x", w.ink.x()}, {"y", w.ink.y()}, {"w", w.ink.width()},
-                                 {"h", w.ink.height()}, {"line", w.line},
-                                 {"layout", QJsonArray{w.layout.x(), w.layout.y(), w.layout.width(), w.layout.height()}},
-                                 {"size", w.size}});
-    QJsonObject doc{{"image", s.name + ".png"}, {"width", s.image.width()}, {"height", s.image.height()},
-                    {"scale", 1},          {"lang", "en-US"},              {"dark", s.dark},
-                    {"targets", QJsonArray::fromStringList(s.targets)},   {"words", words}};
-    QFile f(QDir(dir).filePath(s.name + ".json"));
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(QJsonDocument(doc).toJson(QJsonDocument::Indented));
-    std::printf("%s: %d words\n", qPrintable(s.name), int(s.words.size()));
 }
 
 void settle(int ms) {
@@ -328,11 +299,9 @@ int main(int argc, char** argv) {
     QDir().mkpath(out);
     int failures = 0;
     auto keep = [&](std::optional<Screen> s, const char* what) {
-        if (s && !s->words.empty()) save(*s, out);
-        else {
-            std::fprintf(stderr, "desktop_screens: %s failed\n", what);
-            ++failures;
-        }
+        if (s && !s->words.empty() && tools::saveBenchScreen(*s, out)) return;
+        std::fprintf(stderr, "desktop_screens: %s failed\n", what);
+        ++failures;
     };
     for (const auto& [points, dark] : std::vector<std::pair<int, bool>>{{9, false}, {11, true}, {14, false}, {9, true}, {11, false}, {14, true}})
     {
