@@ -29,6 +29,8 @@ using lumaveil::ShapeMarkups;
 
 constexpr int side = 4096;
 const QRectF wordBox(2000.5, 2030.25, 180, 42);
+// A line of large type (150 px): the filters scale their strength with the box's height.
+const QRectF tallBox(1200.5, 1800.25, 1400, 150);
 constexpr double pointSize = 40;
 
 // A busy image, so no renderer gets a flat-colour shortcut: lines of text over a gradient.
@@ -112,16 +114,28 @@ void BM_Underline(benchmark::State& state) {
     });
 }
 
-// Arg: the stored blur radius (8 is the default, 40 the settings' largest).
+// Arg: the stored blur radius (8 is the default, 40 the settings' largest); a 42 px box scales it by 42 / 32.
 void BM_Blur(benchmark::State& state) {
     Store store;
     store.defaults().set("blurRadius", qint64(state.range(0)));
     run(state, [](const QImage& image) { return FilterMarkups::blur(image, wordBox, prefs().blurRadius); });
 }
 
+// The same on a tall box, where the radius used grows with the box's height (187.5 at the largest setting).
+void BM_BlurTallBox(benchmark::State& state) {
+    Store store;
+    store.defaults().set("blurRadius", qint64(state.range(0)));
+    run(state, [](const QImage& image) { return FilterMarkups::blur(image, tallBox, prefs().blurRadius); });
+}
+
 void BM_Pixelate(benchmark::State& state) {
     Store store;
     run(state, [](const QImage& image) { return FilterMarkups::pixelate(image, wordBox); });
+}
+
+void BM_PixelateTallBox(benchmark::State& state) {
+    Store store;
+    run(state, [](const QImage& image) { return FilterMarkups::pixelate(image, tallBox); });
 }
 
 void BM_Invert(benchmark::State& state) {
@@ -154,8 +168,10 @@ BENCHMARK(BM_Redact)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Highlight)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Strike)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Underline)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Blur)->Arg(8)->Arg(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Blur)->Arg(8)->Arg(12)->Arg(16)->Arg(24)->Arg(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlurTallBox)->Arg(8)->Arg(40)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pixelate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PixelateTallBox)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Invert)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Focus)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedactOnOpaqueImage)->Unit(benchmark::kMillisecond);

@@ -1,15 +1,23 @@
-// How much of a marked word can still be read from the saved file. Every word of each bench screen is
-// marked with redact, pixelate and blur (at every radius the settings offer), the result is saved as the
-// share sheet saves it (PNG, a new file), decoded again and read by our recogniser. Prints, per markup, the
-// words still read beside the count read before marking; the target is 0 for redact, pixelate and blur from
-// the default radius up.
+// How much of a marked word can still be read from the saved file, and how much of its ink the mark leaves
+// showing. Each picture of each folder is recognised; every ground-truth word is marked where the app marks
+// it, on the recognised word of the same text that covers most of its ink (a click on the word), with redact,
+// pixelate and blur (at every radius the settings offer). The result is saved as the share sheet saves it
+// (PNG, a new file), decoded again and read by our recogniser. Prints, per folder and markup, the marked
+// words still read, and the marked words whose ink reaches more than 1 px outside their mark. The targets:
+// 0 and 0, for redact, pixelate and blur from the default radius up.
 //
-//   read_back [--limit N] [--radii all|default] [FOLDER]
+//   read_back [--limit N] [--radii all|default] [--boxes found|lines|truth] [FOLDER...]
 //
-// A word counts as read when a recognised word of the same text (NFKC, case-folded, punctuation stripped
-// from both ends) has its centre inside the word's box. This is looser than the recognition benchmark's
-// IoU match on purpose: any legible trace counts against the markup. One-letter words are counted apart: a
-// lone "I" keeps its bar shape under any filter that keeps shapes, and the recogniser names the bar.
+// The folders default to the bench screens, the repo's desktop screens and a folder of photo-like pictures
+// with large type, which large_type_screens makes in the build folder the first time it is needed.
+// --boxes lines marks the whole recognised line the word stands on (the per-line detection mode);
+// --boxes truth marks the ground-truth ink boxes, which measures the filters alone.
+//
+// A word counts as read when a recognised word of the same text has its centre inside the word's ink box.
+// This is looser than the recognition benchmark's IoU match on purpose: any legible trace counts against the
+// markup. Words the recogniser does not find before marking get no mark and are counted apart.
+#include "GroundTruth.h"
+
 #include "editor/FilterMarkups.h"
 #include "editor/MarkupPreferences.h"
 #include "editor/ShapeMarkups.h"
@@ -21,78 +29,75 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
 namespace {
 
-struct Word {
-    QString text;
-    QRectF box;
+using bench::BoxedText;
+using bench::TruthPicture;
+
+enum class Boxes { found, lines, truth };
+
+struct Recognised {
+    BoxedText word;  // text normalised
+    QRectF line;     // the whole line's box
 };
 
-struct Screen {
-    QString name, lang, imagePath;
-    std::vector<Word> words;
-};
-
-QString norm(const QString& text) {
-    QString s = text.normalized(QString::NormalizationForm_KC).toCaseFolded();
-    auto strip = [](QChar c) { return c.isPunct() || c.isSymbol() || c.isSpace(); };
-    qsizetype i = 0, j = s.size();
-    while (i < j && strip(s[i])) ++i;
-    while (j > i && strip(s[j - 1])) --j;
-    return s.mid(i, j - i);
-}
-
-std::vector<Screen> loadScreens(const QString& folder) {
-    std::vector<Screen> screens;
-    const QDir dir(folder);
-    for (const QString& file : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
-        QFile f(dir.filePath(file));
-        if (!f.open(QIODevice::ReadOnly)) continue;
-        const QJsonObject doc = QJsonDocument::fromJson(f.readAll()).object();
-        if (!doc.contains(QLatin1String("words")) || !doc.contains(QLatin1String("image"))) continue;
-        Screen s{file.chopped(5), doc.value(QLatin1String("lang")).toString(),
-                 dir.filePath(doc.value(QLatin1String("image")).toString()), {}};
-        for (const auto& v : doc.value(QLatin1String("words")).toArray()) {
-            const QJsonObject w = v.toObject();
-            const QRectF box(w.value(QLatin1String("x")).toDouble(), w.value(QLatin1String("y")).toDouble(),
-                             w.value(QLatin1String("w")).toDouble(), w.value(QLatin1String("h")).toDouble());
-            const QString text = norm(w.value(QLatin1String("text")).toString());
-            if (!text.isEmpty() && !box.isEmpty()) s.words.push_back({text, box});
-        }
-        screens.push_back(std::move(s));
-    }
-    return screens;
-}
-
-// The screen's words that the recogniser reads from `image`.
-int wordsRead(platform::TwoStageTextRecognizer& recognizer, const QImage& image, const Screen& screen,
-              QStringList* which = nullptr) {
-    const auto result = recognizer.recognize(image, {screen.lang});
-    std::vector<lumaveil::DetectedRect> rects;
-    for (const auto& observation : result.observations)
+// The recognised words of `image`, split as the ground truth splits CJK text, each with its line's box.
+std::vector<Recognised> recognisedWords(platform::TwoStageTextRecognizer& recognizer, const QImage& image,
+                                        const QString& lang) {
+    const auto result = recognizer.recognize(image, {lang});
+    std::vector<Recognised> words;
+    for (const auto& observation : result.observations) {
+        std::vector<lumaveil::DetectedRect> rects, line;
         lumaveil::appendWordRects(observation, QSizeF(image.size()), rects);
-    std::set<size_t> read;
-    for (const auto& rect : rects) {
-        const QString text = norm(rect.word);
-        for (size_t i = 0; i < screen.words.size(); ++i)
-            if (screen.words[i].text == text && screen.words[i].box.contains(rect.rect.center())) read.insert(i);
+        lumaveil::appendLineRect(observation, QSizeF(image.size()), line);
+        for (const auto& rect : rects)
+            for (BoxedText& part : bench::splitCjk({rect.word, rect.rect})) {
+                part.text = bench::normalisedWord(part.text);
+                if (!part.text.isEmpty()) words.push_back({part, line.empty() ? rect.rect : line.front().rect});
+            }
     }
-    if (which)
-        for (const size_t i : read) which->append(screen.words[i].text);
-    return int(read.size());
+    return words;
+}
+
+// The box a click on the word marks: the recognised word of its text covering most of its ink, or that
+// word's line.
+std::optional<QRectF> foundBox(const bench::TruthWord& word, const std::vector<Recognised>& recognised, Boxes boxes) {
+    if (boxes == Boxes::truth) return word.ink;
+    const QString text = bench::normalisedWord(word.text);
+    std::optional<QRectF> best;
+    double bestCover = 0;
+    for (const Recognised& r : recognised) {
+        if (r.word.text != text) continue;
+        const QRectF common = r.word.box.intersected(word.ink);
+        const double cover = common.width() * common.height();
+        if (cover > bestCover) bestCover = cover, best = boxes == Boxes::lines ? r.line : r.word.box;
+    }
+    return best;
+}
+
+// Which of `marked` (indices into the picture's words) the recogniser reads from `recognised`.
+std::set<size_t> wordsRead(const TruthPicture& picture, const std::vector<size_t>& marked,
+                           const std::vector<Recognised>& recognised) {
+    std::set<size_t> read;
+    for (const size_t i : marked) {
+        const QString text = bench::normalisedWord(picture.words[i].text);
+        for (const Recognised& r : recognised)
+            if (r.word.text == text && picture.words[i].ink.contains(r.word.box.center())) read.insert(i);
+    }
+    return read;
 }
 
 struct Markup {
@@ -119,8 +124,108 @@ std::vector<Markup> markups(bool allRadii) {
     return list;
 }
 
+struct Tally {
+    int pictures = 0, words = 0, readBefore = 0, marked = 0, unfound = 0, inkOutside = 0;
+    std::map<QString, int> after, oneLetter;
+};
+
+// The large-type folder, made (again) when it is missing or older than the tool that makes it.
+bool makeLargeType(const QString& folder) {
+    const QFileInfo stamp(QDir(folder).filePath(QStringLiteral(".made")));
+    const QFileInfo tool(QStringLiteral(LUMAVEIL_LARGE_TYPE_TOOL));
+    if (stamp.exists() && stamp.lastModified() >= tool.lastModified()) return true;
+    std::fprintf(stderr, "read_back: making the large-type pictures in %s\n", qPrintable(folder));
+    QProcess make;
+    make.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    make.start(tool.filePath(), {folder});
+    if (!make.waitForFinished(10 * 60 * 1000) || make.exitCode() != 0) return false;
+    QFile f(stamp.filePath());
+    return f.open(QIODevice::WriteOnly);
+}
+
+class Run {
+public:
+    Run(bool allRadii, Boxes boxes) : list_(markups(allRadii)), boxes_(boxes) {}
+
+    bool picture(const TruthPicture& picture, Tally& tally) {
+        const QImage image = platform::ImageDecoder::decodeFile(picture.imagePath).image;
+        if (image.isNull()) return true;
+        const std::vector<Recognised> before = recognisedWords(recognizer_, image, picture.lang);
+        std::vector<size_t> all(picture.words.size());
+        for (size_t i = 0; i < all.size(); ++i) all[i] = i;
+        const int readBefore = int(wordsRead(picture, all, before).size());
+
+        std::vector<size_t> marked;
+        std::vector<QRectF> marks;
+        int outside = 0;
+        for (size_t i = 0; i < picture.words.size(); ++i) {
+            const std::optional<QRectF> box = foundBox(picture.words[i], before, boxes_);
+            if (!box) continue;
+            marked.push_back(i);
+            outside += bench::inkOutside(picture.words[i].ink, *box) > 1;
+            // A line holding several words is marked once, as one click marks it.
+            if (std::find(marks.begin(), marks.end(), *box) == marks.end()) marks.push_back(*box);
+        }
+        tally.pictures += 1;
+        tally.words += int(picture.words.size());
+        tally.readBefore += readBefore;
+        tally.marked += int(marked.size());
+        tally.unfound += int(picture.words.size() - marked.size());
+        tally.inkOutside += outside;
+        std::printf("%s (%s): %zu words, %d read before marking, %zu marked, %d with ink outside the mark;",
+                    qPrintable(picture.name), qPrintable(picture.lang), picture.words.size(), readBefore,
+                    marked.size(), outside);
+        for (const Markup& markup : list_) {
+            QImage result = image;
+            for (const QRectF& box : marks) {
+                const QImage next = markup.apply(result, box);
+                if (!next.isNull()) result = next;
+            }
+            const QString path = saved_.filePath(picture.name + QStringLiteral(".png"));
+            QString error;
+            if (!platform::ShareSheet::saveImage(result, path, &error)) {
+                std::fprintf(stderr, "read_back: could not save %s: %s\n", qPrintable(path), qPrintable(error));
+                return false;
+            }
+            const QImage reread = platform::ImageDecoder::decodeFile(path).image;
+            QStringList which;
+            for (const size_t i : wordsRead(picture, marked, recognisedWords(recognizer_, reread, picture.lang)))
+                which.append(picture.words[i].text);
+            tally.after[markup.name] += int(which.size());
+            for (const QString& word : which) tally.oneLetter[markup.name] += word.size() == 1;
+            std::printf(" %s %d", qPrintable(markup.name), int(which.size()));
+            if (!which.isEmpty()) std::printf(" (%s)", qPrintable(which.join(QLatin1Char(' '))));
+            std::printf(";");
+        }
+        std::printf("\n");
+        std::fflush(stdout);
+        return true;
+    }
+
+    void summary(const QString& title, const Tally& t) const {
+        std::printf("%s: %d words in %d pictures, %d read before marking, %d marked (%d not found, unmarked)\n",
+                    qPrintable(title), t.words, t.pictures, t.readBefore, t.marked, t.unfound);
+        std::printf("  ink outside its mark (> 1 px): %d of %d marked words (%.1f %%)\n", t.inkOutside, t.marked,
+                    t.marked ? 100.0 * t.inkOutside / t.marked : 0.0);
+        for (const Markup& markup : list_) {
+            const int after = t.after.count(markup.name) ? t.after.at(markup.name) : 0;
+            const int oneLetter = t.oneLetter.count(markup.name) ? t.oneLetter.at(markup.name) : 0;
+            std::printf("  %-8s still read %4d of %d marked (%.1f %%), %d of them one-letter words\n",
+                        qPrintable(markup.name), after, t.marked, t.marked ? 100.0 * after / t.marked : 0.0, oneLetter);
+        }
+    }
+
+    bool ok() const { return saved_.isValid(); }
+
+private:
+    std::vector<Markup> list_;
+    Boxes boxes_;
+    QTemporaryDir saved_;
+    platform::TwoStageTextRecognizer recognizer_;
+};
+
 int usage() {
-    std::fprintf(stderr, "usage: read_back [--limit N] [--radii all|default] [FOLDER]\n");
+    std::fprintf(stderr, "usage: read_back [--limit N] [--radii all|default] [--boxes found|lines|truth] [FOLDER...]\n");
     return 2;
 }
 
@@ -129,67 +234,50 @@ int usage() {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    QString folder = QStringLiteral(LUMAVEIL_SOURCE_DIR "/../shared/bench-data/screens");
+    const QString largeType = QStringLiteral(LUMAVEIL_LARGE_TYPE_DIR);
+    QStringList folders;
     int limit = -1;
     bool allRadii = true;
+    Boxes boxes = Boxes::found;
     const QStringList args = app.arguments().mid(1);
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--limit") && i + 1 < args.size()) limit = args[++i].toInt();
         else if (args[i] == QLatin1String("--radii") && i + 1 < args.size()) allRadii = args[++i] != QLatin1String("default");
-        else if (!args[i].startsWith(QLatin1String("--"))) folder = args[i];
+        else if (args[i] == QLatin1String("--boxes") && i + 1 < args.size()) {
+            const QString kind = args[++i];
+            if (kind == QLatin1String("truth")) boxes = Boxes::truth;
+            else if (kind == QLatin1String("lines")) boxes = Boxes::lines;
+            else if (kind != QLatin1String("found")) return usage();
+        }
+        else if (!args[i].startsWith(QLatin1String("--"))) folders.append(args[i]);
         else return usage();
     }
-    std::vector<Screen> screens = loadScreens(folder);
-    if (limit >= 0 && size_t(limit) < screens.size()) screens.resize(size_t(limit));
-    if (screens.empty()) {
-        std::fprintf(stderr, "read_back: no ground truth in %s\n", qPrintable(folder));
-        return 1;
-    }
-    QTemporaryDir saved;
-    if (!saved.isValid()) return 1;
-
-    platform::TwoStageTextRecognizer recognizer;
-    const std::vector<Markup> list = markups(allRadii);
-    int totalWords = 0, totalBefore = 0;
-    std::map<QString, int> totalAfter, oneLetter;
+    if (folders.isEmpty())
+        folders = {QStringLiteral(LUMAVEIL_SOURCE_DIR "/../shared/bench-data/screens"),
+                   QStringLiteral(LUMAVEIL_SOURCE_DIR "/bench/screens/desktop"), largeType};
+    Run run(allRadii, boxes);
+    if (!run.ok()) return 1;
+    std::vector<std::pair<QString, Tally>> tallies;
     QElapsedTimer timer;
     timer.start();
-    for (const Screen& screen : screens) {
-        const platform::DecodedImage decoded = platform::ImageDecoder::decodeFile(screen.imagePath);
-        if (decoded.image.isNull()) continue;
-        const int before = wordsRead(recognizer, decoded.image, screen);
-        totalWords += int(screen.words.size());
-        totalBefore += before;
-        std::printf("%s (%s): %zu words, %d read before marking;", qPrintable(screen.name), qPrintable(screen.lang),
-                    screen.words.size(), before);
-        for (const Markup& markup : list) {
-            QImage marked = decoded.image;
-            for (const Word& word : screen.words) {
-                const QImage next = markup.apply(marked, word.box);
-                if (!next.isNull()) marked = next;
-            }
-            const QString path = saved.filePath(screen.name + QStringLiteral(".png"));
-            QString error;
-            if (!platform::ShareSheet::saveImage(marked, path, &error)) {
-                std::fprintf(stderr, "read_back: could not save %s: %s\n", qPrintable(path), qPrintable(error));
-                return 1;
-            }
-            QStringList which;
-            const int after = wordsRead(recognizer, platform::ImageDecoder::decodeFile(path).image, screen, &which);
-            totalAfter[markup.name] += after;
-            for (const QString& word : which) oneLetter[markup.name] += word.size() == 1;
-            std::printf(" %s %d", qPrintable(markup.name), after);
-            if (!which.isEmpty()) std::printf(" (%s)", qPrintable(which.join(QLatin1Char(' '))));
-            std::printf(";");
+    for (const QString& folder : folders) {
+        if (QDir(folder) == QDir(largeType) && !makeLargeType(folder)) {
+            std::fprintf(stderr, "read_back: could not make the large-type pictures\n");
+            return 1;
         }
-        std::printf("\n");
-        std::fflush(stdout);
+        std::vector<TruthPicture> pictures = bench::loadTruth(folder);
+        if (limit >= 0 && size_t(limit) < pictures.size()) pictures.resize(size_t(limit));
+        if (pictures.empty()) {
+            std::fprintf(stderr, "read_back: no ground truth in %s\n", qPrintable(folder));
+            return 1;
+        }
+        Tally tally;
+        for (const TruthPicture& picture : pictures)
+            if (!run.picture(picture, tally)) return 1;
+        tallies.emplace_back(QDir(folder).dirName(), tally);
     }
-    std::printf("overall: %d words in %zu screens, %d read before marking (%.0f s)\n", totalWords, screens.size(),
-                totalBefore, double(timer.elapsed()) / 1000);
-    for (const Markup& markup : list)
-        std::printf("  %-8s still read %4d of %d (%.1f %%), %d of them one-letter words\n", qPrintable(markup.name),
-                    totalAfter[markup.name], totalBefore, totalBefore ? 100.0 * totalAfter[markup.name] / totalBefore : 0.0,
-                    oneLetter[markup.name]);
+    const char* kind = boxes == Boxes::truth ? "ground-truth word" : boxes == Boxes::lines ? "recognised line" : "recognised word";
+    std::printf("\nmarks on %s boxes (%.0f s)\n", kind, double(timer.elapsed()) / 1000);
+    for (const auto& [name, tally] : tallies) run.summary(name, tally);
     return 0;
 }

@@ -194,6 +194,43 @@ Score score(const std::vector<Word>& truth, const std::vector<Word>& recognised)
 
 double ratio(double a, double b) { return b != 0 ? a / b : 0.0; }
 
+// How well a mark on each recognised box would hide its word, as the bench data's coverage.py
+// counts it: for each ground-truth word that a recognised word of the same text overlaps (the one
+// covering most of it), whether its ink box reaches more than 1 px outside that box.
+struct Coverage {
+    int matched = 0, outside = 0;
+    Coverage& operator+=(const Coverage& o) {
+        matched += o.matched, outside += o.outside;
+        return *this;
+    }
+    QString text() const {
+        return QStringLiteral("ink outside %1 of %2 (%3%)")
+            .arg(outside)
+            .arg(matched)
+            .arg(100.0 * ratio(outside, matched), 0, 'f', 1);
+    }
+};
+
+Coverage coverage(const std::vector<Word>& truth, const std::vector<Word>& recognised) {
+    Coverage c;
+    for (const Word& g : truth) {
+        const QString n = norm(g.text);
+        double best = 0, bestOut = 0;
+        for (const Word& p : recognised) {
+            if (norm(p.text) != n) continue;
+            const double ix = std::max(0.0, std::min(g.x + g.w, p.x + p.w) - std::max(g.x, p.x));
+            const double iy = std::max(0.0, std::min(g.y + g.h, p.y + p.h) - std::max(g.y, p.y));
+            const double covered = ix * iy / std::max(1.0, g.w * g.h);
+            const double out = std::max({p.x - g.x, g.x + g.w - (p.x + p.w), p.y - g.y, g.y + g.h - (p.y + p.h), 0.0});
+            if (covered > best) best = covered, bestOut = out;
+        }
+        if (best <= 0) continue;
+        ++c.matched;
+        if (bestOut > 1) ++c.outside;
+    }
+    return c;
+}
+
 double median(std::vector<double> values) {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
@@ -343,6 +380,8 @@ int main(int argc, char** argv) {
                 coldMs, double(warm.nsecsElapsed()) / 1e6);
 
     Score ours, theirs;
+    Coverage covered;
+    std::map<QString, Coverage> coveredByLang, coveredByFolder;
     std::vector<double> ourMs, cliMs;
     std::map<QString, std::pair<Score, Score>> byLang, byFolder;
     std::vector<double> firstMs;
@@ -381,8 +420,13 @@ int main(int argc, char** argv) {
         lang.first.gt += s.gt, lang.first.pred += s.pred, lang.first.found += s.found;
         auto& group = byFolder[screen.folder];
         group.first.gt += s.gt, group.first.pred += s.pred, group.first.found += s.found;
+        const Coverage c = coverage(screen.truth, words);
+        covered += c;
+        coveredByLang[screen.lang] += c;
+        coveredByFolder[screen.folder] += c;
         std::printf("%s (%s)\n", qPrintable(screen.name), qPrintable(screen.lang));
         printRow("ours", s, ms);
+        std::printf("        %s\n", qPrintable(c.text()));
         if (cli) {
             std::optional<std::vector<Word>> cliWords;
             std::vector<double> runs;
@@ -410,7 +454,7 @@ int main(int argc, char** argv) {
         if (cli)
             std::printf("  | recall %.3f  precision %.3f", ratio(pair.second.found, pair.second.gt),
                         ratio(pair.second.found, pair.second.pred));
-        std::printf("\n");
+        std::printf("  | ours %s\n", qPrintable(coveredByLang[lang].text()));
     }
     if (byFolder.size() > 1) {
         std::printf("by folder (ours%s)\n", cli ? " | cli" : "");
@@ -421,7 +465,7 @@ int main(int argc, char** argv) {
             if (cli)
                 std::printf("  | recall %.3f  precision %.3f", ratio(pair.second.found, pair.second.gt),
                             ratio(pair.second.found, pair.second.pred));
-            std::printf("\n");
+            std::printf("  | ours %s\n", qPrintable(coveredByFolder[name].text()));
         }
     }
     long own = 0;
@@ -429,6 +473,7 @@ int main(int argc, char** argv) {
     std::printf("peak memory %.0f MB (this process %.0f MB, its line reader %.0f MB)\n", double(peak) / 1024.0,
                 double(own) / 1024.0, double(peak - own) / 1024.0);
     const double ourMedian = median(ourMs);
+    std::printf("overall ours: %s\n", qPrintable(covered.text()));
     std::printf("overall ours: gt %d pred %d found %d recall %.3f precision %.3f median_ms %.0f\n", ours.gt, ours.pred,
                 ours.found, ratio(ours.found, ours.gt), ratio(ours.found, ours.pred), ourMedian);
     if (cli) {

@@ -8,6 +8,8 @@ find_package(SQLite3 REQUIRED)
 find_package(ICU REQUIRED COMPONENTS uc i18n)
 
 pkg_check_modules(TESSERACT REQUIRED IMPORTED_TARGET tesseract lept)
+# QR codes and barcodes (libzxing-dev ships a CMake config: ZXing::ZXing).
+find_package(ZXing 1.4 REQUIRED)
 pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
 
 # Debian's core/imgproc packages ship no CMake config; only libopencv-dev does, and it is huge.

@@ -46,7 +46,11 @@ bool EntityDescription::isIdentifier(const QString& text) {
 }
 
 QString EntityDescription::quoted(const QString& identifier) {
-    return QLatin1Char('"') + identifier + QLatin1Char('"');
+    // Not double quotes: SQLite reads a double-quoted name that is no column as a string literal, so a
+    // missing column would compare and read as its own name. A back-quoted name is always a name.
+    QString inner = identifier;
+    inner.replace(QLatin1Char('`'), QStringLiteral("``"));
+    return QLatin1Char('`') + inner + QLatin1Char('`');
 }
 
 QVariant EntityDescription::toStoreValue(AttributeType type, const QVariant& value) {

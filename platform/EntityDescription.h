@@ -30,6 +30,7 @@ public:
     // Every row's own key; the identity of an object.
     static QString keyColumn() { return QStringLiteral("Z_PK"); }
     static bool isIdentifier(const QString& text);
+    // As an SQL identifier that can only ever name a column or table: an unknown one is an error.
     static QString quoted(const QString& identifier);
 
     // Dates are kept as seconds since 1 January 2001 UTC, booleans as 0 and 1; null stays null.

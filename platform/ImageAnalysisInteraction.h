@@ -6,18 +6,19 @@
 #include <QPointer>
 #include <QString>
 
+#include "MachineReadableCode.h"
 #include "ZoomableImageView.h"
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace platform {
 
-
-
-// What the text found in an image offers beyond the tools: its whole transcript.
+// What an image offers beyond the tools: the whole transcript of its text and the codes in it.
 struct ImageAnalysis {
     QString transcript;
+    std::vector<MachineReadableCode> codes;
 };
 
 // Live text over an image view. It asks its delegate on every single tap whether it may begin there,

@@ -1,5 +1,6 @@
 #include "ImageAnalyzer.h"
 
+#include "CodeReader.h"
 #include "RecognitionLanguages.h"
 #include "WorkerPools.h"
 
@@ -35,6 +36,12 @@ ImageAnalysis ImageAnalyzer::analysis(const std::vector<TextObservation>& observ
     for (const TextObservation& observation : observations)
         if (!observation.candidates.empty()) lines << observation.candidates.front().string();
     return {lines.join(QLatin1Char('\n'))};
+}
+
+void ImageAnalyzer::findCodes(const QImage& image, QObject* context, CodesFound done) {
+    // A pool of its own: reading codes never waits behind text recognition.
+    QtConcurrent::run(&workerPool("code-reading", 1), [image] { return CodeReader::read(image); })
+        .then(context, [done = std::move(done)](std::vector<MachineReadableCode> codes) { done(std::move(codes)); });
 }
 
 }  // namespace platform

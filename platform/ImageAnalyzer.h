@@ -1,8 +1,10 @@
 #pragma once
 
 #include "ImageAnalysisInteraction.h"
+#include "MachineReadableCode.h"
 #include "TextObservation.h"
 
+#include <QImage>
 #include <QStringList>
 
 #include <functional>
@@ -14,8 +16,9 @@ class QObject;
 
 namespace platform {
 
-// Live-text analysis of an image. It never recognises on its own: the tools already recognise each
-// image once, and the analysis is built from those observations.
+// Live-text analysis of an image, for two kinds of content: text and machine-readable codes. It never
+// recognises text on its own: the tools already recognise each image once, and the text of the analysis
+// is built from those observations. The codes it reads itself, off the main thread.
 class ImageAnalyzer {
 public:
     // Whether this machine can analyse images: at least one recognition model is installed. The first
@@ -28,6 +31,11 @@ public:
     static void setSupportedForTesting(std::optional<bool> supported);
 
     static ImageAnalysis analysis(const std::vector<TextObservation>& observations);
+
+    using CodesFound = std::function<void(std::vector<MachineReadableCode> codes)>;
+    // Reads the codes in `image` on a worker; `done` gets them on the main thread while `context` lives.
+    // A picture without a readable code gives an empty list.
+    static void findCodes(const QImage& image, QObject* context, CodesFound done);
 };
 
 }  // namespace platform

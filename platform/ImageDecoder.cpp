@@ -13,13 +13,17 @@
 namespace platform {
 namespace {
 
+bool overAllocationLimit(const QSize& size) {
+    return size.isValid() && qint64(size.width()) * size.height() * 4 > qint64(ImageDecoder::allocationLimitMiB) << 20;
+}
+
 // Why a read gave nothing, in the terms the user is told: a format nobody reads, or pixels beyond the
-// allocation limit (the reader says only that it failed), or else a damaged file.
+// allocation limit (the reader says only that it failed), or else a damaged file. A format that can't
+// decode scaled (PNG) decodes whole and scales after, so the whole size counts even when a scaled size
+// was asked for.
 DecodedImage::Problem problemOf(const QImageReader& reader, const QSize& size) {
     if (reader.error() == QImageReader::UnsupportedFormatError) return DecodedImage::Problem::notAnImage;
-    const QSize wanted = reader.scaledSize().isValid() ? reader.scaledSize() : size;
-    if (wanted.isValid() && qint64(wanted.width()) * wanted.height() * 4 > qint64(ImageDecoder::allocationLimitMiB) << 20)
-        return DecodedImage::Problem::tooLarge;
+    if (overAllocationLimit(size) || overAllocationLimit(reader.scaledSize())) return DecodedImage::Problem::tooLarge;
     return DecodedImage::Problem::cannotOpen;
 }
 

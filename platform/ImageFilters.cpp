@@ -129,6 +129,46 @@ void hexCellRow(double scale, double cx, double cy, double rowStep, int y, int w
     }
 }
 
+// gaussianBlurArea's wide blurs: the pixels within three deviations of `target`, on a grid of f x f blocks
+// anchored on the target's corner (past the image's edges the nearest edge pixel), are reduced to their block
+// means, blurred, and only the blocks around the target are enlarged back.
+QImage reducedAreaBlur(const QImage& input, const QRect& target, double radius) {
+    const int f = std::max(1, int(radius / 4));
+    const int blocksBefore = (ImageFilters::gaussianBlurMargin(radius) + f - 1) / f;
+    const QRect grid(target.x() - blocksBefore * f, target.y() - blocksBefore * f,
+                     ((target.width() + f - 1) / f + 2 * blocksBefore) * f,
+                     ((target.height() + f - 1) / f + 2 * blocksBefore) * f);
+    const QRect inside = grid.intersected(input.rect());
+    cv::Mat gathered;
+    cv::copyMakeBorder(constView(input)(cv::Rect(inside.x(), inside.y(), inside.width(), inside.height())), gathered,
+                       inside.top() - grid.top(), grid.bottom() - inside.bottom(), inside.left() - grid.left(),
+                       grid.right() - inside.right(), cv::BORDER_REPLICATE);
+    cv::Mat small;
+    cv::resize(gathered, small, cv::Size(grid.width() / f, grid.height() / f), 0, 0, cv::INTER_AREA);
+    small.convertTo(small, CV_32FC4);
+    const double spread = std::sqrt(std::max(radius * radius - f * f / 4.0, 1.0)) / f;
+    const int taps = 2 * int(std::ceil(3 * spread)) + 1;
+    cv::GaussianBlur(small, small, cv::Size(taps, taps), spread, spread, cv::BORDER_REPLICATE);
+
+    // One block more on each side than the target touches, so the enlargement's own edges stay outside it.
+    const int bx0 = blocksBefore - 1, by0 = blocksBefore - 1;
+    const int bx1 = blocksBefore + (target.width() + f - 1) / f + 1;
+    const int by1 = blocksBefore + (target.height() + f - 1) / f + 1;
+    cv::Mat enlarged;
+    cv::resize(small(cv::Rect(bx0, by0, bx1 - bx0, by1 - by0)), enlarged, cv::Size((bx1 - bx0) * f, (by1 - by0) * f), 0,
+               0, cv::INTER_LINEAR);
+    QImage out = ImageCanvas::allocate(target.size());
+    if (out.isNull()) return {};
+    enlarged(cv::Rect(f, f, target.width(), target.height())).convertTo(view(out), CV_8UC4);
+    // Rounding may lift a colour a level above its coverage; premultiplied pixels must never hold that.
+    for (int y = 0; y < out.height(); ++y) {
+        uchar* px = out.scanLine(y);
+        for (int x = 0; x < out.width(); ++x, px += 4)
+            for (int c = 0; c < 3; ++c) px[c] = std::min(px[c], px[3]);
+    }
+    return out;
+}
+
 }  // namespace
 
 int ImageFilters::gaussianBlurMargin(double radius) {
@@ -196,6 +236,7 @@ QImage ImageFilters::gaussianBlurArea(const QImage& source, const QRect& area, d
     const int margin = gaussianBlurMargin(radius);
     if (margin == 0) return workCopy(source.copy(target));
     radius = std::min(radius, maxBlurRadius);
+    if (radius >= minReducedBlurRadius) return reducedAreaBlur(premultipliedLayout(source), target, radius);
     // Only the pixels the kernel can reach are read; the border mode stands in for whatever lies past the
     // image's edges.
     const QRect reach = target.adjusted(-margin, -margin, margin, margin).intersected(source.rect());

@@ -1,12 +1,13 @@
 #include "NamedPasteboard.h"
 
+#include "CheckedFile.h"
 #include "ImageDecoder.h"
 #include "Paths.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace platform {
 
@@ -41,13 +42,19 @@ QImage NamedPasteboard::image(int fitWithin) const {
     return ImageDecoder::decodeFile(imagePath(), fitWithin).image;
 }
 
-bool NamedPasteboard::setImage(const QImage& image) {
+bool NamedPasteboard::setImage(const QImage& image, QString* error) {
     if (image.isNull()) {
         clearImage();
         return true;
     }
-    QSaveFile file(imagePath());
-    return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) {
+        if (error) *error = QStringLiteral("cannot encode the image");
+        return false;
+    }
+    return CheckedFile::writeWhole(imagePath(), bytes, error);
 }
 
 void NamedPasteboard::clearImage() const { QFile::remove(imagePath()); }

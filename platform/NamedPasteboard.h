@@ -18,7 +18,8 @@ public:
 
     // Its image, decoded within bounds (longer side at most `fitWithin` when given); null when none.
     QImage image(int fitWithin = 0) const;
-    bool setImage(const QImage& image);
+    // Replaces its image whole; on failure the old image stays and `error` says why.
+    bool setImage(const QImage& image, QString* error = nullptr);
     // Removes its image.
     void clearImage() const;
 

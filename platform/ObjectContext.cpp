@@ -1,5 +1,7 @@
 #include "ObjectContext.h"
 
+#include "Console.h"
+
 #include <QAtomicInteger>
 #include <QCoreApplication>
 #include <QSqlDatabase>
@@ -80,11 +82,31 @@ ObjectContext::~ObjectContext() {
 void ObjectContext::openStore(const QString& databasePath) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
     db.setDatabaseName(databasePath);
-    if (!db.open()) return;
+    if (!db.open()) return report(QStringLiteral("opening"), db.lastError().text());
+    // Before anything is written: a damaged file is left exactly as it was found.
+    if (!passesQuickCheck()) return;
     for (const EntityDescription& entity : model_) {
-        if (!entity.isValid() || !createTable(entity)) return;
+        if (!entity.isValid())
+            return report(QStringLiteral("opening"), QStringLiteral("invalid entity ") + entity.name());
+        if (!createTable(entity) || !readColumns(entity)) return;
     }
     loaded_ = true;
+}
+
+bool ObjectContext::passesQuickCheck() {
+    QSqlQuery query(QSqlDatabase::database(connectionName_, false));
+    QStringList problems;
+    if (query.exec(QStringLiteral("PRAGMA quick_check"))) {
+        while (query.next()) {
+            const QString line = query.value(0).toString();
+            if (line != QLatin1String("ok")) problems << line;
+        }
+    }
+    if (query.lastError().isValid()) problems << query.lastError().text();
+    if (problems.isEmpty()) return true;
+    damaged_ = true;
+    report(QStringLiteral("opening"), QStringLiteral("the file is damaged: ") + problems.first());
+    return false;
 }
 
 bool ObjectContext::createTable(const EntityDescription& entity) {
@@ -93,9 +115,60 @@ bool ObjectContext::createTable(const EntityDescription& entity) {
     for (const auto& a : entity.attributes())
         columns << EntityDescription::quoted(a.name) + ' ' + columnType(a.type);
     QSqlQuery query(QSqlDatabase::database(connectionName_, false));
-    return query.exec(
-        QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
-            .arg(EntityDescription::quoted(entity.tableName()), columns.join(QStringLiteral(", "))));
+    if (query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
+                       .arg(EntityDescription::quoted(entity.tableName()), columns.join(QStringLiteral(", ")))))
+        return true;
+    report(QStringLiteral("opening"), query.lastError().text());
+    return false;
+}
+
+// A table made by an older model may lack attributes added since; those read as absent.
+bool ObjectContext::readColumns(const EntityDescription& entity) {
+    QSqlQuery query(QSqlDatabase::database(connectionName_, false));
+    if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(EntityDescription::quoted(entity.tableName())))) {
+        report(QStringLiteral("opening"), query.lastError().text());
+        return false;
+    }
+    QStringList present;
+    while (query.next()) present << query.value(1).toString().toLower();
+    if (!present.contains(EntityDescription::keyColumn().toLower())) {
+        report(QStringLiteral("opening"), QStringLiteral("the table %1 has no key column").arg(entity.tableName()));
+        return false;
+    }
+    QStringList missing;
+    for (const auto& a : entity.attributes())
+        if (!present.contains(a.name.toLower())) missing << a.name;
+    missingColumns_.insert(entity.tableName(), missing);
+    return true;
+}
+
+QString ObjectContext::tableExpression(const EntityDescription& entity) const {
+    const QString table = EntityDescription::quoted(entity.tableName());
+    const QStringList missing = missingColumns_.value(entity.tableName());
+    if (missing.isEmpty()) return table;
+    // The missing columns as nulls, so selects, filters and sorts see them as absent.
+    QStringList nulls;
+    for (const QString& name : missing) nulls << QStringLiteral("NULL AS ") + EntityDescription::quoted(name);
+    return QStringLiteral("(SELECT *, %1 FROM %2)").arg(nulls.join(QStringLiteral(", ")), table);
+}
+
+// Damage found after the check at open (SQLite's "corrupt" and "not a database") ends writing too.
+void ObjectContext::noteDamage(const QSqlError& error) {
+    const QString code = error.nativeErrorCode();
+    if (code != QLatin1String("11") && code != QLatin1String("26")) return;
+    damaged_ = true;
+    loaded_ = false;
+}
+
+void ObjectContext::report(const QString& what, const QString& why) {
+    lastError_ = why;
+    consoleLine(QStringLiteral("Error %1 the store: %2").arg(what, why));
+}
+
+QString ObjectContext::lastError() const {
+    QString error;
+    performAndWait([&] { error = lastError_; });
+    return error;
 }
 
 std::optional<EntityDescription> ObjectContext::entity(const QString& name) const {
@@ -167,18 +240,24 @@ bool ObjectContext::save() {
             saved = loaded_;
             return;
         }
+        if (!loaded_)
+            return report(QStringLiteral("saving"), damaged_ ? QStringLiteral("the file is damaged")
+                                                             : QStringLiteral("the store could not be opened"));
         QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
-        if (!loaded_ || !db.transaction()) return;
+        if (!db.transaction()) return report(QStringLiteral("saving"), db.lastError().text());
         for (const Change& change : std::as_const(pending_)) {
-            if (!write(change)) {
+            QString error;
+            if (!write(change, error)) {
                 db.rollback();
-                return;
+                return report(QStringLiteral("saving"), error);
             }
         }
         if (!db.commit()) {
+            const QString error = db.lastError().text();
             db.rollback();
-            return;
+            return report(QStringLiteral("saving"), error);
         }
+        lastError_.clear();
         // Our own writes must be seen at once, whatever the staleness interval.
         for (const Change& change : std::as_const(pending_)) {
             if (change.kind != Change::Kind::Insert) {
@@ -198,7 +277,7 @@ bool ObjectContext::save() {
     return saved;
 }
 
-bool ObjectContext::write(const Change& change) {
+bool ObjectContext::write(const Change& change, QString& error) {
     const EntityDescription e = *entity(change.entityName);
     const QString table = EntityDescription::quoted(e.tableName());
     const QString key = EntityDescription::quoted(EntityDescription::keyColumn());
@@ -230,7 +309,9 @@ bool ObjectContext::write(const Change& change) {
             break;
     }
     QSqlQuery query(QSqlDatabase::database(connectionName_, false));
-    return query.prepare(sql) && bindAll(query, bindings);
+    if (query.prepare(sql) && bindAll(query, bindings)) return true;
+    error = query.lastError().text();
+    return false;
 }
 
 std::optional<QList<ManagedRow>> ObjectContext::execute(const FetchRequestBase& request) {
@@ -243,8 +324,7 @@ std::optional<QString> ObjectContext::selectSql(const EntityDescription& e, cons
                                                 QVariantList& bindings) const {
     QStringList columns{EntityDescription::quoted(EntityDescription::keyColumn())};
     for (const auto& a : e.attributes()) columns << EntityDescription::quoted(a.name);
-    QString sql = QStringLiteral("SELECT %1 FROM %2")
-                      .arg(columns.join(QStringLiteral(", ")), EntityDescription::quoted(e.tableName()));
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), tableExpression(e));
     if (request.predicate) {
         const auto where = request.predicate->toSql(e);
         if (!where) return std::nullopt;
@@ -268,13 +348,22 @@ std::optional<QString> ObjectContext::selectSql(const EntityDescription& e, cons
 
 std::optional<QList<ManagedRow>> ObjectContext::executeOnQueue(const FetchRequestBase& request) {
     const auto e = entity(request.entityName);
-    if (!loaded_ || !e) return std::nullopt;
+    if (!loaded_) {
+        report(QStringLiteral("reading"), damaged_ ? QStringLiteral("the file is damaged")
+                                                   : QStringLiteral("the store could not be opened"));
+        return std::nullopt;
+    }
+    if (!e) return std::nullopt;
     QVariantList bindings;
     const auto sql = selectSql(*e, request, bindings);
     if (!sql) return std::nullopt;
     QSqlQuery query(QSqlDatabase::database(connectionName_, false));
     query.setForwardOnly(true);
-    if (!query.prepare(*sql) || !bindAll(query, bindings)) return std::nullopt;
+    if (!query.prepare(*sql) || !bindAll(query, bindings)) {
+        noteDamage(query.lastError());
+        report(QStringLiteral("reading"), query.lastError().text());
+        return std::nullopt;
+    }
     QList<ManagedRow> rows;
     while (query.next()) {
         ManagedRow row{query.value(0).toLongLong(), {}};
@@ -285,6 +374,13 @@ std::optional<QList<ManagedRow>> ObjectContext::executeOnQueue(const FetchReques
         row.values = cachedValues(e->tableName(), row.objectID, std::move(row.values));
         rows.append(std::move(row));
     }
+    // A step that fails part-way must not pass for the end of the rows.
+    if (query.lastError().isValid()) {
+        noteDamage(query.lastError());
+        report(QStringLiteral("reading"), query.lastError().text());
+        return std::nullopt;
+    }
+    lastError_.clear();
     return rows;
 }
 

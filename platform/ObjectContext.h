@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+class QSqlError;
 class QThread;
 
 namespace platform {
@@ -21,6 +22,10 @@ namespace platform {
 // An object context over one SQLite file: it stages inserts, updates and removals until save, fetches
 // rows, and keeps the rows it has fetched in a cache that a refresh drops. All its work runs on its
 // own queue: the main thread, or a private worker thread; calls from elsewhere wait for that queue.
+// The file is checked when opened: a damaged one is neither read nor written, since SQLite would
+// hand back what it can still reach as if it were all. Every failure to open, read or save goes to
+// the console and to lastError(). A column the table lacks (a table from an older model) reads as
+// absent.
 class ObjectContext : public QObject {
     Q_OBJECT
 public:
@@ -33,6 +38,10 @@ public:
 
     ConcurrencyType concurrencyType() const { return concurrency_; }
     bool isLoaded() const { return loaded_; }
+    // The file failed its check at open.
+    bool isDamaged() const { return damaged_; }
+    // Why the last open, fetch or save failed; empty when it succeeded.
+    QString lastError() const;
     std::optional<EntityDescription> entity(const QString& name) const;
 
     // Runs the block later on the context's queue; dropped if the context is gone by then.
@@ -76,9 +85,14 @@ private:
     };
 
     void openStore(const QString& databasePath);
+    bool passesQuickCheck();
     bool createTable(const EntityDescription& entity);
+    bool readColumns(const EntityDescription& entity);
+    QString tableExpression(const EntityDescription& entity) const;
+    void report(const QString& what, const QString& why);
+    void noteDamage(const QSqlError& error);
     bool stage(Change change);
-    bool write(const Change& change);
+    bool write(const Change& change, QString& error);
     std::optional<QList<ManagedRow>> executeOnQueue(const FetchRequestBase& request);
     std::optional<QString> selectSql(const EntityDescription& entity, const FetchRequestBase& request,
                                      QVariantList& bindings) const;
@@ -89,6 +103,9 @@ private:
     QList<EntityDescription> model_;
     QString connectionName_;
     bool loaded_ = false;
+    bool damaged_ = false;
+    QString lastError_;
+    QHash<QString, QStringList> missingColumns_;  // by table: attributes the table lacks
     std::atomic<double> stalenessInterval_{-1};  // set from any thread, read on the queue
     QList<Change> pending_;
     QHash<QString, CachedRow> cache_;

@@ -1,5 +1,6 @@
 #include "ObjectStore.h"
 
+#include "CheckedFile.h"
 #include "Paths.h"
 
 #include <QBuffer>
@@ -11,7 +12,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMutexLocker>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -163,9 +163,8 @@ QByteArray ObjectStore::loadData(const QString& key, std::optional<double> maxAg
 
 void ObjectStore::saveData(const QByteArray& bytes, const QString& key) {
     const QString path = pathFor(key);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Error(Kind::io, file.errorString());
+    QString error;
+    if (!CheckedFile::writeWhole(path, bytes, &error)) throw Error(Kind::io, error);
     remember(key, Entry{bytes, modificationTime(path)});
 }
 

@@ -64,6 +64,34 @@ TablePtr attributesOf(const KeychainItemQuery& query) {
     return table;
 }
 
+// Whether the default collection is locked, asked of the service itself: the proxies libsecret keeps
+// learn of a lock only through signals this thread may not have seen yet.
+bool defaultCollectionLocked(SecretService* service) {
+    GDBusProxy* proxy = G_DBUS_PROXY(service);
+    GError* raw = nullptr;
+    GVariant* alias = g_dbus_proxy_call_sync(proxy, "ReadAlias", g_variant_new("(s)", "default"), G_DBUS_CALL_FLAGS_NONE,
+                                             -1, nullptr, &raw);
+    ErrorPtr error(raw);
+    if (!alias) return false;
+    const gchar* path = nullptr;
+    g_variant_get(alias, "(&o)", &path);
+    GVariant* reply = nullptr;
+    if (g_strcmp0(path, "/") != 0)  // "/" is no default collection: nothing there is locked
+        reply = g_dbus_connection_call_sync(g_dbus_proxy_get_connection(proxy), g_dbus_proxy_get_name(proxy), path,
+                                            "org.freedesktop.DBus.Properties", "Get",
+                                            g_variant_new("(ss)", "org.freedesktop.Secret.Collection", "Locked"),
+                                            G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &raw);
+    error.reset(raw);
+    g_variant_unref(alias);
+    if (!reply) return false;
+    GVariant* value = nullptr;
+    g_variant_get(reply, "(v)", &value);
+    const bool locked = g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN) && g_variant_get_boolean(value);
+    g_variant_unref(value);
+    g_variant_unref(reply);
+    return locked;
+}
+
 struct Search {
     std::int32_t status = status::success;
     ItemsPtr items;
@@ -80,8 +108,11 @@ Search search(const KeychainItemQuery& query, bool loadSecrets = false) {
         static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | (loadSecrets ? SECRET_SEARCH_LOAD_SECRETS : 0));
     GList* found = secret_service_search_sync(service, itemSchema(), attributes.get(), flags, nullptr, &raw);
     error.reset(raw);
+    // A locked keyring may hide its items from a search; "not found" would then be a guess.
+    const bool hiddenByLock = !error && !found && defaultCollectionLocked(service);
     g_object_unref(service);
     if (error) return {statusOf(error.get()), nullptr};
+    if (hiddenByLock) return {status::interactionNotAllowed, nullptr};
     return {status::success, ItemsPtr(found)};
 }
 

@@ -1,7 +1,9 @@
 #include "ShareSheet.h"
 
+#include "CheckedFile.h"
 #include "ImageDecoder.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QDateTime>
 #include <QDialogButtonBox>
@@ -12,7 +14,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
@@ -42,21 +43,20 @@ bool ShareSheet::saveImage(const QImage& image, const QString& path, QString* er
     QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
     if (format == "jpg") format = "jpeg";
     if (format.isEmpty() || !QImageWriter::supportedImageFormats().contains(format)) format = "png";
-    // A new file, renamed into place only when whole; text metadata the image picked up is left out.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    QImageWriter writer(&file, format);
+    // Encoded in memory first: the file is then written, checked and renamed into place only when whole,
+    // and a full disk leaves whatever was there before. Text metadata the image picked up is left out.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
     if (format == "jpeg") writer.setQuality(92);
     const QImage bare = ImageDecoder::withoutText(image);
     const QImage pixels = format == "jpeg" ? bare.convertToFormat(QImage::Format_RGB32) : bare;
-    if (!writer.write(pixels) || !file.commit()) {
-        if (error) *error = writer.error() != QImageWriter::UnknownError ? writer.errorString() : file.errorString();
+    if (!writer.write(pixels)) {
+        if (error) *error = writer.errorString();
         return false;
     }
-    return true;
+    return CheckedFile::writeWhole(path, bytes, error);
 }
 
 void ShareSheet::saveAs() {

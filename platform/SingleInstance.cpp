@@ -12,6 +12,10 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
+
+#include <cerrno>
+#include <csignal>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -19,12 +23,23 @@
 namespace platform {
 namespace {
 
-bool peerIsSameUser(QLocalSocket* socket) {
+bool defaultProcessExists(qint64 pid) {
+    // Signal 0 only asks; a process of another user still exists (EPERM).
+    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno != ESRCH);
+}
+
+// The peer's process and user; for a connecting socket, the listener as it was at listen().
+std::optional<ucred> peerCredentials(const QLocalSocket& socket) {
     ucred credentials{};
     socklen_t length = sizeof credentials;
-    const int fd = int(socket->socketDescriptor());
-    if (fd < 0 || getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0) return false;
-    return credentials.uid == getuid();
+    const int fd = int(socket.socketDescriptor());
+    if (fd < 0 || getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0) return std::nullopt;
+    return credentials;
+}
+
+bool peerIsSameUser(QLocalSocket* socket) {
+    const auto credentials = peerCredentials(*socket);
+    return credentials && credentials->uid == getuid();
 }
 
 QByteArray frame(const QString& message) {
@@ -39,7 +54,7 @@ QByteArray frame(const QString& message) {
 }  // namespace
 
 SingleInstance::SingleInstance(QString socketPath, QObject* parent)
-    : QObject(parent), socketPath_(std::move(socketPath)) {}
+    : QObject(parent), processExists(defaultProcessExists), socketPath_(std::move(socketPath)) {}
 
 SingleInstance::~SingleInstance() {
     if (server_) server_->close();
@@ -53,13 +68,19 @@ QString SingleInstance::defaultSocketPath() {
 bool SingleInstance::claimOrForward(const QStringList& messages, int timeoutMs) {
     if (socketPath_.isEmpty()) return true;  // nowhere to meet: run alone
     for (int attempt = 0; attempt < 3; ++attempt) {
-        switch (forward(messages, timeoutMs)) {
+        const Attempt sent = forward(messages, timeoutMs);
+        switch (sent.result) {
             case Forwarded::delivered:
                 return false;
             case Forwarded::noAnswer:
-                // A copy that holds the socket but never answers would swallow every later launch: take the
-                // socket over (listen() removes the name it holds) and run here instead.
-                consoleLine(QStringLiteral("DEBUG: The running window did not answer; starting on its own"));
+                if (!ownerIsGone(sent)) {
+                    // Busy, not gone: what was sent waits on the socket until the window is free.
+                    consoleLine(QStringLiteral("DEBUG: The running window is busy; it takes the links when it is free"));
+                    return false;
+                }
+                // A leftover process holds the socket, but the copy that listened is gone: take it over
+                // (listen() removes the name it holds) and run here instead.
+                consoleLine(QStringLiteral("DEBUG: The running window is gone; starting on its own"));
                 QLocalServer::removeServer(socketPath_);
                 if (!listen()) consoleLine(QStringLiteral("DEBUG: Could not take over the instance socket; running alone"));
                 return true;
@@ -73,7 +94,12 @@ bool SingleInstance::claimOrForward(const QStringList& messages, int timeoutMs) 
     return true;
 }
 
-SingleInstance::Forwarded SingleInstance::forward(const QStringList& messages, int timeoutMs) {
+bool SingleInstance::ownerIsGone(const Attempt& attempt) const {
+    // Without the listener's identity it can't be known gone, and a live window must never lose its socket.
+    return attempt.ownerPid > 0 && processExists && !processExists(attempt.ownerPid);
+}
+
+SingleInstance::Attempt SingleInstance::forward(const QStringList& messages, int timeoutMs) {
     QStringList sendable;
     for (const QString& message : messages) {
         if (message.toUtf8().size() > maxMessageBytes) {
@@ -86,17 +112,24 @@ SingleInstance::Forwarded SingleInstance::forward(const QStringList& messages, i
     // An empty message asks only for an answer, so a launch with nothing to hand over still learns whether
     // the running copy is alive.
     if (sendable.isEmpty()) sendable.append(QString());
+    Attempt overall{Forwarded::delivered, 0};
     for (qsizetype first = 0; first < sendable.size(); first += maxFramesPerConnection) {
-        const Forwarded result = forwardBatch(sendable.mid(first, maxFramesPerConnection), timeoutMs);
-        if (result != Forwarded::delivered) return first == 0 ? result : Forwarded::noAnswer;
+        const Attempt batch = forwardBatch(sendable.mid(first, maxFramesPerConnection), timeoutMs);
+        if (batch.result == Forwarded::delivered) continue;
+        if (first == 0 && batch.result == Forwarded::noListener) return batch;
+        overall = {Forwarded::noAnswer, batch.ownerPid};
+        // A busy window still gets the rest, queued behind the first batch; a gone one gets nothing more.
+        if (ownerIsGone(batch)) return overall;
     }
-    return Forwarded::delivered;
+    return overall;
 }
 
-SingleInstance::Forwarded SingleInstance::forwardBatch(const QStringList& messages, int timeoutMs) {
+SingleInstance::Attempt SingleInstance::forwardBatch(const QStringList& messages, int timeoutMs) {
     QLocalSocket socket;
     socket.connectToServer(socketPath_);
-    if (!socket.waitForConnected(timeoutMs)) return Forwarded::noListener;
+    if (!socket.waitForConnected(timeoutMs)) return {Forwarded::noListener, 0};
+    const auto listener = peerCredentials(socket);
+    const qint64 owner = listener ? qint64(listener->pid) : 0;
     for (const QString& message : messages) socket.write(frame(message));
     socket.flush();
     QElapsedTimer timer;
@@ -112,7 +145,7 @@ SingleInstance::Forwarded SingleInstance::forwardBatch(const QStringList& messag
     if (answers < messages.size()) answers += socket.readAll().count(answer);
     socket.disconnectFromServer();
     if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(std::max(remaining(), 100));
-    return answers >= messages.size() ? Forwarded::delivered : Forwarded::noAnswer;
+    return {answers >= messages.size() ? Forwarded::delivered : Forwarded::noAnswer, owner};
 }
 
 bool SingleInstance::listen() {
@@ -153,8 +186,11 @@ void SingleInstance::onNewConnection() {
 }
 
 void SingleInstance::readFrames(QLocalSocket* socket) {
+    // Every whole frame is answered, and the answers sent, before any message is handled: handling may
+    // be slow (a picture to decode), and a launch waiting for its answer must not wait for that.
+    QStringList messages;
     for (;;) {
-        if (socket->bytesAvailable() < 4) return;
+        if (socket->bytesAvailable() < 4) break;
         QByteArray header = socket->peek(4);
         QDataStream stream(header);
         quint32 length = 0;
@@ -162,17 +198,18 @@ void SingleInstance::readFrames(QLocalSocket* socket) {
         const int frames = socket->property("frames").toInt() + 1;
         if (length > quint32(maxMessageBytes) || frames > maxFramesPerConnection) {
             socket->abort();
-            return;
+            break;
         }
-        if (socket->bytesAvailable() < qint64(4 + length)) return;
+        if (socket->bytesAvailable() < qint64(4 + length)) break;
         socket->setProperty("frames", frames);
         socket->read(4);
         const QString message = QString::fromUtf8(socket->read(length));
         socket->write(&answer, 1);
-        if (!message.isEmpty()) emit messageReceived(message);
-        // A handler may have closed the connection (or the server) meanwhile.
-        if (socket->state() != QLocalSocket::ConnectedState) return;
+        if (!message.isEmpty()) messages.append(message);
     }
+    if (socket->state() == QLocalSocket::ConnectedState) socket->flush();
+    for (const QString& message : messages)
+        QMetaObject::invokeMethod(this, [this, message] { emit messageReceived(message); }, Qt::QueuedConnection);
 }
 
 }  // namespace platform

@@ -6,13 +6,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace platform {
 
 // One running copy per user. The first process listens on a user-only local socket in the runtime
 // folder; a later one hands its messages (links) to it and exits. Only peers of the same user are
 // heard, and only short framed messages, a few per connection from a few peers at a time. The running
-// copy answers each message with one byte; a later launch that gets no answer in time (the running
-// copy is stuck) says so and starts on its own, taking the socket over.
+// copy answers every frame it has with one byte each before it handles any of them, so its own slow
+// work never delays an answer. A later launch that gets no answer in time leaves its messages queued
+// on the socket for a running copy that is busy, and takes the socket over only when the process that
+// listens on it (from the socket's peer credentials) no longer exists.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -33,16 +37,24 @@ public:
 
     bool isPrimary() const { return server_ != nullptr; }
 
+    // Whether a process still exists; a seam for tests.
+    std::function<bool(qint64 pid)> processExists;
+
 signals:
     void messageReceived(const QString& message);
 
 private:
     enum class Forwarded { delivered, noListener, noAnswer };
+    struct Attempt {
+        Forwarded result = Forwarded::noListener;
+        qint64 ownerPid = 0;  // the listener's process, when known
+    };
 
     void onNewConnection();
     void readFrames(class QLocalSocket* socket);
-    Forwarded forward(const QStringList& messages, int timeoutMs);
-    Forwarded forwardBatch(const QStringList& messages, int timeoutMs);
+    Attempt forward(const QStringList& messages, int timeoutMs);
+    Attempt forwardBatch(const QStringList& messages, int timeoutMs);
+    bool ownerIsGone(const Attempt& attempt) const;
     bool listen();
 
     QString socketPath_;

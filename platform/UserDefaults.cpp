@@ -1,5 +1,6 @@
 #include "UserDefaults.h"
 
+#include "CheckedFile.h"
 #include "Console.h"
 #include "Paths.h"
 #include "RegularFile.h"
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -74,10 +74,11 @@ void UserDefaults::load() {
 
 void UserDefaults::save() {
     QDir().mkpath(QFileInfo(filePath_).absolutePath());
-    QSaveFile file(filePath_);
     const QByteArray bytes = QCborValue::fromVariant(values_).toCbor();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        lastWriteError_ = file.errorString();
+    QString error;
+    if (!CheckedFile::writeWhole(filePath_, bytes, &error)) {
+        // The file keeps its last good values; memory keeps the change for this run.
+        lastWriteError_ = error;
         consoleLine(QStringLiteral("Error writing preferences: ") + lastWriteError_);
         return;
     }

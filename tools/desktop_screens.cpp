@@ -7,6 +7,8 @@
 // Each screen is OUT_DIR/NAME.png with NAME.json in the bench-data format. A word's box is the ink
 // found inside the cells the terminal's grid gives it, or inside the span the widget's own text
 // layout gives it, so boxes are exact whatever the renderer does.
+#include "BenchScreen.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,9 +18,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -35,20 +34,8 @@
 
 namespace {
 
-struct Word {
-    QString text;
-    QRect ink, layout;
-    int line = 0;
-    int size = 0;
-};
-
-struct Screen {
-    QString name;
-    QImage image;
-    bool dark = false;
-    QStringList targets;
-    std::vector<Word> words;
-};
+using Word = tools::BenchWord;
+using Screen = tools::BenchScreen;
 
 int luminance(QRgb c) { return (qRed(c) * 299 + qGreen(c) * 587 + qBlue(c) * 114) / 1000; }
 
@@ -64,22 +51,6 @@ QRect inkIn(const QImage& image, const QRect& area, QRgb background) {
             }
     if (r < 0) return {};
     return QRect(QPoint(l, t), QPoint(r, b));
-}
-
-void save(const Screen& s, const QString& dir) {
-    s.image.save(QDir(dir).filePath(s.name + ".png"));
-    QJsonArray words;
-    for (const Word& w : s.words)
-        words.append(QJsonObject{{"text", w.text}, {"x", w.ink.x()}, {"y", w.ink.y()}, {"w", w.ink.width()},
-                                 {"h", w.ink.height()}, {"line", w.line},
-                                 {"layout", QJsonArray{w.layout.x(), w.layout.y(), w.layout.width(), w.layout.height()}},
-                                 {"size", w.size}});
-    QJsonObject doc{{"image", s.name + ".png"}, {"width", s.image.width()}, {"height", s.image.height()},
-                    {"scale", 1},          {"lang", "en-US"},              {"dark", s.dark},
-                    {"targets", QJsonArray::fromStringList(s.targets)},   {"words", words}};
-    QFile f(QDir(dir).filePath(s.name + ".json"));
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(QJsonDocument(doc).toJson(QJsonDocument::Indented));
-    std::printf("%s: %d words\n", qPrintable(s.name), int(s.words.size()));
 }
 
 void settle(int ms) {
@@ -140,7 +111,8 @@ std::optional<QRect> windowGeometry(const QString& title) {
     return r;
 }
 
-std::optional<Screen> terminalScreen(int points, bool dark, const QString& name) {
+// `border`: the terminal's inner margin; at 0 its first column starts at the window's left edge.
+std::optional<Screen> terminalScreen(int points, bool dark, const QString& name, int border) {
     QStringList targets;
     const QStringList lines = terminalText(targets);
     QTemporaryDir tmp;
@@ -148,7 +120,7 @@ std::optional<Screen> terminalScreen(int points, bool dark, const QString& name)
     if (!file.open(QIODevice::WriteOnly)) return std::nullopt;
     file.write(lines.join('\n').toUtf8());
     file.close();
-    constexpr int cols = 64, border = 6;
+    constexpr int cols = 64;
     const int rows = int(lines.size()) + 1;
     const QString title = "shot-" + name;
     QProcess term;
@@ -327,18 +299,23 @@ int main(int argc, char** argv) {
     QDir().mkpath(out);
     int failures = 0;
     auto keep = [&](std::optional<Screen> s, const char* what) {
-        if (s && !s->words.empty()) save(*s, out);
-        else {
-            std::fprintf(stderr, "desktop_screens: %s failed\n", what);
-            ++failures;
-        }
+        if (s && !s->words.empty() && tools::saveBenchScreen(*s, out)) return;
+        std::fprintf(stderr, "desktop_screens: %s failed\n", what);
+        ++failures;
     };
     for (const auto& [points, dark] : std::vector<std::pair<int, bool>>{{9, false}, {11, true}, {14, false}, {9, true}, {11, false}, {14, true}})
     {
         const QString name = QString("d-terminal-%1pt-%2").arg(points).arg(dark ? "dark" : "light");
         std::optional<Screen> s;
-        for (int attempt = 0; attempt < 3 && !s; ++attempt) s = terminalScreen(points, dark, name);
+        for (int attempt = 0; attempt < 3 && !s; ++attempt) s = terminalScreen(points, dark, name, 6);
         keep(s, "terminal");
+    }
+    // Terminals without an inner margin print their first column at the window's edge.
+    for (const auto& [points, dark] : std::vector<std::pair<int, bool>>{{11, false}, {9, true}}) {
+        const QString name = QString("d-terminal-edge-%1pt-%2").arg(points).arg(dark ? "dark" : "light");
+        std::optional<Screen> s;
+        for (int attempt = 0; attempt < 3 && !s; ++attempt) s = terminalScreen(points, dark, name, 0);
+        keep(s, "terminal at the edge");
     }
     for (const auto& [points, dark] : std::vector<std::pair<int, bool>>{{10, false}, {12, true}}) {
         applyTheme(app, dark);

@@ -2,8 +2,8 @@
 
 #include "Appearance.h"
 #include "Color.h"
+#include "ToastEffect.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QPainter>
 #include <QPainterPath>
 #include <QWidget>
@@ -35,7 +35,7 @@ void ToastModifier::paintBackground(QPainter& painter, const QRectF& rect) {
 }
 
 void ToastModifier::applyShadow(QWidget* widget) {
-    auto* shadow = new QGraphicsDropShadowEffect(widget);
+    auto* shadow = new ToastEffect(widget);
     shadow->setColor(withOpacity(Color::separator(), 0.2));
     shadow->setBlurRadius(4);
     shadow->setOffset(0, 2);

@@ -17,7 +17,7 @@ public:
     static constexpr double cornerRadius = 20;
 
     static void paintBackground(QPainter& painter, const QRectF& rect);
-    // Sets the shadow effect on the widget.
+    // Sets the shadow effect on the widget: a ToastEffect, which also fades it.
     static void applyShadow(QWidget* widget);
 };
 

@@ -7,6 +7,7 @@
 #include <QPromise>
 #include <QSet>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <limits>
@@ -16,6 +17,8 @@ namespace quaystone {
 namespace {
 
 using Promise = QPromise<NetworkSession::DataResult>;
+
+constexpr qint64 readBufferBytes = 1024 * 1024;
 
 // Qt reports many HTTP statuses as reply errors (404 as ContentNotFoundError, 400 and 418 as protocol
 // errors); those are answers. Network-layer and proxy errors (codes below 200: refused, closed early,
@@ -43,11 +46,12 @@ public:
     void send(const UrlRequest& request, std::shared_ptr<Promise> promise) {
         QNetworkReply* reply = start(manager(), request);
         replies_.insert(reply);
-        auto tooLarge = std::make_shared<bool>(false);
-        if (configuration_.maximumBodySize >= 0) watchSize(reply, tooLarge);
-        connect(reply, &QNetworkReply::finished, this, [this, reply, promise, tooLarge] {
+        auto transfer = std::make_shared<Transfer>();
+        if (configuration_.maximumBodySize >= 0) watchSize(reply, transfer);
+        if (configuration_.requestDeadline > 0) watchDeadline(reply, transfer);
+        connect(reply, &QNetworkReply::finished, this, [this, reply, promise, transfer] {
             replies_.remove(reply);
-            finish(*reply, *promise, *tooLarge);
+            finish(*reply, *promise, *transfer);
             reply->deleteLater();
         });
     }
@@ -69,30 +73,53 @@ private:
         return *manager_;
     }
 
-    void watchSize(QNetworkReply* reply, const std::shared_ptr<bool>& tooLarge) {
-        const qint64 limit = configuration_.maximumBodySize;
-        auto check = [reply, tooLarge, limit](qint64 size) {
-            if (size > limit && !*tooLarge) {
-                *tooLarge = true;
-                reply->abort();
-            }
-        };
-        connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, check] {
-            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-            if (length.isValid()) check(length.toLongLong());
-        });
-        connect(reply, &QNetworkReply::downloadProgress, reply,
-                [check](qint64 received, qint64) { check(received); });
+    // The body as it arrives, and the limit that ended the transfer, if one did.
+    struct Transfer {
+        QByteArray body;
+        std::optional<NetworkError> stopped;
+    };
+    using TransferPtr = std::shared_ptr<Transfer>;
+
+    // The first limit reached ends the transfer and is what the caller hears.
+    static void stop(QNetworkReply* reply, Transfer& transfer, const NetworkError& why) {
+        if (transfer.stopped) return;
+        transfer.stopped = why;
+        reply->abort();
     }
 
-    static void finish(QNetworkReply& reply, Promise& promise, bool tooLarge) {
+    void watchSize(QNetworkReply* reply, const TransferPtr& transfer) {
+        const qint64 limit = configuration_.maximumBodySize;
+        connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, transfer, limit] {
+            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+            if (length.isValid() && length.toLongLong() > limit) stop(reply, *transfer, NetworkError::bodyTooLarge(limit));
+        });
+        // Qt reads ahead without bound unless its buffer is capped and drained: then a server that never
+        // stops costs the cap and one buffer, not what it manages to send before the first check.
+        reply->setReadBufferSize(readBufferBytes);
+        connect(reply, &QNetworkReply::readyRead, reply, [reply, transfer, limit] {
+            if (transfer->stopped) return;
+            transfer->body += reply->readAll();
+            if (transfer->body.size() > limit) stop(reply, *transfer, NetworkError::bodyTooLarge(limit));
+        });
+    }
+
+    void watchDeadline(QNetworkReply* reply, const TransferPtr& transfer) {
+        const double seconds = configuration_.requestDeadline;
+        const double ms = std::min(seconds * 1000.0, double(std::numeric_limits<int>::max()));
+        // The timer belongs to the reply, so it goes with it.
+        QTimer::singleShot(std::max(1, int(ms)), reply, [reply, transfer, seconds] {
+            stop(reply, *transfer, NetworkError::deadlineExceeded(seconds));
+        });
+    }
+
+    static void finish(QNetworkReply& reply, Promise& promise, Transfer& transfer) {
         const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (tooLarge) {
-            fail(promise, NetworkError(QNetworkReply::UnknownContentError,
-                                       QStringLiteral("response body over the size limit")));
+        if (transfer.stopped) {
+            fail(promise, *transfer.stopped);
         } else if (status.isValid() && isHttpLevel(reply.error())) {
             HttpUrlResponse head{reply.url(), status.toInt(), reply.rawHeaderPairs()};
-            promise.addResult(NetworkSession::DataResult{reply.readAll(), std::move(head)});
+            transfer.body += reply.readAll();
+            promise.addResult(NetworkSession::DataResult{std::move(transfer.body), std::move(head)});
         } else if (reply.error() != QNetworkReply::NoError) {
             fail(promise, NetworkError(reply.error(), reply.errorString()));
         } else {

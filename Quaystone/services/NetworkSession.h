@@ -21,12 +21,20 @@ namespace quaystone {
 // HTTP response or an error.
 class NetworkSession {
 public:
+    static constexpr qint64 defaultMaximumBodySize = 64LL * 1024 * 1024;
+    static constexpr double defaultRequestDeadline = 300.0;
+
     struct Configuration {
         // Nothing: the application's proxy settings. Tests pass NoProxy so a proxy in the environment
         // never captures loopback traffic.
         std::optional<QNetworkProxy> proxy;
-        // A body longer than this ends the transfer with an error; -1 is no limit.
-        qint64 maximumBodySize = -1;
+        // A body longer than this ends the transfer with NetworkError::bodyTooLarge; -1 is no limit.
+        // A server that never stops sending must not fill the memory.
+        qint64 maximumBodySize = defaultMaximumBodySize;
+        // Seconds from sending to the whole answer, whatever arrives meanwhile; past it the transfer ends
+        // with NetworkError::deadlineExceeded. Zero or less is no deadline. The request's own timeout
+        // only ends a transfer that goes quiet, so a byte now and then would keep one open for ever.
+        double requestDeadline = defaultRequestDeadline;
     };
 
     struct DataResult {

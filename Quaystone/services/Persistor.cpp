@@ -1,5 +1,6 @@
 #include "services/Persistor.h"
 
+#include "platform/Console.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SceneNotifications.h"
 
@@ -53,7 +54,9 @@ void Persistor::saveAll() {
         if (!bytes) continue;
         try {
             storage_->saveData(*bytes, item.key);
-        } catch (const platform::ObjectStore::Error&) {
+        } catch (const platform::ObjectStore::Error& error) {
+            // The entry keeps its last good value; the reason goes to the console.
+            platform::consoleLine(QStringLiteral("Error saving \"%1\": %2").arg(item.key, QString::fromStdString(error.what())));
         }
     }
 }

@@ -45,7 +45,8 @@ public:
         }
     }
 
-    // Saves every item with something to save, in registration order; a failed save skips to the next.
+    // Saves every item with something to save, in registration order; a failed save keeps the old entry,
+    // says why on the console and skips to the next.
     void saveAll();
 
     const std::vector<Item>& items() const { return items_; }

@@ -6,6 +6,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace lumaveil {
@@ -38,6 +39,14 @@ QImage onOpaqueBacking(const QImage& patch) {
     QPainter painter(&opaque);
     painter.drawImage(0, 0, patch);
     return opaque;
+}
+
+// How many times taller than a reference word the box is; the filters' strengths scale by it.
+double textScale(const QRectF& box) {
+    // Past any image we keep the strength stops mattering; the bound keeps the cell size a sane int.
+    constexpr double tallest = 1 << 16;
+    const double height = std::abs(box.height());
+    return std::isfinite(height) ? std::min(height, tallest) / FilterMarkups::referenceBoxHeight : 1.0;
 }
 
 }  // namespace
@@ -81,11 +90,19 @@ QImage FilterMarkups::replacePixels(const QImage& image, QPoint origin, const QI
     return canvas;
 }
 
+double FilterMarkups::scaledBlurRadius(int radius, const QRectF& box) {
+    return std::max(double(radius), radius * textScale(box));
+}
+
+int FilterMarkups::scaledPixellateScale(const QRectF& box) {
+    return std::max(pixellateScale, int(std::lround(pixellateScale * textScale(box))));
+}
+
 QImage FilterMarkups::blur(const QImage& image, const QRectF& box, int radius) {
     if (image.isNull()) return {};
     const QRect crop = cropRect(box, image.size());
     if (crop.isEmpty()) return {};
-    QImage patch = platform::ImageFilters::gaussianBlurArea(image, crop, radius);
+    QImage patch = platform::ImageFilters::gaussianBlurArea(image, crop, scaledBlurRadius(radius, box));
     if (patch.isNull()) return {};
     patch = onOpaqueBacking(patch);
     if (patch.isNull()) return {};
@@ -93,7 +110,23 @@ QImage FilterMarkups::blur(const QImage& image, const QRectF& box, int radius) {
 }
 
 QImage FilterMarkups::pixelate(const QImage& image, const QRectF& box) {
-    return apply(image, box, [](const QImage& patch) { return platform::ImageFilters::pixellate(patch, pixellateScale); });
+    if (image.isNull()) return {};
+    const QRect crop = cropRect(box, image.size());
+    if (crop.isEmpty()) return {};
+    const int scale = scaledPixellateScale(box);
+    // Cell edges at centre - scale / 2 + k * scale: the box's middle is a cell's middle.
+    const QPointF centre = clippedBox(box, image.size()).center();
+    const QPoint anchor(int(std::floor(centre.x() - scale / 2.0)), int(std::floor(centre.y() - scale / 2.0)));
+    auto cellEdgeBefore = [scale](int v, int a) { return a + int(std::floor(double(v - a) / scale)) * scale; };
+    const int left = cellEdgeBefore(crop.left(), anchor.x());
+    const int top = cellEdgeBefore(crop.top(), anchor.y());
+    const int right = cellEdgeBefore(crop.right(), anchor.x()) + scale;
+    const int bottom = cellEdgeBefore(crop.bottom(), anchor.y()) + scale;
+    // The whole cells under the box, clipped to the image: cells cut by its edges average their pixels inside.
+    const QRect cells = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).intersected(image.rect());
+    const QImage pixelated = platform::ImageFilters::pixellate(image.copy(cells), scale, anchor - cells.topLeft());
+    if (pixelated.isNull()) return {};
+    return replacePixels(image, crop.topLeft(), pixelated.copy(crop.translated(-cells.topLeft())));
 }
 
 QImage FilterMarkups::invert(const QImage& image, const QRectF& box) {

@@ -1,5 +1,6 @@
 #include "ImageSaver.h"
 
+#include "platform/CheckedFile.h"
 #include "platform/Console.h"
 #include "platform/ImageDecoder.h"
 #include "platform/Paths.h"
@@ -14,7 +15,6 @@
 #include <QRegularExpression>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QSaveFile>
 #include <QThreadPool>
 
 #include <fcntl.h>
@@ -169,7 +169,7 @@ void ensurePrivateHistoryFolder(const QString& documents, const QString& dir) {
 }
 
 // Entries hold the user's pictures: readable by the user alone.
-void makePrivate(QSaveFile& file) { file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner); }
+constexpr QFileDevice::Permissions privateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 }  // namespace
 
@@ -233,12 +233,8 @@ std::optional<QString> ImageSaver::saveUndoImage(const QImage& image, const Fail
                 if (w.images.erase(path) > 0) report(QStringLiteral("Failed to convert image to data."));
                 return;
             }
-            QSaveFile file(path);
-            bool written = file.open(QIODevice::WriteOnly);
-            if (written) {
-                makePrivate(file);
-                written = file.write(encoded) == encoded.size();
-            }
+            platform::CheckedFile file(path);
+            const bool written = file.open(privateFile) && file.write(encoded);
             QMutexLocker l(&w.mutex);
             if (w.images.count(path) == 0) return;  // removed meanwhile: the write is dropped
             w.images.erase(path);
@@ -250,10 +246,8 @@ std::optional<QString> ImageSaver::saveUndoImage(const QImage& image, const Fail
     }
     lock.unlock();
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
-    makePrivate(file);
-    if (file.write(bytes) != bytes.size() || !file.commit()) return fail(file.errorString());
+    QString error;
+    if (!platform::CheckedFile::writeWhole(path, bytes, &error, privateFile)) return fail(error);
 
     trimUndoImages();
     return path;

@@ -22,7 +22,8 @@ const std::vector<MarkupSetting>& markupSettings() {
         {QStringLiteral("highlightRoundedCorner"), T::flag, 0, 0, 1},
         {QStringLiteral("strikeSize"), T::sizeFactor, 1.0, 0.0, maxSizeFactor},
         {QStringLiteral("underlineSize"), T::sizeFactor, 1.0, 0.0, maxSizeFactor},
-        // The blur page offers 4, 8, ... 40; the range also bounds the kernel the blur allocates.
+        // The blur page offers 4, 8, ... 40: the radius on a word of ordinary size. The blur grows it on
+        // taller boxes (FilterMarkups), and wide blurs run on a reduced copy, so no kernel grows unbounded.
         {QStringLiteral("blurRadius"), T::radius, 8, 4, 40},
     };
     return table;

@@ -27,6 +27,18 @@ QImage fillOver(const QImage& image, const QRectF& rect, double radius, const QC
     return canvas;
 }
 
+// A rounded corner stands in from the rectangle's corner, where a capital's serif or the stem of an
+// "M" may be: the rounded shape grows until its arcs pass outside the box's corners (a corner's arc
+// stands in by 1 - 1/sqrt 2 of its radius), and half a pixel more for the antialiased edge.
+QRectF roundedOver(const QRectF& rect) {
+    constexpr double kArcInset = 1 - 0.70710678118654752;
+    double grow = 0;
+    for (int i = 0; i < 8; ++i)
+        grow = kArcInset * ShapeMarkups::cornerRadius(rect.adjusted(-grow, -grow, grow, grow), true);
+    if (grow > 0) grow += 0.5;
+    return rect.adjusted(-grow, -grow, grow, grow);
+}
+
 }  // namespace
 
 QRectF ShapeMarkups::redactRect(const QRectF& box, const MarkupPreferences& prefs) {
@@ -62,7 +74,8 @@ double ShapeMarkups::cornerRadius(const QRectF& rect, bool rounded) {
 
 QImage ShapeMarkups::redact(const QImage& image, const QRectF& box, const MarkupPreferences& prefs,
                             const QColor& colour) {
-    const QRectF rect = redactRect(box, prefs);
+    QRectF rect = redactRect(box, prefs);
+    if (prefs.redactRoundedCorner) rect = roundedOver(rect);
     return fillOver(image, rect, cornerRadius(rect, prefs.redactRoundedCorner), colour);
 }
 

@@ -2,6 +2,7 @@
 
 #include "DeepLinks.h"
 #include "ImageIntake.h"
+#include "platform/CheckedFile.h"
 #include "platform/Console.h"
 #include "platform/Paths.h"
 #include "platform/RegularFile.h"
@@ -11,17 +12,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QSaveFile>
 
 namespace lumaveil::FileHandOff {
 namespace {
 
 constexpr qint64 maxFileBytes = 256ll * 1024 * 1024;
-
-bool writeAtomically(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-}
 
 }  // namespace
 
@@ -45,10 +40,10 @@ std::optional<QString> handOffFile(const QString& path) {
 
     const auto container = platform::Paths::appGroupDir();
     if (!container || !platform::Paths::ensurePrivateDir(*container)) return fail(QStringLiteral("no app folder"));
-    if (!writeAtomically(*container + QLatin1Char('/') + ImageIntake::containerFileName, *bytes))
-        return fail(QStringLiteral("could not write the hand-off file"));
-    writeAtomically(*container + QLatin1Char('/') + ImageIntake::markerFileName,
-                    QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toUtf8());
+    if (!platform::CheckedFile::writeWhole(*container + QLatin1Char('/') + ImageIntake::containerFileName, *bytes, &why))
+        return fail(QStringLiteral("could not write the hand-off file: ") + why);
+    platform::CheckedFile::writeWhole(*container + QLatin1Char('/') + ImageIntake::markerFileName,
+                                      QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toUtf8());
     return sharedImageLink;
 }
 

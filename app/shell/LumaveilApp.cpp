@@ -25,6 +25,9 @@
 #include <QFileInfo>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QThreadPool>
+#include <QUrl>
 
 namespace lumaveil {
 
@@ -76,13 +79,22 @@ void LumaveilApp::styleNavigationBars() {
 int LumaveilApp::run(const QStringList& arguments) {
     QStringList links;
     QStringList unreadable;
+    // A running window shows the popup for files this launch could not take: they go to it by their
+    // address, and it looks at them once more.
+    QStringList refusedFiles;
     for (const QString& argument : arguments) {
-        if (const auto link = linkForArgument(argument)) links.append(*link);
-        else unreadable.append(QFileInfo(argument).fileName());
+        if (const auto link = linkForArgument(argument)) {
+            links.append(*link);
+            continue;
+        }
+        unreadable.append(QFileInfo(argument).fileName());
+        const QString scheme = DeepLinks::rawScheme(argument);
+        if (scheme.isEmpty()) refusedFiles.append(QUrl::fromLocalFile(QFileInfo(argument).absoluteFilePath()).toString());
+        else if (scheme == QLatin1String("file")) refusedFiles.append(argument);
     }
 
     instance_ = std::make_unique<platform::SingleInstance>(platform::SingleInstance::defaultSocketPath());
-    if (!instance_->claimOrForward(links)) {
+    if (!instance_->claimOrForward(links + refusedFiles)) {
         platform::consoleLine(QStringLiteral("DEBUG: Handed over to the running Lumaveil"));
         return 0;
     }
@@ -119,7 +131,8 @@ int LumaveilApp::run(const QStringList& arguments) {
 }
 
 void LumaveilApp::handleMessage(const QString& link) {
-    if (DeepLinks::rawScheme(link) != DeepLinks::scheme) return;  // messages are links of ours, nothing else
+    if (DeepLinks::rawScheme(link) == QLatin1String("file")) return openForwardedFile(QUrl(link).toLocalFile());
+    if (DeepLinks::rawScheme(link) != DeepLinks::scheme) return;  // links of ours or files, nothing else
     if (DeepLinks::rawHost(link) == QLatin1String("open")) {
         if (openCheckPending_) return;  // the check already waiting will see whatever this one brought
         openCheckPending_ = true;
@@ -130,6 +143,30 @@ void LumaveilApp::handleMessage(const QString& link) {
         DeepLinks::handleIncomingURL(link);
     }
     bringForward();
+}
+
+void LumaveilApp::openForwardedFile(const QString& path) {
+    // Read and judged on a worker: the file may be large, and the window keeps answering meanwhile.
+    QPointer<LumaveilApp> self(this);
+    QThreadPool::globalInstance()->start([self, path] {
+        const std::optional<QString> link = FileHandOff::handOffFile(path);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, path, link] {
+                if (!self) return;
+                if (link) return self->handleMessage(*link);
+                showProblem(tr("Cannot open \u201c%1\u201d: not a readable image").arg(QFileInfo(path).fileName()));
+                self->bringForward();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void LumaveilApp::showProblem(const QString& text) {
+    // The window shows the message popup of the shared state.
+    StateManager& state = StateManager::shared();
+    state.setPopupMessage(PopupMessage::error(text));
+    state.setShowMessagePopup(true);
 }
 
 void LumaveilApp::bringForward() {

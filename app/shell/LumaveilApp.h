@@ -44,11 +44,14 @@ public:
     static void postDidBecomeActive();
 
     // A link handed over by a later launch. "open" links arriving while one already waits for its check
-    // fold into that check, so a flood of them costs one.
+    // fold into that check, so a flood of them costs one. A file's address is a file the later launch
+    // could not take: tried once more, and a popup says so when it still is no image.
     void handleMessage(const QString& link);
 
 private:
     void bringForward();
+    void openForwardedFile(const QString& path);
+    static void showProblem(const QString& text);
     static void postDidEnterBackground();
 
     bool active_ = false;

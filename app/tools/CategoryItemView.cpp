@@ -8,11 +8,12 @@
 #include "components/Symbols.h"
 
 #include <QPainter>
+#include <QShowEvent>
 
 namespace lumaveil {
 
 CategoryItemView::CategoryItemView(CategoryOption category, StateManager& state, QWidget* parent)
-    : QAbstractButton(parent), category_(category), state_(state) {
+    : QAbstractButton(parent), category_(category), state_(state), iconTransition_(this, "iconOffset") {
     setFixedSize(sizeHint());
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
@@ -26,6 +27,9 @@ CategoryItemView::CategoryItemView(CategoryOption category, StateManager& state,
         tint_ = value.value<QColor>();
         update();
     });
+    // The icon's move shares the tint's ease-in-out.
+    iconTransition_.setDuration(tintAnimation_.duration());
+    iconTransition_.setEasingCurve(tintAnimation_.easingCurve());
     connect(&state_, &StateManager::categoryOptionChanged, this, &CategoryItemView::followSelection);
     connect(this, &QAbstractButton::clicked, this, &CategoryItemView::selectCategory);
 }
@@ -70,10 +74,35 @@ void CategoryItemView::followSelection() {
     tintAnimation_.start();
 }
 
+void CategoryItemView::setIconShown(bool shown) {
+    if (shown == iconShown_) return;
+    iconShown_ = shown;
+    moveIcon(shown);
+}
+
+qreal CategoryItemView::belowBottomEdge() const { return height() - iconRect().top(); }
+
+void CategoryItemView::moveIcon(bool in) {
+    quaystone::Animation::start(iconTransition_, iconOffset_, in ? 0.0 : belowBottomEdge());
+}
+
+void CategoryItemView::setIconOffset(qreal offset) {
+    iconOffset_ = offset;
+    update();
+}
+
+void CategoryItemView::showEvent(QShowEvent* event) {
+    QAbstractButton::showEvent(event);
+    if (event->spontaneous() || !iconShown_) return;
+    iconOffset_ = belowBottomEdge();
+    moveIcon(true);
+}
+
 void CategoryItemView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    quaystone::Symbols::paint(p, iconRect(), iconName(category_), tint_);
+    p.setClipRect(rect());  // the icon moves in and out through the tile's own edge
+    quaystone::Symbols::paint(p, iconRect().translated(0, iconOffset_), iconName(category_), tint_);
 }
 
 void CategoryItemView::selectCategory() {

@@ -2,6 +2,7 @@
 
 #include "FilterService.h"
 
+#include "components/Animation.h"
 #include "components/Color.h"
 #include "components/TextStyle.h"
 #include "editor/ToolCommands.h"
@@ -18,9 +19,14 @@
 namespace lumaveil {
 
 FilterBarItem::FilterBarItem(FilterOption option, StateManager& state, QWidget* parent)
-    : QWidget(parent), option_(option), state_(state) {
+    : QWidget(parent),
+      option_(option),
+      state_(state),
+      selection_(isSelected() ? 1 : 0),
+      selectionAnimation_(this, "selection") {
     setFont(quaystone::font(quaystone::TextStyle::caption));
-    connect(&state_, &StateManager::filterOptionChanged, this, qOverload<>(&QWidget::update));
+    selectionAnimation_.setDuration(quaystone::Animation::defaultDurationMs);
+    connect(&state_, &StateManager::filterOptionChanged, this, &FilterBarItem::followSelection);
     connect(&state_, &StateManager::originalSizeChanged, this, [this] {
         updateGeometry();
         update();
@@ -30,6 +36,17 @@ FilterBarItem::FilterBarItem(FilterOption option, StateManager& state, QWidget* 
 }
 
 QString FilterBarItem::caption() const { return rawValue(option_); }
+
+void FilterBarItem::setSelection(qreal selection) {
+    selection_ = selection;
+    update();
+}
+
+void FilterBarItem::followSelection() {
+    const qreal target = isSelected() ? 1 : 0;
+    if (target == selection_ && selectionAnimation_.state() != QAbstractAnimation::Running) return;
+    quaystone::Animation::start(selectionAnimation_, selection_, target);
+}
 
 void FilterBarItem::renderThumbnail() {
     const std::optional<QImage> rendered = FilterService::tileThumbnail(state_.currentImage(), option_);
@@ -58,8 +75,8 @@ QSize FilterBarItem::sizeHint() const {
 void FilterBarItem::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QColor yellow = quaystone::Color::systemYellow().toQColor();
-    const QColor secondary = quaystone::Color::secondaryLabel().toQColor();
+    const QColor highlight = quaystone::Animation::interpolate(quaystone::Color::secondaryLabel().toQColor(),
+                                                               quaystone::Color::systemYellow().toQColor(), selection_);
     int top = 0;
     const QSize thumb = thumbnailSize();
     if (!thumb.isEmpty()) {
@@ -70,11 +87,11 @@ void FilterBarItem::paintEvent(QPaintEvent*) {
         p.setClipRect(frame);
         p.drawImage(QRectF(QPointF(frame.center()) - QPointF(drawn.width() / 2, drawn.height() / 2), drawn), thumbnail_);
         p.restore();
-        p.setPen(QPen(isSelected() ? yellow : secondary, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        p.setPen(QPen(highlight, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         p.drawRect(QRectF(frame).adjusted(1, 1, -1, -1));  // 2 pt inside the edge, square corners
         top = thumb.height() + spacing;
     }
-    p.setPen(isSelected() ? yellow : secondary);
+    p.setPen(highlight);
     p.drawText(QRect(0, top, width(), height() - top), Qt::AlignHCenter | Qt::AlignTop, caption());
 }
 

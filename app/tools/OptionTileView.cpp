@@ -2,6 +2,7 @@
 
 #include "editor/AssetColors.h"
 
+#include "components/Animation.h"
 #include "components/Color.h"
 #include "components/Symbols.h"
 #include "components/TextStyle.h"
@@ -15,7 +16,8 @@
 namespace lumaveil {
 
 OptionTileView::OptionTileView(const QString& symbol, const QString& caption, QWidget* parent)
-    : QAbstractButton(parent), symbol_(symbol), caption_(caption) {
+    : QAbstractButton(parent), symbol_(symbol), caption_(caption), selectionAnimation_(this, "selection") {
+    selectionAnimation_.setDuration(quaystone::Animation::defaultDurationMs);
     setFont(quaystone::font(quaystone::TextStyle::caption));
     setText(caption);
     setCursor(Qt::PointingHandCursor);
@@ -26,6 +28,13 @@ OptionTileView::OptionTileView(const QString& symbol, const QString& caption, QW
 void OptionTileView::setSelected(bool selected) {
     if (selected_ == selected) return;
     selected_ = selected;
+    // A tile made selected starts so: only a change is animated.
+    if (!isVisible() && selectionAnimation_.state() != QAbstractAnimation::Running) return setSelection(selected ? 1 : 0);
+    quaystone::Animation::start(selectionAnimation_, selection_, selected ? 1.0 : 0.0);
+}
+
+void OptionTileView::setSelection(qreal selection) {
+    selection_ = selection;
     update();
 }
 
@@ -52,17 +61,19 @@ void OptionTileView::paintEvent(QPaintEvent*) {
     const QColor yellow = quaystone::Color::systemYellow().toQColor();
     const QColor secondary = AssetColors::barSecondaryForeground();
     const QRectF icon(tile.center().x() - iconSide / 2.0, tile.center().y() - iconSide / 2.0, iconSide, iconSide);
-    quaystone::Symbols::paint(p, icon, symbol_, selected_ ? QColor(Qt::white) : secondary);
+    quaystone::Symbols::paint(p, icon, symbol_, quaystone::Animation::interpolate(secondary, Qt::white, selection_));
 
-    if (selected_) {
-        // A 2 pt line whose outer edge lies 2 pt inside the tile.
-        QPen pen(yellow, 2);
+    if (selection_ > 0) {
+        // A 2 pt line whose outer edge lies 2 pt inside the tile; it fades in and out with the selection.
+        QColor outline = yellow;
+        outline.setAlphaF(outline.alphaF() * float(selection_));
+        QPen pen(outline, 2);
         p.setPen(pen);
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(tile.adjusted(3, 3, -3, -3), 8, 8);
     }
 
-    p.setPen(selected_ ? yellow : secondary);
+    p.setPen(quaystone::Animation::interpolate(secondary, yellow, selection_));
     p.drawText(captionRect(), Qt::AlignHCenter | Qt::AlignTop, caption_);
 }
 

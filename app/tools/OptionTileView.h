@@ -1,14 +1,17 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QPropertyAnimation>
 #include <QString>
 
 namespace lumaveil {
 
 // An option tile of the markup and scan bars: a 68 x 40 pt rounded tile with a 16 pt icon above a
-// caption, 6 pt apart. Selected: white icon, a yellow outline inset 2 pt, a yellow caption.
+// caption, 6 pt apart. Selected: white icon, a yellow outline inset 2 pt, a yellow caption. A change of
+// selection takes effect at once and is shown with the default animation.
 class OptionTileView : public QAbstractButton {
     Q_OBJECT
+    Q_PROPERTY(qreal selection READ selection WRITE setSelection)
 public:
     static constexpr int tileWidth = 68;
     static constexpr int tileHeight = 40;
@@ -21,6 +24,10 @@ public:
     QString caption() const { return caption_; }
     bool isSelected() const { return selected_; }
     void setSelected(bool selected);
+    // How selected the tile is painted: 0 not at all, 1 fully, between while the selection moves.
+    qreal selection() const { return selection_; }
+    void setSelection(qreal selection);
+    QPropertyAnimation* selectionAnimation() { return &selectionAnimation_; }
 
     // The tile's rectangle and the caption's line, in widget coordinates.
     QRect tileRect() const;
@@ -36,6 +43,8 @@ private:
     QString symbol_;
     QString caption_;
     bool selected_ = false;
+    qreal selection_ = 0;
+    QPropertyAnimation selectionAnimation_;
 };
 
 }  // namespace lumaveil

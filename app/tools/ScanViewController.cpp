@@ -1,5 +1,7 @@
 #include "ScanViewController.h"
 
+#include "LiveTextPanel.h"
+
 #include "editor/Haptics.h"
 #include "editor/ToolCommands.h"
 
@@ -7,7 +9,6 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace lumaveil {
@@ -16,7 +17,7 @@ ScanViewController::ScanViewController(platform::TextRecognizer& recognizer, Sta
     : ToolController(ToolKind::scan, state, ViewKind::zooming, parent),
       recognition_(new TextRecognition(recognizer, state, this)),
       liveTextButton_(new QPushButton(QStringLiteral("Live Text"), this)),
-      liveTextPanel_(new QPlainTextEdit(this)) {
+      liveTextPanel_(new LiveTextPanel(this)) {
     platform::ImageAnalysisInteraction* interaction = recognition_->interaction();
     interaction->setDelegate([this](QPointF point, platform::ImageAnalysisInteraction::InteractionTypes types) {
         return shouldBeginAt(point, types);
@@ -24,12 +25,11 @@ ScanViewController::ScanViewController(platform::TextRecognizer& recognizer, Sta
     connect(&document(), &EditorDocument::imageChanged, this, [this] { zoomView()->setImage(document().shownImage()); });
     liveTextButton_->setCheckable(true);
     liveTextButton_->hide();
-    liveTextPanel_->setReadOnly(true);
-    liveTextPanel_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     liveTextPanel_->hide();
     connect(liveTextButton_, &QPushButton::toggled, liveTextPanel_, &QWidget::setVisible);
     connect(interaction, &platform::ImageAnalysisInteraction::analysisChanged, this,
-            [this, interaction] { liveTextPanel_->setPlainText(interaction->analysis().transcript); });
+            [this, interaction] { liveTextPanel_->setAnalysis(interaction->analysis()); });
+    connect(liveTextPanel_, &LiveTextPanel::copied, this, &ScanViewController::confirmCopy);
     // The panel's button is shown while live text has an analysis and its interface isn't hidden.
     auto updateButton = [this, interaction] {
         liveTextButton_->setVisible(interaction->hasAnalysis() && !interaction->isSupplementaryInterfaceHidden());
@@ -81,6 +81,11 @@ void ScanViewController::copyTappedWord() {
     const auto& selected = document().selectedRect();
     if (!selected) return;
     if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(selected->word);
+    confirmCopy();
+}
+
+// A copy from the panel is confirmed as a tapped word's is.
+void ScanViewController::confirmCopy() {
     Haptics::shared().notification(platform::NotificationFeedback::Success);
     platform::Scheduler::shared().mainAsync(this, [this] {
         stateManager().setPopupMessage(PopupMessage::success(copiedText));

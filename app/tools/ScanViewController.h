@@ -3,14 +3,15 @@
 #include "TextRecognition.h"
 #include "ToolController.h"
 
-class QPlainTextEdit;
 class QPushButton;
 
 namespace lumaveil {
 
+class LiveTextPanel;
+
 // The scan tool: a tap on a recognised word publishes it as the scanned text and copies it to the
 // clipboard. The recognised text is also offered whole, selectable and copyable, in a panel the user
-// opens ("Live Text"). No markups, no undo or erase; commands: "Save" and "ToggleDetectingType".
+// opens ("Live Text"), below the codes found in the picture. No markups, no undo or erase; commands: "Save" and "ToggleDetectingType".
 class ScanViewController : public ToolController {
     Q_OBJECT
 public:
@@ -34,9 +35,9 @@ public:
     std::optional<QPointF> selectedPoint() const { return recognition_->selectedPoint(); }
     double pointSize() const { return document().pointSize(); }
 
-    // The live-text panel: its button and the text it shows.
+    // The live-text panel: its button and the codes and text it shows.
     QPushButton* liveTextButton() const { return liveTextButton_; }
-    QPlainTextEdit* liveTextPanel() const { return liveTextPanel_; }
+    LiveTextPanel* liveTextPanel() const { return liveTextPanel_; }
 
 protected:
     void runSetup() override;
@@ -47,10 +48,11 @@ protected:
 private:
     bool shouldBeginAt(QPointF point, platform::ImageAnalysisInteraction::InteractionTypes types);
     void placeLiveTextControls();
+    void confirmCopy();
 
     TextRecognition* recognition_;
     QPushButton* liveTextButton_;
-    QPlainTextEdit* liveTextPanel_;
+    LiveTextPanel* liveTextPanel_;
 };
 
 }  // namespace lumaveil

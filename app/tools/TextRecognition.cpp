@@ -19,6 +19,8 @@ void TextRecognition::recognize(Recognised recognised) {
     const QStringList codes = recognitionCodes(state_.detectLanguages());
     const DetectStrategy strategy = state_.detectStrategy();
     const quint64 ticket = ++ticket_;
+    analysis_ = {};
+    findCodes(image, ticket);
     recognizer_.recognizeAsync(
         image, codes, this,
         [this, strategy, image, ticket, recognised](platform::TextRecognizer::Result result) {
@@ -33,14 +35,24 @@ void TextRecognition::recognize(Recognised recognised) {
                 state_.setPopupMessage(PopupMessage::warning(tr("No text found in this picture")));
                 state_.setShowMessagePopup(true);
             }
-            interaction_->setAnalysis(platform::ImageAnalyzer::analysis(result.observations));
+            analysis_.transcript = platform::ImageAnalyzer::analysis(result.observations).transcript;
+            interaction_->setAnalysis(analysis_);
             document().applyRecognition(result.observations, strategy);
             if (recognised) recognised(image);
         });
 }
 
+void TextRecognition::findCodes(const QImage& image, quint64 ticket) {
+    platform::ImageAnalyzer::findCodes(image, this, [this, ticket](std::vector<platform::MachineReadableCode> codes) {
+        if (ticket != ticket_) return;
+        analysis_.codes = std::move(codes);
+        interaction_->setAnalysis(analysis_);
+    });
+}
+
 void TextRecognition::forget() {
     ++ticket_;
+    analysis_ = {};
     recognized_ = false;
     selectedPoint_.reset();
     document().forgetRecognition();

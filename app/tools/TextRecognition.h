@@ -21,7 +21,8 @@ namespace lumaveil {
 
 // The recognition part the markup and scan tools own: the image's text recognised once off the main
 // thread into the document (observations, boxes per word or per line, point size), the live-text
-// interaction that carries the analysis, and the hit test of a tap. A new image takes a new ticket, so a
+// interaction that carries the analysis (that text and the image's codes, read beside it), and the hit
+// test of a tap. A new image takes a new ticket, so a
 // result still on its way for the old one is dropped. Main thread only.
 class TextRecognition : public QObject {
     Q_OBJECT
@@ -36,7 +37,8 @@ public:
 
     // Recognises the document's image on screen with the state's languages and strategy. The result
     // reaches the document, then `recognised` with the recognised image, on the main thread while the
-    // part exists and no new image came since.
+    // part exists and no new image came since. The codes of the image are looked for at the same time;
+    // each half reaches the interaction's analysis when it is done, and a failed half is left out.
     void recognize(Recognised recognised);
     // A new image: its text is not known yet; the boxes, selection and a result still running are dropped.
     void forget();
@@ -47,10 +49,12 @@ public:
 
 private:
     EditorDocument& document() const { return state_.document(); }
+    void findCodes(const QImage& image, quint64 ticket);
 
     platform::TextRecognizer& recognizer_;
     StateManager& state_;
     platform::ImageAnalysisInteraction* interaction_;
+    platform::ImageAnalysis analysis_;  // what has arrived for the current image
     std::optional<QPointF> selectedPoint_;
     bool recognized_ = false;
     quint64 ticket_ = 0;

@@ -1,5 +1,7 @@
 #include "BandReader.h"
 
+#include "Grayscale.h"
+#include "InkCover.h"
 #include "InkImages.h"
 #include "RecognitionModels.h"
 #include "TesseractEnginePool.h"
@@ -225,7 +227,7 @@ void BandReader::reread(std::vector<Line>& lines, const QImage& gray, const Plan
 
 std::vector<Line> BandReader::read(const QImage& image, const QStringList& models, QString& error) {
     const Plan plan = planFor(models);
-    const QImage gray = InkImages::toGray(image);
+    const QImage gray = toGray(image);
     bool engineMissing = false;
     std::vector<Line> lines = readBands(gray, plan.first, engineMissing);
     if (engineMissing) {
@@ -238,6 +240,7 @@ std::vector<Line> BandReader::read(const QImage& image, const QStringList& model
     // Icons and chart marks come back as short words of low confidence.
     for (Line& line : lines) std::erase_if(line.words, [](const Word& w) { return w.confidence < kMinWordConfidence; });
     std::erase_if(lines, [](const Line& l) { return l.words.empty(); });
+    InkCover::coverWords(lines, gray);
     return lines;
 }
 

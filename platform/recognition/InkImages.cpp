@@ -3,8 +3,6 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include <QPainter>
-
 #include <algorithm>
 
 namespace platform::InkImages {
@@ -17,21 +15,23 @@ constexpr int kBorderStep = 40;
 constexpr int kBorderReach = 5;
 }  // namespace
 
-QImage toGray(const QImage& image) {
-    if (!image.hasAlphaChannel()) return image.convertToFormat(QImage::Format_Grayscale8);
-    QImage flat(image.size(), QImage::Format_RGB32);
-    flat.fill(Qt::white);
-    QPainter(&flat).drawImage(0, 0, image);
-    return flat.convertToFormat(QImage::Format_Grayscale8);
-}
-
-QImage paddedCopy(const QImage& gray, const QRect& area, int pad) {
+QImage paddedCopy(const QImage& gray, const QRect& area, int pad, std::optional<uchar> paper) {
     QImage out(area.width() + 2 * pad, area.height() + 2 * pad, QImage::Format_Grayscale8);
+    const QRect bounds = gray.rect();
+    auto blank = [&](int sx, int sy) {
+        return paper && ((sx < area.left() && area.left() == bounds.left()) ||
+                         (sx > area.right() && area.right() == bounds.right()) ||
+                         (sy < area.top() && area.top() == bounds.top()) ||
+                         (sy > area.bottom() && area.bottom() == bounds.bottom()));
+    };
     for (int y = 0; y < out.height(); ++y) {
-        const int sy = std::clamp(area.top() + y - pad, area.top(), area.bottom());
-        const uchar* src = gray.constScanLine(sy);
+        const int sy = area.top() + y - pad;
+        const uchar* src = gray.constScanLine(std::clamp(sy, area.top(), area.bottom()));
         uchar* dst = out.scanLine(y);
-        for (int x = 0; x < out.width(); ++x) dst[x] = src[std::clamp(area.left() + x - pad, area.left(), area.right())];
+        for (int x = 0; x < out.width(); ++x) {
+            const int sx = area.left() + x - pad;
+            dst[x] = blank(sx, sy) ? *paper : src[std::clamp(sx, area.left(), area.right())];
+        }
     }
     return out;
 }

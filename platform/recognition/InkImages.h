@@ -3,14 +3,14 @@
 #include <QImage>
 #include <QRect>
 
+#include <optional>
+
 namespace platform::InkImages {
 
-// `image` in grey (Grayscale8); transparent parts read as white paper.
-QImage toGray(const QImage& image);
-
 // A copy of `area` of `gray` with `pad` pixels of its own edge repeated around it: Tesseract wants a
-// margin, and repeating the edge adds no new ink.
-QImage paddedCopy(const QImage& gray, const QRect& area, int pad);
+// margin, and repeating the edge adds no new ink. Where the area meets the picture's edge a glyph may
+// touch it, and repeating that would draw a bar: with `paper` given, those sides are padded with it.
+QImage paddedCopy(const QImage& gray, const QRect& area, int pad, std::optional<uchar> paper = std::nullopt);
 
 // Text dark on white whatever its panel: the local background is a median over a window wider than
 // any stroke (edge-preserving, so bubble and card borders stay put) and each pixel becomes its

@@ -24,7 +24,16 @@ int inkThreshold(const QImage& ink, const QRect& area);
 // clear of glyphs. Each pixel becomes its distance from that, stretched so the strongest ink is
 // black. Unlike a screen-wide normalisation this holds for big bold text, where a window narrower
 // than the glyphs takes their strokes for background and fills the counters of an "8".
+// A line whose ink meets the picture's left or right edge (a terminal's first column) gets
+// readerLead / readerTrail columns of paper before and after it, so that the reader sees its first
+// and last glyphs with room around them; the image is that much wider and the reading's centres
+// that much to the right.
 QImage readerImage(const QImage& gray, const QRect& area);
+int readerLead(const QImage& gray, const QRect& area);
+int readerTrail(const QImage& gray, const QRect& area);
+
+// `reading` with its centres moved `dx` pixels along the line.
+NeuralLineReader::Reading shifted(NeuralLineReader::Reading reading, double dx);
 
 // The reading with look-alike digits and letters settled by their word: where the reader's choice
 // and its runner-up are a digit and a letter ("0" and "O", "1" and "l"), a character among letters

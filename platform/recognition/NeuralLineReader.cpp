@@ -6,6 +6,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <chrono>
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -27,8 +29,9 @@ constexpr double kBatchSpread = 1.6;
 // The widest line sent; longer lines are squeezed (the model reads them worse, but reads them).
 constexpr int kMaxWidth = NeuralLineReader::kHeight * 60;
 constexpr int kStartTimeoutMs = 20000;
-constexpr int kAnswerTimeoutMs = 60000;
-constexpr int kMaxStarts = 3;
+constexpr qint64 kMinuteMs = 60000;
+constexpr qint64 kFirstBackOffMs = 1000;
+constexpr qint64 kMaxBackOffMs = 30000;
 
 void appendU32(QByteArray& bytes, quint32 value) {
     for (int i = 0; i < 4; ++i) bytes.append(char((value >> (8 * i)) & 0xff));
@@ -63,7 +66,14 @@ double NeuralLineReader::Reading::minProbability() const {
 }
 
 NeuralLineReader::NeuralLineReader(QString node, QString script, QString dataFolder)
-    : node_(std::move(node)), script_(std::move(script)), dataFolder_(std::move(dataFolder)) {}
+    : clock([] {
+          return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count());
+      }),
+      node_(std::move(node)),
+      script_(std::move(script)),
+      dataFolder_(std::move(dataFolder)) {}
 
 NeuralLineReader::~NeuralLineReader() {
     std::lock_guard lock(mutex_);
@@ -77,8 +87,30 @@ bool NeuralLineReader::start() {
 
 bool NeuralLineReader::startLocked() {
     if (socket_ >= 0) return true;
-    if (starts_ >= kMaxStarts) return false;
-    ++starts_;
+    const qint64 now = clock();
+    if (now < nextStartAt_) return false;  // backing off after a failure
+    while (!startTimes_.empty() && startTimes_.front() <= now - kMinuteMs) startTimes_.pop_front();
+    if (startTimes_.size() >= std::size_t(kMaxStartsPerMinute)) return false;  // a crash loop
+    startTimes_.push_back(now);
+    if (!spawnLocked()) {
+        failedLocked({});  // a worker that can't start at all is the recogniser's to say, once
+        return false;
+    }
+    return true;
+}
+
+void NeuralLineReader::failedLocked(const QString& why) {
+    stopLocked();
+    backOffMs_ = backOffMs_ == 0 ? kFirstBackOffMs : std::min(kMaxBackOffMs, backOffMs_ * 2);
+    nextStartAt_ = clock() + backOffMs_;
+    if (why.isEmpty()) return;
+    consoleLine(QStringLiteral("text recognition: the line reader worker %1; Tesseract reads its lines, "
+                               "and it is started again in %2 s")
+                    .arg(why)
+                    .arg(double(backOffMs_) / 1000.0));
+}
+
+bool NeuralLineReader::spawnLocked() {
     // Two sockets: Node shuts down the writing half of its standard input, which would end a
     // shared one's answers too. Sockets rather than pipes, so a dead worker is an error, not a signal.
     int in[2], out[2];
@@ -113,11 +145,7 @@ bool NeuralLineReader::startLocked() {
     pid_ = pid;
     buffered_.clear();
     const auto ready = readLine(kStartTimeoutMs);
-    if (!ready || !QJsonDocument::fromJson(*ready).object().value(QLatin1String("ready")).toBool()) {
-        stopLocked();
-        return false;
-    }
-    return true;
+    return ready && QJsonDocument::fromJson(*ready).object().value(QLatin1String("ready")).toBool();
 }
 
 void NeuralLineReader::stopLocked() {
@@ -200,7 +228,7 @@ std::optional<std::vector<NeuralLineReader::Reading>> NeuralLineReader::exchange
     }
     std::vector<Reading> out(scaled.size());
     for (std::size_t b = 0; b < batches.size(); ++b) {
-        const auto line = readLine(kAnswerTimeoutMs);
+        const auto line = readLine(answerDeadlineMs);
         if (!line) return std::nullopt;
         const QJsonObject answer = QJsonDocument::fromJson(*line).object();
         if (answer.value(QLatin1String("id")).toInteger() != qint64(firstId + b) ||
@@ -240,9 +268,10 @@ std::optional<std::vector<NeuralLineReader::Reading>> NeuralLineReader::read(con
     if (!startLocked()) return std::nullopt;
     auto readings = exchange(scaled);
     if (!readings) {
-        stopLocked();
+        failedLocked(QStringLiteral("failed or did not answer in time"));
         return std::nullopt;
     }
+    backOffMs_ = 0;
     // Back to the caller's pixels.
     for (std::size_t i = 0; i < readings->size(); ++i) {
         Reading& r = (*readings)[i];

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QString>
 
+#include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <sys/types.h>
@@ -13,7 +15,9 @@ namespace platform {
 // Reads text-line images with the neural line recogniser (Chinese and plain Latin letters, digits
 // and signs). The model runs in ONNX Runtime, which has no C++ package on our platform, so it runs
 // in a small Node worker started once and fed over a socket; lines of similar width go as one batch.
-// One caller at a time; a worker that dies is started again on the next read.
+// One caller at a time. A worker that dies or misses its deadline is stopped and started again on a
+// later read, after a pause that doubles with each failure in a row; a worker that keeps dying is
+// started at most a few times a minute. A read that fails hands its lines back to Tesseract.
 class NeuralLineReader {
 public:
     struct Reading {
@@ -36,6 +40,8 @@ public:
     };
 
     static constexpr int kHeight = 48;  // the model's line height
+    static constexpr int kAnswerDeadlineMs = 5000;
+    static constexpr int kMaxStartsPerMinute = 4;
 
     // `dataFolder` holds node_modules/ with the runtime and the model; `script` is the worker.
     NeuralLineReader(QString node, QString script, QString dataFolder);
@@ -45,12 +51,19 @@ public:
 
     // Starts the worker unless it runs; false when it can't (no Node, no runtime, no model).
     bool start();
-    // One reading per line, in order; nullopt when the worker is missing or fails.
+    // One reading per line, in order; nullopt when the worker is missing, fails or is late.
     std::optional<std::vector<Reading>> read(const std::vector<QImage>& lines);
+
+    // Test seams: a steady clock in milliseconds, and how long the worker may take over one batch
+    // (a stopped worker would otherwise hold a recognition for good).
+    std::function<qint64()> clock;
+    int answerDeadlineMs = kAnswerDeadlineMs;
 
 private:
     bool startLocked();
+    bool spawnLocked();
     void stopLocked();
+    void failedLocked(const QString& why);
     bool sendAll(const QByteArray& bytes);
     std::optional<QByteArray> readLine(int timeoutMs);
     std::optional<std::vector<Reading>> exchange(const std::vector<QImage>& scaled);
@@ -62,7 +75,9 @@ private:
     pid_t pid_ = -1;
     QByteArray buffered_;
     unsigned nextId_ = 1;
-    int starts_ = 0;
+    std::deque<qint64> startTimes_;  // within the last minute
+    qint64 backOffMs_ = 0;
+    qint64 nextStartAt_ = 0;
 };
 
 }  // namespace platform

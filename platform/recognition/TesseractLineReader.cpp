@@ -102,7 +102,7 @@ void TesseractLineReader::read(std::vector<LineJob>& jobs, std::vector<Task> tas
         running.push_back(pool_.run(workerOf(model, t, spread), model, [&, t, area, model](tesseract::TessBaseAPI* engine) {
             const int pad = std::max(8, area.height() / 3);
             results[t] = TesseractReading::joined(TesseractReading::readLines(
-                engine, InkImages::paddedCopy(ink_, area, pad), area.topLeft() - QPoint(pad, pad),
+                engine, InkImages::paddedCopy(ink_, area, pad, uchar(255)), area.topLeft() - QPoint(pad, pad),
                 TesseractReading::Layout::SingleLine, bounds));
             // The line model places words loosely in height; their ink is exact.
             for (Word& w : results[t].words)

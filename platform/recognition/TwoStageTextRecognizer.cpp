@@ -1,6 +1,8 @@
 #include "TwoStageTextRecognizer.h"
 
 #include "BandReader.h"
+#include "Grayscale.h"
+#include "InkCover.h"
 #include "InkImages.h"
 #include "LineJob.h"
 #include "LineLayout.h"
@@ -186,7 +188,7 @@ TextRecognizer::Result TwoStageTextRecognizer::recognizeInBands(const QImage& im
 
 TextRecognizer::Result TwoStageTextRecognizer::recognizeByLines(const QImage& image, const QStringList& models) {
     StageClock clock;
-    const QImage gray = InkImages::toGray(image);
+    const QImage gray = toGray(image);
     auto inkLater = std::async(std::launch::async, [&gray] { return InkImages::normalisedInk(gray); });
     // The reader's worker, when not running yet, starts while the lines are found.
     NeuralLineReader* neural = reader();
@@ -202,6 +204,9 @@ TextRecognizer::Result TwoStageTextRecognizer::recognizeByLines(const QImage& im
         std::vector<QImage> crops;
         for (const LineJob& job : jobs) crops.push_back(LineLayout::readerImage(gray, job.area));
         readings = neural->read(crops);
+        // The reader saw the paper laid before a line at the picture's edge.
+        for (std::size_t i = 0; readings && i < jobs.size(); ++i)
+            (*readings)[i] = LineLayout::shifted((*readings)[i], -LineLayout::readerLead(gray, jobs[i].area));
     }
     if (!readings && !jobs.empty())
         std::call_once(readerMissingOnce_, [] {
@@ -214,8 +219,10 @@ TextRecognizer::Result TwoStageTextRecognizer::recognizeByLines(const QImage& im
     TesseractStage(*pool_, models, ink).run(jobs);
     clock.mark("tesseract");
 
+    std::vector<RecognizedLine> lines = LineMerge::linesOf(jobs, ink);
+    InkCover::coverWords(lines, gray);
     Result result;
-    result.observations = LineMerge::observationsOf(LineMerge::linesOf(jobs, ink), image.width(), image.height());
+    result.observations = LineMerge::observationsOf(lines, image.width(), image.height());
     return result;
 }
 

@@ -27,15 +27,18 @@ struct PlacementCase {
     QRect crop;  // the pixels filtered, and exactly the pixels replaced
 };
 
-// The mean of pixellate's cell holding crop pixel (px, py): cells of 20 with edges at 10 + 20k in the crop.
-QRgb pixelatedLevel(const QRect& crop, int px, int py) {
-    auto cellStart = [](int v) { return v < 10 ? 0 : 10 + (v - 10) / 20 * 20; };
-    auto cellEnd = [](int v, int size) { return std::min(size, v < 10 ? 10 : 10 + ((v - 10) / 20 + 1) * 20); };
+// Pixelate's reference: cells of side s = max(20, round(20 * box height / 32)), edges at the clipped box's
+// centre - s / 2 (floored) + k * s; each pixel of the box takes the mean of its whole cell in the image.
+QRgb pixelatedLevel(const QImage& image, const QRectF& box, int x, int y) {
+    const int s = std::max(20, int(std::lround(20 * box.height() / 32)));
+    const QPointF centre = box.intersected(QRectF(image.rect())).center();
+    const int ax = int(std::floor(centre.x() - s / 2.0)), ay = int(std::floor(centre.y() - s / 2.0));
+    auto cellStart = [s](int v, int a) { return a + int(std::floor(double(v - a) / s)) * s; };
+    const QRect cell = QRect(cellStart(x, ax), cellStart(y, ay), s, s).intersected(image.rect());
     long sum = 0;
-    int count = 0;
-    for (int y = cellStart(py); y < cellEnd(py, crop.height()); ++y)
-        for (int x = cellStart(px); x < cellEnd(px, crop.width()); ++x, ++count) sum += level(crop.x() + x, crop.y() + y);
-    return grey(int(std::floor(double(sum) / count + 0.5)));
+    for (int cy = cell.top(); cy <= cell.bottom(); ++cy)
+        for (int cx = cell.left(); cx <= cell.right(); ++cx) sum += qRed(image.pixel(cx, cy));
+    return grey(int(std::floor(double(sum) / (cell.width() * cell.height()) + 0.5)));
 }
 
 class FilterPlacement : public ::testing::TestWithParam<PlacementCase> {};
@@ -55,7 +58,7 @@ TEST_P(FilterPlacement, PixelateCoversEveryPixelOfTheBoxAndNothingElse) {
     const QImage image = ramp();
     EXPECT_TRUE(pixelsMatch(FilterMarkups::pixelate(image, c.box), [&](int x, int y) {
         if (!c.crop.contains(x, y)) return grey(level(x, y));
-        return pixelatedLevel(c.crop, x - c.crop.x(), y - c.crop.y());
+        return pixelatedLevel(image, c.box, x, y);
     }));
 }
 
@@ -95,26 +98,104 @@ TEST(FilterMarkupsFailure, BoxWithoutPixelsInTheImageGivesNothing) {
 
 // ---- pixelate ----
 
-TEST(FilterMarkupsPixelate, CellsOfTwentyAnchoredAtTenTakeTheMeanOfTheBox) {
+TEST(FilterMarkupsPixelate, CellsOfTwentyCentredOnTheBoxTakeTheMeanOfTheirWholeArea) {
     const QImage image = ramp();
-    const QRectF box(10, 10, 100, 20);
-    const QImage out = FilterMarkups::pixelate(image, box);
-    // In the box's own pixels cell edges fall at 10, 30, 50, 70, 90 across and 10 down.
-    auto cellOf = [](int v) { return v < 10 ? 0 : (v - 10) / 20 + 1; };
-    std::map<std::pair<int, int>, std::pair<long, int>> sums;
-    for (int py = 0; py < 20; ++py)
-        for (int px = 0; px < 100; ++px) {
-            auto& s = sums[{cellOf(px), cellOf(py)}];
-            s.first += level(10 + px, 10 + py);
-            ++s.second;
-        }
-    EXPECT_EQ(sums.size(), 12u);
+    // Box centre (60, 20): cell edges at 10, 30, ... 110 across and 10, 30 down, so five whole cells.
+    const QImage out = FilterMarkups::pixelate(image, QRectF(10, 10, 100, 20));
+    auto cellMean = [](int left) {
+        long sum = 0;
+        for (int y = 10; y < 30; ++y)
+            for (int x = left; x < left + 20; ++x) sum += level(x, y);
+        return grey(int(std::floor(sum / 400.0 + 0.5)));
+    };
     EXPECT_TRUE(pixelsMatch(out, [&](int x, int y) {
-        const int px = x - 10, py = y - 10;
-        if (px < 0 || px >= 100 || py < 0 || py >= 20) return grey(level(x, y));
-        const auto& s = sums[{cellOf(px), cellOf(py)}];
-        return grey(int(std::floor(double(s.first) / s.second + 0.5)));
+        if (x < 10 || x >= 110 || y < 10 || y >= 30) return grey(level(x, y));
+        return cellMean(10 + (x - 10) / 20 * 20);
     }));
+}
+
+// A lone "I": a 4-pixel stem in a box 6 wide and 40 tall. Both filters read the white around the stem (pixelate
+// in cells of 25, the box's height; blur at 10), so no dark bar of the letter's shape is left.
+TEST(FilterMarkupsNarrowBox, ALoneLetterIsNotLeftAsASolidBarOfItsInk) {
+    const QRectF box(50, 40, 6, 40);
+    const QImage image = testsupport::greyPattern(200, 100, [](int x, int y) {
+        return x >= 51 && x < 55 && y >= 42 && y < 78 ? 0 : 255;
+    });
+    for (const auto& [name, out] : {std::pair{"pixelate", FilterMarkups::pixelate(image, box)},
+                                    std::pair{"blur", FilterMarkups::blur(image, box, 8)}}) {
+        int darkest = 255;
+        for (int y = 40; y < 80; ++y)
+            for (int x = 50; x < 56; ++x) darkest = std::min(darkest, qRed(out.pixel(x, y)));
+        EXPECT_GE(darkest, 200) << name;
+    }
+}
+
+// ---- strength follows the text ----
+
+struct StrengthCase {
+    double boxHeight;
+    int setting;       // blur radius
+    double radius;     // the radius used
+    int cell;          // pixellate cell side
+};
+
+class FilterStrength : public ::testing::TestWithParam<StrengthCase> {};
+
+TEST_P(FilterStrength, GrowsWithTheBoxHeightAndNeverFallsBelowTheSetting) {
+    const StrengthCase c = GetParam();
+    // A wide box and a narrow one of the same height get the same strength: the height is the text's size.
+    for (const double width : {4.0, 400.0}) {
+        const QRectF box(10, 10, width, c.boxHeight);
+        EXPECT_DOUBLE_EQ(FilterMarkups::scaledBlurRadius(c.setting, box), c.radius) << width;
+        EXPECT_EQ(FilterMarkups::scaledPixellateScale(box), c.cell) << width;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, FilterStrength,
+                         ::testing::Values(StrengthCase{1, 8, 8, 20},       // tiny box: the settings as they are
+                                           StrengthCase{12, 8, 8, 20},      // desktop text
+                                           StrengthCase{32, 4, 4, 20},      // the reference height
+                                           StrengthCase{32, 8, 8, 20},
+                                           StrengthCase{32, 40, 40, 20},
+                                           StrengthCase{48, 8, 12, 30},
+                                           StrengthCase{150, 8, 37.5, 94},  // large type
+                                           StrengthCase{150, 40, 187.5, 94},
+                                           StrengthCase{600, 8, 150, 375},  // a line of a poster
+                                           StrengthCase{-64, 8, 16, 40}),   // a box given bottom up
+                         [](const auto& info) {
+                             return "height" + std::to_string(int(std::abs(info.param.boxHeight))) + "radius" +
+                                    std::to_string(info.param.setting) + (info.param.boxHeight < 0 ? "flipped" : "");
+                         });
+
+// The same word-like mark (2-pixel strokes every 6 pixels in a 60 x 32 box) drawn at 1x and at 5x: at the
+// default settings the large one keeps no more contrast than the small one.
+const QRectF smallWord(40, 30, 60, 32);
+int strokeLevel(int x, int y, int k) {
+    return smallWord.contains((x + 0.5) / k, (y + 0.5) / k) && (x / k) % 6 < 2 && y / k >= 36 && y / k < 56 ? 0 : 255;
+}
+
+int contrastIn(const QImage& image, const QRect& box) {
+    int low = 255, high = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+            low = std::min(low, qRed(image.pixel(x, y)));
+            high = std::max(high, qRed(image.pixel(x, y)));
+        }
+    return high - low;
+}
+
+TEST(FilterStrengthOnText, ALargeWordKeepsNoMoreContrastThanASmallOne) {
+    constexpr int k = 5;
+    const QImage small = testsupport::greyPattern(200, 100, [](int x, int y) { return strokeLevel(x, y, 1); });
+    const QImage large = testsupport::greyPattern(200 * k, 100 * k, [](int x, int y) { return strokeLevel(x, y, k); });
+    const QRectF largeWord(smallWord.topLeft() * k, smallWord.size() * k);
+    const int smallBlurred = contrastIn(FilterMarkups::blur(small, smallWord, 8), smallWord.toRect());
+    const int largeBlurred = contrastIn(FilterMarkups::blur(large, largeWord, 8), largeWord.toRect());
+    EXPECT_LT(smallBlurred, 100);
+    EXPECT_LE(largeBlurred, smallBlurred + 8);
+    const int smallPixelated = contrastIn(FilterMarkups::pixelate(small, smallWord), smallWord.toRect());
+    const int largePixelated = contrastIn(FilterMarkups::pixelate(large, largeWord), largeWord.toRect());
+    EXPECT_LE(largePixelated, smallPixelated + 2);
 }
 
 // ---- blur ----
@@ -167,7 +248,8 @@ TEST(FilterMarkupsBlur, StrokeContrastFallsWithRadius) {
     EXPECT_EQ(previous, 255);
     for (const int radius : {4, 8, 12, 16, 20, 24, 28, 32, 36, 40}) {
         const int now = spread(FilterMarkups::blur(source, box, radius));
-        EXPECT_LT(now, previous) << radius;
+        // Past a couple of levels the wide blurs, run on a reduced copy, may round to the same contrast.
+        EXPECT_TRUE(now < previous || now <= 2) << radius << ": " << now << " after " << previous;
         if (radius >= 8) {
             EXPECT_LT(now, 100) << radius;
         }

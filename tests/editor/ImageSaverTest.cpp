@@ -1,5 +1,6 @@
 #include "editor/ImageSaver.h"
 
+#include "platform/CheckedFile.h"
 #include "platform/Console.h"
 #include "support/TestPaths.h"
 
@@ -14,6 +15,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 #include <map>
@@ -403,6 +406,21 @@ TEST_F(ImageSaverTest, FailureTexts) {
     saver().removeNewestUndoImage();
 }
 
+// A full disk shows up at the write or only at the sync; either way nothing is added, no half entry
+// stays behind, and the caller hears the system's reason.
+TEST_F(ImageSaverTest, AFullDiskAddsNothingAndReportsTheSystemsReason) {
+    ASSERT_EQ(saveAt(1700000000.0), "");
+    for (const auto step : {platform::CheckedFile::Step::write, platform::CheckedFile::Step::sync}) {
+        platform::CheckedFile::setFaultHook([step](platform::CheckedFile::Step at, const QString&) {
+            return at == step ? ENOSPC : 0;
+        });
+        EXPECT_EQ(saveAt(1700000001.0), QString::fromLocal8Bit(std::strerror(ENOSPC)));
+        platform::CheckedFile::setFaultHook({});
+        EXPECT_EQ(names(saver().listUndoImages()), QStringList{"1700000000.0.jpg"});
+        EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{"1700000000.0.jpg"});
+    }
+}
+
 TEST_F(ImageSaverTest, ASuccessfulSaveNeverCallsTheCallback) {
     int calls = 0;
     saver().saveUndoImage(solid(Qt::red), [&](const QString&) { ++calls; });
@@ -491,6 +509,20 @@ TEST_F(BackgroundImageSaver, AFailedEncodeIsReportedOnTheMainThreadAndDropped) {
     EXPECT_EQ(reportedOn, QThread::currentThread());
     EXPECT_TRUE(saver().listUndoImages().isEmpty());
     EXPECT_TRUE(onDisk().isEmpty());
+}
+
+TEST_F(BackgroundImageSaver, AFullDiskUnderAPendingEntryIsReportedOnTheMainThreadAndDropped) {
+    platform::CheckedFile::setFaultHook([](platform::CheckedFile::Step step, const QString&) {
+        return step == platform::CheckedFile::Step::sync ? ENOSPC : 0;
+    });
+    QString failure;
+    ASSERT_TRUE(saver().saveUndoImage(solid(Qt::red), [&](const QString& message) { failure = message; }));
+    ImageSaver::waitForPendingWrites();
+    platform::CheckedFile::setFaultHook({});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(failure, QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    EXPECT_TRUE(saver().listUndoImages().isEmpty());
+    EXPECT_TRUE(QDir(folder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "editor/UndoHistory.h"
 #include "editor/StateManager.h"
 
+#include "platform/CheckedFile.h"
 #include "platform/Paths.h"
 #include "platform/SystemColors.h"
 #include "support/PixelChecks.h"
@@ -15,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <functional>
 #include <limits>
@@ -127,9 +130,11 @@ const DispatchCase dispatchCases[] = {
     {MarkupOption::underline, {{{12, 32}, platform::SystemColors::systemBlue().rgb()}, {{12, 29}, grey}}},
     // The white patch is smeared into the grey around it.
     {MarkupOption::blur, {{{50, 20}, qRgb(205, 205, 205), 50}, {{5, 5}, grey}}},
-    // Cell (40..59, 10..19) holds five white rows of ten: mean 191.5; drawn back exactly over its pixels.
+    // Cells of 20 centred on the box (edges at 10, 30, 50, 70, 90 across, 10 down): cells 30..49 and 50..69
+    // each hold 100 white pixels of 400, mean 159.75; the cells beside them and the pixels past the box stay grey.
     {MarkupOption::pixelate,
-     {{{40, 12}, qRgb(192, 192, 192)}, {{59, 12}, qRgb(192, 192, 192)}, {{39, 12}, grey}, {{60, 12}, grey}}},
+     {{{30, 12}, qRgb(160, 160, 160)}, {{69, 29}, qRgb(160, 160, 160)}, {{29, 12}, grey}, {{70, 12}, grey},
+      {{50, 30}, grey}}},
     // The box's last column is inverted too; the column past it is not.
     {MarkupOption::invert, {{{50, 20}, qRgb(0, 0, 0)}, {{12, 12}, qRgb(127, 127, 127)}, {{109, 12}, qRgb(127, 127, 127)}, {{110, 12}, grey}}},
     {MarkupOption::focus, {{{5, 5}, dimmed}, {{12, 12}, grey}, {{50, 20}, white}}},
@@ -273,6 +278,19 @@ TEST_F(MarkupSessionTest, HistoryFailureIsReportedByRedactYetTheMarkStands) {
     EXPECT_FALSE(state.showMessagePopup());
     EXPECT_EQ(shown.size(), 2u);
     EXPECT_EQ(session->editedRects().size(), 2u);
+}
+
+TEST_F(MarkupSessionTest, AFullDiskUnderTheHistoryIsShownByRedactWithTheSystemsReason) {
+    platform::CheckedFile::setFaultHook([](platform::CheckedFile::Step step, const QString&) {
+        return step == platform::CheckedFile::Step::sync ? ENOSPC : 0;
+    });
+    apply(MarkupOption::redact);
+    platform::CheckedFile::setFaultHook({});
+    EXPECT_TRUE(state.showMessagePopup());
+    EXPECT_EQ(state.popupMessage().kind, PopupMessage::Kind::error);
+    EXPECT_EQ(state.popupMessage().text, QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    EXPECT_EQ(state.imagesCount(), 0);
+    EXPECT_EQ(shown.size(), 1u) << "the mark stands on screen";
 }
 
 TEST_F(MarkupSessionTest, FilterOfABoxOutsideTheImageStopsSilently) {

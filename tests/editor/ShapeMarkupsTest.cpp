@@ -190,29 +190,32 @@ TEST(ShapeHighlight, TheColoursOwnOpacityMultiplies) {
     EXPECT_TRUE(testsupport::near(out.pixel(50, 20), testsupport::blend(grey, halfGreen.rgb(), 0.3), 1));
 }
 
-TEST(ShapeCorners, RoundedRedactLeavesTheCornersAndFillsTheSides) {
+// Rounded corners must not uncover the box's corners, where a capital's serif or an "M"'s stem
+// stands: the rounded shape grows past them, and its own corners, outside the box, are round.
+struct RoundedCase {
+    const char* name;
+    QRectF box;
+};
+
+class RoundedRedact : public ::testing::TestWithParam<RoundedCase> {};
+
+TEST_P(RoundedRedact, CoversEveryPixelOfTheBoxAndRoundsItsOwnCorners) {
     MarkupPreferences prefs;
     prefs.redactRoundedCorner = true;
-    const QImage out = ShapeMarkups::redact(testsupport::flatGrey(), box, prefs, Qt::black);
-    // Radius 5: the corner pixel is mostly outside the arc, the pixels a radius in are solid.
-    for (const QPoint corner : {QPoint(10, 10), QPoint(109, 10), QPoint(10, 29), QPoint(109, 29)})
-        EXPECT_GT(qRed(out.pixel(corner)), 64) << corner.x() << "," << corner.y();
-    for (const QPoint side : {QPoint(15, 10), QPoint(10, 15), QPoint(104, 29), QPoint(109, 24)})
-        EXPECT_EQ(out.pixel(side), black) << side.x() << "," << side.y();
+    const QRectF b = GetParam().box;
+    const QImage out = ShapeMarkups::redact(testsupport::flatGrey(), b, prefs, Qt::black);
+    for (int y = int(b.top()); y < int(b.bottom()); ++y)
+        for (int x = int(b.left()); x < int(b.right()); ++x) ASSERT_EQ(out.pixel(x, y), black) << x << "," << y;
+    // The shape reaches beyond the box's middle sides but not as far at its corners.
+    const int reach = int(b.left()) - 1;
+    EXPECT_EQ(qRed(out.pixel(reach, int(b.center().y()))), 0);
+    EXPECT_GT(qRed(out.pixel(reach - 1, int(b.top()) - 2)), 64);
 }
 
-TEST(ShapeCorners, NarrowBoxGetsRoundEndsNotStretchedCorners) {
-    // 6 wide and 40 high: a quarter of the height is 10, clamped to 3. Corners stretched to 3 x 10 would
-    // leave the side columns partly empty down to 10 rows from the ends.
-    MarkupPreferences prefs;
-    prefs.redactRoundedCorner = true;
-    const QRectF narrow(50, 20, 6, 40);
-    const QImage out = ShapeMarkups::redact(testsupport::flatGrey(), narrow, prefs, Qt::black);
-    for (int y = 24; y < 56; ++y)
-        for (int x = 50; x < 56; ++x) ASSERT_EQ(out.pixel(x, y), black) << x << "," << y;
-    EXPECT_NE(out.pixel(50, 20), black);
-    EXPECT_NE(out.pixel(55, 59), black);
-}
+INSTANTIATE_TEST_SUITE_P(Boxes, RoundedRedact,
+                         ::testing::Values(RoundedCase{"word", box}, RoundedCase{"narrow", QRectF(50, 20, 6, 40)},
+                                           RoundedCase{"largeType", QRectF(20, 20, 160, 60)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShapeMarkupsResult, NullImageGivesNull) {
     EXPECT_TRUE(ShapeMarkups::redact(QImage(), box, {}, Qt::black).isNull());

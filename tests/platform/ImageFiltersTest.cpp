@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -83,6 +84,46 @@ TEST(ImageFiltersBlur, FlatInteriorStaysAndEdgesFadeToTransparent) {
         EXPECT_NEAR(qRed(p), 200 * coverage, 0.5 + 1e-6) << x;
     }
     EXPECT_LE(qAlpha(out.pixel(0, row)), 1) << "faded to (almost) nothing at the margin's outer edge";
+}
+
+// The area blur reads the image's own pixels around the area, so well inside the image it agrees with the
+// whole image's blur; from minReducedBlurRadius up it is computed on a reduced copy and stays within a few
+// levels of it.
+TEST(ImageFiltersBlur, AreaBlurMatchesTheWholeImagesBlurAtEveryRadius) {
+    const QImage input = testsupport::greyPattern(400, 300, [](int x, int y) {
+        return ((x / 7 + y / 5) % 2 ? 40 : 220) + (x * y) % 13;
+    });
+    const QRect area(150, 120, 100, 60);
+    for (const double radius : {4.0, 8.0, 12.0, 16.0, 24.0, 40.0}) {
+        const int m = ImageFilters::gaussianBlurMargin(radius);
+        const QImage exact = ImageFilters::gaussianBlur(input, radius).copy(area.translated(m, m));
+        const QImage out = ImageFilters::gaussianBlurArea(input, area, radius);
+        ASSERT_EQ(out.size(), area.size()) << radius;
+        int worst = 0;
+        for (int y = 0; y < area.height(); ++y)
+            for (int x = 0; x < area.width(); ++x) {
+                worst = std::max(worst, std::abs(qRed(out.pixel(x, y)) - qRed(exact.pixel(x, y))));
+                ASSERT_EQ(qAlpha(out.pixel(x, y)), 255) << radius;
+            }
+        EXPECT_LE(worst, radius < ImageFilters::minReducedBlurRadius ? 1 : 3) << "radius " << radius;
+    }
+}
+
+TEST(ImageFiltersBlur, AreaBlurRepeatsTheEdgePixelsPastTheImage) {
+    // Left half dark, right half light, the area past every edge. Past the edges the edge pixels repeat, so
+    // the two sides stay symmetric about the middle grey at any radius; a transparent or black surround
+    // would darken both.
+    const QImage input = testsupport::greyPattern(120, 80, [](int x, int) { return x < 60 ? 20 : 230; });
+    for (const double radius : {6.0, 30.0, 200.0}) {
+        const QImage out = ImageFilters::gaussianBlurArea(input, QRect(-10, -10, 200, 200), radius);
+        ASSERT_EQ(out.size(), QSize(120, 80)) << radius;
+        for (const int y : {0, 40, 79}) {
+            const QRgb left = out.pixel(0, y), right = out.pixel(119, y);
+            EXPECT_EQ(qAlpha(left), 255);
+            EXPECT_LT(qRed(left), qRed(right)) << radius;
+            EXPECT_NEAR(qRed(left) + qRed(right), 250, 4) << radius << " at row " << y;
+        }
+    }
 }
 
 TEST(ImageFiltersBlur, NullInNullOut) { EXPECT_TRUE(ImageFilters::gaussianBlur(QImage(), 8).isNull()); }

@@ -2,6 +2,7 @@
 #include "platform/SingleInstance.h"
 
 #include <QDataStream>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTemporaryDir>
@@ -9,8 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -40,20 +47,70 @@ protected:
         return instance;
     }
 
+    // A launch's end of the socket, connected.
+    bool connectPeer(QLocalSocket& peer) const {
+        peer.connectToServer(path);
+        return peer.waitForConnected(1000);
+    }
+
     QTemporaryDir dir;
     QString path;
     QStringList received;
 };
 
-// A copy that holds the socket but never answers (its window is stuck) no longer swallows later launches.
-TEST_F(SingleInstanceTest, ALaunchThatGetsNoAnswerStartsOnItsOwn) {
-    QLocalServer stuck;  // listens, but nothing here ever reads or answers
-    ASSERT_TRUE(stuck.listen(path));
+// The running window is busy (here: this very thread is, so it can't answer while the launch waits).
+// Slow is not gone: the socket stays the window's, and the links reach it once it is free.
+TEST_F(SingleInstanceTest, ASlowRunningWindowKeepsItsSocketAndGetsTheLinksWhenFree) {
+    auto running = primary();
+    platform::ConsoleCapture console;
+    QStringList links;
+    for (int i = 0; i < SingleInstance::maxFramesPerConnection + 2; ++i) links << QString("lumaveil://open?n=%1").arg(i);
+    SingleInstance later(path);
+    EXPECT_FALSE(later.claimOrForward(links, 300));
+    EXPECT_FALSE(later.isPrimary());
+    EXPECT_TRUE(console.contains("DEBUG: The running window is busy; it takes the links when it is free"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return received.size() == links.size(); }, 5000));
+    EXPECT_EQ(received, links);
+    EXPECT_TRUE(running->isPrimary());
+}
+
+// A copy whose process is gone, while a child it left behind still holds the listening socket (so
+// connections are taken but never answered), is replaced.
+TEST_F(SingleInstanceTest, ASocketWhoseListenerProcessIsGoneIsTakenOver) {
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const QByteArray native = QFile::encodeName(path);
+    // Only async-signal-safe calls after fork: this process has threads.
+    const pid_t listener = ::fork();
+    ASSERT_GE(listener, 0);
+    if (listener == 0) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+        if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 8) != 0)
+            ::_exit(1);
+        const pid_t heir = ::fork();
+        if (heir == 0) {
+            ::close(pipeEnds[1]);
+            char byte;
+            while (::read(pipeEnds[0], &byte, 1) < 0) {
+            }
+            ::_exit(0);  // holds the socket until the test closes the pipe
+        }
+        ::_exit(heir > 0 ? 0 : 1);
+    }
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(listener, &status, 0), listener);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
     platform::ConsoleCapture console;
     SingleInstance later(path);
     EXPECT_TRUE(later.claimOrForward({"lumaveil://open"}, 300));
+    ::close(pipeEnds[1]);  // the heir may go
     EXPECT_TRUE(later.isPrimary());
-    EXPECT_TRUE(console.contains("DEBUG: The running window did not answer; starting on its own"));
+    EXPECT_TRUE(console.contains("DEBUG: The running window is gone; starting on its own"));
 
     // The socket name is the new copy's now.
     QLocalSocket probe;
@@ -64,27 +121,61 @@ TEST_F(SingleInstanceTest, ALaunchThatGetsNoAnswerStartsOnItsOwn) {
     EXPECT_EQ(probe.readAll(), QByteArray(1, SingleInstance::answer));
 }
 
+TEST_F(SingleInstanceTest, OnlyAProcessKnownGoneLosesItsSocket) {
+    auto running = primary();
+    SingleInstance later(path);
+    qint64 asked = 0;
+    later.processExists = [&](qint64 pid) {
+        asked = pid;
+        return true;
+    };
+    EXPECT_FALSE(later.claimOrForward({"lumaveil://open"}, 200));
+    EXPECT_EQ(asked, qint64(::getpid())) << "the listener's own process, from the socket's credentials";
+    SingleInstance third(path);
+    third.processExists = [](qint64) { return false; };
+    EXPECT_TRUE(third.claimOrForward({"lumaveil://open"}, 200));
+    EXPECT_TRUE(third.isPrimary());
+}
+
+// Handling a link may be slow; the launch that sent it has its answers before any handling starts.
+TEST_F(SingleInstanceTest, EveryFrameIsAnsweredBeforeAnyMessageIsHandled) {
+    auto running = primary();
+    QLocalSocket peer;
+    ASSERT_TRUE(connectPeer(peer));
+    QByteArray answersWhenHandled;
+    bool handled = false;
+    QObject::connect(running.get(), &SingleInstance::messageReceived, [&](const QString&) {
+        if (handled) return;
+        handled = true;
+        while (answersWhenHandled.size() < 2 && peer.waitForReadyRead(1000)) answersWhenHandled += peer.readAll();
+    });
+    peer.write(frame("lumaveil://open") + frame("lumaveil://shared-image?category=Markup"));
+    peer.flush();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handled; }, 5000));
+    EXPECT_EQ(answersWhenHandled, QByteArray(2, SingleInstance::answer));
+}
+
 TEST_F(SingleInstanceTest, EachMessageIsAnsweredAndAnEmptyOneIsOnlyAnswered) {
     auto running = primary();
     QLocalSocket peer;
-    peer.connectToServer(path);
-    ASSERT_TRUE(peer.waitForConnected(1000));
+    ASSERT_TRUE(connectPeer(peer));
     peer.write(frame("lumaveil://open") + frame("") + frame("lumaveil://shared-image?category=Markup"));
     QByteArray answers;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (answers += peer.readAll()).size() >= 3; }, 5000));
     EXPECT_EQ(answers, QByteArray(3, SingleInstance::answer));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return received.size() == 2; }, 5000));
     EXPECT_EQ(received, (QStringList{"lumaveil://open", "lumaveil://shared-image?category=Markup"}));
 }
 
 TEST_F(SingleInstanceTest, AConnectionIsCutAfterItsFrameAllowance) {
     auto running = primary();
     QLocalSocket peer;
-    peer.connectToServer(path);
-    ASSERT_TRUE(peer.waitForConnected(1000));
+    ASSERT_TRUE(connectPeer(peer));
     QByteArray flood;
     for (int i = 0; i < SingleInstance::maxFramesPerConnection + 10; ++i) flood += frame("lumaveil://open");
     peer.write(flood);
     ASSERT_TRUE(QTest::qWaitFor([&] { return peer.state() == QLocalSocket::UnconnectedState; }, 5000));
+    QTest::qWait(50);  // messages are handled after the answers, on a later turn of the loop
     EXPECT_EQ(received.size(), SingleInstance::maxFramesPerConnection);
 }
 

@@ -734,6 +734,41 @@ TEST(LineRecognition, ChineseLinesKeepTheNeuralReading) {
     EXPECT_TRUE(all.contains(QStringLiteral("订好了"))) << all.toStdString();
 }
 
+// A terminal window at scale 1 prints its first column at the picture's left edge: the line's first
+// letter is read and boxed with its word ("ATABASE_URL" before).
+class EdgeLine : public ::testing::TestWithParam<int> {};
+
+TEST_P(EdgeLine, ALineStartingAtThePicturesEdgeKeepsItsFirstLetter) {
+    SKIP_WITHOUT_DETECTOR();
+    SKIP_WITHOUT_READER();
+    static platform::TwoStageTextRecognizer recognizer(2);
+    const auto drawn = testsupport::drawTextPage(
+        {QStringLiteral("DATABASE_URL=postgres://ledger"), QStringLiteral("STRIPE_KEY=sk_test_4eC39HqLy"),
+         QStringLiteral("$ git show --stat 3f9c2a7e41b08d5c")},
+        {.size = {420, 150}, .pixelSize = 15, .firstBaseline = 40, .pitch = 40, .left = GetParam(),
+         .family = QStringLiteral("DejaVu Sans Mono")});
+    const auto result = recognizer.recognize(drawn.image, {"en-US"});
+    ASSERT_TRUE(result.ok());
+    const auto words = lumaveil::detectWords(result.observations, drawn.image, 40);
+    ASSERT_TRUE(words);
+    for (const QString& start : {QStringLiteral("DATABASE_URL"), QStringLiteral("STRIPE_KEY")}) {
+        const auto truth = std::find_if(drawn.words.begin(), drawn.words.end(),
+                                        [&](const testsupport::DrawnWord& w) { return w.text.startsWith(start); });
+        ASSERT_NE(truth, drawn.words.end());
+        const auto found = std::find_if(words->rects.begin(), words->rects.end(),
+                                        [&](const lumaveil::DetectedRect& r) { return r.word.startsWith(start); });
+        ASSERT_NE(found, words->rects.end()) << start.toStdString();
+        EXPECT_LE(found->rect.left(), truth->ink.left()) << found->word.toStdString();
+    }
+    // A prompt at the edge stays a word of its own.
+    const QRect prompt = drawn.box(QStringLiteral("$")), git = drawn.box(QStringLiteral("git"));
+    EXPECT_TRUE(std::any_of(words->rects.begin(), words->rects.end(), [&](const lumaveil::DetectedRect& r) {
+        return r.word == QLatin1String("git") && r.rect.contains(git) && !r.rect.intersects(prompt);
+    }));
+}
+
+INSTANTIATE_TEST_SUITE_P(LeftEdge, EdgeLine, ::testing::Values(0, 1, 3));
+
 // ---- icons ----
 
 // Status-bar icons (signal bars, a battery) are found as lines; read as text they would be words

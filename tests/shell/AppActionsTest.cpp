@@ -1,16 +1,22 @@
 #include "editor/ToolCommands.h"
+#include "platform/CheckedFile.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ShareSheet.h"
 #include "platform/UrlOpener.h"
 #include "shell/AppActionManager.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -82,6 +88,39 @@ TEST_F(AppActions, SaveAsWritesANewReadableFileAndCountsTheShareAtOnce) {
     EXPECT_EQ(written.pixelColor(5, 5), QColor(Qt::blue));
     EXPECT_EQ(written.pixelColor(20, 20), QColor(200, 30, 30));
     EXPECT_EQ(completions, 1);
+}
+
+// On a full disk Save As keeps the file that was there, says why in the sheet, and stays open for
+// another try.
+TEST_F(AppActions, SaveAsOnAFullDiskKeepsTheOldFileAndShowsTheReason) {
+    QWidget window;
+    int completions = 0;
+    platform::ShareSheet* sheet = openSheet(window, completions);
+    ASSERT_NE(sheet, nullptr);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("shared.png");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the picture saved yesterday");
+    }
+    platform::ShareSheet::chooseSavePath = [&](QWidget*, const QString&) { return path; };
+    platform::CheckedFile::setFaultHook([](platform::CheckedFile::Step step, const QString&) {
+        return step == platform::CheckedFile::Step::sync ? ENOSPC : 0;
+    });
+    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+    platform::CheckedFile::setFaultHook({});
+
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "the picture saved yesterday");
+    auto* box = sheet->findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QString("The image could not be saved: ") + std::strerror(ENOSPC));
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(completions, 0);
+    box->close();
+    sheet->reject();
 }
 
 TEST_F(AppActions, CopyPutsTheImageOnTheClipboardAndCancelStillCompletesOnce) {

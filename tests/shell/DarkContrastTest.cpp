@@ -1,3 +1,4 @@
+#include "components/Animation.h"
 #include "components/Appearance.h"
 #include "components/NavigationLink.h"
 #include "components/SymbolView.h"
@@ -58,8 +59,10 @@ protected:
         TestPaths::SetUp();
         platform::ImageAnalyzer::setSupportedForTesting(true);
         quaystone::Appearance::setOverride(quaystone::ColorScheme::dark);
+        quaystone::Animation::setEnabled(false);  // pixels are read as soon as the screen is shown
     }
     void TearDown() override {
+        quaystone::Animation::setEnabled(true);
         quaystone::Appearance::setOverride(std::nullopt);
         platform::ImageAnalyzer::setSupportedForTesting(std::nullopt);
         TestPaths::TearDown();

@@ -1,12 +1,19 @@
 #include "shell/FileHandOff.h"
 #include "shell/LumaveilApp.h"
+#include "editor/StateManager.h"
+#include "platform/CheckedFile.h"
 #include "platform/Console.h"
 #include "support/TestPaths.h"
 
 #include <QFile>
 #include <QImage>
+#include <QTest>
+#include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <sys/stat.h>
 
@@ -14,7 +21,17 @@ namespace {
 
 using namespace lumaveil;
 
-class FileHandOffTest : public testsupport::TestPaths {};
+class FileHandOffTest : public testsupport::TestPaths {
+protected:
+    // A file of plain text under an image's name or its own.
+    QString textFile(const QString& name) const {
+        const QString path = root.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("just text");
+        return path;
+    }
+};
 
 TEST_F(FileHandOffTest, ImageFileBecomesTheSharedImageAndItsLink) {
     const QString picture = root.filePath("shot.png");
@@ -30,15 +47,33 @@ TEST_F(FileHandOffTest, ImageFileBecomesTheSharedImageAndItsLink) {
 }
 
 TEST_F(FileHandOffTest, NonImagesAndMissingFilesAreRefused) {
-    const QString text = root.filePath("notes.png");
-    QFile f(text);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("just text");
-    f.close();
+    const QString text = textFile("notes.png");
     EXPECT_FALSE(FileHandOff::handOffFile(text));
     EXPECT_FALSE(FileHandOff::handOffFile(root.filePath("missing.png")));
     EXPECT_FALSE(FileHandOff::handOffFile(root.path()));
     EXPECT_FALSE(QFile::exists(platform::Paths::appGroupDir().value() + "/shared_image.jpg"));
+}
+
+TEST_F(FileHandOffTest, AFullDiskKeepsTheWaitingHandOffAndSaysWhy) {
+    const QString handed = platform::Paths::appGroupDir().value() + "/shared_image.jpg";
+    const QString first = root.filePath("first.png"), second = root.filePath("second.png");
+    ASSERT_TRUE(QImage(4, 4, QImage::Format_RGB32).save(first));
+    ASSERT_TRUE(QImage(9, 9, QImage::Format_RGB32).save(second));
+    ASSERT_TRUE(FileHandOff::handOffFile(first));
+    QFile waiting(handed);
+    ASSERT_TRUE(waiting.open(QIODevice::ReadOnly));
+    const QByteArray before = waiting.readAll();
+    waiting.close();
+
+    platform::CheckedFile::setFaultHook([](platform::CheckedFile::Step step, const QString&) {
+        return step == platform::CheckedFile::Step::sync ? ENOSPC : 0;
+    });
+    platform::ConsoleCapture console;
+    EXPECT_FALSE(FileHandOff::handOffFile(second));
+    platform::CheckedFile::setFaultHook({});
+    EXPECT_TRUE(console.contains(std::strerror(ENOSPC))) << console.lines().join('\n').toStdString();
+    ASSERT_TRUE(waiting.open(QIODevice::ReadOnly));
+    EXPECT_EQ(waiting.readAll(), before);
 }
 
 TEST_F(FileHandOffTest, AFifoIsRefusedWithoutWaitingForAWriter) {
@@ -58,6 +93,21 @@ TEST_F(FileHandOffTest, ArgumentsAreLinksOfOursOrImageFiles) {
     EXPECT_EQ(LumaveilApp::linkForArgument(QUrl::fromLocalFile(picture).toString()), FileHandOff::sharedImageLink);
     EXPECT_FALSE(LumaveilApp::linkForArgument("https://example.invalid/x.png"));
     EXPECT_FALSE(LumaveilApp::linkForArgument("--some-flag"));
+}
+
+// A later launch hands a file it could not take to the running window by its address; the window looks
+// at it once more off its thread and says in a popup that it is no image.
+TEST_F(FileHandOffTest, AForwardedNonImageGetsAPopupInTheRunningWindow) {
+    const QString text = textFile("notes.txt");
+    StateManager& state = StateManager::shared();
+    state.setShowMessagePopup(false);
+    LumaveilApp app;
+    app.handleMessage(QUrl::fromLocalFile(text).toString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state.showMessagePopup(); }, 10000));
+    EXPECT_EQ(state.popupMessage().kind, PopupMessage::Kind::error);
+    EXPECT_EQ(state.popupMessage().text, QString::fromUtf8("Cannot open \u201cnotes.txt\u201d: not a readable image"));
+    EXPECT_FALSE(QFile::exists(platform::Paths::appGroupDir().value() + "/shared_image.jpg"));
+    state.setShowMessagePopup(false);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "platform/Console.h"
 #include "platform/NamedPasteboard.h"
 #include "platform/Scheduler.h"
+#include "shell/FileHandOff.h"
 #include "shell/ImageIntake.h"
 #include "shell/ImagePicker.h"
 #include "support/TestPaths.h"
@@ -438,8 +439,9 @@ TEST_P(PickProblem, LeavesTheSelectionAndSaysWhy) {
     EXPECT_EQ(state.popupMessage().text, GetParam().popup);
 }
 
-// A PNG header claiming a side beyond what the app decodes; the pixels never need to exist.
-QByteArray hugePngHeader() {
+// A PNG whose header claims `side` x `side` pixels; the pixels never need to exist, since the decoder
+// refuses before it reads them.
+QByteArray pngHeaderClaiming(quint32 side) {
     QImage small(4, 4, QImage::Format_RGB32);
     small.fill(Qt::red);
     QByteArray png;
@@ -450,8 +452,8 @@ QByteArray hugePngHeader() {
     auto put = [&](int at, quint32 value) {
         for (int i = 0; i < 4; ++i) png[at + i] = char((value >> (24 - 8 * i)) & 0xff);
     };
-    put(16, 40000);
-    put(20, 40000);
+    put(16, side);
+    put(20, side);
     quint32 crc = 0xffffffffu;
     for (int i = 12; i < 29; ++i) {
         crc ^= quint8(png[i]);
@@ -461,10 +463,16 @@ QByteArray hugePngHeader() {
     return png;
 }
 
+// Beyond the longest side the app decodes at all.
+QByteArray hugePngHeader() { return pngHeaderClaiming(40000); }
+// Within that side, yet more pixels than the decoder may allocate.
+QByteArray overMemoryPngHeader() { return pngHeaderClaiming(12000); }
+
 INSTANTIATE_TEST_SUITE_P(
     Table, PickProblem,
     ::testing::Values(PickProblemCase{"text", [] { return QByteArray("just some notes"); }, ImageIntake::notAnImageText},
                       PickProblemCase{"tooLarge", hugePngHeader, ImageIntake::tooLargeText},
+                      PickProblemCase{"tooManyPixels", overMemoryPngHeader, ImageIntake::tooLargeText},
                       PickProblemCase{"truncatedJpeg", [] { return QByteArray("\xff\xd8\xff\xe0\x00\x10JFIF", 10); },
                                       ImageIntake::cannotOpenText}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -486,6 +494,22 @@ TEST_F(ImageIntakeTest, PickerOffersImageTypesAndIgnoresACancel) {
     ASSERT_TRUE(done.wait(20000));
     EXPECT_EQ(state.currentImage().size(), QSize(30, 20));
     ImagePicker::chooseFile = nullptr;
+}
+
+// A huge picture opened with the app (command line, Open With) goes through the hand-off; the window
+// then says it is too large, not that it could not be opened.
+TEST_F(ImageIntakeTest, AHugeHandedOverPictureIsRefusedAsTooLarge) {
+    const QString path = root.filePath("huge.png");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(overMemoryPngHeader());
+    }
+    ASSERT_TRUE(lumaveil::FileHandOff::handOffFile(path));
+    EXPECT_FALSE(intake.loadSharedContainerImage());
+    EXPECT_TRUE(state.showMessagePopup());
+    EXPECT_EQ(state.popupMessage().text, ImageIntake::tooLargeText);
+    EXPECT_TRUE(state.selectedImage().isNull());
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "editor/UndoHistory.h"
+#include "tools/LiveTextPanel.h"
 #include "tools/ScanViewController.h"
 #include "editor/ToolCommands.h"
 #include "support/ControllerFixture.h"
@@ -229,7 +230,7 @@ TEST_F(ScanViewControllerTest, LiveTextPanelOffersTheRecognisedText) {
     QTest::mouseClick(controller->liveTextButton(), Qt::LeftButton);
     EXPECT_TRUE(controller->liveTextPanel()->isVisible());
     EXPECT_EQ(controller->liveTextPanel()->toPlainText(), "Account number 12345678\nsecret SECRET");
-    EXPECT_TRUE(controller->liveTextPanel()->isReadOnly());
+    EXPECT_TRUE(controller->liveTextPanel()->transcriptView()->isReadOnly());
 }
 
 TEST_F(ScanViewControllerTest, DestroyedWhileRecognisingIsNoCrash) {

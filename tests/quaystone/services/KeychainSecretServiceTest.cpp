@@ -3,6 +3,10 @@
 #include "platform/SecretServiceItems.h"
 #include "services/Keychain.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusReply>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -64,6 +68,32 @@ TEST_F(KeychainOnSecretService, AGroupNarrowsTheQueryAndNoGroupMatchesAny) {
               status::itemNotFound);
     EXPECT_EQ(thrownStatus([&] { Keychain(service, QString("")).keychainData("count"); }),
               status::itemNotFound);
+}
+
+// Locks the default collection the way a screen lock does; no prompt is needed to lock.
+bool lockDefaultCollection() {
+    QDBusMessage readAlias = QDBusMessage::createMethodCall("org.freedesktop.secrets", "/org/freedesktop/secrets",
+                                                            "org.freedesktop.Secret.Service", "ReadAlias");
+    readAlias << QString("default");
+    const QDBusReply<QDBusObjectPath> collection = QDBusConnection::sessionBus().call(readAlias);
+    if (!collection.isValid()) return false;
+    QDBusMessage lock = QDBusMessage::createMethodCall("org.freedesktop.secrets", "/org/freedesktop/secrets",
+                                                       "org.freedesktop.Secret.Service", "Lock");
+    lock << QVariant::fromValue(QList<QDBusObjectPath>{collection.value()});
+    return QDBusConnection::sessionBus().call(lock).type() == QDBusMessage::ReplyMessage;
+}
+
+TEST(KeychainOnALockedKeyring, EveryCallSaysLockedNotNotFound) {
+    if (!keyringMode("locked")) GTEST_SKIP() << "needs the throwaway keyring of run-keyring-tests.sh";
+    const QString service = QStringLiteral("lumaveil.test.locked");
+    Keychain keychain(service);
+    keychain.setKeychainData("token", "secret");
+    ASSERT_TRUE(lockDefaultCollection());
+
+    EXPECT_EQ(thrownStatus([&] { keychain.keychainData("token"); }), status::interactionNotAllowed);
+    EXPECT_EQ(thrownStatus([&] { keychain.keychainData("never written"); }), status::interactionNotAllowed);
+    EXPECT_EQ(thrownStatus([&] { keychain.updateKeychainItem("never written", "x"); }), status::interactionNotAllowed);
+    EXPECT_EQ(thrownStatus([&] { keychain.setKeychainData("other", "x"); }), status::interactionNotAllowed);
 }
 
 TEST(KeychainWithoutBus, EveryCallReportsNoService) {

@@ -1,10 +1,16 @@
 #include "services/Persistor.h"
 
+#include "platform/CheckedFile.h"
+#include "platform/Console.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SceneNotifications.h"
 #include "support/TestPaths.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +65,30 @@ TEST_F(PersistorTest, RestoresOnRegisterAndSavesOnTheBackgroundNotification) {
     EXPECT_EQ(later.loadObject<Settings>("settings")->volume, 7);
     EXPECT_FALSE(later.loadObject<int>("settings").has_value());
     EXPECT_FALSE(later.loadObject<Settings>("missing").has_value());
+}
+
+TEST_F(PersistorTest, AFullDiskKeepsTheLastSavedValueAndSaysWhy) {
+    std::optional<Settings> settings = Settings{"dark", 7};
+    Persistor persistor(options());
+    persistor.registerItem(Persistor::Item::typed<Settings>(
+        "settings", [&] { return settings; }, [](std::optional<Settings>) {}));
+    postBackground();
+    QFile entry(entryPath("settings"));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    const QByteArray saved = entry.readAll();
+    entry.close();
+
+    settings = Settings{"light", 3};
+    platform::CheckedFile::setFaultHook([](platform::CheckedFile::Step step, const QString&) {
+        return step == platform::CheckedFile::Step::write ? ENOSPC : 0;
+    });
+    platform::ConsoleCapture console;
+    postBackground();
+    platform::CheckedFile::setFaultHook({});
+    EXPECT_TRUE(console.contains(QStringLiteral("Error saving \"settings\": ") + std::strerror(ENOSPC)))
+        << console.lines().join('\n').toStdString();
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    EXPECT_EQ(entry.readAll(), saved);
 }
 
 TEST_F(PersistorTest, ItemsWithNothingToSaveAreSkippedAndKeepTheirEntry) {

@@ -120,7 +120,7 @@ TEST_F(PredicateBuildersTest, ValuesAreBoundNeverWritten) {
         keyPathPredicate(Note::titleKey(), Op::EqualTo, QStringLiteral("'; DROP TABLE ZNOTE; --"))
             .toSql(Note::entity());
     ASSERT_TRUE(sql);
-    EXPECT_EQ(sql->text, QStringLiteral("\"title\" IS ?"));
+    EXPECT_EQ(sql->text, QStringLiteral("`title` IS ?"));
     EXPECT_EQ(sql->bindings, QVariantList{QStringLiteral("'; DROP TABLE ZNOTE; --")});
     EXPECT_EQ(matching(allOfPredicates({}))->size(), 5);
 }

@@ -19,6 +19,12 @@ LUMAVEIL_KEYRING_TESTS=session PASSWORD="$password" dbus-run-session -- sh -c '
     unset PASSWORD
     exec "$0" --gtest_filter="KeychainOnSecretService.*"' "$program"
 
+# A keyring the test locks itself; it can't be unlocked again without a prompt, so it gets a bus of its own.
+LUMAVEIL_KEYRING_TESTS=locked PASSWORD="$password" dbus-run-session -- sh -c '
+    printf %s "$PASSWORD" | gnome-keyring-daemon --unlock --components=secrets >/dev/null
+    unset PASSWORD
+    exec "$0" --gtest_filter="KeychainOnALockedKeyring.*"' "$program"
+
 # Without a bus; with DISPLAY unset gdbus cannot start one through X11 either.
 LUMAVEIL_KEYRING_TESTS=nobus DBUS_SESSION_BUS_ADDRESS="unix:path=$work/none" \
     "$program" --gtest_filter="KeychainWithoutBus.*"

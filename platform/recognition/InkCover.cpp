@@ -1,0 +1,209 @@
+#include "InkCover.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+namespace platform::InkCover {
+namespace {
+
+// How far a box may grow past where its reader put it: the rest of a cut glyph, in text heights.
+constexpr double kMostGrowthAcross = 0.6;
+constexpr double kMostGrowthUp = 0.3;
+// The background ring around a word, in text heights, and at least this many pixels.
+constexpr double kRing = 0.25;
+constexpr int kMinRing = 2;
+// A pixel is ink when it stands out from the background by this share of the word's contrast, by
+// more than the background's own noise, and by at least kMinStep levels. Fainter rim pixels lie
+// within a pixel of these, under the margin.
+constexpr double kRimShare = 0.25;
+constexpr int kNoiseSpread = 3;
+constexpr int kMinStep = 6;
+// Text that stands out from its background by less than this is not measured; the box stays.
+constexpr int kMinContrast = 24;
+// The margin around the ink, in text heights (rounded down), and at least a pixel.
+constexpr double kMargin = 1.0 / 20;
+
+struct Entry {
+    RecognizedWord* word;
+    QRect core;    // as the reader gave it
+    int height;    // the text height of its line
+};
+
+// Median of a 256-bin histogram.
+int medianOf(const std::array<int, 256>& histogram, int total) {
+    for (int v = 0, seen = 0; v < 256; ++v)
+        if ((seen += histogram[std::size_t(v)]) * 2 >= total) return v;
+    return 255;
+}
+
+struct Background {
+    int level = 255;
+    int tolerance = 0;  // 0: the word does not stand out enough to be measured
+};
+
+// The word's background: the median of a ring around its box, which holds mostly paper even where
+// the box missed part of a glyph; the noise is the ring's median deviation from it.
+Background backgroundOf(const QImage& gray, const QRect& core, int height) {
+    const int r = std::max(kMinRing, int(std::lround(kRing * height)));
+    const QRect ring = core.adjusted(-r, -r, r, r) & gray.rect();
+    std::array<int, 256> histogram{};
+    int total = 0;
+    for (int y = ring.top(); y <= ring.bottom(); ++y) {
+        const uchar* row = gray.constScanLine(y);
+        const bool inside = y >= core.top() && y <= core.bottom();
+        for (int x = ring.left(); x <= ring.right(); ++x) {
+            if (inside && x >= core.left() && x <= core.right()) continue;
+            ++histogram[row[x]];
+            ++total;
+        }
+    }
+    if (total == 0) return {};
+    Background b;
+    b.level = medianOf(histogram, total);
+    std::array<int, 256> deviation{};
+    for (int v = 0; v < 256; ++v) deviation[std::size_t(std::abs(v - b.level))] += histogram[std::size_t(v)];
+    const int noise = medianOf(deviation, total);
+    int contrast = 0;
+    const QRect inside = core & gray.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        const uchar* row = gray.constScanLine(y);
+        for (int x = inside.left(); x <= inside.right(); ++x) contrast = std::max(contrast, std::abs(row[x] - b.level));
+    }
+    const int tolerance = std::max({kMinStep, int(kRimShare * contrast), kNoiseSpread * noise + kNoiseSpread});
+    if (contrast < kMinContrast || tolerance * 2 > contrast) return b;
+    b.tolerance = tolerance;
+    return b;
+}
+
+bool sameRow(const QRect& a, const QRect& b) {
+    const int overlap = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top()) + 1;
+    return overlap * 2 >= std::min(a.height(), b.height());
+}
+
+bool sameColumn(const QRect& a, const QRect& b) {
+    return std::min(a.right(), b.right()) >= std::max(a.left(), b.left());
+}
+
+// How far each side of `box` may go before it meets another box of `boxes` (skipping `self`):
+// left, top, right, bottom, as the first pixel it may take.
+std::array<int, 4> limits(const std::vector<QRect>& boxes, std::size_t self, const QRect& box, const QRect& bounds) {
+    std::array<int, 4> l{bounds.left(), bounds.top(), bounds.right(), bounds.bottom()};
+    // A neighbour whose box already overlaps this one's still stops it from growing further that way.
+    const QPoint c = box.center();
+    for (std::size_t j = 0; j < boxes.size(); ++j) {
+        const QRect& o = boxes[j];
+        if (j == self || o.isEmpty()) continue;
+        if (sameRow(box, o)) {
+            if (o.center().x() < c.x()) l[0] = std::max(l[0], std::min(o.right() + 1, box.left()));
+            if (o.center().x() > c.x()) l[2] = std::min(l[2], std::max(o.left() - 1, box.right()));
+        } else if (sameColumn(box, o)) {
+            if (o.center().y() < c.y()) l[1] = std::max(l[1], std::min(o.bottom() + 1, box.top()));
+            if (o.center().y() > c.y()) l[3] = std::min(l[3], std::max(o.top() - 1, box.bottom()));
+        }
+    }
+    return l;
+}
+
+// `core` grown to its word's ink: every connected piece of ink that has a pixel inside it, taken
+// whole, within `limit` and within part of a glyph of it. A piece that runs on to that bound is no
+// glyph of the word but what it sits on (the page around a badge's disc, a road on a map).
+QRect grown(const QImage& gray, const Entry& e, const std::array<int, 4>& limit) {
+    const QRect core = e.core & gray.rect();
+    const Background b = backgroundOf(gray, core, e.height);
+    if (b.tolerance == 0) return core;
+    const int across = std::max(3, int(std::lround(kMostGrowthAcross * e.height)));
+    const int up = std::max(2, int(std::lround(kMostGrowthUp * e.height)));
+    const QRect reach(QPoint(std::max(limit[0], core.left() - across), std::max(limit[1], core.top() - up)),
+                      QPoint(std::min(limit[2], core.right() + across), std::min(limit[3], core.bottom() + up)));
+    cv::Mat mask(reach.height(), reach.width(), CV_8UC1);
+    for (int y = 0; y < reach.height(); ++y) {
+        const uchar* row = gray.constScanLine(reach.top() + y) + reach.left();
+        uchar* out = mask.ptr<uchar>(y);
+        for (int x = 0; x < reach.width(); ++x) out[x] = std::abs(row[x] - b.level) > b.tolerance ? 255 : 0;
+    }
+    cv::Mat labels, stats, centres;
+    const int n = cv::connectedComponentsWithStats(mask, labels, stats, centres, 8, CV_32S);
+    std::vector<char> touched(std::size_t(n), 0);
+    for (int y = core.top(); y <= core.bottom(); ++y) {
+        const int* row = labels.ptr<int>(y - reach.top());
+        for (int x = core.left(); x <= core.right(); ++x) touched[std::size_t(row[x - reach.left()])] = 1;
+    }
+    // Only the growth's own bound marks a piece as foreign: a glyph may well touch the picture's edge or
+    // stop at a neighbour.
+    const bool bound[4] = {reach.left() == core.left() - across, reach.top() == core.top() - up,
+                           reach.right() == core.right() + across, reach.bottom() == core.bottom() + up};
+    QRect box = core;
+    for (int k = 1; k < n; ++k) {
+        if (!touched[std::size_t(k)]) continue;
+        const QRect piece(stats.at<int>(k, cv::CC_STAT_LEFT) + reach.left(), stats.at<int>(k, cv::CC_STAT_TOP) + reach.top(),
+                          stats.at<int>(k, cv::CC_STAT_WIDTH), stats.at<int>(k, cv::CC_STAT_HEIGHT));
+        const bool foreign = (bound[0] && piece.left() == reach.left()) || (bound[1] && piece.top() == reach.top()) ||
+                             (bound[2] && piece.right() == reach.right()) ||
+                             (bound[3] && piece.bottom() == reach.bottom());
+        if (!foreign) box |= piece;
+    }
+    return box;
+}
+
+void stretchSymbols(RecognizedWord& word) {
+    std::vector<RecognizedSymbol*> boxed;
+    for (RecognizedSymbol& s : word.symbols)
+        if (!s.box.isEmpty()) boxed.push_back(&s);
+    if (boxed.empty()) return;
+    for (RecognizedSymbol* s : boxed) {
+        s->box.setTop(word.box.top());
+        s->box.setBottom(word.box.bottom());
+        s->box &= word.box;
+    }
+    boxed.front()->box.setLeft(word.box.left());
+    boxed.back()->box.setRight(word.box.right());
+}
+
+int medianHeight(const RecognizedLine& line) {
+    std::vector<int> heights;
+    for (const RecognizedWord& w : line.words)
+        if (!w.box.isEmpty()) heights.push_back(w.box.height());
+    if (heights.empty()) return 0;
+    std::nth_element(heights.begin(), heights.begin() + std::ptrdiff_t(heights.size() / 2), heights.end());
+    return heights[heights.size() / 2];
+}
+
+}  // namespace
+
+void coverWords(std::vector<RecognizedLine>& lines, const QImage& gray) {
+    if (gray.isNull() || gray.format() != QImage::Format_Grayscale8) return;
+    std::vector<Entry> entries;
+    for (RecognizedLine& line : lines) {
+        const int height = medianHeight(line);
+        for (RecognizedWord& w : line.words)
+            if (!w.box.isEmpty()) entries.push_back({&w, w.box, std::max(height, w.box.height())});
+    }
+    std::vector<QRect> cores, boxes;
+    for (const Entry& e : entries) cores.push_back(e.core);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        boxes.push_back(grown(gray, entries[i], limits(cores, i, cores[i], gray.rect())));
+    // Margins after every word has grown, so two words never take the same pixel.
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const QRect& box = boxes[i];
+        const int m = std::max(1, int(kMargin * entries[i].height));
+        const auto l = limits(boxes, i, box, gray.rect());
+        auto room = [m](int free) { return std::clamp(free, 0, m); };
+        // Half of the free pixels towards a neighbour, all of them towards the picture's edge.
+        auto half = [&](int free, bool edge) { return room(edge ? free : free / 2); };
+        const QRect& r = gray.rect();
+        RecognizedWord& w = *entries[i].word;
+        w.box = box.adjusted(-half(box.left() - l[0], l[0] == r.left()), -half(box.top() - l[1], l[1] == r.top()),
+                             half(l[2] - box.right(), l[2] == r.right()), half(l[3] - box.bottom(), l[3] == r.bottom()));
+        stretchSymbols(w);
+    }
+    for (RecognizedLine& line : lines) {
+        line.box = {};
+        for (const RecognizedWord& w : line.words) line.box |= w.box;
+    }
+}
+
+}  // namespace platform::InkCover

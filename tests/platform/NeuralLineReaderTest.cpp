@@ -1,0 +1,117 @@
+// The line reader's worker as a process: a stand-in worker in Node that answers, dies or stalls as
+// the test tells it, so restarts and deadlines are seen without the model.
+#include "platform/NeuralLineReader.h"
+#include "platform/RecognitionLanguages.h"
+
+#include <QFile>
+#include <QImage>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using platform::NeuralLineReader;
+
+// Reads "mode" from its data folder for each request: "answer", "die" or "stall". Counts its starts
+// in "starts".
+constexpr char fakeWorker[] = R"JS(
+const fs = require('fs');
+const folder = process.argv[2];
+fs.appendFileSync(folder + '/starts', 'x');
+process.stdout.write(JSON.stringify({ready: true}) + '\n');
+let buffer = Buffer.alloc(0);
+process.stdin.on('data', (chunk) => {
+  buffer = Buffer.concat([buffer, chunk]);
+  while (buffer.length >= 12) {
+    const id = buffer.readUInt32LE(4), count = buffer.readUInt32LE(8);
+    let at = 12;
+    const lines = [];
+    for (let i = 0; i < count; i++) {
+      if (buffer.length < at + 8) return;
+      const width = buffer.readUInt32LE(at), height = buffer.readUInt32LE(at + 4);
+      at += 8 + width * height * 3;
+      if (buffer.length < at) return;
+      lines.push({text: 'ok', steps: 2, width, chars: [[0, 0.9, '', 0], [1, 0.9, '', 0]]});
+    }
+    buffer = buffer.subarray(at);
+    const mode = fs.readFileSync(folder + '/mode', 'utf8').trim();
+    if (mode === 'die') process.exit(3);
+    if (mode === 'stall') continue;
+    process.stdout.write(JSON.stringify({id, lines}) + '\n');
+  }
+});
+)JS";
+
+class NeuralLineReaderWorker : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (QStandardPaths::findExecutable(platform::nodeProgram()).isEmpty())
+            GTEST_SKIP() << "needs Node to run a stand-in worker";
+        QFile script(dir.filePath("worker.cjs"));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(fakeWorker);
+        script.close();
+        setMode("answer");
+        reader = std::make_unique<NeuralLineReader>(platform::nodeProgram(), script.fileName(), dir.path());
+        reader->clock = [this] { return now; };
+        reader->answerDeadlineMs = 300;
+    }
+
+    void setMode(const QByteArray& mode) {
+        QFile file(dir.filePath("mode"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(mode);
+    }
+    int starts() const {
+        QFile file(dir.filePath("starts"));
+        return file.open(QIODevice::ReadOnly) ? int(file.readAll().size()) : 0;
+    }
+    bool reads() { return reader->read({QImage(60, 20, QImage::Format_RGB32)}).has_value(); }
+
+    QTemporaryDir dir;
+    qint64 now = 1'000'000;
+    std::unique_ptr<NeuralLineReader> reader;
+};
+
+TEST_F(NeuralLineReaderWorker, ADeadWorkerIsStartedAgainHoweverOftenItDies) {
+    for (int death = 0; death < 6; ++death) {
+        setMode("die");
+        EXPECT_FALSE(reads()) << death;
+        setMode("answer");
+        EXPECT_FALSE(reads()) << "backing off right after a death";
+        now += 61'000;
+        EXPECT_TRUE(reads()) << "death " << death << " is not the end of it";
+    }
+    EXPECT_EQ(starts(), 7);
+}
+
+// Each death in a row doubles the pause before the next start (1 s, 2 s, 4 s, ...), and no more than
+// four starts fall in any minute; the loop is bounded per minute, never given up for good.
+TEST_F(NeuralLineReaderWorker, ACrashLoopBacksOffAndStartsAtMostFourTimesAMinute) {
+    setMode("die");
+    std::vector<qint64> startedAt;
+    const qint64 begin = now;
+    for (qint64 t = 0; t <= 70'000; t += 100) {
+        now = begin + t;
+        const int before = starts();
+        EXPECT_FALSE(reads());
+        if (starts() > before) startedAt.push_back(t);
+    }
+    EXPECT_EQ(startedAt, (std::vector<qint64>{0, 1000, 3000, 7000, 60000}));
+}
+
+TEST_F(NeuralLineReaderWorker, AStalledWorkerIsGivenUpAtTheDeadlineAndReplaced) {
+    setMode("stall");
+    EXPECT_FALSE(reads()) << "no answer within the deadline: Tesseract reads these lines";
+    setMode("answer");
+    now += 61'000;
+    EXPECT_TRUE(reads());
+    EXPECT_EQ(starts(), 2);
+}
+
+}  // namespace
