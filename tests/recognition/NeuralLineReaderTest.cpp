@@ -1,6 +1,6 @@
 // The line reader's worker as a process: a stand-in worker in Node that answers, dies or stalls as
 // the test tells it, so restarts and deadlines are seen without the model.
-#include "platform/NeuralLineReader.h"
+#include "platform/recognition/NeuralLineReader.h"
 #include "platform/RecognitionLanguages.h"
 
 #include <QFile>
