@@ -114,7 +114,9 @@ int LumaveilApp::run(const QStringList& arguments) {
 
     // The window: onboarding on the first run, then the home screen; settings cover it when asked.
     installAppTranslator();
-    auto* window = new MainWindow(StateManager::shared());
+    state_ = std::make_unique<StateManager>();
+    platform::TextRecognizer& recognizer = platform::defaultTextRecognizer();
+    auto* window = new MainWindow(*state_, recognizer);
     window->fitToScreen(QGuiApplication::screenAt(QCursor::pos()) ? QGuiApplication::screenAt(QCursor::pos())
                                                                    : QGuiApplication::primaryScreen());
     window_.reset(window);
@@ -123,10 +125,10 @@ int LumaveilApp::run(const QStringList& arguments) {
         window->showProblem(tr("Cannot open \u201c%1\u201d: not a readable image").arg(unreadable.join(QStringLiteral(", "))));
 
     // The recogniser starts its models while the user picks a picture.
-    platform::warmUpDefaultTextRecognizer(recognitionCodes(StateManager::shared().detectLanguages()));
+    platform::warmUpDefaultTextRecognizer(recognitionCodes(state_->detectLanguages()));
 
     for (const QString& link : links)
-        platform::Scheduler::shared().mainAsync(this, [link] { DeepLinks::handleIncomingURL(link); });
+        platform::Scheduler::shared().mainAsync(this, [this, link] { DeepLinks::handleIncomingURL(link, *state_); });
     return QApplication::exec();
 }
 
@@ -136,11 +138,11 @@ void LumaveilApp::handleMessage(const QString& link) {
     if (DeepLinks::rawHost(link) == QLatin1String("open")) {
         if (openCheckPending_) return;  // the check already waiting will see whatever this one brought
         openCheckPending_ = true;
-        DeepLinks::handleIncomingURL(link);
+        DeepLinks::handleIncomingURL(link, *state_);
         // Scheduled after the link's own check, with the same delay, so it ends when that check runs.
         platform::Scheduler::shared().mainAfter(DeepLinks::openDelaySeconds, this, [this] { openCheckPending_ = false; });
     } else {
-        DeepLinks::handleIncomingURL(link);
+        DeepLinks::handleIncomingURL(link, *state_);
     }
     bringForward();
 }

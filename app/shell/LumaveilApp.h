@@ -16,6 +16,7 @@ class SingleInstance;
 namespace lumaveil {
 
 class AppDelegate;
+class StateManager;
 
 // The application: start-up in order, one running instance, links and files from the command line
 // or a second launch, and "the app became active" posted for the intake check.
@@ -56,6 +57,8 @@ private:
 
     bool active_ = false;
 
+    // The services the window is built on, made once here.
+    std::unique_ptr<StateManager> state_;
     std::unique_ptr<platform::SingleInstance> instance_;
     QPointer<platform::DesktopNotifications> notifications_;
     QPointer<AppDelegate> delegate_;

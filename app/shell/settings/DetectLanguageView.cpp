@@ -7,7 +7,7 @@
 #include "editor/AssetColors.h"
 #include "editor/StateManager.h"
 #include "platform/ImageAnalyzer.h"
-#include "platform/TesseractTextRecognizer.h"
+#include "platform/TextRecognizer.h"
 #include "platform/UserDefaults.h"
 #include "platform/WorkerPools.h"
 
@@ -123,12 +123,8 @@ std::vector<DetectLanguage> shownLanguages(const QListWidget* list) {
 }  // namespace
 
 QFuture<QStringList> DetectLanguageView::installedRecognitionModels() {
-    return QtConcurrent::run(&platform::workerPool("recognition-models", 1), [] {
-        if (auto* tesseract =
-                dynamic_cast<platform::TesseractTextRecognizer*>(&platform::defaultTextRecognizer()))
-            return tesseract->installedModels();
-        return QStringList();
-    });
+    return QtConcurrent::run(&platform::workerPool("recognition-models", 1),
+                             [] { return platform::defaultTextRecognizer().installedModels(); });
 }
 
 QString DetectLanguageView::installCommand(DetectLanguage language) {
