@@ -31,7 +31,7 @@
 
 namespace lumaveil {
 
-LumaveilApp::LumaveilApp(QObject* parent) : QObject(parent) {
+LumaveilApp::LumaveilApp(QObject* parent) : QObject(parent), state_(std::make_unique<StateManager>()) {
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &LumaveilApp::applicationStateChanged);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &LumaveilApp::applicationWillQuit);
 }
@@ -114,7 +114,6 @@ int LumaveilApp::run(const QStringList& arguments) {
 
     // The window: onboarding on the first run, then the home screen; settings cover it when asked.
     installAppTranslator();
-    state_ = std::make_unique<StateManager>();
     platform::TextRecognizer& recognizer = platform::defaultTextRecognizer();
     auto* window = new MainWindow(*state_, recognizer);
     window->fitToScreen(QGuiApplication::screenAt(QCursor::pos()) ? QGuiApplication::screenAt(QCursor::pos())
@@ -157,7 +156,7 @@ void LumaveilApp::openForwardedFile(const QString& path) {
             [self, path, link] {
                 if (!self) return;
                 if (link) return self->handleMessage(*link);
-                showProblem(tr("Cannot open \u201c%1\u201d: not a readable image").arg(QFileInfo(path).fileName()));
+                self->showProblem(tr("Cannot open \u201c%1\u201d: not a readable image").arg(QFileInfo(path).fileName()));
                 self->bringForward();
             },
             Qt::QueuedConnection);
@@ -165,10 +164,9 @@ void LumaveilApp::openForwardedFile(const QString& path) {
 }
 
 void LumaveilApp::showProblem(const QString& text) {
-    // The window shows the message popup of the shared state.
-    StateManager& state = StateManager::shared();
-    state.setPopupMessage(PopupMessage::error(text));
-    state.setShowMessagePopup(true);
+    // The window shows the message popup of the app's state.
+    state_->setPopupMessage(PopupMessage::error(text));
+    state_->setShowMessagePopup(true);
 }
 
 void LumaveilApp::bringForward() {

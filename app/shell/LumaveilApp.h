@@ -26,6 +26,9 @@ public:
     explicit LumaveilApp(QObject* parent = nullptr);
     ~LumaveilApp() override;
 
+    // The editor state the app made at its start and hands to its window.
+    StateManager& state() { return *state_; }
+
     // Runs the app with its command-line arguments (links and files); returns the exit code.
     int run(const QStringList& arguments);
 
@@ -52,7 +55,7 @@ public:
 private:
     void bringForward();
     void openForwardedFile(const QString& path);
-    static void showProblem(const QString& text);
+    void showProblem(const QString& text);
     static void postDidEnterBackground();
 
     bool active_ = false;
