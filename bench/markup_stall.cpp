@@ -3,7 +3,7 @@
 //   markup_stall [--markup redact|blur|...]
 #include "editor/UndoHistory.h"
 #include "tools/MarkupViewController.h"
-#include "editor/ToolCommands.h"
+#include "tools/ToolCommands.h"
 #include "platform/recognition/DefaultTextRecognizer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Paths.h"
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     QTemporaryDir root;
     platform::Paths::overrideRoot(root.path());
     lumaveil::UndoHistory::setWritesInBackground(true);  // as the app runs
-    StateManager& state = StateManager::shared();
+    StateManager state;
     state.setDetectLanguages({DetectLanguage::enUS});
     state.setAnnotateOption(fromRawValue<MarkupOption>(markup).value_or(MarkupOption::redact));
     state.setImageHeight(800);

@@ -1,5 +1,7 @@
 #include "Console.h"
 
+#include "AppIdentity.h"
+
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QMutexLocker>
@@ -12,8 +14,13 @@ namespace platform {
 namespace {
 QMutex consoleMutex;
 ConsoleCapture* activeCapture = nullptr;
-// Debug lines are for developers: off unless a rule ("lumaveil.debug.debug=true") turns them on.
-Q_LOGGING_CATEGORY(debugLines, "lumaveil.debug", QtInfoMsg)
+// Debug lines are for developers: off unless a rule ("<name>.debug.debug=true") turns them on. Named
+// after the app's identity, so made on first use, after the app has given it.
+const QLoggingCategory& debugLines() {
+    static const QByteArray name = AppIdentity::current().name.toUtf8() + ".debug";
+    static const QLoggingCategory category(name.constData(), QtInfoMsg);
+    return category;
+}
 }  // namespace
 
 bool debugLinesShown() { return debugLines().isDebugEnabled(); }

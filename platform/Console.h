@@ -11,7 +11,7 @@ namespace platform {
 // starting "DEBUG:" are written only while debugLinesShown(); a capture records every line.
 void consoleLine(const QString& line);
 
-// Whether the logging rules enable "lumaveil.debug" at debug level; off by default.
+// Whether the logging rules enable "<name>.debug" (the app identity's name) at debug level; off by default.
 bool debugLinesShown();
 
 // The shortest decimal text that reads back to exactly `value`, always with a fraction part

@@ -1,5 +1,7 @@
 #include "DesktopNotifications.h"
 
+#include "AppIdentity.h"
+
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -37,7 +39,8 @@ void DesktopNotifications::requestAuthorization(std::function<void(bool, const Q
 
 void DesktopNotifications::notify(const QString& summary, const QString& body, std::function<void(uint)> sent) {
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, service, QStringLiteral("Notify"));
-    call << QStringLiteral("Lumaveil") << uint(0) << QStringLiteral("lumaveil") << summary << body
+    const AppIdentity app = AppIdentity::current();
+    call << app.displayName << uint(0) << app.name << summary << body
          << QStringList{QStringLiteral("default"), QStringLiteral("Open")} << QVariantMap() << int(-1);
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, 5000), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, sent](QDBusPendingCallWatcher* w) {

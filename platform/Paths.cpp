@@ -1,5 +1,7 @@
 #include "Paths.h"
 
+#include "AppIdentity.h"
+
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -9,15 +11,13 @@
 
 namespace platform {
 namespace {
-constexpr auto appFolder = "lumaveil";
 constexpr auto groupsFolder = "app-groups";
-constexpr auto defaultAppIdentifier = "org.example.lumaveil";
 
 struct Overrides {
     QMutex mutex;
     QString root;
     QMap<Paths::Location, std::optional<QString>> byLocation;
-    QString appIdentifier = QString::fromLatin1(defaultAppIdentifier);
+    QString appIdentifier;  // empty: the identity's own
 };
 
 Overrides& overrides() {
@@ -44,7 +44,7 @@ std::optional<QString> standardLocation(Paths::Location location) {
         if (dir.isEmpty()) return std::nullopt;
         return QDir::cleanPath(dir + QLatin1Char('/') + tail);
     };
-    const QString app = QString::fromLatin1(appFolder);
+    const QString app = AppIdentity::current().name;
     switch (location) {
         case Paths::Location::Documents: return under(QStandardPaths::GenericDataLocation, app + "/Documents");
         case Paths::Location::AppGroup: return std::nullopt;  // derived from AppGroups
@@ -82,13 +82,13 @@ std::optional<QString> Paths::location(Location location) {
 QString Paths::appIdentifier() {
     Overrides& o = overrides();
     QMutexLocker lock(&o.mutex);
-    return o.appIdentifier;
+    return o.appIdentifier.isEmpty() ? AppIdentity::current().identifier : o.appIdentifier;
 }
 
 void Paths::setAppIdentifier(const QString& identifier) {
     Overrides& o = overrides();
     QMutexLocker lock(&o.mutex);
-    o.appIdentifier = identifier.isEmpty() ? QString::fromLatin1(defaultAppIdentifier) : identifier;
+    o.appIdentifier = identifier;
 }
 
 QString Paths::appGroupIdentifier() { return QStringLiteral("group.") + appIdentifier(); }
@@ -134,7 +134,7 @@ void Paths::clearOverrides() {
     QMutexLocker lock(&o.mutex);
     o.root.clear();
     o.byLocation.clear();
-    o.appIdentifier = QString::fromLatin1(defaultAppIdentifier);
+    o.appIdentifier.clear();
 }
 
 bool Paths::ensurePrivateDir(const QString& path) {

@@ -25,7 +25,7 @@ public:
     static std::optional<QString> runtimeDir() { return location(Location::Runtime); }
     static std::optional<QString> applicationSupportDir() { return location(Location::ApplicationSupport); }
 
-    // The app's identifier, which names its folders in shared places ("org.example.lumaveil" unless set).
+    // The app's identifier, which names its folders in shared places (the app's identity's unless set).
     static QString appIdentifier();
     static void setAppIdentifier(const QString& identifier);
     // The app's own group: "group." followed by the app's identifier.

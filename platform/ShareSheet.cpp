@@ -1,6 +1,8 @@
 #include "ShareSheet.h"
 
+#include "AppIdentity.h"
 #include "CheckedFile.h"
+
 #include "ImageDecoder.h"
 
 #include <QBuffer>
@@ -62,7 +64,7 @@ bool ShareSheet::saveImage(const QImage& image, const QString& path, QString* er
 void ShareSheet::saveAs() {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     const QString suggested =
-        folder + QStringLiteral("/Lumaveil %1.png").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss")));
+        folder + QStringLiteral("/%1 %2.png").arg(AppIdentity::current().displayName, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss")));
     const QString path = chooseSavePath
                              ? chooseSavePath(this, suggested)
                              : QFileDialog::getSaveFileName(this, QStringLiteral("Save As"), suggested,

@@ -29,6 +29,10 @@ public:
     // `codes` are recognition-language codes ("en-US", "ja-JP", ...) in priority order.
     virtual Result recognize(const QImage& image, const QStringList& codes) = 0;
 
+    // Every recognition model installed ("eng", "chi_sim", ...); none for a recogniser without models.
+    // May read the disk: not on the main thread.
+    virtual QStringList installedModels() { return {}; }
+
     // Runs recognize() on a background thread; the future never blocks the caller.
     QFuture<Result> recognizeInBackground(const QImage& image, const QStringList& codes);
     // As above, then calls `done` on the main thread, unless `context` is gone by then.

@@ -1,6 +1,8 @@
 #include "UserDefaults.h"
 
+#include "AppIdentity.h"
 #include "CheckedFile.h"
+
 #include "Console.h"
 #include "Paths.h"
 #include "RegularFile.h"
@@ -39,7 +41,7 @@ QVariant normalised(const QVariant& value) {
 UserDefaults& UserDefaults::standard() {
     if (overrideStore) return *overrideStore;
     static UserDefaults store([] {
-        const QString dir = Paths::configDir().value_or(QDir::homePath() + QStringLiteral("/.config/lumaveil"));
+        const QString dir = Paths::configDir().value_or(QDir::homePath() + QStringLiteral("/.config/") + AppIdentity::current().name);
         return dir + QStringLiteral("/preferences.cbor");
     }());
     return store;

@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     for (BackgroundOption option : allCases<BackgroundOption>()) {
         StateManager state;
         state.setImageHeight(640);
-        state.setCurrentImage(picture);
+        state.document().show(picture);
         state.setBackgroundOption(option);
         BackgroundViewController tool(state);
         tool.resize(1280, 800);

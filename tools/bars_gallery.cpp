@@ -1,5 +1,6 @@
 // Renders the editor's bars to PNG files in a "gallery/bars" folder beside this program, as they
 // sit in the window above and below the editor area, so they can be looked at without the app.
+#include "platform/Paths.h"
 #include "tools/AnnotationOptionsView.h"
 #include "tools/AnnotationTopOptionsView.h"
 #include "tools/CategoryItemView.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTemporaryDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -84,11 +86,17 @@ int main(int argc, char** argv) {
     QDir().mkpath(folder);
     const QImage photo = samplePhoto();
 
-    StateManager& state = StateManager::shared();
-    state.setSelectedImage(photo);
-    state.setCurrentImage(photo);
+    // The undo badge counts real entries: they go to a folder of the gallery's own.
+    QTemporaryDir root;
+    platform::Paths::overrideRoot(root.path());
+    StateManager state;
+    state.document().open(photo);
     state.setImageSize(QSizeF(photo.size()));
-    state.history().presentCount(3);
+    const auto holdUndoSteps = [&state, &photo](int steps) {
+        state.history().resetTo(photo);
+        for (int i = 1; i < steps; ++i) state.history().push(photo);
+    };
+    holdUndoSteps(3);
 
     const QList<std::pair<QString, std::function<QWidget*()>>> pages = {
         {QStringLiteral("markup_bars"),
@@ -102,7 +110,7 @@ int main(int argc, char** argv) {
          [&] {
              state.setAnnotateOption(MarkupOption::blur);
              state.setDetectStrategy(DetectStrategy::perLine);
-             state.history().presentCount(1);
+             holdUndoSteps(1);
              return column({new AnnotationTopOptionsView(state), new AnnotationOptionsView(state)});
          }},
         {QStringLiteral("scan_bars"),
@@ -128,12 +136,12 @@ int main(int argc, char** argv) {
         {QStringLiteral("draw_bars"),
          [&] {
              state.setCategoryOption(CategoryOption::draw);
-             state.history().presentCount(8);
+             holdUndoSteps(8);
              return column({new DrawTopOptionsView(state), editorArea(photo, 200)});
          }},
         {QStringLiteral("no_photo_top_and_categories"),
          [&] {
-             state.setSelectedImage({});
+             state.document().open({});
              state.setCategoryOption(CategoryOption::filter);
              auto* tiles = new QWidget;
              auto* row = new QHBoxLayout(tiles);

@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
 
     // The two bars as they draw, tiles and captions, on a dark backdrop like the editor's.
     StateManager state;
-    state.setCurrentImage(picture);
+    state.document().show(picture);
     state.setOriginalSize(QSizeF(picture.size()));
     state.setFilterOption(FilterOption::sepiaTone);
     state.setDeviceFrameOption(DeviceFrameOption::iphoneTitanium);

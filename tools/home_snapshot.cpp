@@ -1,9 +1,9 @@
 // Renders the home screen with a picture in the markup tool, its recognised words boxed, to a PNG:
 //   home_snapshot PICTURE OUT.png
-#include "editor/ImageResizers.h"
 #include "editor/StateManager.h"
-#include "editor/ToolCommands.h"
+#include "tools/ToolCommands.h"
 #include "platform/NotificationCenter.h"
+#include "platform/ImageAnalyzer.h"
 #include "platform/Paths.h"
 #include "shell/CategoryView.h"
 #include "shell/HomeView.h"
@@ -27,12 +27,12 @@ int main(int argc, char** argv) {
     }
     QTemporaryDir root;
     platform::Paths::overrideRoot(root.path());
-    auto& state = lumaveil::StateManager::shared();
+    lumaveil::StateManager state;
     state.setDetectLanguages({lumaveil::DetectLanguage::enUS});
-    lumaveil::HomeView home(state);
+    lumaveil::HomeView home(state, platform::defaultTextRecognizer());
     home.resize(430, 900);
     home.show();
-    state.setSelectedImage(lumaveil::resizedToMaxDimension(QImage(QString::fromLocal8Bit(argv[1])), 4096));
+    state.document().open(QImage(QString::fromLocal8Bit(argv[1])));
     auto* markup = qobject_cast<lumaveil::MarkupView*>(home.editorHost());
     QElapsedTimer timer;
     timer.start();

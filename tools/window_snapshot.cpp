@@ -1,8 +1,8 @@
 // Opens the app's main window with a picture in the markup tool on the screen it runs on (meant for
 // a virtual X server of a chosen size and scale), fits it as the app does, and saves the whole screen:
 //   window_snapshot PICTURE OUT.png
-#include "editor/ImageResizers.h"
 #include "editor/StateManager.h"
+#include "platform/ImageAnalyzer.h"
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
 #include "shell/MainWindow.h"
@@ -25,12 +25,12 @@ int main(int argc, char** argv) {
     QTemporaryDir root;
     platform::Paths::overrideRoot(root.path());
     platform::UserDefaults::standard().set(QStringLiteral("onboarded"), true);
-    auto& state = lumaveil::StateManager::shared();
+    lumaveil::StateManager state;
     state.setDetectLanguages({lumaveil::DetectLanguage::enUS});
-    lumaveil::MainWindow window(state);
+    lumaveil::MainWindow window(state, platform::defaultTextRecognizer());
     window.fitToScreen(QGuiApplication::primaryScreen());
     window.show();
-    state.setSelectedImage(lumaveil::resizedToMaxDimension(QImage(QString::fromLocal8Bit(argv[1])), 4096));
+    state.document().open(QImage(QString::fromLocal8Bit(argv[1])));
     QElapsedTimer timer;
     timer.start();
     auto ready = [&] {

@@ -24,7 +24,7 @@ public:
     static constexpr const char* didBecomeActiveNotification = platform::didBecomeActiveNotification;
 
     explicit SyncDetailView(std::function<void()> onSyncNow,
-                            platform::SyncMonitor& monitor = platform::SyncMonitor::shared(),
+                            platform::SyncMonitor& monitor,
                             QWidget* parent = nullptr);
 
     Sections* sections() const { return sections_; }

@@ -18,7 +18,7 @@ public:
     using Destination = std::function<QWidget*()>;
 
     explicit SyncStatusRow(Destination destination,
-                           platform::SyncMonitor& monitor = platform::SyncMonitor::shared(),
+                           platform::SyncMonitor& monitor,
                            QWidget* parent = nullptr);
 
     BorderedLabel* label() const { return label_; }

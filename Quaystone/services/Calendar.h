@@ -1,6 +1,6 @@
 #pragma once
 
-#include "components/Ext.h"
+#include "services/Ext.h"
 #include "services/CivilTime.h"
 #include "services/Date.h"
 #include "services/DateComponents.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "components/Ext.h"
+#include "services/Ext.h"
 #include "platform/AccessScope.h"
 
 #include <QFuture>

@@ -70,7 +70,8 @@ public:
 
     class Cached;
 
-    explicit HttpClient(std::shared_ptr<NetworkSession> session = NetworkSession::shared());
+    // The session comes from whoever builds the client (the app's shared one, a test's loopback one).
+    explicit HttpClient(std::shared_ptr<NetworkSession> session);
 
     const std::shared_ptr<NetworkSession>& session() const { return session_; }
 

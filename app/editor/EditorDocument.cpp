@@ -1,57 +1,115 @@
 #include "EditorDocument.h"
 
-#include "MarkupSession.h"
+#include "ImageResizers.h"
 #include "TextDetection.h"
 
+#include <QPointer>
+
+#include <algorithm>
 #include <cmath>
 
 namespace lumaveil {
 
 EditorDocument::EditorDocument(ImageSaver saver, QObject* parent)
-    : QObject(parent), history_(std::move(saver)), markup_(std::make_unique<MarkupSession>(*this)) {}
+    : QObject(parent),
+      history_(std::move(saver)),
+      markup_(std::make_unique<MarkupSession>(static_cast<MarkupCanvas&>(*this))) {
+    connect(&history_, &UndoHistory::entriesChanged, this, &EditorDocument::entriesChanged);
+}
 
 EditorDocument::~EditorDocument() = default;
 
 void EditorDocument::open(const QImage& image) {
-    original_ = image;
-    setBoxesShown(false);
-    forgetRecognition();
-    markup_->clearMarks();
-    if (image.isNull()) history_.clear();
-    else history_.resetTo(image);
-    shown_ = image;
+    if (!image.isNull() && image.cacheKey() == selected_.cacheKey()) return;
+    const QImage picture = resizedToMaxDimension(image, maxDimension);
+    emit imageDataWillChange();
+    selected_ = picture;
+    shown_ = picture;
+    forgetText();
+    history_.clear();
+    history_.setOriginal(picture);
     emit opened();
     emit imageChanged();
 }
 
+void EditorDocument::takeUp(const QImage& image, Entries entries) {
+    forgetText();
+    if (entries == Entries::startOver) history_.resetTo(image);
+    else history_.setOriginal(image);
+    show(image);
+}
+
+void EditorDocument::forgetText() {
+    setBoxesShown(false);
+    forgetRecognition();
+    markup_->clearMarks();
+}
+
 void EditorDocument::show(const QImage& image) {
+    emit imageDataWillChange();
     shown_ = image;
     emit imageChanged();
 }
 
-void EditorDocument::undo() { show(history_.undo()); }
+void EditorDocument::apply(const QImage& image, bool reportFailure) {
+    UndoHistory::FailureCallback onFailure;
+    if (reportFailure) {
+        // A report may come back after the document is gone.
+        onFailure = [document = QPointer<EditorDocument>(this)](const QString& message) {
+            if (document) document->postMessage(PopupMessage::error(message));
+        };
+    }
+    history_.push(image, onFailure);
+    show(image);
+}
+
+void EditorDocument::showDraft(const QImage& image, Draft draft) {
+    draft_ = draft;
+    publishUndoSteps();
+    show(image);
+}
+
+void EditorDocument::undo() {
+    const int before = history_.count();
+    const QImage newest = history_.undo();
+    if (before == 0) return;
+    if (before == 1 && !history_.original().isNull()) markup_->clearMarks();  // started again at the original
+    else markup_->undoStep();
+    show(newest);
+}
 
 void EditorDocument::erase() {
-    setBoxesShown(false);
-    if (!history_.original().isNull()) show(history_.eraseToOriginal());
+    markup_->clearMarks();
+    const QImage original = history_.eraseToOriginal();
+    if (!original.isNull()) show(original);
+}
+
+int EditorDocument::undoSteps() const {
+    switch (draft_) {
+        case Draft::none: break;
+        case Draft::undoable: return std::max(history_.count(), 2);
+        case Draft::final: return 1;
+    }
+    return history_.count();
+}
+
+// Undo and erase with nothing to do still settle the count on what the history holds.
+void EditorDocument::entriesChanged() {
+    draft_ = Draft::none;
+    publishUndoSteps();
+}
+
+void EditorDocument::publishUndoSteps() {
+    const int steps = undoSteps();
+    if (steps == publishedSteps_) return;
+    publishedSteps_ = steps;
+    emit undoStepsChanged(steps);
 }
 
 void EditorDocument::setBoxesShown(bool shown) {
     if (boxesShown_ == shown) return;
     boxesShown_ = shown;
     emit boxesChanged();
-}
-
-void EditorDocument::setSelectedImage(const QImage& image) {
-    emit imageDataWillChange();
-    selectedImage_ = image;
-    emit selectedImageChanged();
-}
-
-void EditorDocument::setCurrentImage(const QImage& image) {
-    emit imageDataWillChange();
-    currentImage_ = image;
-    emit currentImageChanged();
 }
 
 void EditorDocument::applyRecognition(const std::vector<platform::TextObservation>& observations,

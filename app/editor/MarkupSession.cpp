@@ -4,11 +4,8 @@
 #include "FocusMarkup.h"
 #include "MarkupPreferences.h"
 #include "ShapeMarkups.h"
-#include "EditorDocument.h"
 
 #include "platform/UserDefaults.h"
-
-#include <QPointer>
 
 #include <algorithm>
 #include <memory>
@@ -28,14 +25,7 @@ bool contains(const std::vector<QRectF>& rects, const QRectF& box) {
 
 }  // namespace
 
-MarkupSession::MarkupSession(EditorDocument& document) : document_(document) {}
-
-const QImage& MarkupSession::shownImage() const { return document_.shownImage(); }
-const std::optional<DetectedRect>& MarkupSession::selectedRect() const { return document_.selectedRect(); }
-const std::vector<QRectF>& MarkupSession::editedRects() const { return document_.editedRects(); }
-const std::vector<QRectF>& MarkupSession::focusedRects() const { return document_.focusedRects(); }
-const QImage& MarkupSession::focusBaseImage() const { return document_.focusBaseImage(); }
-double MarkupSession::pointSize() const { return document_.pointSize(); }
+MarkupSession::MarkupSession(MarkupCanvas& canvas) : canvas_(canvas) {}
 
 void MarkupSession::mark(const std::vector<QRectF>& boxes, MarkupOption option, Done done) {
     if (option == MarkupOption::focus) return focusBoxes(boxes, std::move(done));
@@ -49,7 +39,7 @@ QColor MarkupSession::colourFor(MarkupOption option) const { return colours_ ? c
 // The drawing with the colours and preferences of this moment, for the worker to run on its own copies.
 MarkupSession::Draw MarkupSession::drawFor(MarkupOption option) const {
     const MarkupPreferences prefs = currentPreferences();
-    const double p = document_.pointSize();
+    const double p = canvas_.pointSize();
     const QColor colour = colourFor(option);
     switch (option) {
         case MarkupOption::redact:
@@ -91,20 +81,19 @@ void MarkupSession::runFrame(Reporting reporting, Draw draw, const std::vector<Q
         if (done) done();
     };
     // Any markup but focus ends a focus sequence, even one that stops below.
-    document_.focusedRects_.clear();
-    document_.focusBaseImage_ = QImage();
+    endFocusSequence();
 
     const bool popups = reporting == Reporting::popups;
-    const QImage shown = document_.shownImage();
+    const QImage shown = canvas_.shownImage();
     if (shown.isNull() || boxes.empty()) {
-        if (popups) document_.postMessage(PopupMessage::error(wrongImageText));
+        if (popups) canvas_.postMessage(PopupMessage::error(wrongImageText));
         return finish();
     }
     std::vector<QRectF> fresh;
     for (const QRectF& box : boxes)
         if (!isEdited(box) && !contains(fresh, box)) fresh.push_back(box);
     if (fresh.empty()) {
-        if (popups) document_.postMessage(PopupMessage::warning(alreadyEditedText));
+        if (popups) canvas_.postMessage(PopupMessage::warning(alreadyEditedText));
         return finish();
     }
 
@@ -124,18 +113,9 @@ void MarkupSession::runFrame(Reporting reporting, Draw draw, const std::vector<Q
         },
         [this, marked, popups, finish](const QImage& result) {
             if (result.isNull()) return finish();
-            UndoHistory::FailureCallback onFailure;
-            if (popups) {
-                // A report may come back after the document is gone.
-                QPointer<EditorDocument> document(&document_);
-                onFailure = [document](const QString& message) {
-                    if (document) document->postMessage(PopupMessage::error(message));
-                };
-            }
-            document_.history().push(result, onFailure);
             // Recorded even when the history failed: the image on screen is marked either way.
             recordStep(*marked);
-            document_.show(result);
+            canvas_.apply(result, popups);
             finish();
         });
 }
@@ -146,54 +126,52 @@ void MarkupSession::focusBoxes(const std::vector<QRectF>& boxes, Done done) {
     };
     std::vector<QRectF> fresh;
     for (const QRectF& box : boxes)
-        if (!contains(document_.focusedRects_, box) && !isEdited(box) && !contains(fresh, box)) fresh.push_back(box);
+        if (!contains(focusedRects_, box) && !isEdited(box) && !contains(fresh, box)) fresh.push_back(box);
     if (fresh.empty()) return finish();
-    const QImage base = document_.focusBaseImage_.isNull() ? document_.shownImage() : document_.focusBaseImage_;
+    const QImage base = focusBaseImage_.isNull() ? canvas_.shownImage() : focusBaseImage_;
     if (base.isNull()) return finish();
 
-    std::vector<QRectF> holes = document_.focusedRects_;
+    std::vector<QRectF> holes = focusedRects_;
     holes.insert(holes.end(), fresh.begin(), fresh.end());
     execute([base, holes] { return FocusMarkup::renderFocus(base, holes); },
             [this, base, holes, fresh, finish](const QImage& result) {
                 if (result.isNull()) return finish();
-                document_.focusBaseImage_ = base;
-                document_.focusedRects_ = holes;
+                focusBaseImage_ = base;
+                focusedRects_ = holes;
                 recordStep(fresh);
-                document_.history().push(result);
-                document_.show(result);
-                document_.setCurrentImage(result);
+                canvas_.apply(result, false);
                 finish();
             });
 }
 
 void MarkupSession::recordStep(const std::vector<QRectF>& boxes) {
-    auto& edited = document_.editedRects_;
-    edited.insert(edited.end(), boxes.begin(), boxes.end());
-    document_.stepSizes_.push_back(boxes.size());
+    editedRects_.insert(editedRects_.end(), boxes.begin(), boxes.end());
+    stepSizes_.push_back(boxes.size());
 }
 
 void MarkupSession::undoStep() {
-    auto& steps = document_.stepSizes_;
     std::size_t n = 1;
-    if (!steps.empty()) {
-        n = steps.back();
-        steps.pop_back();
+    if (!stepSizes_.empty()) {
+        n = stepSizes_.back();
+        stepSizes_.pop_back();
     }
-    auto& edited = document_.editedRects_;
-    edited.resize(edited.size() - std::min(n, edited.size()));
-    auto& focused = document_.focusedRects_;
-    if (focused.empty()) return;
-    focused.resize(focused.size() - std::min(n, focused.size()));
-    if (focused.empty()) document_.focusBaseImage_ = QImage();
+    editedRects_.resize(editedRects_.size() - std::min(n, editedRects_.size()));
+    if (focusedRects_.empty()) return;
+    focusedRects_.resize(focusedRects_.size() - std::min(n, focusedRects_.size()));
+    if (focusedRects_.empty()) focusBaseImage_ = QImage();
+}
+
+void MarkupSession::endFocusSequence() {
+    focusedRects_.clear();
+    focusBaseImage_ = QImage();
 }
 
 void MarkupSession::clearMarks() {
-    document_.editedRects_.clear();
-    document_.focusedRects_.clear();
-    document_.stepSizes_.clear();
-    document_.focusBaseImage_ = QImage();
+    editedRects_.clear();
+    stepSizes_.clear();
+    endFocusSequence();
 }
 
-bool MarkupSession::isEdited(const QRectF& box) const { return contains(document_.editedRects_, box); }
+bool MarkupSession::isEdited(const QRectF& box) const { return contains(editedRects_, box); }
 
 }  // namespace lumaveil

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DetectedRect.h"
+#include "MarkupCanvas.h"
 #include "Options.h"
 #include "PopupMessage.h"
 
@@ -14,17 +15,16 @@
 
 namespace lumaveil {
 
-class EditorDocument;
-
-// The document's markup engine: the frame every markup runs in. It keeps nothing of its own but how it
-// draws (the colours and the render executor); the image, the boxes and the marks are the document's.
+// The document's markup engine: the frame every markup runs in. It keeps how it draws (the colours and
+// the render executor) and the marks (the boxes marked, step by step, and the running focus sequence);
+// the image, the selection and the history are its canvas's, changed only through the canvas's verbs.
 // Everything is in image pixels (scale 1): boxes, drawing, history.
 //
 // A markup (other than focus) ends any focus sequence, stops on a missing image or box, skips a box it
 // already marked, draws with the preferences read at that moment, appends the result to the undo history
 // as one step, records the boxes and shows the result (the history publishes its own size). Only redact
 // tells the user why it stopped. Focus keeps its own base image so that focusing more boxes never darkens
-// twice, and it also publishes its result as the current image. Main thread only.
+// twice. Main thread only.
 class MarkupSession {
 public:
     using Done = std::function<void()>;
@@ -34,7 +34,7 @@ public:
     static inline const QString wrongImageText = QStringLiteral("Something wrong with your image!");
     static inline const QString alreadyEditedText = QStringLiteral("You already edited this text!");
 
-    explicit MarkupSession(EditorDocument& document);
+    explicit MarkupSession(MarkupCanvas& canvas);
 
     // The colour each shape markup draws in (the state's colours); black when unset.
     void setColours(ColourSource colours) { colours_ = std::move(colours); }
@@ -55,13 +55,15 @@ public:
     // Forgets every mark and the focus sequence (a new picture, an erase, the history back at its floor).
     void clearMarks();
 
-    // The document's values, for reading.
-    const QImage& shownImage() const;
-    const std::optional<DetectedRect>& selectedRect() const;
-    const std::vector<QRectF>& editedRects() const;
-    const std::vector<QRectF>& focusedRects() const;
-    const QImage& focusBaseImage() const;
-    double pointSize() const;
+    // The canvas's values, for reading.
+    const QImage& shownImage() const { return canvas_.shownImage(); }
+    const std::optional<DetectedRect>& selectedRect() const { return canvas_.selectedRect(); }
+    double pointSize() const { return canvas_.pointSize(); }
+
+    // Boxes already marked (unscaled), in order; the boxes of the running focus sequence and the image it dims.
+    const std::vector<QRectF>& editedRects() const { return editedRects_; }
+    const std::vector<QRectF>& focusedRects() const { return focusedRects_; }
+    const QImage& focusBaseImage() const { return focusBaseImage_; }
 
 private:
     using Draw = std::function<QImage(const QImage& shown, const QRectF& box)>;
@@ -73,11 +75,17 @@ private:
     void focusBoxes(const std::vector<QRectF>& boxes, Done done);
     void execute(DrawJob job, std::function<void(const QImage&)> then);
     void recordStep(const std::vector<QRectF>& boxes);
+    void endFocusSequence();
     bool isEdited(const QRectF& box) const;
 
-    EditorDocument& document_;
+    MarkupCanvas& canvas_;
     ColourSource colours_;
     DrawExecutor executor_;
+
+    std::vector<QRectF> editedRects_;
+    std::vector<QRectF> focusedRects_;
+    std::vector<std::size_t> stepSizes_;  // boxes each history step marked, oldest first
+    QImage focusBaseImage_;
 };
 
 }  // namespace lumaveil

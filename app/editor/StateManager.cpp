@@ -1,15 +1,8 @@
 #include "StateManager.h"
 
-#include "MarkupSession.h"
-
 #include "platform/SystemColors.h"
 
 namespace lumaveil {
-
-StateManager& StateManager::shared() {
-    static StateManager* instance = new StateManager;  // never destroyed: outlives every observer
-    return *instance;
-}
 
 StateManager::StateManager()
     : categoryOption_(CategoryOption::annotate),
@@ -40,15 +33,15 @@ StateManager::StateManager()
 
 // The one place the history's count and the boxes overlay reach the state.
 void StateManager::bindDocument() {
-    connect(&document_.history(), &UndoHistory::countChanged, this,
-            [this](int count) { publish(imagesCount_, count, &StateManager::imagesCountChanged); });
+    connect(&document_, &EditorDocument::undoStepsChanged, this,
+            [this](int steps) { publish(imagesCount_, steps, &StateManager::imagesCountChanged); });
     connect(&document_, &EditorDocument::boxesChanged, this, [this] {
         emit objectWillChange();
         emit showBoundingBoxChanged();
     });
     connect(&document_, &EditorDocument::imageDataWillChange, this, &StateManager::objectWillChange);
-    connect(&document_, &EditorDocument::selectedImageChanged, this, &StateManager::selectedImageChanged);
-    connect(&document_, &EditorDocument::currentImageChanged, this, &StateManager::currentImageChanged);
+    connect(&document_, &EditorDocument::opened, this, &StateManager::pictureOpened);
+    connect(&document_, &EditorDocument::imageChanged, this, &StateManager::currentImageChanged);
     connect(&document_, &EditorDocument::messagePosted, this, [this](const PopupMessage& message) {
         // The message first, so the popup never shows the previous text.
         setPopupMessage(message);
@@ -63,6 +56,20 @@ void StateManager::bindDocument() {
             default: return QColor(Qt::black);
         }
     });
+}
+
+// The one place a picture's sizes are set; the tools' options start over with it.
+void StateManager::pictureOpened() {
+    const QImage picture = document_.selectedImage();
+    if (!picture.isNull()) {
+        setCropOption(CropOption::original);
+        setFilterOption(FilterOption::original);
+        setBackgroundOption(BackgroundOption::gradient1);
+        const QSizeF size = picture.deviceIndependentSize();
+        setOriginalSize(size);
+        setImageSize(size);
+    }
+    emit selectedImageChanged();
 }
 
 template <class T, class Signal>

@@ -19,15 +19,13 @@ namespace lumaveil {
 // before the value is stored and the property's own signal after. Main thread only.
 // Images: a null QImage means "no image". The picture being edited, its history and the boxes overlay
 // live in the document; imagesCount, showBoundingBox, selectedImage and currentImage are its values under
-// their usual names, and imagesCount follows the history alone. The document's markups draw in the colours
-// kept here, and its messages show in the popup.
+// their usual names, read here and changed through the document's verbs. A picture the document opens
+// sets the original and image size and starts the crop, filter and background options over. The
+// document's markups draw in the colours kept here, and its messages show in the popup.
 class StateManager : public QObject {
     Q_OBJECT
 public:
-    // Made on first use; lives as long as the process.
-    static StateManager& shared();
-
-    // A fresh state with the defaults (tests; the app uses shared()).
+    // A fresh state with the defaults; the app makes one at its start and hands it down.
     StateManager();
 
     EditorDocument& document() { return document_; }
@@ -70,12 +68,10 @@ public:
     void setBrushToolColor(const QColor& value);
     QString scanText() const { return scanText_; }
     void setScanText(const QString& value);
-    // The document's picked and current image under their usual names.
+    // The document's opened picture and the image on screen under their usual names.
     QImage selectedImage() const { return document_.selectedImage(); }
-    void setSelectedImage(const QImage& value) { document_.setSelectedImage(value); }
     QImage currentImage() const { return document_.currentImage(); }
-    void setCurrentImage(const QImage& value) { document_.setCurrentImage(value); }
-    // The steps the undo button offers, as the history last published them.
+    // The steps the undo button offers, as the document last published them.
     int imagesCount() const { return imagesCount_; }
     qreal imageHeight() const { return imageHeight_; }
     void setImageHeight(qreal value);
@@ -119,6 +115,7 @@ private:
     template <class T, class Signal>
     void publish(T& member, const T& value, Signal changed);
     void bindDocument();
+    void pictureOpened();
 
     EditorDocument document_;
     CategoryOption categoryOption_;

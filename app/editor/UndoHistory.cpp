@@ -10,24 +10,24 @@ void UndoHistory::resetTo(const QImage& image) {
     original_ = image;
     saver_.removeAllUndoImages();
     if (!image.isNull()) saver_.saveUndoImage(image);
-    entriesChanged();
+    changed();
 }
 
 void UndoHistory::clear() {
     original_ = QImage();
     saver_.removeAllUndoImages();
-    entriesChanged();
+    changed();
 }
 
 std::optional<QString> UndoHistory::push(const QImage& image, const FailureCallback& onFailure) {
     auto entry = saver_.saveUndoImage(image, onFailure);
-    entriesChanged();
+    changed();
     return entry;
 }
 
 QImage UndoHistory::undo() {
     if (count() == 0) {
-        entriesChanged();  // nothing to undo, but the button shows what the folder holds
+        changed();  // nothing to undo, but the button shows what the folder holds
         return newestOrOriginal();
     }
     saver_.removeNewestUndoImage();
@@ -35,24 +35,24 @@ QImage UndoHistory::undo() {
     // itself comes back, not its encoded copy.
     const bool restarted = count() == 0 && !original_.isNull();
     if (restarted) saver_.saveUndoImage(original_);
-    entriesChanged();
+    changed();
     return restarted ? original_ : newestOrOriginal();
 }
 
 QImage UndoHistory::eraseToOriginal() {
     if (original_.isNull()) {
-        entriesChanged();
+        changed();
         return QImage();
     }
     saver_.removeAllUndoImages();
     saver_.saveUndoImage(original_);
-    entriesChanged();
+    changed();
     return original_;
 }
 
 bool UndoHistory::remove(const QString& entry) {
     const bool removed = saver_.removeUndoImage(entry);
-    entriesChanged();
+    changed();
     return removed;
 }
 
@@ -66,21 +66,13 @@ QImage UndoHistory::newestOrOriginal() const {
     return list.isEmpty() ? original_ : saver_.loadUndoImage(list.first());
 }
 
-void UndoHistory::presentCount(int steps) {
-    presented_ = steps;
-    publish();
-}
-
-void UndoHistory::entriesChanged() {
-    presented_.reset();
-    publish();
-}
-
-void UndoHistory::publish() {
-    const int shown = presentedCount();
-    if (shown == published_) return;
-    published_ = shown;
-    emit countChanged(shown);
+void UndoHistory::changed() {
+    const int now = count();
+    if (now != published_) {
+        published_ = now;
+        emit countChanged(now);
+    }
+    emit entriesChanged();
 }
 
 }  // namespace lumaveil

@@ -17,11 +17,9 @@ namespace lumaveil {
 // eraseToOriginal() go back, remove() takes out one named entry. The picture the history started
 // from is kept as its floor: undoing the last entry, or erasing, brings the history back to it.
 //
-// countChanged fires once for each verb that changes the count the undo button shows, never for one
-// that leaves it as it was. Undo and erase with nothing to do still settle that count on what the
-// folder holds. A tool whose work is not an entry yet (strokes on the draw canvas, a frame
-// mock-up) may say how many steps the button offers with presentCount(); any change of the entries
-// drops that word again. Main thread only.
+// countChanged fires once for each verb that changes the count, never for one that leaves it as it
+// was; entriesChanged after every verb, so the document can settle the steps its undo button offers on
+// what the folder holds. Main thread only.
 class UndoHistory : public QObject {
     Q_OBJECT
 public:
@@ -53,10 +51,6 @@ public:
     QStringList entries() const { return saver_.listUndoImages(); }
     int count() const { return int(entries().size()); }
 
-    // The count the undo button shows: the entries, unless a tool said otherwise since their last change.
-    int presentedCount() const { return presented_.value_or(count()); }
-    void presentCount(int steps);
-
     // The folder that holds the entries (created when missing); none without a documents folder.
     static std::optional<QString> folder() { return ImageSaver::undoDirectoryURL(); }
 
@@ -66,14 +60,13 @@ public:
 
 signals:
     void countChanged(int count);
+    void entriesChanged();
 
 private:
-    void entriesChanged();
-    void publish();
+    void changed();
 
     ImageSaver saver_;
     QImage original_;
-    std::optional<int> presented_;
     int published_ = 0;  // what the state shows before any change
 };
 

@@ -1,7 +1,7 @@
 #include "AppActionManager.h"
 
 #include "AppInfo.h"
-#include "editor/ToolCommands.h"
+#include "tools/ToolCommands.h"
 #include "flow/Config.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ShareSheet.h"

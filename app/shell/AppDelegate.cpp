@@ -1,6 +1,6 @@
 #include "AppDelegate.h"
 
-#include "editor/ToolCommands.h"
+#include "tools/ToolCommands.h"
 #include "platform/Console.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Scheduler.h"

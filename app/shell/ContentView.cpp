@@ -24,8 +24,8 @@ namespace {
 const QString onboardedKey = QStringLiteral("onboarded");
 }
 
-ContentView::ContentView(StateManager& state, QWidget* parent)
-    : QWidget(parent), state_(state), stack_(new QStackedLayout), gate_(new QWidget(this)) {
+ContentView::ContentView(StateManager& state, platform::TextRecognizer& recognizer, QWidget* parent)
+    : QWidget(parent), state_(state), recognizer_(recognizer), stack_(new QStackedLayout), gate_(new QWidget(this)) {
     auto* gateLayout = new QVBoxLayout(gate_);
     gateLayout->setContentsMargins(0, 0, 0, 0);
     gateLayout->setSpacing(0);
@@ -58,7 +58,7 @@ void ContentView::showGate() {
         gate_->layout()->addWidget(onboarding_);
         onboarding_->show();
     } else {
-        home_ = recognizerForTesting ? new HomeView(state_, *recognizerForTesting, gate_) : new HomeView(state_, gate_);
+        home_ = new HomeView(state_, recognizer_, gate_);
         popup_ = new MessagePopup(state_, home_);
         connect(home_, &HomeView::settingsRequested, this, &ContentView::openSettings);
         gate_->layout()->addWidget(home_);

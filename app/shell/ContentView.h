@@ -27,7 +27,8 @@ class SettingsView;
 class ContentView : public QWidget {
     Q_OBJECT
 public:
-    explicit ContentView(StateManager& state = StateManager::shared(), QWidget* parent = nullptr);
+    // The markup and scan tools read text with `recognizer`.
+    ContentView(StateManager& state, platform::TextRecognizer& recognizer, QWidget* parent = nullptr);
     ~ContentView() override;
 
     // Null while the other one is shown.
@@ -47,8 +48,6 @@ public:
 
     // Test hook: replaces the feedback mail; it gets the call that ends the presentation.
     static inline std::function<void(QWidget* parent, std::function<void()> onDismiss)> presentMail;
-    // Test hook: the recogniser the home screen's text tools use instead of the app's own.
-    static inline platform::TextRecognizer* recognizerForTesting = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -59,6 +58,7 @@ private:
     void showMailIfAsked();
 
     StateManager& state_;
+    platform::TextRecognizer& recognizer_;
     QStackedLayout* stack_;
     QWidget* gate_;
     QPointer<OnboardingView> onboarding_;

@@ -1,7 +1,7 @@
 #include "DeepLinks.h"
 
 #include "editor/StateManager.h"
-#include "editor/ToolCommands.h"
+#include "tools/ToolCommands.h"
 #include "platform/Console.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Scheduler.h"
@@ -86,7 +86,7 @@ QString rawHost(const QString& rawUrl) {
     return authority;
 }
 
-void handleIncomingURL(const QString& rawUrl) {
+void handleIncomingURL(const QString& rawUrl, StateManager& state) {
     platform::consoleLine(QStringLiteral("DEBUG: handleIncomingURL called with: ") + loggable(rawUrl));
     if (rawScheme(rawUrl) != scheme) return;
     const QString host = rawHost(rawUrl);
@@ -108,16 +108,16 @@ void handleIncomingURL(const QString& rawUrl) {
             if (name != QLatin1String("category")) continue;
             // Only the first item counts; one without a value matches no category.
             const QString category = value;
-            platform::Scheduler::shared().mainAsync(nullptr, [category] { setCategory(category); });
+            platform::Scheduler::shared().mainAsync(&state, [category, &state] { setCategory(category, state); });
             return;
         }
     }
 }
 
-void setCategory(const QString& value) {
+void setCategory(const QString& value, StateManager& state) {
     const auto option = fromRawValue<CategoryOption>(value);
     if (!option) return;
-    StateManager::shared().setCategoryOption(*option);
+    state.setCategoryOption(*option);
     platform::consoleLine(QStringLiteral("DEBUG: Set category to: ") + QLatin1String(caseName(*option)));
 }
 

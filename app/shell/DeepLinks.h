@@ -4,6 +4,8 @@
 
 namespace lumaveil {
 
+class StateManager;
+
 // Links of the app's own scheme, as the share hand-off and the desktop open them:
 //   lumaveil://open                            -> "CheckClipboardForSharedImage" 0.3 s later
 //   lumaveil://shared-image?category=<raw>     -> the tool category, on the next turn of the loop
@@ -14,10 +16,10 @@ inline const QString scheme = QStringLiteral("lumaveil");
 inline constexpr double openDelaySeconds = 0.3;
 
 // Takes the link's text as it arrived (QUrl would lower-case scheme and host).
-void handleIncomingURL(const QString& rawUrl);
+void handleIncomingURL(const QString& rawUrl, StateManager& state);
 
-// Sets StateManager's category when `value` is a category's raw value.
-void setCategory(const QString& value);
+// Sets the state's category when `value` is a category's raw value.
+void setCategory(const QString& value, StateManager& state);
 
 // The scheme and host as written in `rawUrl`, without any case folding; empty when absent.
 QString rawScheme(const QString& rawUrl);

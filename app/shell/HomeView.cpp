@@ -3,7 +3,7 @@
 #include "CategoryView.h"
 #include "ImagePicker.h"
 #include "editor/AssetColors.h"
-#include "editor/ToolCommands.h"
+#include "tools/ToolCommands.h"
 #include "platform/ApplicationNotifications.h"
 #include "platform/Console.h"
 #include "platform/recognition/DefaultTextRecognizer.h"
@@ -89,9 +89,6 @@ QWidget* onBarColour(QWidget* bar, QWidget* parent) {
 
 }  // namespace
 
-HomeView::HomeView(StateManager& state, QWidget* parent)
-    : HomeView(state, platform::defaultTextRecognizer(), parent) {}
-
 HomeView::HomeView(StateManager& state, platform::TextRecognizer& recognizer, QWidget* parent)
     : QWidget(parent), state_(state), recognizer_(recognizer), intake_(state), layout_(new QVBoxLayout(this)), shownCategory_(state.categoryOption()) {
     layout_->setContentsMargins(0, 0, 0, 0);
@@ -103,7 +100,7 @@ HomeView::HomeView(StateManager& state, platform::TextRecognizer& recognizer, QW
     palette.setColor(QPalette::Window, AssetColors::secondary().toQColor());
     setPalette(palette);
 
-    connect(&state_, &StateManager::selectedImageChanged, this, &HomeView::selectionChanged);
+    connect(&state_.document(), &EditorDocument::opened, this, &HomeView::pictureOpened);
     connect(&state_, &StateManager::categoryOptionChanged, this, [this] {
         if (state_.categoryOption() != shownCategory_) rebuild();
     });
@@ -126,16 +123,13 @@ void HomeView::showEvent(QShowEvent* event) {
     intake_.checkForIncomingImage();
 }
 
-// A new picture replaces the one every tool is showing: the tool on screen leaves first (it commits or
-// stops its work), then the intake starts the new picture's history, then a new host shows it. An
-// equal write of the same picture changes nothing.
-void HomeView::selectionChanged() {
+// A new picture replaces the one every tool is showing: the tool on screen leaves (it stops its work;
+// the document has already started the new picture's history), then a new host shows it. Closing a
+// document that shows nothing changes nothing.
+void HomeView::pictureOpened() {
     const QImage selected = state_.selectedImage();
     const bool sameEditor = showsEditor_ == !selected.isNull() && selected.cacheKey() == editedImageKey_;
     if (sameEditor && content_) return;
-    clearContent();
-    intake_.homeImageIntake(selected);
-    if (state_.selectedImage().cacheKey() != selected.cacheKey()) return;  // the intake fitted it: done inside
     rebuild();
 }
 

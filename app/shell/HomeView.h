@@ -27,7 +27,6 @@ class TopView;
 class HomeView : public QWidget {
     Q_OBJECT
 public:
-    explicit HomeView(StateManager& state = StateManager::shared(), QWidget* parent = nullptr);
     // The markup and scan tools read text with `recognizer`.
     HomeView(StateManager& state, platform::TextRecognizer& recognizer, QWidget* parent = nullptr);
     ~HomeView() override;
@@ -54,7 +53,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void selectionChanged();
+    void pictureOpened();
     void rebuild();
     void buildEmptyState();
     void buildEditor();

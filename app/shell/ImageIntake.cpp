@@ -1,7 +1,6 @@
 #include "ImageIntake.h"
 
 #include "DeepLinks.h"
-#include "editor/ImageResizers.h"
 #include "platform/Console.h"
 #include "platform/ImageDecoder.h"
 #include "platform/Paths.h"
@@ -63,10 +62,6 @@ QByteArray imageDigest(const QImage& image) {
 }  // namespace
 
 ImageIntake::ImageIntake(StateManager& state, QObject* parent) : QObject(parent), state_(state) {}
-
-void ImageIntake::followSelection() {
-    connect(&state_, &StateManager::selectedImageChanged, this, [this] { homeImageIntake(state_.selectedImage()); });
-}
 
 void ImageIntake::checkForIncomingImage() {
     if (!loadSharedContainerImage()) loadPasteboardImage();
@@ -255,35 +250,11 @@ bool ImageIntake::takeDroppedImage(const QImage& image) {
 }
 
 void ImageIntake::applyImage(const QImage& image, const QString& closingLine) {
-    const QImage fitted = resizedToMaxDimension(image, maxDimension);
     // The markup tool first: the picture then opens in it alone, not in a tool that would start its
     // history only to hand over.
     state_.setCategoryOption(CategoryOption::annotate);
-    state_.setSelectedImage(fitted);
-    const QSizeF size = fitted.deviceIndependentSize();
-    state_.setOriginalSize(size);
-    state_.setImageSize(size);
+    state_.document().open(image);
     log(closingLine);
-}
-
-void ImageIntake::homeImageIntake(const QImage& selected) {
-    // The tool that shows the picture makes its first entry.
-    state_.document().clearHistory();
-    if (selected.isNull()) {
-        state_.setCurrentImage(QImage());
-        return;
-    }
-    if (std::max(selected.width(), selected.height()) > maxDimension) {
-        state_.setSelectedImage(resizedToMaxDimension(selected, maxDimension));  // comes back here
-        return;
-    }
-    state_.setCurrentImage(selected);
-    state_.setCropOption(CropOption::original);
-    state_.setFilterOption(FilterOption::original);
-    state_.setBackgroundOption(BackgroundOption::gradient1);
-    const QSizeF size = selected.deviceIndependentSize();
-    state_.setOriginalSize(size);
-    state_.setImageSize(size);
 }
 
 void ImageIntake::takePickedFile(const QString& path) {
@@ -303,7 +274,7 @@ void ImageIntake::finishPickedFile(const platform::DecodedImage& decoded) {
         emit pickedFileDone(false);
         return;
     }
-    state_.setSelectedImage(resizedToMaxDimension(decoded.image, maxDimension));
+    state_.document().open(decoded.image);
     emit pickedFileDone(true);
 }
 

@@ -15,20 +15,17 @@
 namespace lumaveil {
 
 // How an image reaches the editor: the share hand-off file in the app-group folder, the named
-// pasteboard, the general clipboard, or the file picker. Whatever arrives becomes the selected image,
-// at most 4096 pixels on its longer side, and a new selection resets the history and tool options.
+// pasteboard, the general clipboard, or the file picker. Whatever arrives goes through the document's
+// one door, document.open, which fits it to 4096 pixels on its longer side and starts its history.
 class ImageIntake : public QObject {
     Q_OBJECT
 public:
-    static constexpr int maxDimension = 4096;
+    static constexpr int maxDimension = EditorDocument::maxDimension;
     static inline const QString containerFileName = QStringLiteral("shared_image.jpg");
     static inline const QString markerFileName = QStringLiteral("debug_extension_ran.txt");
     static inline const QString pasteboardName = QStringLiteral("LumaveilSharedImage");
 
-    explicit ImageIntake(StateManager& state = StateManager::shared(), QObject* parent = nullptr);
-
-    // Follows every change of the selected image with homeImageIntake.
-    void followSelection();
+    explicit ImageIntake(StateManager& state, QObject* parent = nullptr);
 
     // The check run on appearance, on activation and on "CheckClipboardForSharedImage":
     // the container file, else the pasteboards.
@@ -42,8 +39,6 @@ public:
     static void recoverAbandonedClaims(const QString& container);
 
     void loadPasteboardImage();
-
-    void homeImageIntake(const QImage& selected);
 
     // Ctrl+V: the clipboard's image, asked for, replaces the picture; false when it holds none.
     // The clipboard keeps it, and the automatic check does not take it once more.

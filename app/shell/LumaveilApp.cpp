@@ -31,7 +31,7 @@
 
 namespace lumaveil {
 
-LumaveilApp::LumaveilApp(QObject* parent) : QObject(parent) {
+LumaveilApp::LumaveilApp(QObject* parent) : QObject(parent), state_(std::make_unique<StateManager>()) {
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &LumaveilApp::applicationStateChanged);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &LumaveilApp::applicationWillQuit);
 }
@@ -114,7 +114,8 @@ int LumaveilApp::run(const QStringList& arguments) {
 
     // The window: onboarding on the first run, then the home screen; settings cover it when asked.
     installAppTranslator();
-    auto* window = new MainWindow(StateManager::shared());
+    platform::TextRecognizer& recognizer = platform::defaultTextRecognizer();
+    auto* window = new MainWindow(*state_, recognizer);
     window->fitToScreen(QGuiApplication::screenAt(QCursor::pos()) ? QGuiApplication::screenAt(QCursor::pos())
                                                                    : QGuiApplication::primaryScreen());
     window_.reset(window);
@@ -123,10 +124,10 @@ int LumaveilApp::run(const QStringList& arguments) {
         window->showProblem(tr("Cannot open \u201c%1\u201d: not a readable image").arg(unreadable.join(QStringLiteral(", "))));
 
     // The recogniser starts its models while the user picks a picture.
-    platform::warmUpDefaultTextRecognizer(recognitionCodes(StateManager::shared().detectLanguages()));
+    platform::warmUpDefaultTextRecognizer(recognitionCodes(state_->detectLanguages()));
 
     for (const QString& link : links)
-        platform::Scheduler::shared().mainAsync(this, [link] { DeepLinks::handleIncomingURL(link); });
+        platform::Scheduler::shared().mainAsync(this, [this, link] { DeepLinks::handleIncomingURL(link, *state_); });
     return QApplication::exec();
 }
 
@@ -136,11 +137,11 @@ void LumaveilApp::handleMessage(const QString& link) {
     if (DeepLinks::rawHost(link) == QLatin1String("open")) {
         if (openCheckPending_) return;  // the check already waiting will see whatever this one brought
         openCheckPending_ = true;
-        DeepLinks::handleIncomingURL(link);
+        DeepLinks::handleIncomingURL(link, *state_);
         // Scheduled after the link's own check, with the same delay, so it ends when that check runs.
         platform::Scheduler::shared().mainAfter(DeepLinks::openDelaySeconds, this, [this] { openCheckPending_ = false; });
     } else {
-        DeepLinks::handleIncomingURL(link);
+        DeepLinks::handleIncomingURL(link, *state_);
     }
     bringForward();
 }
@@ -155,7 +156,7 @@ void LumaveilApp::openForwardedFile(const QString& path) {
             [self, path, link] {
                 if (!self) return;
                 if (link) return self->handleMessage(*link);
-                showProblem(tr("Cannot open \u201c%1\u201d: not a readable image").arg(QFileInfo(path).fileName()));
+                self->showProblem(tr("Cannot open \u201c%1\u201d: not a readable image").arg(QFileInfo(path).fileName()));
                 self->bringForward();
             },
             Qt::QueuedConnection);
@@ -163,10 +164,9 @@ void LumaveilApp::openForwardedFile(const QString& path) {
 }
 
 void LumaveilApp::showProblem(const QString& text) {
-    // The window shows the message popup of the shared state.
-    StateManager& state = StateManager::shared();
-    state.setPopupMessage(PopupMessage::error(text));
-    state.setShowMessagePopup(true);
+    // The window shows the message popup of the app's state.
+    state_->setPopupMessage(PopupMessage::error(text));
+    state_->setShowMessagePopup(true);
 }
 
 void LumaveilApp::bringForward() {

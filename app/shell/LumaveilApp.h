@@ -16,6 +16,7 @@ class SingleInstance;
 namespace lumaveil {
 
 class AppDelegate;
+class StateManager;
 
 // The application: start-up in order, one running instance, links and files from the command line
 // or a second launch, and "the app became active" posted for the intake check.
@@ -24,6 +25,9 @@ class LumaveilApp : public QObject {
 public:
     explicit LumaveilApp(QObject* parent = nullptr);
     ~LumaveilApp() override;
+
+    // The editor state the app made at its start and hands to its window.
+    StateManager& state() { return *state_; }
 
     // Runs the app with its command-line arguments (links and files); returns the exit code.
     int run(const QStringList& arguments);
@@ -51,11 +55,13 @@ public:
 private:
     void bringForward();
     void openForwardedFile(const QString& path);
-    static void showProblem(const QString& text);
+    void showProblem(const QString& text);
     static void postDidEnterBackground();
 
     bool active_ = false;
 
+    // The services the window is built on, made once here.
+    std::unique_ptr<StateManager> state_;
     std::unique_ptr<platform::SingleInstance> instance_;
     QPointer<platform::DesktopNotifications> notifications_;
     QPointer<AppDelegate> delegate_;

@@ -36,8 +36,8 @@ QStringList localFiles(const QMimeData* data) {
 
 }  // namespace
 
-MainWindow::MainWindow(StateManager& state, QWidget* parent)
-    : QMainWindow(parent), state_(state), content_(new ContentView(state)) {
+MainWindow::MainWindow(StateManager& state, platform::TextRecognizer& recognizer, QWidget* parent)
+    : QMainWindow(parent), state_(state), content_(new ContentView(state, recognizer)) {
     quit = [] { QCoreApplication::quit(); };
     setCentralWidget(content_);
     setWindowTitle(QStringLiteral("Lumaveil"));
@@ -106,7 +106,7 @@ bool MainWindow::takeDroppedFile(const QString& path) {
     // The way a file from the file manager comes in: the share hand-off, its link, and the check
     // the app runs when it comes to the front.
     if (const auto link = FileHandOff::handOffFile(path)) {
-        DeepLinks::handleIncomingURL(*link);
+        DeepLinks::handleIncomingURL(*link, state_);
         if (HomeView* view = home()) view->onAppDidBecomeActive();
         return true;
     }

@@ -10,6 +10,10 @@
 class QAction;
 class QScreen;
 
+namespace platform {
+class TextRecognizer;
+}
+
 namespace lumaveil {
 
 class ContentView;
@@ -31,7 +35,7 @@ public:
     static inline const QSize minimumWindowSize{400, 560};
     static inline const QSize preferredWindowSize{1100, 860};
 
-    explicit MainWindow(StateManager& state = StateManager::shared(), QWidget* parent = nullptr);
+    MainWindow(StateManager& state, platform::TextRecognizer& recognizer, QWidget* parent = nullptr);
 
     ContentView* content() const { return content_; }
 

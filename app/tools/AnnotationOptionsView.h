@@ -14,7 +14,7 @@ class MarkupOptionItemView;
 class AnnotationOptionsView : public OptionStrip {
     Q_OBJECT
 public:
-    explicit AnnotationOptionsView(StateManager& state = StateManager::shared(), QWidget* parent = nullptr);
+    explicit AnnotationOptionsView(StateManager& state, QWidget* parent = nullptr);
 
     const std::vector<MarkupOptionItemView*>& tiles() const { return tiles_; }
 

@@ -21,7 +21,7 @@ class UndoView;
 class AnnotationTopOptionsView : public ToolTopBar {
     Q_OBJECT
 public:
-    explicit AnnotationTopOptionsView(StateManager& state = StateManager::shared(), QWidget* parent = nullptr);
+    explicit AnnotationTopOptionsView(StateManager& state, QWidget* parent = nullptr);
 
     UndoView* undoView() const { return undo_; }
     EraseView* eraseView() const { return erase_; }

@@ -40,7 +40,7 @@ BackgroundViewController::~BackgroundViewController() {
 }
 
 void BackgroundViewController::setBackgroundImage(const QImage& image) {
-    adoptImage(image, false);
+    adoptImage(image);
 }
 
 void BackgroundViewController::setGradientSource(GradientSource source) {

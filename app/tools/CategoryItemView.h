@@ -20,7 +20,7 @@ public:
     static constexpr int sidePadding = 16;
     static constexpr int tileHeight = 60;
 
-    CategoryItemView(CategoryOption category, StateManager& state = StateManager::shared(), QWidget* parent = nullptr);
+    CategoryItemView(CategoryOption category, StateManager& state, QWidget* parent = nullptr);
 
     static QString iconName(CategoryOption category);
     CategoryOption category() const { return category_; }

@@ -25,7 +25,7 @@ std::optional<ColorBinding> markupColorBinding(StateManager& state);
 class ColorWell : public QAbstractButton {
     Q_OBJECT
 public:
-    explicit ColorWell(StateManager& state = StateManager::shared(), QWidget* parent = nullptr);
+    explicit ColorWell(StateManager& state, QWidget* parent = nullptr);
 
     // The colour shown, or nothing when no colour is bound.
     std::optional<QColor> color() const;

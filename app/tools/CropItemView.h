@@ -15,7 +15,7 @@ public:
     static constexpr int previewHeight = 60;
     static constexpr int spacing = 6;
 
-    CropItemView(CropOption option, StateManager& state = StateManager::shared(), QWidget* parent = nullptr);
+    CropItemView(CropOption option, StateManager& state, QWidget* parent = nullptr);
 
     CropOption option() const { return option_; }
     bool isSelected() const { return state_.cropOption() == option_; }

@@ -14,7 +14,7 @@ class CropItemView;
 class CropOptionsView : public OptionStrip {
     Q_OBJECT
 public:
-    explicit CropOptionsView(StateManager& state = StateManager::shared(), QWidget* parent = nullptr);
+    explicit CropOptionsView(StateManager& state, QWidget* parent = nullptr);
 
     const std::vector<CropItemView*>& tiles() const { return tiles_; }
 

@@ -14,7 +14,7 @@ namespace lumaveil {
 class CropTopOptionsView : public ToolTopBar {
     Q_OBJECT
 public:
-    explicit CropTopOptionsView(StateManager& state = StateManager::shared(), QWidget* parent = nullptr);
+    explicit CropTopOptionsView(StateManager& state, QWidget* parent = nullptr);
 
     QLabel* widthLabel() const { return width_; }
     QLabel* heightLabel() const { return height_; }

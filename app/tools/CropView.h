@@ -12,7 +12,7 @@ class CropViewController;
 class CropView : public ToolHostView {
     Q_OBJECT
 public:
-    explicit CropView(const QImage& image, StateManager& state = StateManager::shared(), QWidget* parent = nullptr);
+    explicit CropView(const QImage& image, StateManager& state, QWidget* parent = nullptr);
 
     CropViewController* cropController() const;
 };

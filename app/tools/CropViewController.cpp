@@ -2,7 +2,7 @@
 
 #include "CropRatios.h"
 
-#include "editor/ToolCommands.h"
+#include "tools/ToolCommands.h"
 #include "platform/Console.h"
 #include "platform/CropDialog.h"
 #include "platform/CropToolbar.h"
@@ -22,7 +22,7 @@ CropViewController::~CropViewController() {
     }
 }
 
-void CropViewController::setCropImage(const QImage& image) { adoptImage(image, false); }
+void CropViewController::setCropImage(const QImage& image) { adoptImage(image); }
 
 void CropViewController::viewDidLoad() {
     platform::Scheduler::shared().mainAfter(setUpDelay, this, [this] {
@@ -63,7 +63,7 @@ void CropViewController::crop() {
         cropper->presentFullWindow(this);
     } else {
         const QImage result = cropToRatio(source, cropRatio(stateManager().cropOption()), stateManager());
-        showImage(result);
+        showPreview(result);
         stateManager().setImageSize(QSizeF(result.size()));
     }
 }
@@ -74,10 +74,13 @@ void CropViewController::applyCrop() {
 
 void CropViewController::cropDialogDidCrop(platform::CropDialog* cropper, const QImage& cropped, const QTransform&,
                                            const platform::CropInfo&) {
-    showImage(cropped);
+    showPreview(cropped);
     stateManager().setImageSize(QSizeF(cropped.size()));
     cropper->dismiss();
 }
+
+// A preview is the tool's own until it is applied: the document keeps the picture the crops are cut from.
+void CropViewController::showPreview(const QImage& image) { imageView()->setImage(image); }
 
 void CropViewController::cropDialogDidCancel(platform::CropDialog* cropper) { cropper->dismiss(); }
 

@@ -16,7 +16,7 @@ class CropViewController : public ToolController, public platform::CropDialogDel
 public:
     static constexpr double setUpDelay = 1.0;  // seconds after the view loads
 
-    explicit CropViewController(StateManager& state = StateManager::shared(), QWidget* parent = nullptr);
+    explicit CropViewController(StateManager& state, QWidget* parent = nullptr);
     ~CropViewController() override;
 
     void setCropImage(const QImage& image);
@@ -41,6 +41,7 @@ protected:
 
 private:
     void layoutCropViews();
+    void showPreview(const QImage& image);
 
     QPointer<platform::CropDialog> cropper_;
     bool laidOut_ = false;

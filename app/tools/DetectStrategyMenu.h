@@ -14,7 +14,7 @@ namespace lumaveil {
 class DetectStrategyMenu : public IconButton {
     Q_OBJECT
 public:
-    explicit DetectStrategyMenu(StateManager& state = StateManager::shared(), QWidget* parent = nullptr);
+    explicit DetectStrategyMenu(StateManager& state, QWidget* parent = nullptr);
 
     // The item title: a check mark for the current strategy, four spaces for the other, so the
     // titles line up.

@@ -14,7 +14,7 @@ class UndoView;
 class DrawTopOptionsView : public ToolTopBar {
     Q_OBJECT
 public:
-    explicit DrawTopOptionsView(StateManager& state = StateManager::shared(), QWidget* parent = nullptr);
+    explicit DrawTopOptionsView(StateManager& state, QWidget* parent = nullptr);
 
     UndoView* undoView() const { return undo_; }
     EraseView* eraseView() const { return erase_; }

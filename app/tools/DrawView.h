@@ -12,7 +12,7 @@ class DrawViewController;
 class DrawView : public ToolHostView {
     Q_OBJECT
 public:
-    explicit DrawView(const QImage& image, StateManager& state = StateManager::shared(), QWidget* parent = nullptr);
+    explicit DrawView(const QImage& image, StateManager& state, QWidget* parent = nullptr);
 
     DrawViewController* drawController() const;
     // The host's update step: the tool picker comes back (named so it does not hide QWidget::update).

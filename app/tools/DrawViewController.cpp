@@ -23,7 +23,8 @@ DrawViewController::~DrawViewController() {
 
 void DrawViewController::setDrawImage(const QImage& image) {
     canvasView_->setDrawing({});
-    adoptImage(image, true);
+    adoptImage(image);
+    picture_ = image.cacheKey();
     // The view is built now, so the commands are observed before the host returns.
     loadViewIfNeeded();
 }
@@ -99,9 +100,9 @@ void DrawViewController::viewDidAppear() { showToolPicker(); }
 
 void DrawViewController::viewWillDisappear() {
     hideToolPicker();
-    // Only while the photo this tool was given is still the picked one: after a deletion or a new
-    // photo the history belongs to the new state, and the old drawing must not come back into it.
-    if (stateManager().selectedImage().cacheKey() == originalImage().cacheKey() && !originalImage().isNull())
+    // Only while the document still holds the picture this tool was given: after a deletion or a new
+    // picture the history belongs to that, and the old drawing must not come back into it.
+    if (picture_ != 0 && document().selectedImage().cacheKey() == picture_)
         commitDrawing();
     else
         canvasView_->setDrawing({});
@@ -134,17 +135,15 @@ QImage DrawViewController::mergedOrShown() const {
 void DrawViewController::commitDrawing() {
     const QImage merged = mergedDrawingImage();
     if (merged.isNull()) return;
-    showImage(merged);
+    imageView()->setImage(merged);
     canvasView_->setDrawing({});
-    stateManager().setCurrentImage(merged);
-    history().push(merged);
+    document().apply(merged);
 }
 
+// Strokes not yet merged are a draft on the picture, a step the undo button can take.
 void DrawViewController::canvasViewDrawingDidChange() {
-    stateManager().setCurrentImage(mergedOrShown());
-    const int minimum = canvasView_->drawing().isEmpty() ? 1 : 2;
-    // Strokes not yet merged are a step the undo button can take.
-    history().presentCount(std::max(historyCount(), minimum));
+    const bool drawn = !canvasView_->drawing().isEmpty();
+    document().showDraft(mergedOrShown(), drawn ? EditorDocument::Draft::undoable : EditorDocument::Draft::none);
 }
 
 void DrawViewController::undo() {
@@ -152,12 +151,10 @@ void DrawViewController::undo() {
     if (canvasUndo.canUndo()) {
         canvasUndo.undo();
     } else if (historyCount() >= 2) {
-        const QImage newest = history().undo();
-        showImage(newest.isNull() ? originalImage() : newest);
         canvasView_->setDrawing({});
+        document().undo();
+        followDocument();
     }
-    history().presentCount(std::max(historyCount(), canvasUndo.canUndo() ? 2 : 1));
-    stateManager().setCurrentImage(mergedOrShown());
 }
 
 void DrawViewController::saveImage() {
@@ -170,10 +167,7 @@ void DrawViewController::saveImage() {
 
 void DrawViewController::erase() {
     canvasView_->setDrawing({});
-    if (!originalImage().isNull()) history().setOriginal(originalImage());
-    const QImage original = history().eraseToOriginal();
-    if (!original.isNull()) showImage(original);
-    stateManager().setCurrentImage(shownImage());
+    eraseToOriginal();  // the draw tool's erase leaves the boxes flag alone
     showToolPicker();
 }
 

@@ -14,7 +14,7 @@ namespace lumaveil {
 class DrawViewController : public ToolController {
     Q_OBJECT
 public:
-    explicit DrawViewController(StateManager& state = StateManager::shared(), QWidget* parent = nullptr);
+    explicit DrawViewController(StateManager& state, QWidget* parent = nullptr);
     ~DrawViewController() override;
 
     platform::PencilCanvas* canvasView() const { return canvasView_; }
@@ -51,6 +51,7 @@ private:
     platform::PencilCanvas* canvasView_;
     QPointer<platform::ToolPicker> toolPicker_;
     bool ownsToolPicker_ = false;
+    qint64 picture_ = 0;  // the picture this tool was given, by its key
 };
 
 }  // namespace lumaveil

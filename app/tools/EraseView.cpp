@@ -2,7 +2,7 @@
 
 #include "editor/AssetColors.h"
 #include "editor/Haptics.h"
-#include "editor/ToolCommands.h"
+#include "tools/ToolCommands.h"
 
 namespace lumaveil {
 

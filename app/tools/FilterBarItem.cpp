@@ -5,7 +5,7 @@
 #include "components/Animation.h"
 #include "components/Color.h"
 #include "components/TextStyle.h"
-#include "editor/ToolCommands.h"
+#include "tools/ToolCommands.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Scheduler.h"
 

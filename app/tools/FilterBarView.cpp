@@ -3,7 +3,7 @@
 #include "TileStrip.h"
 
 #include "editor/Haptics.h"
-#include "editor/ToolCommands.h"
+#include "tools/ToolCommands.h"
 #include "platform/NotificationCenter.h"
 
 namespace lumaveil {

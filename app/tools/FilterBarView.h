@@ -18,7 +18,7 @@ public:
     static constexpr int verticalPadding = 10;
     static constexpr int leadingPadding = 16;
 
-    explicit FilterBarView(StateManager& state = StateManager::shared(), QWidget* parent = nullptr);
+    explicit FilterBarView(StateManager& state, QWidget* parent = nullptr);
 
     const QList<FilterBarItem*>& items() const { return items_; }
     void selectFilterOption(FilterOption option);

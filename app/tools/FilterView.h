@@ -12,7 +12,7 @@ class FilterViewController;
 class FilterView : public ToolHostView {
     Q_OBJECT
 public:
-    explicit FilterView(const QImage& image, StateManager& state = StateManager::shared(), QWidget* parent = nullptr);
+    explicit FilterView(const QImage& image, StateManager& state, QWidget* parent = nullptr);
 
     FilterViewController* filterController() const;
 };

@@ -4,7 +4,7 @@
 #include <QThread>
 #include "FilterService.h"
 
-#include "editor/ToolCommands.h"
+#include "tools/ToolCommands.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -21,7 +21,7 @@ QThreadPool& FilterViewController::previewPool() {
 
 void FilterViewController::setFilterImage(const QImage& image) {
     // Our images are always bitmaps, so the image itself is the working image.
-    adoptImage(image, true);
+    adoptImage(image);
     loadViewIfNeeded();
     layoutImageView();
 }
@@ -92,10 +92,7 @@ void FilterViewController::filter() {
     });
 }
 
-void FilterViewController::showPreview(const QImage& result) {
-    showImage(result);
-    stateManager().setCurrentImage(result);
-}
+void FilterViewController::showPreview(const QImage& result) { showImage(result); }
 
 void FilterViewController::applyFilter() {
     commitShownImage([this] { stateManager().setFilterOption(FilterOption::original); });

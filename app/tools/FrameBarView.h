@@ -18,7 +18,7 @@ public:
     static constexpr int verticalPadding = 10;
     static constexpr int sidePadding = 16;
 
-    explicit FrameBarView(StateManager& state = StateManager::shared(), QWidget* parent = nullptr);
+    explicit FrameBarView(StateManager& state, QWidget* parent = nullptr);
 
     const QList<FrameBarItem*>& items() const { return items_; }
     void selectDeviceFrame(DeviceFrameOption option);

@@ -12,7 +12,7 @@ class FrameViewController;
 class FrameView : public ToolHostView {
     Q_OBJECT
 public:
-    explicit FrameView(const QImage& image, StateManager& state = StateManager::shared(), QWidget* parent = nullptr);
+    explicit FrameView(const QImage& image, StateManager& state, QWidget* parent = nullptr);
 
     FrameViewController* frameController() const;
 };

@@ -4,7 +4,7 @@
 #include <QThread>
 #include "FilterService.h"
 
-#include "editor/ToolCommands.h"
+#include "tools/ToolCommands.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -22,7 +22,8 @@ QThreadPool& FrameViewController::renderPool() {
 }
 
 void FrameViewController::setFrameImage(const QImage& image) {
-    keepOriginalImage(image);
+    // The mock-up over it is no entry: the history keeps its entries.
+    adoptImage(image, EditorDocument::Entries::keep);
     // Loading the view renders; a view loaded already renders here.
     if (isViewLoaded()) renderFrameImage();
     else loadViewIfNeeded();
@@ -62,16 +63,14 @@ void FrameViewController::renderFrameImage() {
 }
 
 void FrameViewController::showMockUp(const QImage& mockUp) {
-    showImage(mockUp);
-    stateManager().setCurrentImage(mockUp);
-    history().presentCount(1);  // the mock-up is one step over the picture, whatever the history holds
+    imageView()->setImage(mockUp);
+    document().showDraft(mockUp, EditorDocument::Draft::final);
     layoutImageView();
 }
 
 void FrameViewController::erase() {
     if (originalImage().isNull()) return;
     showImage(originalImage());
-    stateManager().setCurrentImage(originalImage());
     stateManager().setDeviceFrameOption(DeviceFrameOption::iphoneBlack);
     renderFrameImage();
 }

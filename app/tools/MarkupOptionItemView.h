@@ -10,7 +10,7 @@ namespace lumaveil {
 class MarkupOptionItemView : public OptionTileView {
     Q_OBJECT
 public:
-    MarkupOptionItemView(MarkupOption option, StateManager& state = StateManager::shared(), QWidget* parent = nullptr);
+    MarkupOptionItemView(MarkupOption option, StateManager& state, QWidget* parent = nullptr);
 
     static QString iconName(MarkupOption option);
     MarkupOption option() const { return option_; }

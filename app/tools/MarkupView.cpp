@@ -1,16 +1,13 @@
 #include "MarkupView.h"
 
 #include "tools/MarkupViewController.h"
-#include "editor/ToolCommands.h"
+#include "tools/ToolCommands.h"
 #include "platform/recognition/DefaultTextRecognizer.h"
 #include "platform/NotificationCenter.h"
 
 #include <QShortcut>
 
 namespace lumaveil {
-
-MarkupView::MarkupView(const QImage& image, StateManager& state, QWidget* parent)
-    : MarkupView(image, platform::defaultTextRecognizer(), state, parent) {}
 
 MarkupView::MarkupView(const QImage& image, platform::TextRecognizer& recognizer, StateManager& state,
                        QWidget* parent)

@@ -24,7 +24,6 @@ public:
     // Shows or hides the recognised boxes while the tool is on screen.
     static inline const QKeySequence showBoxesShortcut{Qt::CTRL | Qt::Key_B};
 
-    explicit MarkupView(const QImage& image, StateManager& state = StateManager::shared(), QWidget* parent = nullptr);
     MarkupView(const QImage& image, platform::TextRecognizer& recognizer, StateManager& state,
                QWidget* parent = nullptr);
 

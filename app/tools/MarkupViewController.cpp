@@ -5,7 +5,7 @@
 #include "editor/MarkupSession.h"
 #include "editor/TextDetection.h"
 #include "editor/TextSearch.h"
-#include "editor/ToolCommands.h"
+#include "tools/ToolCommands.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -86,11 +86,9 @@ void MarkupViewController::setMarkupImage(const QImage& image) {
     ++generation_;
     jobs_.clear();
     busy_ = false;
-    keepOriginalImage(image);
     recognition_->forget();
-    clearMarks();
-    showImage(image);
-    history().setOriginal(image);
+    // The history's first entry comes with the recognised text (see runSetup).
+    adoptImage(image, EditorDocument::Entries::keep);
 }
 
 // Leaving the screen: queued markups and commands are dropped, and a drawing on its way back is too.
@@ -124,8 +122,7 @@ void MarkupViewController::runSetup() {
     recognition_->interaction()->setSupplementaryInterfaceHidden(true);
     recognition_->recognize([this](const QImage& image) {
         enqueue([this, image] {
-            history().push(image);
-            showImage(image);
+            document().apply(image);
             jobDone();
         });
     });
@@ -176,24 +173,7 @@ void MarkupViewController::erase() { enqueueCommand(&MarkupViewController::erase
 
 void MarkupViewController::saveNow() { shareShownImage(); }
 
-void MarkupViewController::undoNow() {
-    const int before = historyCount();
-    const QImage newest = history().undo();
-    if (before > 0) {
-        showImage(newest);
-        if (before == 1 && !originalImage().isNull()) clearMarks();  // the history started again at the original
-        else document().markup().undoStep();
-    }
-    stateManager().setCurrentImage(shownImage());
-}
-
-void MarkupViewController::clearMarks() { document().markup().clearMarks(); }
-
-void MarkupViewController::resetHistoryToOriginal() {
-    history().setOriginal(originalImage());
-    showImage(history().eraseToOriginal());
-    clearMarks();
-}
+void MarkupViewController::undoNow() { document().undo(); }
 
 void MarkupViewController::toggleShowingBoundingboxNow() {
     select(std::nullopt);
@@ -218,9 +198,7 @@ void MarkupViewController::cutOrDrawBoxes() {
 
 void MarkupViewController::eraseNow() {
     lowerBoxesOverlay();
-    if (!originalImage().isNull()) resetHistoryToOriginal();
-    clearMarks();
-    stateManager().setCurrentImage(shownImage());
+    document().erase();
 }
 
 void MarkupViewController::markupByText(const platform::Notification& notification) {

@@ -23,7 +23,7 @@ class MarkupViewController : public ToolController {
 public:
     static inline const QString noMatchText = QStringLiteral("No text matches \"%1\".");
 
-    explicit MarkupViewController(platform::TextRecognizer& recognizer, StateManager& state = StateManager::shared(),
+    explicit MarkupViewController(platform::TextRecognizer& recognizer, StateManager& state,
                                   QWidget* parent = nullptr);
     ~MarkupViewController() override;
 
@@ -67,8 +67,6 @@ private:
     void refreshView();
     void select(const std::optional<DetectedRect>& box) { document().select(box); }
     void cutOrDrawBoxes();
-    void resetHistoryToOriginal();
-    void clearMarks();
     // Commands and markups run one at a time, in order; a job calls jobDone() when it has finished.
     void enqueue(std::function<void()> job);
     void runNextJob();

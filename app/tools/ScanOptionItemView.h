@@ -10,7 +10,7 @@ namespace lumaveil {
 class ScanOptionItemView : public OptionTileView {
     Q_OBJECT
 public:
-    ScanOptionItemView(ScanOption option, StateManager& state = StateManager::shared(), QWidget* parent = nullptr);
+    ScanOptionItemView(ScanOption option, StateManager& state, QWidget* parent = nullptr);
 
     // Every word capitalised: "Tap to copy" reads "Tap To Copy".
     static QString title(ScanOption option);

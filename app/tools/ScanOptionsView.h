@@ -17,7 +17,7 @@ class ScanOptionItemView;
 class ScanOptionsView : public QWidget {
     Q_OBJECT
 public:
-    explicit ScanOptionsView(StateManager& state = StateManager::shared(), QWidget* parent = nullptr);
+    explicit ScanOptionsView(StateManager& state, QWidget* parent = nullptr);
 
     // Hidden while the scanned text is empty.
     QLabel* scanTextLabel() const { return label_; }

@@ -12,7 +12,7 @@ class DetectStrategyMenu;
 class ScanTopOptionsView : public ToolTopBar {
     Q_OBJECT
 public:
-    explicit ScanTopOptionsView(StateManager& state = StateManager::shared(), QWidget* parent = nullptr);
+    explicit ScanTopOptionsView(StateManager& state, QWidget* parent = nullptr);
 
     DetectStrategyMenu* detectStrategyMenu() const { return menu_; }
 

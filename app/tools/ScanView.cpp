@@ -6,9 +6,6 @@
 
 namespace lumaveil {
 
-ScanView::ScanView(const QImage& image, StateManager& state, QWidget* parent)
-    : ScanView(image, platform::defaultTextRecognizer(), state, parent) {}
-
 ScanView::ScanView(const QImage& image, platform::TextRecognizer& recognizer, StateManager& state,
                        QWidget* parent)
     : ToolHostView(image, parent) {

@@ -20,7 +20,6 @@ class ScanViewController;
 class ScanView : public ToolHostView {
     Q_OBJECT
 public:
-    explicit ScanView(const QImage& image, StateManager& state = StateManager::shared(), QWidget* parent = nullptr);
     ScanView(const QImage& image, platform::TextRecognizer& recognizer, StateManager& state,
                QWidget* parent = nullptr);
 

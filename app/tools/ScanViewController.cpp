@@ -3,7 +3,7 @@
 #include "LiveTextPanel.h"
 
 #include "editor/Haptics.h"
-#include "editor/ToolCommands.h"
+#include "tools/ToolCommands.h"
 
 #include "platform/Scheduler.h"
 
@@ -40,10 +40,8 @@ ScanViewController::ScanViewController(platform::TextRecognizer& recognizer, Sta
 }
 
 void ScanViewController::setScanImage(const QImage& image) {
-    keepOriginalImage(image);
     recognition_->forget();
-    showImage(image);
-    history().resetTo(image);
+    adoptImage(image);
 }
 
 void ScanViewController::showImage(const QImage& image) { document().show(image); }  // the view follows

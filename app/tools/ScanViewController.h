@@ -17,7 +17,7 @@ class ScanViewController : public ToolController {
 public:
     static inline const QString copiedText = QStringLiteral("Text copied to clipboard!");
 
-    explicit ScanViewController(platform::TextRecognizer& recognizer, StateManager& state = StateManager::shared(),
+    explicit ScanViewController(platform::TextRecognizer& recognizer, StateManager& state,
                                 QWidget* parent = nullptr);
 
     // Shows the image and resets the undo history to it.

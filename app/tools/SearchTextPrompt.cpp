@@ -1,6 +1,6 @@
 #include "SearchTextPrompt.h"
 
-#include "editor/ToolCommands.h"
+#include "tools/ToolCommands.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

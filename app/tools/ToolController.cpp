@@ -1,6 +1,6 @@
 #include "ToolController.h"
 
-#include "editor/ToolCommands.h"
+#include "tools/ToolCommands.h"
 
 #include "components/ActivityIndicator.h"
 #include "components/Color.h"
@@ -98,12 +98,13 @@ QSizeF ToolController::fittedImageSize(const QSizeF& imageSize, qreal viewWidth,
     return QSizeF(aspect * height, height);
 }
 
-void ToolController::adoptImage(const QImage& image, bool publishCurrentImage) {
-    originalImage_ = image;
-    showImage(image);
-    history().resetTo(image);
-    if (!publishCurrentImage) return;
-    platform::Scheduler::shared().mainAsync(this, [this, image] { stateManager_.setCurrentImage(image); });
+void ToolController::adoptImage(const QImage& image, EditorDocument::Entries entries) {
+    document().takeUp(image, entries);
+    if (imageView_) imageView_->setImage(image);
+}
+
+void ToolController::followDocument() {
+    if (imageView_) imageView_->setImage(document().shownImage());
 }
 
 void ToolController::observeToolNotifications() {
@@ -126,21 +127,21 @@ void ToolController::handleToolCommand(ToolCommand command, const platform::Noti
 }
 
 void ToolController::historyUndo() {
-    const bool hadEntries = historyCount() > 0;
-    const QImage newest = history().undo();
-    if (hadEntries) {
-        lowerBoxesOverlay();
-        showImage(newest);
-    }
-    stateManager_.setCurrentImage(shownImage());
+    if (historyCount() == 0) return document().undo();  // nothing to undo: the count settles
+    lowerBoxesOverlay();
+    document().undo();
+    followDocument();
 }
 
 void ToolController::historyErase() {
     lowerBoxesOverlay();
-    if (!originalImage_.isNull()) history().setOriginal(originalImage_);
-    const QImage original = history().eraseToOriginal();
-    if (!original.isNull()) showImage(original);
-    stateManager_.setCurrentImage(shownImage());
+    eraseToOriginal();
+}
+
+void ToolController::eraseToOriginal() {
+    const bool hasOriginal = !originalImage().isNull();
+    document().erase();
+    if (hasOriginal) followDocument();
 }
 
 void ToolController::shareShownImage(ShareService::Completion completion) {
@@ -160,8 +161,7 @@ void ToolController::commitShownImage(const std::function<void()>& resetOption) 
     const QImage taken = shownImage();
     if (taken.isNull()) return;
     lowerBoxesOverlay();
-    history().push(taken);
-    stateManager_.setCurrentImage(taken);
+    document().apply(taken);
     if (resetOption) resetOption();
     stateManager_.setImageSize(QSizeF(taken.size()));
 }

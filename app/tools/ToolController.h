@@ -25,17 +25,17 @@ namespace lumaveil {
 // a new picture arrives or the photo is deleted.
 //
 // What the base gives every tool:
-// - the fields: an image view (aspect-fit; the text tools bring their own zooming one), the image it was
-//   handed, the shared state and through it the document and its undo history;
-// - the set-image step (history reset to the image);
+// - the fields: an image view (aspect-fit; the text tools bring their own zooming one), the shared state
+//   and through it the document, whose original is the picture the tool was handed;
+// - the set-image step (the document takes the picture up, its history starting over at it);
 // - loading: viewDidLoad() runs once, on the first show or on loadViewIfNeeded(); a zooming tool (markup,
 //   scan) loads only on a real show, and one second later runs its set-up (runSetup()) behind a spinner
 //   that goes 1.5 s after that; commands posted before the set-up are not received;
 // - leaving: disappear() runs once when the host lets it go; the recognised boxes' overlay is lowered;
 // - commands: observeToolNotifications() registers the tool's column of the notification table, and
 //   each command arrives at handleToolCommand(), which a tool overrides for its own commands;
-// - the shared steps: history undo, history erase, share of the shown image, commit of the shown
-//   image; a tool calls them from its handlers or replaces them.
+// - the shared steps: the document's undo and erase, share of the shown image, commit of the shown
+//   image (the document's apply); a tool calls them from its handlers or replaces them.
 class ToolController : public QWidget {
     Q_OBJECT
 public:
@@ -48,7 +48,8 @@ public:
     ToolKind kind() const { return kind_; }
     // The plain image view; null for the text tools, which show the image in a zooming view.
     platform::ImageView* imageView() const { return imageView_; }
-    QImage originalImage() const { return originalImage_; }
+    // The picture the tool was handed, as the document keeps it.
+    const QImage& originalImage() const { return document().originalImage(); }
     StateManager& stateManager() const { return stateManager_; }
     EditorDocument& document() const { return stateManager_.document(); }
     UndoHistory& history() const { return stateManager_.history(); }
@@ -92,11 +93,9 @@ protected:
     // Lays out the zooming view and puts up the spinner.
     void configureZoomView();
 
-    // Keeps and shows the image and resets the history to it (publishing it as currentImage when asked,
-    // on a later turn, unless the controller is gone by then).
-    void adoptImage(const QImage& image, bool publishCurrentImage);
-    // Keeps the image as the tool's original without touching the history (the frame tool's start).
-    void keepOriginalImage(const QImage& image) { originalImage_ = image; }
+    // The document takes the image up and the tool shows it; the history starts over at it, or keeps
+    // its entries (the markup, scan and frame tools).
+    void adoptImage(const QImage& image, EditorDocument::Entries entries = EditorDocument::Entries::startOver);
 
     virtual void viewDidLoad() {}
     virtual void viewDidAppear() {}
@@ -107,9 +106,13 @@ protected:
     virtual void handleToolCommand(ToolCommand command, const platform::Notification& notification);
 
     virtual void showImage(const QImage& image);
+    // The image view shows what the document shows (after an undo or an erase).
+    void followDocument();
 
     void historyUndo();
     void historyErase();
+    // The document's erase, the image view following it; the boxes overlay stays as it is.
+    void eraseToOriginal();
     void shareShownImage(ShareService::Completion completion = {});
     void commitShownImage(const std::function<void()>& resetOption);
     // The boxes are an overlay of the markup view, never an entry: a tool that changes the picture only
@@ -129,7 +132,6 @@ private:
     platform::ZoomableImageView* zoomView_ = nullptr;
     QPointer<QWidget> loadingView_;
     bool setUp_ = false;
-    QImage originalImage_;
     StateManager& stateManager_;
     bool viewLoaded_ = false;
     bool disappeared_ = false;

@@ -1,6 +1,6 @@
 #include "ToolNotificationTable.h"
 
-#include "editor/ToolCommands.h"
+#include "tools/ToolCommands.h"
 
 #include <array>
 

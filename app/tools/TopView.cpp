@@ -5,7 +5,7 @@
 
 #include "editor/AssetColors.h"
 #include "editor/Haptics.h"
-#include "editor/ToolCommands.h"
+#include "tools/ToolCommands.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -83,8 +83,6 @@ void TopView::askToDelete() {
 
 void TopView::deleteCurrentPhoto() {
     state_.document().open(QImage());  // closes it: no picture, no history
-    state_.setCurrentImage({});
-    state_.setSelectedImage({});
     state_.setImageHeight(0);
     Haptics::shared().impact(platform::ImpactStyle::Soft);
 }

@@ -15,7 +15,7 @@ namespace lumaveil {
 class UndoView : public IconButton {
     Q_OBJECT
 public:
-    explicit UndoView(StateManager& state = StateManager::shared(), QWidget* parent = nullptr);
+    explicit UndoView(StateManager& state, QWidget* parent = nullptr);
     ~UndoView() override;
 
     // Hidden below two images.

@@ -47,7 +47,7 @@ public:
     // The installed models for `codes`, in priority order, as recognition will use them.
     QStringList modelsForCodes(const QStringList& codes);
     // Every installed model ("eng", "chi_sim", ...).
-    QStringList installedModels();
+    QStringList installedModels() override;
     // Test seam: behave as if only `models` were installed.
     void overrideInstalledModels(const QStringList& models);
 

@@ -1,7 +1,8 @@
 // The whole path a user takes, on real Tesseract: a screenshot picked into the home screen, its words
 // recognised, one tapped and redacted, the result saved through the share sheet to a new file.
 #include "tools/MarkupViewController.h"
-#include "editor/ToolCommands.h"
+#include "tools/ToolCommands.h"
+#include "platform/ImageAnalyzer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Scheduler.h"
 #include "platform/ShareSheet.h"
@@ -65,7 +66,7 @@ TEST_F(EndToEnd, APickedScreenshotIsRecognisedRedactedByATapAndSavedToANewFile) 
     const QString picked = out.filePath("screenshot.png");
     ASSERT_TRUE(shot.image.save(picked));
 
-    HomeView home(state);
+    HomeView home(state, platform::defaultTextRecognizer());
     home.resize(900, 760);
     home.show();
     home.activateWindow();

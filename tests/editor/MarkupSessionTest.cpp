@@ -144,8 +144,6 @@ class MarkupDispatch : public MarkupSessionTest, public ::testing::WithParamInte
 
 TEST_P(MarkupDispatch, DrawsRecordsSavesShowsAndCounts) {
     const DispatchCase& c = GetParam();
-    const QImage before = QImage(1, 1, QImage::Format_RGB32);
-    state.setCurrentImage(before);
     lumaveil::ImageSaver().saveUndoImage(fixture());  // the unedited image, as recognition leaves it
 
     apply(c.option);
@@ -165,10 +163,7 @@ TEST_P(MarkupDispatch, DrawsRecordsSavesShowsAndCounts) {
     EXPECT_EQ(state.imagesCount(), 2);
     EXPECT_FALSE(state.showMessagePopup());
     EXPECT_EQ(session->selectedRect()->rect, wordBox) << "the selection is left alone";
-    if (c.option == MarkupOption::focus)
-        EXPECT_EQ(state.currentImage().cacheKey(), result.cacheKey()) << "focus publishes its image";
-    else
-        EXPECT_EQ(state.currentImage().cacheKey(), before.cacheKey()) << "the other markups keep theirs private";
+    EXPECT_EQ(state.currentImage().cacheKey(), result.cacheKey()) << "the current image is the one on screen";
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, MarkupDispatch, ::testing::ValuesIn(dispatchCases),

@@ -8,10 +8,6 @@ namespace {
 
 using namespace lumaveil;
 
-TEST(StateManager, SharedIsOneInstance) {
-    EXPECT_EQ(&StateManager::shared(), &StateManager::shared());
-}
-
 TEST(StateManager, FreshStateHoldsTheDefaults) {
     const StateManager s;
     EXPECT_EQ(s.categoryOption(), CategoryOption::annotate);
@@ -80,11 +76,12 @@ TEST(StateManager, EachPropertyHasItsOwnSignal) {
     s.setDetectLanguages({DetectLanguage::jaJP});
     QImage picture(4, 3, QImage::Format_RGB32);
     picture.fill(Qt::red);
-    s.setSelectedImage(picture);
+    s.document().open(picture);
     s.setPopupMessage(PopupMessage::error("Something wrong with your image!"));
     s.setImageHeight(612.5);
 
-    EXPECT_EQ(will.count(), 4);
+    // Opening a picture also sets its two sizes and starts the crop, filter and background options over.
+    EXPECT_EQ(will.count(), 4 + 5);
     EXPECT_EQ(languages.count(), 1);
     EXPECT_EQ(image.count(), 1);
     EXPECT_EQ(message.count(), 1);

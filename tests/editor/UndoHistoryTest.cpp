@@ -70,7 +70,6 @@ TEST_P(UndoHistoryRules, VerbLeavesTheHistoryAndSignalsOncePerChange) {
     const QImage returned = c.verb(*history);
 
     EXPECT_EQ(history->count(), c.count);
-    EXPECT_EQ(history->presentedCount(), c.count);
     if (c.newest.isValid()) EXPECT_TRUE(near(newestColour(), c.newest)) << newestColour().name().toStdString();
     else EXPECT_TRUE(history->newest().isNull());
     if (c.returned.isValid()) EXPECT_TRUE(!returned.isNull() && near(returned.pixelColor(6, 6), c.returned));
@@ -126,21 +125,6 @@ TEST_F(UndoHistoryTest, RemoveTakesOutOnlyTheNamedEntry) {
     EXPECT_EQ(history->count(), 2);
     EXPECT_TRUE(near(newestColour(), blue));
     EXPECT_EQ(changed.count(), 1);
-}
-
-TEST_F(UndoHistoryTest, APresentedCountHoldsUntilTheEntriesChange) {
-    history->resetTo(solid(red));
-    QSignalSpy changed(history.get(), &UndoHistory::countChanged);
-    history->presentCount(2);
-    history->presentCount(2);
-    EXPECT_EQ(history->presentedCount(), 2);
-    EXPECT_EQ(history->count(), 1);
-    history->push(solid(green));  // two entries: the same count, no second signal
-    EXPECT_EQ(history->presentedCount(), 2);
-    EXPECT_EQ(changed.count(), 1);
-    history->undo();
-    EXPECT_EQ(history->presentedCount(), 1);
-    EXPECT_EQ(changed.count(), 2);
 }
 
 TEST_F(UndoHistoryTest, TheOriginalIsTheFloorWhenNoEntryIsLeft) {

@@ -1,7 +1,7 @@
 // The markup tool end to end on real Tesseract: a page drawn here, so every word's box is known.
 #include "editor/UndoHistory.h"
 #include "tools/MarkupViewController.h"
-#include "editor/ToolCommands.h"
+#include "tools/ToolCommands.h"
 #include "platform/recognition/DefaultTextRecognizer.h"
 #include "platform/Scheduler.h"
 #include "support/TestPaths.h"

@@ -1,5 +1,5 @@
-#include "editor/ToolCommands.h"
 #include "platform/CheckedFile.h"
+#include "tools/ToolCommands.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ShareSheet.h"
 #include "platform/UrlOpener.h"

@@ -9,6 +9,7 @@
 #include "shell/MessagePopup.h"
 #include "shell/OnboardingView.h"
 #include "shell/settings/SettingsView.h"
+#include "support/FakeTextRecognizer.h"
 #include "support/TestPaths.h"
 #include "tools/ConfirmationAlert.h"
 #include "tools/DeleteButton.h"
@@ -48,7 +49,7 @@ protected:
     }
 
     ContentView& show() {
-        view = std::make_unique<ContentView>(state);
+        view = std::make_unique<ContentView>(state, recognizer);
         view->resize(390, 800);
         view->show();
         scheduler->runPending();
@@ -56,6 +57,7 @@ protected:
     }
 
     StateManager state;
+    testsupport::FakeTextRecognizer recognizer;
     platform::ScopedManualScheduler scheduler;
     std::unique_ptr<ContentView> view;
     QList<QUrl> opened;
@@ -180,7 +182,7 @@ TEST_F(ContentViewTest, DeletingThePhotoReturnsToTheChooser) {
     ContentView& content = show();
     QImage photo(300, 200, QImage::Format_RGB32);
     photo.fill(Qt::white);
-    state.setSelectedImage(photo);
+    state.document().open(photo);
     ASSERT_EQ(content.home()->card(), nullptr);
     QTest::mouseClick(content.home()->topView()->deleteButton(), Qt::LeftButton);
     ConfirmationAlert* alert = content.home()->topView()->deleteAlert();

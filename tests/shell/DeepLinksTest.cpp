@@ -1,5 +1,5 @@
 #include "editor/StateManager.h"
-#include "editor/ToolCommands.h"
+#include "tools/ToolCommands.h"
 #include "platform/Console.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Scheduler.h"
@@ -26,7 +26,7 @@ class DeepLinkTable : public ::testing::TestWithParam<LinkCase> {};
 TEST_P(DeepLinkTable, Handles) {
     const LinkCase c = GetParam();
     platform::ScopedManualScheduler scheduler;
-    auto& state = StateManager::shared();
+    StateManager state;
     state.setCategoryOption(CategoryOption::frame);  // a value no link below asks for
     QObject observer;
     int posts = 0;
@@ -34,7 +34,7 @@ TEST_P(DeepLinkTable, Handles) {
         &observer, ToolNotification::checkClipboardForSharedImage, [&](const platform::Notification&) { ++posts; });
     platform::ConsoleCapture console;
 
-    DeepLinks::handleIncomingURL(QString::fromUtf8(c.url));
+    DeepLinks::handleIncomingURL(QString::fromUtf8(c.url), state);
     EXPECT_EQ(console.lines().value(0), QStringLiteral("DEBUG: handleIncomingURL called with: ") + c.url);
     EXPECT_EQ(state.categoryOption(), CategoryOption::frame) << "the category changes on a later turn only";
 
@@ -73,16 +73,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DeepLinks, EncodedCategoryValueIsDecodedBeforeTheMatch) {
     platform::ScopedManualScheduler scheduler;
-    StateManager::shared().setCategoryOption(CategoryOption::frame);
-    DeepLinks::handleIncomingURL("lumaveil://shared-image?category=%4Darkup");
+    StateManager state;
+    state.setCategoryOption(CategoryOption::frame);
+    DeepLinks::handleIncomingURL("lumaveil://shared-image?category=%4Darkup", state);
     scheduler->runPending();
-    EXPECT_EQ(StateManager::shared().categoryOption(), CategoryOption::annotate);
+    EXPECT_EQ(state.categoryOption(), CategoryOption::annotate);
 }
 
 TEST(DeepLinks, SetCategoryLogsTheCaseName) {
     platform::ConsoleCapture console;
-    DeepLinks::setCategory("Markup");
-    DeepLinks::setCategory("nonsense");
+    StateManager state;
+    DeepLinks::setCategory("Markup", state);
+    DeepLinks::setCategory("nonsense", state);
     EXPECT_EQ(console.lines(), QStringList{"DEBUG: Set category to: annotate"});
 }
 

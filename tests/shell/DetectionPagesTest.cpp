@@ -1,5 +1,5 @@
 #include "editor/StateManager.h"
-#include "editor/ToolCommands.h"
+#include "tools/ToolCommands.h"
 #include "platform/HapticsSink.h"
 #include "platform/NotificationCenter.h"
 #include "shell/StoredPreferences.h"

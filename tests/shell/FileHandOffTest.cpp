@@ -99,9 +99,9 @@ TEST_F(FileHandOffTest, ArgumentsAreLinksOfOursOrImageFiles) {
 // at it once more off its thread and says in a popup that it is no image.
 TEST_F(FileHandOffTest, AForwardedNonImageGetsAPopupInTheRunningWindow) {
     const QString text = textFile("notes.txt");
-    StateManager& state = StateManager::shared();
-    state.setShowMessagePopup(false);
     LumaveilApp app;
+    StateManager& state = app.state();
+    state.setShowMessagePopup(false);
     app.handleMessage(QUrl::fromLocalFile(text).toString());
     ASSERT_TRUE(QTest::qWaitFor([&] { return state.showMessagePopup(); }, 10000));
     EXPECT_EQ(state.popupMessage().kind, PopupMessage::Kind::error);

@@ -1,4 +1,4 @@
-#include "editor/ToolCommands.h"
+#include "tools/ToolCommands.h"
 #include "platform/ImageAnalyzer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Paths.h"
@@ -138,6 +138,61 @@ TEST_P(NewPictureInEveryTool, ReachesTheToolItsHistoryAndTheCurrentImage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, NewPictureInEveryTool,
+                         ::testing::Values(CategoryOption::annotate, CategoryOption::draw, CategoryOption::filter,
+                                           CategoryOption::crop, CategoryOption::frame, CategoryOption::scan),
+                         toolName);
+
+// ---- the one door and the edit verbs, in every tool ----
+
+class DocumentVerbsInEveryTool : public HomeEditorTest, public ::testing::WithParamInterface<CategoryOption> {};
+
+TEST_P(DocumentVerbsInEveryTool, APictureOverTheLimitIsFittedOnceAndUndoAndEraseGoThroughTheDocument) {
+    EditorDocument& doc = state.document();
+    QSignalSpy opened(&doc, &EditorDocument::opened);
+    QSignalSpy selected(&state, &StateManager::selectedImageChanged);
+    QImage big(6000, 3000, QImage::Format_RGB32);
+    big.fill(red);
+    ASSERT_TRUE(home->intake().takeDroppedImage(big));  // the drop opens in the markup tool
+    if (GetParam() != CategoryOption::annotate) state.setCategoryOption(GetParam());
+    settle();
+
+    EXPECT_EQ(opened.count(), 1);
+    EXPECT_EQ(selected.count(), 1);
+    EXPECT_EQ(doc.selectedImage().size(), QSize(4096, 2048));
+    EXPECT_EQ(state.imageSize(), QSizeF(4096, 2048));
+    ASSERT_NE(tool(), nullptr);
+    EXPECT_EQ(tool()->originalImage().cacheKey(), doc.selectedImage().cacheKey()) << "the tool took the opened picture";
+
+    // An edit as any tool makes it, then the tool's undo (where the tool has one): one step back
+    // through the document.
+    const QStringList commands = observedToolNotifications(tool()->kind());
+    QImage edited = doc.selectedImage().copy();
+    edited.fill(blue);
+    if (!commands.contains(N::undo)) return;
+    doc.apply(edited);
+    const int stepsAfterEdit = state.imagesCount();
+    QSignalSpy steps(&doc, &EditorDocument::undoStepsChanged);
+    QSignalSpy shown(&doc, &EditorDocument::imageChanged);
+    post(N::undo);
+    waitIdle();
+    ASSERT_GE(steps.count(), 1);
+    EXPECT_EQ(steps.last().first().toInt(), stepsAfterEdit - 1);
+    EXPECT_GE(shown.count(), 1);
+    EXPECT_TRUE(near(centre(state.currentImage()), red));
+
+    // Erase: back to the opened picture, alone in the history.
+    ASSERT_TRUE(commands.contains(N::erase));
+    doc.apply(edited);
+    shown.clear();
+    post(N::erase);
+    waitIdle();
+    EXPECT_GE(shown.count(), 1);
+    EXPECT_EQ(state.imagesCount(), 1);
+    EXPECT_EQ(state.currentImage().cacheKey(), doc.originalImage().cacheKey());
+    EXPECT_EQ(opened.count(), 1) << "nothing reopened on the way";
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, DocumentVerbsInEveryTool,
                          ::testing::Values(CategoryOption::annotate, CategoryOption::draw, CategoryOption::filter,
                                            CategoryOption::crop, CategoryOption::frame, CategoryOption::scan),
                          toolName);

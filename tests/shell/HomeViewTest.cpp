@@ -1,4 +1,4 @@
-#include "editor/ToolCommands.h"
+#include "tools/ToolCommands.h"
 #include "flow/Config.h"
 #include "platform/ApplicationNotifications.h"
 #include "platform/Console.h"
@@ -8,6 +8,7 @@
 #include "shell/CategoryView.h"
 #include "shell/HomeView.h"
 #include "shell/LumaveilApp.h"
+#include "support/FakeTextRecognizer.h"
 #include "support/TestPaths.h"
 #include "tools/CategoryItemView.h"
 #include "tools/ToolHostView.h"
@@ -38,7 +39,7 @@ protected:
     void SetUp() override {
         TestPaths::SetUp();
         platform::ImageAnalyzer::setSupportedForTesting(true);
-        home = std::make_unique<HomeView>(state);
+        home = std::make_unique<HomeView>(state, recognizer);
         home->resize(420, 800);
         home->show();
         scheduler->runPending();
@@ -50,6 +51,7 @@ protected:
     }
 
     StateManager state;
+    testsupport::FakeTextRecognizer recognizer;
     platform::ScopedManualScheduler scheduler;
     std::unique_ptr<HomeView> home;
 };
@@ -67,7 +69,7 @@ TEST_F(HomeViewTest, WithoutAPhotoTheCardAndTheToolBarShow) {
 }
 
 TEST_F(HomeViewTest, APhotoBringsTheToolRowsAndFilterAndFrameHaveNoTopBar) {
-    state.setSelectedImage(photo());
+    state.document().open(photo());
     EXPECT_EQ(home->card(), nullptr);
     ASSERT_NE(home->editorHost(), nullptr);
     EXPECT_NE(home->toolTopBar(), nullptr);
@@ -77,12 +79,12 @@ TEST_F(HomeViewTest, APhotoBringsTheToolRowsAndFilterAndFrameHaveNoTopBar) {
         EXPECT_EQ(home->toolTopBar(), nullptr) << rawValue(category).toStdString();
         EXPECT_NE(home->editorHost(), nullptr);
     }
-    state.setSelectedImage(QImage());  // the top bar's delete
+    state.document().open(QImage());  // the top bar's delete
     EXPECT_NE(home->card(), nullptr);
 }
 
 TEST_F(HomeViewTest, EditorHeightIsWrittenWhenAHostComesOnScreenOnly) {
-    state.setSelectedImage(photo());
+    state.document().open(photo());
     QCoreApplication::processEvents();
     scheduler->runPending();
     const double first = state.imageHeight();
@@ -90,12 +92,12 @@ TEST_F(HomeViewTest, EditorHeightIsWrittenWhenAHostComesOnScreenOnly) {
     EXPECT_EQ(defaults->optDouble("imageHeight"), first);
 
     state.setImageHeight(1);
-    state.setSelectedImage(state.selectedImage());  // the same photo written again: no new host
+    state.document().open(state.selectedImage());  // the same photo written again: no new host
     QCoreApplication::processEvents();
     scheduler->runPending();
     EXPECT_EQ(state.imageHeight(), 1);
 
-    state.setSelectedImage(photo());  // a new photo in the same tool: a new host shows it
+    state.document().open(photo());  // a new photo in the same tool: a new host shows it
     QCoreApplication::processEvents();
     scheduler->runPending();
     EXPECT_GT(state.imageHeight(), 1);

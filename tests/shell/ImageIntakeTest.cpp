@@ -38,7 +38,6 @@ protected:
     void SetUp() override {
         TestPaths::SetUp();
         QGuiApplication::clipboard()->clear();
-        intake.followSelection();
     }
     void TearDown() override {
         QGuiApplication::clipboard()->clear();
@@ -102,7 +101,7 @@ TEST_P(IntakePrecedence, TakesOneSourceAndClearsOnlyOurOwn) {
     const SourceCase c = GetParam();
     const QImage editing = solid(Qt::yellow);
     if (c.editing) {
-        state.setSelectedImage(editing);
+        state.document().open(editing);
         state.setCategoryOption(CategoryOption::scan);
     }
     if (c.file) writeHandOff(solid(Qt::red));
@@ -157,7 +156,7 @@ TEST_F(ImageIntakeTest, TheSameClipboardImageIsTakenOnceAndLeftInPlace) {
     ASSERT_EQ(selectedColour(), 'b');
 
     // The photo is closed; the next check finds the same image still there and leaves it.
-    state.setSelectedImage(QImage());
+    state.document().open(QImage());
     platform::ConsoleCapture console;
     intake.loadPasteboardImage();
     scheduler->runPending();
@@ -173,7 +172,7 @@ TEST_F(ImageIntakeTest, TheSameClipboardImageIsTakenOnceAndLeftInPlace) {
 }
 
 TEST_F(ImageIntakeTest, PasteTakesTheClipboardImageEvenWhileEditingAndKeepsIt) {
-    state.setSelectedImage(solid(Qt::yellow));
+    state.document().open(solid(Qt::yellow));
     EXPECT_FALSE(intake.pasteClipboardImage());  // nothing copied: the photo stays
     EXPECT_EQ(state.selectedImage().pixelColor(2, 2), QColor(Qt::yellow));
 
@@ -184,7 +183,7 @@ TEST_F(ImageIntakeTest, PasteTakesTheClipboardImageEvenWhileEditingAndKeepsIt) {
     EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
 
     // What was pasted is not taken once more by the automatic check.
-    state.setSelectedImage(QImage());
+    state.document().open(QImage());
     intake.loadPasteboardImage();
     scheduler->runPending();
     EXPECT_TRUE(state.selectedImage().isNull());
@@ -231,7 +230,7 @@ TEST_F(ImageIntakeTest, ANewerHandOffWrittenDuringTheLoadSurvives) {
     EXPECT_EQ(selectedColour(), 'r');
     ASSERT_TRUE(QFile::exists(handOffPath()));
 
-    state.setSelectedImage(QImage());
+    state.document().open(QImage());
     ASSERT_TRUE(intake.loadSharedContainerImage());
     scheduler->runPending();
     EXPECT_EQ(selectedColour(), 'g');
@@ -290,7 +289,7 @@ TEST_F(ImageIntakeTest, AHandOffThatCannotBeRemovedIsTakenOnce) {
     ASSERT_TRUE(intake.loadSharedContainerImage());
     scheduler->runPending();
     EXPECT_TRUE(console.contains("DEBUG: Failed to remove shared image file: "));
-    state.setSelectedImage(solid(Qt::yellow));  // the user moves on
+    state.document().open(solid(Qt::yellow));  // the user moves on
 
     EXPECT_FALSE(intake.loadSharedContainerImage());
     scheduler->runPending();
@@ -359,7 +358,7 @@ TEST_P(HomeIntake, NewSelectionResetsHistoryAndOptionsButNotTheCategory) {
     state.setAnnotateOption(MarkupOption::blur);
 
     const QImage picked = solid(Qt::red, c.w, c.h);
-    state.setSelectedImage(picked);
+    state.document().open(picked);
 
     EXPECT_TRUE(lumaveil::ImageSaver().listUndoImages().isEmpty());
     EXPECT_EQ(state.selectedImage().size(), QSize(c.expectW, c.expectH));
@@ -384,9 +383,9 @@ INSTANTIATE_TEST_SUITE_P(Table, HomeIntake,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ImageIntakeTest, ClearedSelectionClearsTheCurrentImageAndHistory) {
-    state.setSelectedImage(solid(Qt::red));
+    state.document().open(solid(Qt::red));
     lumaveil::ImageSaver().saveUndoImage(solid(Qt::red));
-    state.setSelectedImage(QImage());
+    state.document().open(QImage());
     EXPECT_TRUE(state.currentImage().isNull());
     EXPECT_TRUE(lumaveil::ImageSaver().listUndoImages().isEmpty());
 }
@@ -423,7 +422,7 @@ class PickProblem : public ImageIntakeTest, public ::testing::WithParamInterface
 
 // A file that can't be taken leaves the selection as it was and the popup says why.
 TEST_P(PickProblem, LeavesTheSelectionAndSaysWhy) {
-    state.setSelectedImage(solid(Qt::blue));
+    state.document().open(solid(Qt::blue));
     const QString path = root.filePath("picked.png");
     {
         QFile f(path);

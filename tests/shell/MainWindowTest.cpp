@@ -1,4 +1,4 @@
-#include "editor/ToolCommands.h"
+#include "tools/ToolCommands.h"
 #include "platform/ImageAnalyzer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Scheduler.h"
@@ -43,9 +43,8 @@ protected:
         TestPaths::SetUp();
         QGuiApplication::clipboard()->clear();
         platform::ImageAnalyzer::setSupportedForTesting(true);
-        ContentView::recognizerForTesting = &recognizer;
         defaults->set(QStringLiteral("onboarded"), true);
-        window = std::make_unique<MainWindow>(state);
+        window = std::make_unique<MainWindow>(state, recognizer);
         window->quit = [this] { ++quits; };
         window->resize(900, 700);
         window->show();
@@ -61,7 +60,6 @@ protected:
         platform::NotificationCenter::defaultCenter().removeObserver(&observer);
         window.reset();
         ImagePicker::chooseFile = nullptr;
-        ContentView::recognizerForTesting = nullptr;
         platform::ImageAnalyzer::setSupportedForTesting(std::nullopt);
         QGuiApplication::clipboard()->clear();
         TestPaths::TearDown();
@@ -86,7 +84,7 @@ protected:
         QCoreApplication::processEvents();
     }
     void openPhoto(QColor colour) {
-        state.setSelectedImage(solid(colour));
+        state.document().open(solid(colour));
         settle();
     }
     QColor selectedColour() const { return state.selectedImage().pixelColor(2, 2); }

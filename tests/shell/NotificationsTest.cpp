@@ -1,5 +1,5 @@
 // Runs on a private session bus (dbus-run-session) with a notification server of its own.
-#include "editor/ToolCommands.h"
+#include "tools/ToolCommands.h"
 #include "platform/Console.h"
 #include "platform/DesktopNotifications.h"
 #include "platform/NotificationCenter.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tools/ShareService.h"
-#include "editor/ToolCommands.h"
+#include "tools/ToolCommands.h"
 
 #include <QList>
 

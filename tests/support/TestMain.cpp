@@ -1,5 +1,6 @@
 // Shared main of every test executable: a QApplication on the offscreen platform, with the XDG
 // folders in a private temporary folder so no test touches the user's files.
+#include "platform/AppIdentity.h"
 #include "platform/SanitizerDefaults.h"
 
 #include <QApplication>
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lumaveil-tests"));
+    // The identity the app gives the platform at its start.
+    platform::AppIdentity::set({QStringLiteral("Lumaveil"), QStringLiteral("lumaveil"), QStringLiteral("org.example.lumaveil")});
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

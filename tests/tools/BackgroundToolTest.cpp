@@ -1,7 +1,7 @@
 #include "ToolFixture.h"
 
 #include "editor/ImageResizers.h"
-#include "editor/ToolCommands.h"
+#include "tools/ToolCommands.h"
 #include "platform/ImageFilters.h"
 #include "tools/BackgroundViewController.h"
 #include "tools/GradientPictures.h"
@@ -71,7 +71,7 @@ TEST_F(BackgroundTool, HandingThePictureShowsItAndStartsTheHistoryAtIt) {
 
 TEST_F(BackgroundTool, CommandsWaitForTheSetUpOneSecondAfterLoading) {
     start(photo);
-    state.setCurrentImage(photo);
+    state.document().show(photo);
     state.setBackgroundOption(BackgroundOption::gradient3);
     scheduler->advance(0.99);
     post(N::addBackground);
@@ -174,6 +174,7 @@ TEST_F(BackgroundTool, NoPictureOrOneWithoutHeightAddsNeitherView) {
 
 TEST_F(BackgroundTool, AddBackgroundNeedsACurrentImage) {
     startAndSetUp(photo);
+    state.document().show({});  // nothing on screen
     state.setBackgroundOption(BackgroundOption::gradient3);
     post(N::addBackground);
     EXPECT_EQ(background(), GradientPictures::picture(QStringLiteral("gradient1")));
@@ -181,7 +182,7 @@ TEST_F(BackgroundTool, AddBackgroundNeedsACurrentImage) {
 
 TEST_F(BackgroundTool, AddBackgroundShowsTheChosenGradientAtTheViewsSize) {
     startAndSetUp(photo);
-    state.setCurrentImage(photo);
+    state.document().show(photo);
     state.setBackgroundOption(BackgroundOption::gradient3);
     post(N::addBackground);
     const QImage shownGradient = background();
@@ -195,7 +196,7 @@ TEST_F(BackgroundTool, AMissingGradientLeavesTheBackgroundAsItWas) {
         return name == QStringLiteral("gradient5") ? QImage() : GradientPictures::picture(name, size);
     });
     startAndSetUp(photo);
-    state.setCurrentImage(photo);
+    state.document().show(photo);
     state.setBackgroundOption(BackgroundOption::gradient3);
     post(N::addBackground);
     state.setBackgroundOption(BackgroundOption::gradient5);
@@ -205,7 +206,7 @@ TEST_F(BackgroundTool, AMissingGradientLeavesTheBackgroundAsItWas) {
 
 TEST_F(BackgroundTool, SaveSharesOnlyThePictureWithItsShadowAndCountsIt) {
     startAndSetUp(photo);
-    state.setCurrentImage(photo);
+    state.document().show(photo);
     post(N::addBackground);
     const qint64 before = imageGenerated();
     post(N::save);

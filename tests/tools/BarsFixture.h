@@ -2,7 +2,7 @@
 
 #include "ToolFixture.h"
 
-#include "editor/ToolCommands.h"
+#include "tools/ToolCommands.h"
 #include "components/Animation.h"
 #include "components/Color.h"
 #include "platform/HapticsSink.h"

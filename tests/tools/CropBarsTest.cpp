@@ -47,7 +47,7 @@ TEST_F(CropBarsTest, WithoutACurrentImageEveryTileShowsOnlyItsCaption) {
     }
     // A current image brings the previews in.
     state.setImageSize(QSizeF(200, 100));
-    state.setCurrentImage(quadrants(200, 100));
+    state.document().show(quadrants(200, 100));
     EXPECT_TRUE(bar->tiles()[0]->hasPreview());
     EXPECT_EQ(bar->tiles()[0]->previewRect().height(), 60);
 }
@@ -63,7 +63,7 @@ class CropPreviewTest : public BarsFixture, public ::testing::WithParamInterface
 TEST_P(CropPreviewTest, ThePreviewTakesThePresetsShapeSixtyPointsHigh) {
     const PreviewCase c = GetParam();
     state.setImageSize(c.imageSize);
-    state.setCurrentImage(quadrants(160, 120));
+    state.document().show(quadrants(160, 120));
     CropItemView* t = show(new CropItemView(c.option, state));
     EXPECT_EQ(t->previewRect().size(), c.preview);
 }
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CropBarsTest, ATapSelectsThePresetPlaysASoftHapticAndPostsCropEachTime) {
     state.setImageSize(QSizeF(160, 120));
-    state.setCurrentImage(quadrants(160, 120));
+    state.document().show(quadrants(160, 120));
     auto* bar = show(new CropOptionsView(state), 1200);
     CropOption seen = CropOption::original;
     platform::NotificationCenter::defaultCenter().addObserver(
@@ -135,8 +135,8 @@ TEST_F(CropBarsTest, TheTopBarShowsTheSizeInWholePointsWhileCropIsTheCategory) {
 TEST_F(CropBarsTest, CustomOpensTheFreeCropperOfTheToolOnScreen) {
     const QImage photo = quadrants(160, 120);
     state.setImageHeight(300);
-    state.setSelectedImage(photo);
-    state.setCurrentImage(photo);
+    state.document().open(photo);
+    state.document().show(photo);
     state.setImageSize(QSizeF(photo.size()));
     auto host = std::make_unique<CropView>(photo, state);
     host->resize(400, 300);

@@ -1,12 +1,13 @@
 #include "ToolFixture.h"
 
-#include "editor/ToolCommands.h"
+#include "tools/ToolCommands.h"
 #include "platform/CropArea.h"
 #include "platform/CropDialog.h"
 #include "platform/CropToolbar.h"
 #include "tools/CropRatios.h"
 #include "tools/CropView.h"
 #include "tools/CropViewController.h"
+#include "support/UndoSteps.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -42,8 +43,8 @@ protected:
     void SetUp() override {
         ToolFixture::SetUp();
         state.setImageHeight(500);
-        state.setSelectedImage(photo);
-        state.setCurrentImage(photo);
+        state.document().open(photo);
+        state.document().show(photo);
         state.setOriginalSize(QSizeF(photo.size()));
         state.setImageSize(QSizeF(photo.size()));
         host = std::make_unique<CropView>(photo, state);
@@ -120,7 +121,7 @@ class CropAgainstItsOwnShape : public CropTool, public ::testing::WithParamInter
 // A tool used before may have given the current image another shape than the picked photo's.
 TEST_P(CropAgainstItsOwnShape, ThePresetRatioComesOut) {
     const ShapeCase c = GetParam();
-    state.setCurrentImage(quadrants(c.current.width(), c.current.height()));
+    state.document().show(quadrants(c.current.width(), c.current.height()));
     state.setOriginalSize(c.originalSize);
     choose(c.option);
     EXPECT_EQ(shown().size(), c.expected) << c.name;
@@ -212,9 +213,9 @@ TEST_F(CropTool, TheImageViewIsPlacedAtSetUpAndFollowsResizes) {
 }
 
 TEST_F(CropTool, NothingToCropFromDoesNothing) {
-    state.setCurrentImage({});
+    state.document().show({});
     state.setShowBoundingBox(true);
-    state.history().presentCount(5);
+    testsupport::holdUndoSteps(state, 5);
     choose(CropOption::oneOne);
     EXPECT_EQ(shown(), photo);
     EXPECT_EQ(state.imagesCount(), 5);
@@ -225,8 +226,7 @@ class CropToolStart : public ToolFixture {};
 
 TEST_F(CropToolStart, CommandsBeforeTheSetUpAreLost) {
     const QImage photo = quadrants(160, 120);
-    state.setSelectedImage(photo);
-    state.setCurrentImage(solid(20, 20, blue));  // kept: the crop tool does not publish its image
+    state.document().open(photo);
     state.setImageHeight(500);
     CropView host(photo, state);
     host.resize(400, 600);
@@ -234,7 +234,7 @@ TEST_F(CropToolStart, CommandsBeforeTheSetUpAreLost) {
     scheduler->runPending();
     EXPECT_EQ(state.imagesCount(), 1);
     EXPECT_EQ(files(), 1);
-    EXPECT_TRUE(near(centre(state.currentImage()), blue));
+    EXPECT_EQ(state.currentImage(), photo);  // the document shows what the tool took up
 
     state.setCropOption(CropOption::oneOne);
     post(N::crop);
@@ -243,7 +243,7 @@ TEST_F(CropToolStart, CommandsBeforeTheSetUpAreLost) {
     EXPECT_EQ(host.cropController()->imageView()->image(), photo);
     scheduler->advance(CropViewController::setUpDelay / 2);
     post(N::crop);
-    EXPECT_EQ(host.cropController()->imageView()->image().size(), QSize(20, 20));
+    EXPECT_EQ(host.cropController()->imageView()->image().size(), QSize(120, 120));
 }
 
 TEST_F(CropToolStart, AToolWithoutAnImageSetsUpWithoutDividing) {
@@ -340,9 +340,9 @@ TEST_F(CropTool, AReleasedToolHearsNothingAndClosesItsCropper) {
     host.reset();
     flushDeletes();
     EXPECT_TRUE(cropper.isNull());
-    state.history().presentCount(9);
+    testsupport::holdUndoSteps(state, 8);
     for (const QString& name : {N::undo, N::save, N::erase, N::crop, N::applyCrop}) post(name);
-    EXPECT_EQ(state.imagesCount(), 9);
+    EXPECT_EQ(state.imagesCount(), 8);
     EXPECT_TRUE(share.images.isEmpty());
 }
 

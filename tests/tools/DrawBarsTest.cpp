@@ -6,6 +6,7 @@
 #include "tools/UndoView.h"
 
 #include "editor/AssetColors.h"
+#include "support/UndoSteps.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -39,7 +40,7 @@ class UndoBadgeTest : public BarsFixture, public ::testing::WithParamInterface<B
 TEST_P(UndoBadgeTest, TheBadgeCountsStepsBackFromTwoImagesUpAndTheIconTurnsWhite) {
     const BadgeCase c = GetParam();
     auto* bar = show(new DrawTopOptionsView(state), 360);
-    state.history().presentCount(c.imagesCount);
+    testsupport::holdUndoSteps(state, c.imagesCount);
     UndoView* undo = bar->undoView();
     QLabel* badge = undo->badge();
     ASSERT_NE(badge, nullptr);
@@ -67,19 +68,19 @@ INSTANTIATE_TEST_SUITE_P(Counts, UndoBadgeTest,
 TEST_F(DrawBarsTest, TheBadgeFollowsTheCountAsItChanges) {
     auto* bar = show(new DrawTopOptionsView(state), 360);
     QLabel* badge = bar->undoView()->badge();
-    state.history().presentCount(2);
+    testsupport::holdUndoSteps(state, 2);
     EXPECT_TRUE(badge->isVisible());
     EXPECT_EQ(badge->text(), QStringLiteral("1"));
-    state.history().presentCount(5);
+    testsupport::holdUndoSteps(state, 5);
     EXPECT_EQ(badge->text(), QStringLiteral("4"));
-    state.history().presentCount(1);
+    testsupport::holdUndoSteps(state, 1);
     EXPECT_FALSE(badge->isVisible());
 }
 
 TEST_F(DrawBarsTest, UndoPostsUndoWithASoftHapticEvenWithNothingToUndo) {
     auto* bar = show(new DrawTopOptionsView(state), 360);
     for (int count : {0, 1, 4}) {
-        state.history().presentCount(count);
+        testsupport::holdUndoSteps(state, count);
         tap(bar->undoView());
     }
     EXPECT_EQ(posts.names(), QStringList({ToolNotification::undo, ToolNotification::undo, ToolNotification::undo}));

@@ -1,6 +1,6 @@
 #include "ToolFixture.h"
 
-#include "editor/ToolCommands.h"
+#include "tools/ToolCommands.h"
 #include "tools/DrawView.h"
 #include "tools/DrawViewController.h"
 
@@ -28,7 +28,7 @@ protected:
     void SetUp() override {
         ToolFixture::SetUp();
         state.setImageHeight(500);
-        state.setSelectedImage(photo);
+        state.document().open(photo);
         host = std::make_unique<DrawView>(photo, state);
         host->resize(300, 400);
         host->show();
@@ -97,7 +97,6 @@ TEST_F(DrawTool, UndoTakesBackTheStrokeAndLeavesTheHistory) {
 }
 
 TEST_F(DrawTool, UndoWithoutStrokesOrHistoryChangesNothing) {
-    state.history().presentCount(4);
     post(N::undo);
     EXPECT_EQ(files(), 1);
     EXPECT_EQ(state.imagesCount(), 1);
@@ -169,9 +168,8 @@ TEST_F(DrawTool, LeavingAfterThePhotoIsDeletedBringsNothingBack) {
     drawStroke();
     // What "Delete this photo?" does before the host is dropped.
     lumaveil::ImageSaver().removeAllUndoImages();
-    state.setCurrentImage({});
-    state.setSelectedImage({});
-    state.history().presentCount(0);
+    state.document().show({});
+    state.document().open({});
     host.reset();
     EXPECT_EQ(files(), 0);
     EXPECT_TRUE(state.currentImage().isNull());
@@ -181,10 +179,8 @@ TEST_F(DrawTool, LeavingAfterThePhotoIsDeletedBringsNothingBack) {
 TEST_F(DrawTool, LeavingAfterANewPhotoLeavesTheNewHistoryAlone) {
     drawStroke();
     const QImage next = solid(200, 100, blue);
-    lumaveil::ImageSaver().removeAllUndoImages();
-    lumaveil::ImageSaver().saveUndoImage(next);
-    state.setSelectedImage(next);
-    state.setCurrentImage(next);
+    state.document().open(next);    // the new picture's history starts empty...
+    state.history().resetTo(next);  // ...and its tool makes the first entry
     host.reset();
     EXPECT_EQ(files(), 1);
     EXPECT_TRUE(near(newestColour(), blue));

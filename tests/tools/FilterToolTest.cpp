@@ -1,6 +1,6 @@
 #include "ToolFixture.h"
 
-#include "editor/ToolCommands.h"
+#include "tools/ToolCommands.h"
 #include "platform/HapticsSink.h"
 #include "platform/ImageFilters.h"
 #include "tools/FilterBarItem.h"
@@ -108,7 +108,7 @@ protected:
     void SetUp() override {
         ToolFixture::SetUp();
         state.setImageHeight(300);
-        state.setSelectedImage(photo);
+        state.document().open(photo);
         state.setOriginalSize(QSizeF(photo.size()));
         host = std::make_unique<FilterView>(photo, state);
         host->resize(400, 600);
@@ -263,7 +263,7 @@ protected:
 };
 
 TEST_F(FilterBar, ElevenTilesInOrderWithTheirCaptionsAndOneSelected) {
-    state.setCurrentImage(photo);
+    state.document().show(photo);
     showBar();
     const QStringList captions{"Original", "Gaussian", "Noir",    "Fade",     "Instant",  "Mono",
                                "Sepia Tone", "Process", "Tonal", "Transfer", "Hexagonal"};
@@ -279,7 +279,7 @@ TEST_F(FilterBar, ElevenTilesInOrderWithTheirCaptionsAndOneSelected) {
 }
 
 TEST_F(FilterBar, TilesShowTheCurrentImageThroughTheirFilter) {
-    state.setCurrentImage(photo);
+    state.document().show(photo);
     showBar();
     for (FilterBarItem* item : bar->items())
         EXPECT_EQ(item->thumbnail(), *FilterService::tileThumbnail(photo, item->option())) << item->caption().toStdString();
@@ -289,7 +289,7 @@ TEST_F(FilterBar, TilesShowTheCurrentImageThroughTheirFilter) {
 TEST_F(FilterBar, WithoutAnImageTilesShowCaptionsOnlyUntilShownAgain) {
     showBar();
     for (FilterBarItem* item : bar->items()) EXPECT_TRUE(item->thumbnail().isNull());
-    state.setCurrentImage(photo);
+    state.document().show(photo);
     scheduler->runPending();
     EXPECT_TRUE(bar->items()[2]->thumbnail().isNull());
     bar->hide();
@@ -299,28 +299,28 @@ TEST_F(FilterBar, WithoutAnImageTilesShowCaptionsOnlyUntilShownAgain) {
 }
 
 TEST_F(FilterBar, OnlyLoadFilterItemViewsRendersAgain) {
-    state.setCurrentImage(photo);
+    state.document().show(photo);
     showBar();
     const QImage before = bar->items()[3]->thumbnail();
-    state.setCurrentImage(solid(160, 120, green));
+    state.document().show(solid(160, 120, green));
     EXPECT_EQ(bar->items()[3]->thumbnail(), before);
     post(N::loadFilterItemViews);
     EXPECT_EQ(bar->items()[3]->thumbnail(), *FilterService::tileThumbnail(state.currentImage(), FilterOption::fade));
 }
 
 TEST_F(FilterBar, AFailingFilterKeepsTheThumbnail) {
-    state.setCurrentImage(photo);
+    state.document().show(photo);
     showBar();
     const QImage before = bar->items()[2]->thumbnail();
     ScopedFilterTable failing(failingTable);
-    state.setCurrentImage(solid(160, 120, green));
+    state.document().show(solid(160, 120, green));
     post(N::loadFilterItemViews);
     EXPECT_EQ(bar->items()[2]->thumbnail(), before);
     EXPECT_EQ(bar->items()[0]->thumbnail(), state.currentImage());  // the original needs no filter
 }
 
 TEST_F(FilterBar, ATapSetsTheOptionPlaysAHapticAndPostsFilter) {
-    state.setCurrentImage(photo);
+    state.document().show(photo);
     showBar();
     int posts = 0;
     platform::NotificationCenter::defaultCenter().addObserver(&counter, N::filter, [&posts](const auto&) { ++posts; });
@@ -335,7 +335,7 @@ TEST_F(FilterBar, ATapSetsTheOptionPlaysAHapticAndPostsFilter) {
 }
 
 TEST_F(FilterBar, ATapPreviewsInTheTool) {
-    state.setSelectedImage(photo);
+    state.document().open(photo);
     FilterView host(photo, state);
     scheduler->runPending();
     showBar();

@@ -1,6 +1,6 @@
 #include "ToolFixture.h"
 
-#include "editor/ToolCommands.h"
+#include "tools/ToolCommands.h"
 #include "platform/HapticsSink.h"
 #include "tools/DeviceFrameGeometry.h"
 #include "tools/FilterService.h"

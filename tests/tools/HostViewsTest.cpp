@@ -1,5 +1,6 @@
 #include "BarsFixture.h"
 
+#include "support/UndoSteps.h"
 #include "support/ControllerFixture.h"
 #include "support/FakeTextRecognizer.h"
 
@@ -28,7 +29,7 @@ protected:
         BarsFixture::SetUp();
         state.setImageHeight(200);
         state.setDetectLanguages({DetectLanguage::enUS});
-        state.setSelectedImage(photo);
+        state.document().open(photo);
     }
     // Shows the host and lets the tool set up and recognise.
     template <class Host>
@@ -98,7 +99,7 @@ TEST_F(HostViewsTest, TheSearchPromptMarksEveryMatchingWordInTheHostedTool) {
 
 TEST_F(HostViewsTest, TheScanHostLeavesOneHistoryImageAndACountOfOne) {
     for (QColor c : {red, green}) lumaveil::ImageSaver().saveUndoImage(solid(10, 10, c));
-    state.history().presentCount(5);
+    testsupport::holdUndoSteps(state, 5);
     ScanView host(photo, recognizer, state);
     EXPECT_EQ(host.controller()->shownImage(), photo);
     EXPECT_EQ(files(), 1);
@@ -111,7 +112,7 @@ TEST_F(HostViewsTest, TheScanHostLeavesOneHistoryImageAndACountOfOne) {
 }
 
 TEST_F(HostViewsTest, TheScanCountFollowsTheHistoryEvenWhenTheHostIsGoneFirst) {
-    state.history().presentCount(5);
+    testsupport::holdUndoSteps(state, 5);
     { ScanView host(photo, recognizer, state); }
     scheduler->runPending();
     EXPECT_EQ(state.imagesCount(), 1);

@@ -11,6 +11,7 @@
 #include "tools/SearchTextPrompt.h"
 
 #include "editor/AssetColors.h"
+#include "support/UndoSteps.h"
 
 #include <QColorDialog>
 #include <QLabel>
@@ -294,7 +295,7 @@ TEST_F(MarkupBarsTest, CancelPostsNothingAndDropsTheTypedText) {
 }
 
 TEST_F(MarkupBarsTest, TheLeftGroupHoldsUndoAndEraseOnTheSecondaryColour) {
-    state.history().presentCount(3);
+    testsupport::holdUndoSteps(state, 3);
     auto* bar = show(new AnnotationTopOptionsView(state), 400);
     EXPECT_EQ(bar->height(), 50);
     EXPECT_LT(bar->undoView()->mapTo(bar, QPoint()).x(), bar->eraseView()->mapTo(bar, QPoint()).x());

@@ -1,8 +1,9 @@
 #include "editor/UndoHistory.h"
 #include "tools/MarkupViewController.h"
 #include "editor/TextSearch.h"
-#include "editor/ToolCommands.h"
+#include "tools/ToolCommands.h"
 #include "support/ControllerFixture.h"
+#include "support/UndoSteps.h"
 
 #include <QTest>
 
@@ -70,7 +71,7 @@ TEST_F(MarkupViewControllerTest, TapRedactsTheWordOnceAndWarnsAfterwards) {
     EXPECT_EQ(centreOf(controller->shownImage(), secretBox), wordGrey);
     EXPECT_EQ(historySize(), 2);
     EXPECT_EQ(state.imagesCount(), 2);
-    EXPECT_TRUE(state.currentImage().isNull());  // markups keep their image to the tool
+    EXPECT_EQ(state.currentImage().cacheKey(), controller->shownImage().cacheKey()) << "the image on screen";
     EXPECT_EQ(hapticCount(Kind::Impact), 1);
 
     QTest::mouseClick(controller->imageView()->imageViewWidget(), Qt::LeftButton, {}, numberBox.center());
@@ -204,8 +205,8 @@ TEST_F(MarkupViewControllerTest, UndoStepsBackThenResetsToTheOriginal) {
 
 TEST_F(MarkupViewControllerTest, UndoWithAnEmptyHistoryOnlyPublishes) {
     auto controller = ready();
-    lumaveil::ImageSaver().removeAllUndoImages();
-    state.history().presentCount(7);
+    testsupport::holdUndoSteps(state, 7);
+    lumaveil::ImageSaver().removeAllUndoImages();  // behind the history's back
     post(ToolNotification::undo);
     EXPECT_EQ(state.imagesCount(), 0);
     EXPECT_EQ(state.currentImage().cacheKey(), controller->shownImage().cacheKey());

@@ -1,7 +1,8 @@
 #include "editor/UndoHistory.h"
 #include "tools/LiveTextPanel.h"
 #include "tools/ScanViewController.h"
-#include "editor/ToolCommands.h"
+#include "tools/ToolCommands.h"
+#include "support/UndoSteps.h"
 #include "support/ControllerFixture.h"
 #include "components/ActivityIndicator.h"
 #include "components/Color.h"
@@ -87,7 +88,7 @@ TEST_F(ScanViewControllerTest, APictureWithoutTextSaysSoInThePopupAndOneWithText
 TEST_F(ScanViewControllerTest, NewImageResetsTheHistoryAndCountsOneAtOnce) {
     lumaveil::ImageSaver().saveUndoImage(QImage(8, 8, QImage::Format_RGB32));
     lumaveil::ImageSaver().saveUndoImage(QImage(8, 8, QImage::Format_RGB32));
-    state.history().presentCount(5);
+    testsupport::holdUndoSteps(state, 5);
     auto controller = make();
     EXPECT_EQ(lumaveil::ImageSaver().listUndoImages().size(), 1);
     EXPECT_EQ(state.imagesCount(), 1);

@@ -1,4 +1,4 @@
-#include "editor/ToolCommands.h"
+#include "tools/ToolCommands.h"
 #include "support/RecordingShareService.h"
 #include "tools/ShareService.h"
 

@@ -1,11 +1,14 @@
 #include "ToolFixture.h"
 
-#include "editor/ToolCommands.h"
+#include "tools/ToolCommands.h"
 #include "tools/ToolController.h"
+#include "support/UndoSteps.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <QSignalSpy>
+
 #include <memory>
 #include <string>
 
@@ -20,7 +23,7 @@ namespace N = ToolNotification;
 class MinimalTool : public ToolController {
 public:
     explicit MinimalTool(StateManager& state) : ToolController(ToolKind::background, state) {}
-    void setImage(const QImage& image) { adoptImage(image, true); }
+    void setImage(const QImage& image) { adoptImage(image); }
     void setUp() { observeToolNotifications(); }
     void show(const QImage& image) { showImage(image); }
     int commits = 0;
@@ -94,26 +97,26 @@ TEST(ToolCommandTable, EveryCommandTravelsUnderItsOwnNameAndBack) {
     EXPECT_EQ(toolCommandNamed("PhotoShared"), std::nullopt);
 }
 
-TEST_F(ToolContract, StartingResetsTheHistoryAndPublishesTheImageOnALaterTurn) {
+TEST_F(ToolContract, StartingResetsTheHistoryAndTheDocumentShowsTheImageAtOnce) {
     lumaveil::ImageSaver().saveUndoImage(solid(20, 20, blue));
     lumaveil::ImageSaver().saveUndoImage(solid(20, 20, green));
+    QSignalSpy current(&state, &StateManager::currentImageChanged);
     tool->setImage(solid(40, 20, red));
     EXPECT_EQ(files(), 1);
     EXPECT_TRUE(near(newestColour(), red));
     EXPECT_TRUE(near(centre(tool->imageView()->image()), red));
     EXPECT_EQ(state.imagesCount(), 1);  // the history publishes its own count at once
-    EXPECT_TRUE(state.currentImage().isNull());
-    scheduler->runPending();
-    EXPECT_EQ(state.imagesCount(), 1);
-    EXPECT_EQ(state.currentImage(), solid(40, 20, red));
+    EXPECT_EQ(state.currentImage(), solid(40, 20, red)) << "the current image is what the document shows";
+    EXPECT_EQ(current.count(), 1);
+    EXPECT_EQ(state.document().originalImage(), solid(40, 20, red));
 }
 
-TEST_F(ToolContract, AToolReleasedBeforeThatTurnPublishesNothing) {
+TEST_F(ToolContract, AReleasedToolLeavesThePictureItTookUpWithTheDocument) {
     tool->setImage(solid(40, 20, red));
     tool.reset();
     scheduler->runPending();
     EXPECT_EQ(state.imagesCount(), 1);  // the history holds the image either way
-    EXPECT_TRUE(state.currentImage().isNull());
+    EXPECT_EQ(state.currentImage(), solid(40, 20, red));
 }
 
 TEST_F(ToolContract, OnlyTheToolsOwnColumnReachesIt) {
@@ -167,8 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ToolContract, UndoWithAnEmptyHistoryOnlyPublishes) {
     startWith(solid(20, 20, white));
-    lumaveil::ImageSaver().removeAllUndoImages();
-    state.history().presentCount(5);
+    testsupport::holdUndoSteps(state, 5);
+    lumaveil::ImageSaver().removeAllUndoImages();  // behind the history's back
     post(N::undo);
     EXPECT_EQ(state.imagesCount(), 0);
     EXPECT_TRUE(near(centre(state.currentImage()), white));
@@ -251,11 +254,11 @@ TEST_F(ToolContract, CommitWithBoxesShownLowersTheOverlayAndKeepsEveryEntry) {
 TEST_F(ToolContract, AReleasedToolHearsNothing) {
     startWith(solid(20, 20, white));
     tool.reset();
-    state.history().presentCount(7);
+    testsupport::holdUndoSteps(state, 7);
     for (const QString& name : {N::undo, N::save, N::erase, N::addBackground}) post(name);
     EXPECT_EQ(state.imagesCount(), 7);
     EXPECT_TRUE(share.images.isEmpty());
-    EXPECT_EQ(files(), 1);
+    EXPECT_EQ(files(), 7);
 }
 
 struct SizeCase {

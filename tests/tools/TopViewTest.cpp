@@ -20,11 +20,10 @@ protected:
     }
     // A picked photo with three edits in the history.
     void pickPhoto() {
-        state.setSelectedImage(photo);
-        state.setCurrentImage(photo);
-        state.history().presentCount(3);
+        state.document().open(photo);
+        state.document().show(photo);
         state.setImageHeight(500);
-        for (QColor c : {red, green, blue}) lumaveil::ImageSaver().saveUndoImage(solid(20, 20, c));
+        for (QColor c : {red, green, blue}) state.history().push(solid(20, 20, c));
         ASSERT_EQ(files(), 3);
     }
 
@@ -39,7 +38,7 @@ TEST_F(TopViewTest, WithoutAPhotoOnlySettingsShowsAndThePhotoButtonsFollowTheSel
     EXPECT_FALSE(bar->deleteButton()->isVisible());
     EXPECT_FALSE(bar->shareButton()->isVisible());
 
-    state.setSelectedImage(photo);
+    state.document().open(photo);
     EXPECT_TRUE(bar->deleteButton()->isVisible());
     EXPECT_TRUE(bar->shareButton()->isVisible());
     // Settings leads, delete sits between, share trails.
@@ -48,7 +47,7 @@ TEST_F(TopViewTest, WithoutAPhotoOnlySettingsShowsAndThePhotoButtonsFollowTheSel
     EXPECT_EQ(bar->deleteButton()->text(), QStringLiteral("Delete"));
     EXPECT_EQ(bar->deleteButton()->height(), 36);
 
-    state.setSelectedImage({});
+    state.document().open({});
     EXPECT_FALSE(bar->deleteButton()->isVisible());
     EXPECT_FALSE(bar->shareButton()->isVisible());
 }

@@ -6,7 +6,8 @@
 
 #include "editor/AssetColors.h"
 #include "editor/StateManager.h"
-#include "platform/RecognitionLanguages.h"
+#include "platform/TextRecognizer.h"
+#include "platform/recognition/DefaultTextRecognizer.h"
 #include "platform/UserDefaults.h"
 #include "platform/WorkerPools.h"
 
@@ -123,7 +124,7 @@ std::vector<DetectLanguage> shownLanguages(const QListWidget* list) {
 
 QFuture<QStringList> DetectLanguageView::installedRecognitionModels() {
     return QtConcurrent::run(&platform::workerPool("recognition-models", 1),
-                             [] { return platform::installedRecognitionModels(); });
+                             [] { return platform::defaultTextRecognizer().installedModels(); });
 }
 
 QString DetectLanguageView::installCommand(DetectLanguage language) {

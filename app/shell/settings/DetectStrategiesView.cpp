@@ -4,7 +4,7 @@
 #include "SettingsSection.h"
 
 #include "editor/StateManager.h"
-#include "editor/ToolCommands.h"
+#include "tools/ToolCommands.h"
 
 namespace lumaveil {
 

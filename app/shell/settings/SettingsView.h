@@ -32,7 +32,7 @@ class IconButton;
 class SettingsView : public QWidget {
     Q_OBJECT
 public:
-    explicit SettingsView(StateManager& state = StateManager::shared(), QWidget* parent = nullptr);
+    explicit SettingsView(StateManager& state, QWidget* parent = nullptr);
 
     quaystone::NavigationStack* navigationStack() const { return stack_; }
     IconButton* closeButton() const { return close_; }

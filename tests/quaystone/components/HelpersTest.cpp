@@ -1,7 +1,7 @@
 #include "GuiFixture.h"
 
 #include "components/Color.h"
-#include "components/Ext.h"
+#include "services/Ext.h"
 #include "components/Haptics.h"
 #include "components/ImageExtensions.h"
 #include "components/IndexedForEach.h"

@@ -1,7 +1,7 @@
 #include "editor/Haptics.h"
 #include "platform/HapticsSink.h"
 #include "platform/NotificationCenter.h"
-#include "editor/ToolCommands.h"
+#include "tools/ToolCommands.h"
 
 #include <gtest/gtest.h>
 

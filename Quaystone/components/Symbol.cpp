@@ -1,7 +1,7 @@
 #include "Symbol.h"
 
-#include "components/OperatingSystemVersion.h"
-#include "components/Symbols.h"
+#include "OperatingSystemVersion.h"
+#include "Symbols.h"
 
 #include <QVersionNumber>
 

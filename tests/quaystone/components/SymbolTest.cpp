@@ -1,5 +1,5 @@
 #include "components/OperatingSystemVersion.h"
-#include "services/Symbol.h"
+#include "components/Symbol.h"
 
 #include <QSet>
 #include <QVersionNumber>
