@@ -2,7 +2,7 @@
 // recognised, one tapped and redacted, the result saved through the share sheet to a new file.
 #include "tools/MarkupViewController.h"
 #include "tools/ToolCommands.h"
-#include "platform/ImageAnalyzer.h"
+#include "platform/recognition/DefaultTextRecognizer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Scheduler.h"
 #include "platform/ShareSheet.h"
