@@ -3,7 +3,7 @@
 #include "editor/StateManager.h"
 #include "tools/ToolCommands.h"
 #include "platform/NotificationCenter.h"
-#include "platform/ImageAnalyzer.h"
+#include "platform/recognition/DefaultTextRecognizer.h"
 #include "platform/Paths.h"
 #include "shell/CategoryView.h"
 #include "shell/HomeView.h"

@@ -2,7 +2,7 @@
 // a virtual X server of a chosen size and scale), fits it as the app does, and saves the whole screen:
 //   window_snapshot PICTURE OUT.png
 #include "editor/StateManager.h"
-#include "platform/ImageAnalyzer.h"
+#include "platform/recognition/DefaultTextRecognizer.h"
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
 #include "shell/MainWindow.h"
