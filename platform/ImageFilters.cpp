@@ -236,7 +236,7 @@ QImage ImageFilters::gaussianBlurArea(const QImage& source, const QRect& area, d
     const int margin = gaussianBlurMargin(radius);
     if (margin == 0) return workCopy(source.copy(target));
     radius = std::min(radius, maxBlurRadius);
-    if (radius >= minReducedBlurRadius) return reducedAreaBlur(premultipliedLayout(source), target, radius);
+    if (radius >= minReducedAreaBlurRadius) return reducedAreaBlur(premultipliedLayout(source), target, radius);
     // Only the pixels the kernel can reach are read; the border mode stands in for whatever lies past the
     // image's edges.
     const QRect reach = target.adjusted(-margin, -margin, margin, margin).intersected(source.rect());

@@ -36,10 +36,12 @@ public:
     // the image's own pixels around the area and, beyond the image's edges, the nearest edge pixel. Nothing
     // fades into transparency, so an opaque image gives an opaque patch, and the patch has the clipped area's
     // size: it replaces those pixels rather than being laid over them. An empty area gives a null image.
-    // From minReducedBlurRadius up the area is blurred on a copy reduced f = floor(radius / 4) times
+    // From minReducedAreaBlurRadius up the area is blurred on a copy reduced f = floor(radius / 4) times
     // (f x f block means, a Gaussian of sigma' = sqrt(sigma^2 - f^2 / 4) / f, the f^2 / 4 being what the block
     // means and the linear enlargement back spread), so the cost no longer grows with the radius; such a blur
-    // keeps nothing finer than a block, and the result lies within a few levels of the exact one.
+    // keeps nothing finer than a block, and the result lies within a few levels of the exact one. The
+    // threshold sits where the exact kernel (6 sigma + 1 taps) starts to cost more than the reduced path.
+    static constexpr double minReducedAreaBlurRadius = 8;
     static QImage gaussianBlurArea(const QImage& source, const QRect& area, double radius);
 
     // Pixellate into square cells of side `scale`. The grid is anchored on `center`, in the input's pixel

@@ -90,6 +90,14 @@ QImage FilterMarkups::replacePixels(const QImage& image, QPoint origin, const QI
     return canvas;
 }
 
+QRectF FilterMarkups::hidingBox(const QRectF& box) {
+    const QRectF b = box.normalized();
+    const double least = minHidingAspect * b.height();
+    // An empty box stays empty: there is nothing to hide.
+    if (!(b.width() > 0 && b.width() < least)) return box;
+    return {b.center().x() - least / 2, b.y(), least, b.height()};
+}
+
 double FilterMarkups::scaledBlurRadius(int radius, const QRectF& box) {
     return std::max(double(radius), radius * textScale(box));
 }
@@ -98,8 +106,9 @@ int FilterMarkups::scaledPixellateScale(const QRectF& box) {
     return std::max(pixellateScale, int(std::lround(pixellateScale * textScale(box))));
 }
 
-QImage FilterMarkups::blur(const QImage& image, const QRectF& box, int radius) {
+QImage FilterMarkups::blur(const QImage& image, const QRectF& wordBox, int radius) {
     if (image.isNull()) return {};
+    const QRectF box = hidingBox(wordBox);
     const QRect crop = cropRect(box, image.size());
     if (crop.isEmpty()) return {};
     QImage patch = platform::ImageFilters::gaussianBlurArea(image, crop, scaledBlurRadius(radius, box));
@@ -109,8 +118,9 @@ QImage FilterMarkups::blur(const QImage& image, const QRectF& box, int radius) {
     return replacePixels(image, crop.topLeft(), patch);
 }
 
-QImage FilterMarkups::pixelate(const QImage& image, const QRectF& box) {
+QImage FilterMarkups::pixelate(const QImage& image, const QRectF& wordBox) {
     if (image.isNull()) return {};
+    const QRectF box = hidingBox(wordBox);
     const QRect crop = cropRect(box, image.size());
     if (crop.isEmpty()) return {};
     const int scale = scaledPixellateScale(box);

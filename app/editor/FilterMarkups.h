@@ -25,10 +25,17 @@ public:
     static constexpr double referenceBoxHeight = 32;
     using Filter = std::function<QImage(const QImage& patch)>;
 
+    // A hiding mark (redact, blur, pixelate) hides the letter's shape as well as its ink: a box narrower than
+    // minHidingAspect times its height (a lone "I", "l" or "1") is widened about its centre to that width, as
+    // a bar of the letter's own width still reads as the letter. Other boxes are returned as they are.
+    static constexpr double minHidingAspect = 0.6;
+    static QRectF hidingBox(const QRectF& box);
+
     // The strengths used on `box`: the setting times box height / referenceBoxHeight, at least the setting.
     static double scaledBlurRadius(int radius, const QRectF& box);
     static int scaledPixellateScale(const QRectF& box);
 
+    // Blur and pixelate cover hidingBox(box).
     // Gaussian blur of scaledBlurRadius(radius, box), read from the image around the box (edge pixels repeated
     // past the image's edges), so the box's edges carry no less blur than its middle; the box ends up opaque.
     static QImage blur(const QImage& image, const QRectF& box, int radius);

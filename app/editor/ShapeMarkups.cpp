@@ -1,5 +1,7 @@
 #include "ShapeMarkups.h"
 
+#include "FilterMarkups.h"
+
 #include "platform/ImageCanvas.h"
 
 #include <QPainter>
@@ -74,7 +76,7 @@ double ShapeMarkups::cornerRadius(const QRectF& rect, bool rounded) {
 
 QImage ShapeMarkups::redact(const QImage& image, const QRectF& box, const MarkupPreferences& prefs,
                             const QColor& colour) {
-    QRectF rect = redactRect(box, prefs);
+    QRectF rect = FilterMarkups::hidingBox(redactRect(box, prefs));
     if (prefs.redactRoundedCorner) rect = roundedOver(rect);
     return fillOver(image, rect, cornerRadius(rect, prefs.redactRoundedCorner), colour);
 }

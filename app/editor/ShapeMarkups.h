@@ -27,6 +27,7 @@ public:
     // A quarter of the height when rounded, at most half the smaller side so narrow boxes keep round ends.
     static double cornerRadius(const QRectF& rect, bool rounded);
 
+    // Fills FilterMarkups::hidingBox(redactRect(box)), so a lone narrow letter leaves no bar of its shape.
     static QImage redact(const QImage& image, const QRectF& box, const MarkupPreferences& prefs,
                          const QColor& colour);
     // The colour's own opacity times "highlightOpacity", blended over the image.

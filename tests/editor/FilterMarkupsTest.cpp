@@ -1,4 +1,5 @@
 #include "editor/FilterMarkups.h"
+#include "editor/ShapeMarkups.h"
 
 #include "support/PixelChecks.h"
 
@@ -11,6 +12,8 @@
 namespace {
 
 using lumaveil::FilterMarkups;
+using lumaveil::MarkupPreferences;
+using lumaveil::ShapeMarkups;
 using testsupport::pixelsMatch;
 
 // Every pixel differs from its neighbours across and down, so a patch drawn from the wrong pixels or in the
@@ -70,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"onePixel", QRectF(50, 50, 1, 1), QRect(50, 50, 1, 1)},
         // Across an edge only the pixels inside are filtered, and they go back over themselves.
         PlacementCase{"leftEdge", QRectF(-20, 10, 60, 20), QRect(0, 10, 40, 20)},
-        PlacementCase{"leftEdgeOdd", QRectF(-4, 10, 9, 21), QRect(0, 10, 5, 21)},
+        PlacementCase{"leftEdgeOdd", QRectF(-4, 10, 9, 13), QRect(0, 10, 5, 13)},
         PlacementCase{"rightEdgeOdd", QRectF(187, 3, 13, 7), QRect(187, 3, 13, 7)},
         PlacementCase{"bottomRightCorner", QRectF(150, 90, 80, 30), QRect(150, 90, 50, 10)},
         PlacementCase{"topEdge", QRectF(30, -8, 20, 20), QRect(30, 0, 20, 12)},
@@ -114,21 +117,48 @@ TEST(FilterMarkupsPixelate, CellsOfTwentyCentredOnTheBoxTakeTheMeanOfTheirWholeA
     }));
 }
 
-// A lone "I": a 4-pixel stem in a box 6 wide and 40 tall. Both filters read the white around the stem (pixelate
-// in cells of 25, the box's height; blur at 10), so no dark bar of the letter's shape is left.
-TEST(FilterMarkupsNarrowBox, ALoneLetterIsNotLeftAsASolidBarOfItsInk) {
+// A lone "I": a 4-pixel stem in a box 6 wide and 40 tall. Every hiding mark covers a box widened to 24 px
+// about the stem (0.6 of its height), so neither a dark bar of the ink nor a bar of the mark's own colour keeps
+// the letter's shape; pixelate reads the white around the stem in cells of 25, blur at 10.
+TEST(FilterMarkupsNarrowBox, ALoneLetterIsNotLeftAsABarOfItsShape) {
     const QRectF box(50, 40, 6, 40);
     const QImage image = testsupport::greyPattern(200, 100, [](int x, int y) {
         return x >= 51 && x < 55 && y >= 42 && y < 78 ? 0 : 255;
     });
+    const QRect hidden(41, 40, 24, 40);  // centre 53, 24 wide
     for (const auto& [name, out] : {std::pair{"pixelate", FilterMarkups::pixelate(image, box)},
                                     std::pair{"blur", FilterMarkups::blur(image, box, 8)}}) {
         int darkest = 255;
         for (int y = 40; y < 80; ++y)
             for (int x = 50; x < 56; ++x) darkest = std::min(darkest, qRed(out.pixel(x, y)));
         EXPECT_GE(darkest, 200) << name;
+        EXPECT_TRUE(pixelsMatch(out, [&](int x, int y) {
+            return hidden.contains(x, y) ? out.pixel(x, y) : image.pixel(x, y);
+        })) << name << ": only the widened box changes";
     }
+    const QImage redacted = ShapeMarkups::redact(image, box, MarkupPreferences{}, Qt::black);
+    for (int x = 0; x < 200; ++x)
+        EXPECT_EQ(qRed(redacted.pixel(x, 60)) == 0, x >= 41 && x < 65) << "redacted across the widened box at " << x;
 }
+
+struct HidingCase {
+    QRectF box;
+    QRectF hidden;
+};
+
+class HidingBoxRule : public ::testing::TestWithParam<HidingCase> {};
+
+TEST_P(HidingBoxRule, OnlyBoxesNarrowerThanTheHidingAspectWidenAboutTheirCentre) {
+    EXPECT_EQ(FilterMarkups::hidingBox(GetParam().box), GetParam().hidden);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, HidingBoxRule,
+    ::testing::Values(HidingCase{QRectF(50, 40, 6, 40), QRectF(41, 40, 24, 40)},     // a lone "I"
+                      HidingCase{QRectF(10, 0, 30, 200), QRectF(-35, 0, 120, 200)},  // past the image's edge too
+                      HidingCase{QRectF(10, 10, 24, 40), QRectF(10, 10, 24, 40)},    // exactly the aspect
+                      HidingCase{QRectF(10, 10, 100, 20), QRectF(10, 10, 100, 20)},  // a word
+                      HidingCase{QRectF(10, 10, 0, 20), QRectF(10, 10, 0, 20)}));    // empty stays empty
 
 // ---- strength follows the text ----
 

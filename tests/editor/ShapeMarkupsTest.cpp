@@ -1,3 +1,4 @@
+#include "editor/FilterMarkups.h"
 #include "editor/ShapeMarkups.h"
 
 #include "platform/SystemColors.h"
@@ -9,6 +10,7 @@
 
 namespace {
 
+using lumaveil::FilterMarkups;
 using lumaveil::MarkupPreferences;
 using lumaveil::ShapeMarkups;
 using testsupport::pixelsMatch;
@@ -202,8 +204,9 @@ class RoundedRedact : public ::testing::TestWithParam<RoundedCase> {};
 TEST_P(RoundedRedact, CoversEveryPixelOfTheBoxAndRoundsItsOwnCorners) {
     MarkupPreferences prefs;
     prefs.redactRoundedCorner = true;
-    const QRectF b = GetParam().box;
-    const QImage out = ShapeMarkups::redact(testsupport::flatGrey(), b, prefs, Qt::black);
+    // A narrow box is first widened to the hiding width; the shape then covers and rounds that.
+    const QRectF b = FilterMarkups::hidingBox(GetParam().box);
+    const QImage out = ShapeMarkups::redact(testsupport::flatGrey(), GetParam().box, prefs, Qt::black);
     for (int y = int(b.top()); y < int(b.bottom()); ++y)
         for (int x = int(b.left()); x < int(b.right()); ++x) ASSERT_EQ(out.pixel(x, y), black) << x << "," << y;
     // The shape reaches beyond the box's middle sides but not as far at its corners.

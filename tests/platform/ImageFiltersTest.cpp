@@ -87,7 +87,7 @@ TEST(ImageFiltersBlur, FlatInteriorStaysAndEdgesFadeToTransparent) {
 }
 
 // The area blur reads the image's own pixels around the area, so well inside the image it agrees with the
-// whole image's blur; from minReducedBlurRadius up it is computed on a reduced copy and stays within a few
+// whole image's blur; from minReducedAreaBlurRadius up it is computed on a reduced copy and stays within a few
 // levels of it.
 TEST(ImageFiltersBlur, AreaBlurMatchesTheWholeImagesBlurAtEveryRadius) {
     const QImage input = testsupport::greyPattern(400, 300, [](int x, int y) {
@@ -105,7 +105,7 @@ TEST(ImageFiltersBlur, AreaBlurMatchesTheWholeImagesBlurAtEveryRadius) {
                 worst = std::max(worst, std::abs(qRed(out.pixel(x, y)) - qRed(exact.pixel(x, y))));
                 ASSERT_EQ(qAlpha(out.pixel(x, y)), 255) << radius;
             }
-        EXPECT_LE(worst, radius < ImageFilters::minReducedBlurRadius ? 1 : 3) << "radius " << radius;
+        EXPECT_LE(worst, radius < ImageFilters::minReducedAreaBlurRadius ? 1 : 3) << "radius " << radius;
     }
 }
 
