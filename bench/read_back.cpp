@@ -158,11 +158,15 @@ public:
         std::vector<size_t> marked;
         std::vector<QRectF> marks;
         int outside = 0;
+        QStringList outsideWords;
         for (size_t i = 0; i < picture.words.size(); ++i) {
             const std::optional<QRectF> box = foundBox(picture.words[i], before, boxes_);
             if (!box) continue;
             marked.push_back(i);
-            outside += bench::inkOutside(picture.words[i].ink, *box) > 1;
+            if (bench::inkOutside(picture.words[i].ink, *box) > 1) {
+                ++outside;
+                outsideWords.append(picture.words[i].text);
+            }
             // A line holding several words is marked once, as one click marks it.
             if (std::find(marks.begin(), marks.end(), *box) == marks.end()) marks.push_back(*box);
         }
@@ -172,9 +176,10 @@ public:
         tally.marked += int(marked.size());
         tally.unfound += int(picture.words.size() - marked.size());
         tally.inkOutside += outside;
-        std::printf("%s (%s): %zu words, %d read before marking, %zu marked, %d with ink outside the mark;",
+        std::printf("%s (%s): %zu words, %d read before marking, %zu marked, %d with ink outside the mark%s;",
                     qPrintable(picture.name), qPrintable(picture.lang), picture.words.size(), readBefore,
-                    marked.size(), outside);
+                    marked.size(), outside,
+                    outsideWords.isEmpty() ? "" : qPrintable(QStringLiteral(" (%1)").arg(outsideWords.join(QLatin1Char(' ')))));
         for (const Markup& markup : list_) {
             QImage result = image;
             for (const QRectF& box : marks) {

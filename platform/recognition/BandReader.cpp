@@ -1,6 +1,7 @@
 #include "BandReader.h"
 
 #include "Grayscale.h"
+#include "IdeographCells.h"
 #include "InkCover.h"
 #include "InkImages.h"
 #include "RecognitionModels.h"
@@ -240,6 +241,7 @@ std::vector<Line> BandReader::read(const QImage& image, const QStringList& model
     // Icons and chart marks come back as short words of low confidence.
     for (Line& line : lines) std::erase_if(line.words, [](const Word& w) { return w.confidence < kMinWordConfidence; });
     std::erase_if(lines, [](const Line& l) { return l.words.empty(); });
+    IdeographCells::align(lines, gray);
     InkCover::coverWords(lines, gray);
     return lines;
 }

@@ -1,5 +1,7 @@
 #include "InkCover.h"
 
+#include "InkBackground.h"
+
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -13,17 +15,6 @@ namespace {
 // How far a box may grow past where its reader put it: the rest of a cut glyph, in text heights.
 constexpr double kMostGrowthAcross = 0.6;
 constexpr double kMostGrowthUp = 0.3;
-// The background ring around a word, in text heights, and at least this many pixels.
-constexpr double kRing = 0.25;
-constexpr int kMinRing = 2;
-// A pixel is ink when it stands out from the background by this share of the word's contrast, by
-// more than the background's own noise, and by at least kMinStep levels. Fainter rim pixels lie
-// within a pixel of these, under the margin.
-constexpr double kRimShare = 0.25;
-constexpr int kNoiseSpread = 3;
-constexpr int kMinStep = 6;
-// Text that stands out from its background by less than this is not measured; the box stays.
-constexpr int kMinContrast = 24;
 // The margin around the ink, in text heights (rounded down), and at least a pixel.
 constexpr double kMargin = 1.0 / 20;
 
@@ -32,52 +23,6 @@ struct Entry {
     QRect core;    // as the reader gave it
     int height;    // the text height of its line
 };
-
-// Median of a 256-bin histogram.
-int medianOf(const std::array<int, 256>& histogram, int total) {
-    for (int v = 0, seen = 0; v < 256; ++v)
-        if ((seen += histogram[std::size_t(v)]) * 2 >= total) return v;
-    return 255;
-}
-
-struct Background {
-    int level = 255;
-    int tolerance = 0;  // 0: the word does not stand out enough to be measured
-};
-
-// The word's background: the median of a ring around its box, which holds mostly paper even where
-// the box missed part of a glyph; the noise is the ring's median deviation from it.
-Background backgroundOf(const QImage& gray, const QRect& core, int height) {
-    const int r = std::max(kMinRing, int(std::lround(kRing * height)));
-    const QRect ring = core.adjusted(-r, -r, r, r) & gray.rect();
-    std::array<int, 256> histogram{};
-    int total = 0;
-    for (int y = ring.top(); y <= ring.bottom(); ++y) {
-        const uchar* row = gray.constScanLine(y);
-        const bool inside = y >= core.top() && y <= core.bottom();
-        for (int x = ring.left(); x <= ring.right(); ++x) {
-            if (inside && x >= core.left() && x <= core.right()) continue;
-            ++histogram[row[x]];
-            ++total;
-        }
-    }
-    if (total == 0) return {};
-    Background b;
-    b.level = medianOf(histogram, total);
-    std::array<int, 256> deviation{};
-    for (int v = 0; v < 256; ++v) deviation[std::size_t(std::abs(v - b.level))] += histogram[std::size_t(v)];
-    const int noise = medianOf(deviation, total);
-    int contrast = 0;
-    const QRect inside = core & gray.rect();
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        const uchar* row = gray.constScanLine(y);
-        for (int x = inside.left(); x <= inside.right(); ++x) contrast = std::max(contrast, std::abs(row[x] - b.level));
-    }
-    const int tolerance = std::max({kMinStep, int(kRimShare * contrast), kNoiseSpread * noise + kNoiseSpread});
-    if (contrast < kMinContrast || tolerance * 2 > contrast) return b;
-    b.tolerance = tolerance;
-    return b;
-}
 
 bool sameRow(const QRect& a, const QRect& b) {
     const int overlap = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top()) + 1;
@@ -113,8 +58,8 @@ std::array<int, 4> limits(const std::vector<QRect>& boxes, std::size_t self, con
 // glyph of the word but what it sits on (the page around a badge's disc, a road on a map).
 QRect grown(const QImage& gray, const Entry& e, const std::array<int, 4>& limit) {
     const QRect core = e.core & gray.rect();
-    const Background b = backgroundOf(gray, core, e.height);
-    if (b.tolerance == 0) return core;
+    const InkBackground b = InkBackground::around(gray, core, e.height);
+    if (!b.measurable()) return core;
     const int across = std::max(3, int(std::lround(kMostGrowthAcross * e.height)));
     const int up = std::max(2, int(std::lround(kMostGrowthUp * e.height)));
     const QRect reach(QPoint(std::max(limit[0], core.left() - across), std::max(limit[1], core.top() - up)),
@@ -123,7 +68,7 @@ QRect grown(const QImage& gray, const Entry& e, const std::array<int, 4>& limit)
     for (int y = 0; y < reach.height(); ++y) {
         const uchar* row = gray.constScanLine(reach.top() + y) + reach.left();
         uchar* out = mask.ptr<uchar>(y);
-        for (int x = 0; x < reach.width(); ++x) out[x] = std::abs(row[x] - b.level) > b.tolerance ? 255 : 0;
+        for (int x = 0; x < reach.width(); ++x) out[x] = b.isInk(row[x]) ? 255 : 0;
     }
     cv::Mat labels, stats, centres;
     const int n = cv::connectedComponentsWithStats(mask, labels, stats, centres, 8, CV_32S);

@@ -2,6 +2,7 @@
 
 #include "BandReader.h"
 #include "Grayscale.h"
+#include "IdeographCells.h"
 #include "InkCover.h"
 #include "InkImages.h"
 #include "LineJob.h"
@@ -220,6 +221,7 @@ TextRecognizer::Result TwoStageTextRecognizer::recognizeByLines(const QImage& im
     clock.mark("tesseract");
 
     std::vector<RecognizedLine> lines = LineMerge::linesOf(jobs, ink);
+    IdeographCells::align(lines, gray);
     InkCover::coverWords(lines, gray);
     Result result;
     result.observations = LineMerge::observationsOf(lines, image.width(), image.height());
