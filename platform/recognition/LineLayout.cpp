@@ -484,11 +484,51 @@ double gridPitch(const std::vector<double>& centres, double step) {
 }
 }  // namespace
 
+namespace {
+// `box` without ink that reaches into `area` from a neighbouring line: a run of inked rows touching
+// the area's top or bottom edge and going on past it, apart from the rest by blank rows (the
+// descenders of the line above, the capitals of the line below). A word's own dots, accents and
+// underscores stop inside the area and stay.
+QRect withoutNeighbours(const QImage& ink, const QRect& box, const QRect& area, int threshold) {
+    if (box.isEmpty()) return box;
+    std::vector<std::pair<int, int>> runs;  // inked rows, [first, last]
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        const uchar* row = ink.constScanLine(y);
+        bool inked = false;
+        for (int x = box.left(); x <= box.right() && !inked; ++x) inked = row[x] < threshold;
+        if (!inked) continue;
+        if (!runs.empty() && runs.back().second == y - 1) runs.back().second = y;
+        else runs.emplace_back(y, y);
+    }
+    if (runs.size() < 2) return box;
+    auto height = [](const std::pair<int, int>& r) { return r.second - r.first + 1; };
+    std::size_t tallest = 0;
+    for (std::size_t i = 1; i < runs.size(); ++i)
+        if (height(runs[i]) > height(runs[tallest])) tallest = i;
+    // A neighbour's glyph goes on past the area's edge; a mark of the line's own (an underscore under
+    // its last row) stops inside it.
+    auto inkedRow = [&](int y) {
+        if (y < 0 || y >= ink.height()) return false;
+        const uchar* row = ink.constScanLine(y);
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (row[x] < threshold) return true;
+        return false;
+    };
+    std::size_t first = 0, last = runs.size() - 1;
+    if (first != tallest && runs[first].first <= area.top() && inkedRow(area.top() - 1)) ++first;
+    if (last != tallest && runs[last].second >= area.bottom() && inkedRow(area.bottom() + 1)) --last;
+    if (first == 0 && last == runs.size() - 1) return box;
+    return inkBox(ink, QRect(QPoint(box.left(), runs[first].first), QPoint(box.right(), runs[last].second)), threshold);
+}
+}  // namespace
+
 NeuralLineReader::Reading withWordSpaces(const NeuralLineReader::Reading& reading, const QRect& area, const QImage& ink) {
     const QList<uint> chars = reading.text.toUcs4();
     if (chars.size() < 2 || reading.centres.size() != std::size_t(chars.size())) return reading;
     const int threshold = inkThreshold(ink, area);
-    const QRect inkArea = inkBox(ink, area, threshold);
+    // Blanks are looked for in the line's own rows: a neighbouring line's capitals reaching into the
+    // area would fill the space between a prompt and its command.
+    const QRect inkArea = withoutNeighbours(ink, inkBox(ink, area, threshold), area, threshold);
     if (inkArea.isEmpty()) return reading;
     const auto runs = blankRuns(ink, inkArea, 1, threshold);
     // The widest blank between two centres (line-image x), 0 when none.
@@ -557,33 +597,6 @@ NeuralLineReader::Reading withWordSpaces(const NeuralLineReader::Reading& readin
     return out;
 }
 
-namespace {
-// `box` without ink that reaches into `area` from a neighbouring line: a run of inked rows touching
-// the area's top or bottom edge, apart from the rest by blank rows (the descenders of the line
-// above, the capitals of the line below). A word's own dots and accents touch no edge and stay.
-QRect withoutNeighbours(const QImage& ink, const QRect& box, const QRect& area, int threshold) {
-    if (box.isEmpty()) return box;
-    std::vector<std::pair<int, int>> runs;  // inked rows, [first, last]
-    for (int y = box.top(); y <= box.bottom(); ++y) {
-        const uchar* row = ink.constScanLine(y);
-        bool inked = false;
-        for (int x = box.left(); x <= box.right() && !inked; ++x) inked = row[x] < threshold;
-        if (!inked) continue;
-        if (!runs.empty() && runs.back().second == y - 1) runs.back().second = y;
-        else runs.emplace_back(y, y);
-    }
-    if (runs.size() < 2) return box;
-    auto height = [](const std::pair<int, int>& r) { return r.second - r.first + 1; };
-    std::size_t tallest = 0;
-    for (std::size_t i = 1; i < runs.size(); ++i)
-        if (height(runs[i]) > height(runs[tallest])) tallest = i;
-    std::size_t first = 0, last = runs.size() - 1;
-    if (first != tallest && runs[first].first <= area.top()) ++first;
-    if (last != tallest && runs[last].second >= area.bottom()) --last;
-    if (first == 0 && last == runs.size() - 1) return box;
-    return inkBox(ink, QRect(QPoint(box.left(), runs[first].first), QPoint(box.right(), runs[last].second)), threshold);
-}
-}  // namespace
 
 RecognizedLine layoutReading(const NeuralLineReader::Reading& given, const QRect& area, const QImage& ink) {
     RecognizedLine line;
