@@ -6,20 +6,23 @@
 // words still read, and the marked words whose ink reaches more than 1 px outside their mark. The targets:
 // 0 and 0, for redact, pixelate and blur from the default radius up.
 //
-//   read_back [--limit N] [--radii all|default] [--boxes found|lines|truth] [FOLDER...]
+//   read_back [--limit N] [--radii all|default] [--boxes found|lines|truth] [--langs screen|default] [FOLDER...]
 //
 // The folders default to the bench screens, the repo's desktop screens and a folder of photo-like pictures
 // with large type, which large_type_screens makes in the build folder the first time it is needed.
 // --boxes lines marks the whole recognised line the word stands on (the per-line detection mode);
 // --boxes truth marks the ground-truth ink boxes, which measures the filters alone.
+// --langs default recognises with the app's default language list instead of each picture's own.
 //
 // A word counts as read when a recognised word of the same text has its centre inside the word's ink box.
 // This is looser than the recognition benchmark's IoU match on purpose: any legible trace counts against the
 // markup. Words the recogniser does not find before marking get no mark and are counted apart.
 #include "GroundTruth.h"
 
+#include "editor/DetectionSettings.h"
 #include "editor/FilterMarkups.h"
 #include "editor/MarkupPreferences.h"
+#include "editor/OptionTraits.h"
 #include "editor/ShapeMarkups.h"
 #include "editor/TextDetection.h"
 
@@ -50,14 +53,15 @@ using bench::TruthPicture;
 enum class Boxes { found, lines, truth };
 
 struct Recognised {
-    BoxedText word;  // text normalised
+    BoxedText word;  // text normalised; a Chinese or Japanese word's characters each on their share
+    QRectF whole;    // the word as recognised: what a click on any of its characters marks
     QRectF line;     // the whole line's box
 };
 
 // The recognised words of `image`, split as the ground truth splits CJK text, each with its line's box.
 std::vector<Recognised> recognisedWords(platform::TwoStageTextRecognizer& recognizer, const QImage& image,
-                                        const QString& lang) {
-    const auto result = recognizer.recognize(image, {lang});
+                                        const QStringList& langs) {
+    const auto result = recognizer.recognize(image, langs);
     std::vector<Recognised> words;
     for (const auto& observation : result.observations) {
         std::vector<lumaveil::DetectedRect> rects, line;
@@ -66,14 +70,14 @@ std::vector<Recognised> recognisedWords(platform::TwoStageTextRecognizer& recogn
         for (const auto& rect : rects)
             for (BoxedText& part : bench::splitCjk({rect.word, rect.rect})) {
                 part.text = bench::normalisedWord(part.text);
-                if (!part.text.isEmpty()) words.push_back({part, line.empty() ? rect.rect : line.front().rect});
+                if (!part.text.isEmpty()) words.push_back({part, rect.rect, line.empty() ? rect.rect : line.front().rect});
             }
     }
     return words;
 }
 
-// The box a click on the word marks: the recognised word of its text covering most of its ink, or that
-// word's line.
+// The box a click on the word marks: the recognised word of its text covering most of its ink (for a
+// Chinese or Japanese character, the whole word it was read in), or that word's line.
 std::optional<QRectF> foundBox(const bench::TruthWord& word, const std::vector<Recognised>& recognised, Boxes boxes) {
     if (boxes == Boxes::truth) return word.ink;
     const QString text = bench::normalisedWord(word.text);
@@ -83,7 +87,7 @@ std::optional<QRectF> foundBox(const bench::TruthWord& word, const std::vector<R
         if (r.word.text != text) continue;
         const QRectF common = r.word.box.intersected(word.ink);
         const double cover = common.width() * common.height();
-        if (cover > bestCover) bestCover = cover, best = boxes == Boxes::lines ? r.line : r.word.box;
+        if (cover > bestCover) bestCover = cover, best = boxes == Boxes::lines ? r.line : r.whole;
     }
     return best;
 }
@@ -145,12 +149,12 @@ bool makeLargeType(const QString& folder) {
 
 class Run {
 public:
-    Run(bool allRadii, Boxes boxes) : list_(markups(allRadii)), boxes_(boxes) {}
+    Run(bool allRadii, Boxes boxes, QStringList langs) : list_(markups(allRadii)), boxes_(boxes), langs_(std::move(langs)) {}
 
     bool picture(const TruthPicture& picture, Tally& tally) {
         const QImage image = platform::ImageDecoder::decodeFile(picture.imagePath).image;
         if (image.isNull()) return true;
-        const std::vector<Recognised> before = recognisedWords(recognizer_, image, picture.lang);
+        const std::vector<Recognised> before = recognisedWords(recognizer_, image, langsFor(picture));
         std::vector<size_t> all(picture.words.size());
         for (size_t i = 0; i < all.size(); ++i) all[i] = i;
         const int readBefore = int(wordsRead(picture, all, before).size());
@@ -194,7 +198,7 @@ public:
             }
             const QImage reread = platform::ImageDecoder::decodeFile(path).image;
             QStringList which;
-            for (const size_t i : wordsRead(picture, marked, recognisedWords(recognizer_, reread, picture.lang)))
+            for (const size_t i : wordsRead(picture, marked, recognisedWords(recognizer_, reread, langsFor(picture))))
                 which.append(picture.words[i].text);
             tally.after[markup.name] += int(which.size());
             for (const QString& word : which) tally.oneLetter[markup.name] += word.size() == 1;
@@ -223,14 +227,18 @@ public:
     bool ok() const { return saved_.isValid(); }
 
 private:
+    QStringList langsFor(const TruthPicture& picture) const { return langs_.isEmpty() ? QStringList{picture.lang} : langs_; }
+
     std::vector<Markup> list_;
     Boxes boxes_;
+    QStringList langs_;  // empty: each picture's own language
     QTemporaryDir saved_;
     platform::TwoStageTextRecognizer recognizer_;
 };
 
 int usage() {
-    std::fprintf(stderr, "usage: read_back [--limit N] [--radii all|default] [--boxes found|lines|truth] [FOLDER...]\n");
+    std::fprintf(stderr, "usage: read_back [--limit N] [--radii all|default] [--boxes found|lines|truth] "
+                         "[--langs screen|default] [FOLDER...]\n");
     return 2;
 }
 
@@ -244,6 +252,7 @@ int main(int argc, char** argv) {
     int limit = -1;
     bool allRadii = true;
     Boxes boxes = Boxes::found;
+    QStringList langs;
     const QStringList args = app.arguments().mid(1);
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--limit") && i + 1 < args.size()) limit = args[++i].toInt();
@@ -254,13 +263,19 @@ int main(int argc, char** argv) {
             else if (kind == QLatin1String("lines")) boxes = Boxes::lines;
             else if (kind != QLatin1String("found")) return usage();
         }
+        else if (args[i] == QLatin1String("--langs") && i + 1 < args.size()) {
+            const QString which = args[++i];
+            if (which == QLatin1String("default"))
+                langs = lumaveil::recognitionCodes(lumaveil::allCases<lumaveil::DetectLanguage>());
+            else if (which != QLatin1String("screen")) return usage();
+        }
         else if (!args[i].startsWith(QLatin1String("--"))) folders.append(args[i]);
         else return usage();
     }
     if (folders.isEmpty())
         folders = {QStringLiteral(LUMAVEIL_SOURCE_DIR "/../shared/bench-data/screens"),
                    QStringLiteral(LUMAVEIL_SOURCE_DIR "/bench/screens/desktop"), largeType};
-    Run run(allRadii, boxes);
+    Run run(allRadii, boxes, langs);
     if (!run.ok()) return 1;
     std::vector<std::pair<QString, Tally>> tallies;
     QElapsedTimer timer;

@@ -14,7 +14,7 @@ namespace {
 
 // How far a box may grow past where its reader put it: the rest of a cut glyph, in text heights.
 constexpr double kMostGrowthAcross = 0.6;
-constexpr double kMostGrowthUp = 0.3;
+constexpr double kMostGrowthUp = 0.6;
 // The margin around the ink, in text heights (rounded down), and at least a pixel.
 constexpr double kMargin = 1.0 / 20;
 
