@@ -643,6 +643,52 @@ RecognizedLine layoutReading(const NeuralLineReader::Reading& given, const QRect
     return line;
 }
 
+namespace {
+// Where a word is cut: before symbol `symbol`, at image column `x` (the middle of the blank there).
+struct Cut {
+    std::size_t symbol;
+    double x;
+};
+
+// `line`'s words cut where `cutsOf` says (ascending); the parts keep their characters and are boxed
+// on the word's ink between their cuts. A word whose symbols don't spell it is left whole.
+template <typename CutsOf>
+void cutWords(RecognizedLine& line, const QImage& ink, CutsOf cutsOf) {
+    std::vector<RecognizedWord> out;
+    for (RecognizedWord& w : line.words) {
+        QString joined;
+        for (const auto& symbol : w.symbols) joined += symbol.text;
+        std::vector<Cut> cuts;
+        if (joined == w.text) cuts = cutsOf(w);
+        if (cuts.empty()) {
+            out.push_back(std::move(w));
+            continue;
+        }
+        cuts.push_back({w.symbols.size(), double(w.box.right() + 1)});
+        Cut from{0, double(w.box.left())};
+        for (const Cut& to : cuts) {
+            RecognizedWord part;
+            part.confidence = w.confidence;
+            for (std::size_t k = from.symbol; k < to.symbol; ++k) {
+                part.text += w.symbols[k].text;
+                part.symbols.push_back(w.symbols[k]);
+            }
+            const QRect between(QPoint(int(std::ceil(from.x)), w.box.top()), QPoint(int(std::ceil(to.x)) - 1, w.box.bottom()));
+            const QRect tight = inkBox(ink, between & w.box);
+            part.box = tight.isEmpty() ? (between & w.box) : tight;
+            for (RecognizedSymbol& symbol : part.symbols) symbol.box &= part.box;
+            if (!part.box.isEmpty()) out.push_back(std::move(part));
+            from = to;
+        }
+    }
+    line.words = std::move(out);
+}
+
+// A blank between two Hangul syllables this share of the word's height is a word space: syllables
+// of one word stand closer.
+constexpr double kHangulSpace = 0.25;
+}  // namespace
+
 void splitAtSpaces(RecognizedLine& line, const RecognizedLine& spaced, const QImage& ink) {
     std::vector<double> gaps;  // centres of the blanks between spaced words, image x
     for (std::size_t k = 1; k < spaced.words.size(); ++k) {
@@ -651,39 +697,32 @@ void splitAtSpaces(RecognizedLine& line, const RecognizedLine& spaced, const QIm
         if (b.left() > a.right() + 1) gaps.push_back((a.right() + b.left()) / 2.0);
     }
     if (gaps.empty()) return;
-    std::vector<RecognizedWord> out;
-    for (RecognizedWord& w : line.words) {
-        QString joined;
-        for (const auto& symbol : w.symbols) joined += symbol.text;
-        std::vector<std::size_t> cuts;
-        if (joined == w.text)
-            for (std::size_t k = 1; k < w.symbols.size(); ++k) {
-                const double left = w.symbols[k - 1].box.center().x(), right = w.symbols[k].box.center().x();
-                if (std::any_of(gaps.begin(), gaps.end(), [&](double g) { return g > left && g < right; }))
-                    cuts.push_back(k);
-            }
-        if (cuts.empty()) {
-            out.push_back(std::move(w));
-            continue;
+    cutWords(line, ink, [&](const RecognizedWord& w) {
+        std::vector<Cut> cuts;
+        for (std::size_t k = 1; k < w.symbols.size(); ++k) {
+            const double left = w.symbols[k - 1].box.center().x(), right = w.symbols[k].box.center().x();
+            const auto g = std::find_if(gaps.begin(), gaps.end(), [&](double g) { return g > left && g < right; });
+            if (g != gaps.end()) cuts.push_back({k, *g});
         }
-        cuts.push_back(w.symbols.size());
-        std::size_t from = 0;
-        for (std::size_t to : cuts) {
-            RecognizedWord part;
-            part.confidence = w.confidence;
-            QRect around;
-            for (std::size_t k = from; k < to; ++k) {
-                part.text += w.symbols[k].text;
-                part.symbols.push_back(w.symbols[k]);
-                around |= w.symbols[k].box;
-            }
-            const QRect tight = inkBox(ink, around & w.box);
-            part.box = tight.isEmpty() ? (around & w.box) : tight;
-            if (!part.box.isEmpty()) out.push_back(std::move(part));
-            from = to;
+        return cuts;
+    });
+}
+
+void splitAtHangulSpaces(RecognizedLine& line, const QImage& ink) {
+    cutWords(line, ink, [&](const RecognizedWord& w) {
+        std::vector<Cut> cuts;
+        const QList<uint> chars = w.text.toUcs4();
+        if (std::none_of(chars.begin(), chars.end(), [](uint c) { return Scripts::isHangul(char32_t(c)); })) return cuts;
+        const int least = int(std::ceil(kHangulSpace * w.box.height()));
+        const auto blanks = blankRuns(ink, w.box & ink.rect(), least, inkThreshold(ink, w.box & ink.rect()));
+        // A reader's symbol boxes may share the blank between them out; their centres don't.
+        for (std::size_t k = 1; k < w.symbols.size(); ++k) {
+            const int left = w.symbols[k - 1].box.center().x(), right = w.symbols[k].box.center().x();
+            const auto b = std::find_if(blanks.begin(), blanks.end(), [&](const auto& b) { return b.first > left && b.second < right; });
+            if (b != blanks.end()) cuts.push_back({k, (b->first + b->second + 1) / 2.0});
         }
-    }
-    line.words = std::move(out);
+        return cuts;
+    });
 }
 
 }  // namespace platform::LineLayout

@@ -102,4 +102,8 @@ RecognizedLine layoutReading(const NeuralLineReader::Reading& reading, const QRe
 // between two of its characters; the parts keep their characters and are boxed on their ink.
 void splitAtSpaces(RecognizedLine& line, const RecognizedLine& spaced, const QImage& ink);
 
+// Korean spaces its words, but a reader may run them together ("배달중" for "배달 중"): a word holding
+// Hangul is cut wherever the blank between two of its symbols is a good share of its height.
+void splitAtHangulSpaces(RecognizedLine& line, const QImage& ink);
+
 }  // namespace platform::LineLayout

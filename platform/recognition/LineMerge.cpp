@@ -68,6 +68,7 @@ TextObservation observationFor(const Line& line, double width, double height) {
 }
 
 void tidy(Line& line, const QImage& ink) {
+    LineLayout::splitAtHangulSpaces(line, ink);
     line.box = {};
     for (Word& w : line.words) LineLayout::withoutEndDots(w, ink);
     std::erase_if(line.words, [](const Word& w) { return w.text.isEmpty() || w.box.isEmpty(); });

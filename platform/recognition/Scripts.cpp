@@ -30,8 +30,10 @@ bool isAccentedLatin(char32_t c) {
 bool isCjk(char32_t c) { return isHan(c) || isKana(c) || isHangul(c); }
 
 bool takesNoWordSpaces(char32_t c) {
-    // Radicals, CJK punctuation and symbols, and the full-width and half-width forms.
-    return isCjk(c) || (c >= 0x2E80 && c <= 0x33FF) || (c >= 0xFF00 && c <= 0xFFEF);
+    // Radicals, CJK punctuation and symbols, and the full-width and half-width forms. Korean spaces
+    // its words as Latin text does.
+    if (isHangul(c)) return false;
+    return isHan(c) || isKana(c) || (c >= 0x2E80 && c <= 0x33FF) || (c >= 0xFF00 && c <= 0xFFEF);
 }
 
 Script scriptOf(char32_t c) {

@@ -25,7 +25,8 @@ bool isThai(char32_t c);
 bool isAccentedLatin(char32_t c);
 // Chinese, Japanese or Korean: Han, kana or Hangul.
 bool isCjk(char32_t c);
-// Written without spaces between words: CJK characters with their punctuation and full-width forms.
+// Written without spaces between words: Chinese and Japanese characters with their punctuation and
+// full-width forms. Korean spaces its words.
 bool takesNoWordSpaces(char32_t c);
 
 // The script of a text: the letters' scripts, with Han winning over plain Latin (a Chinese line with

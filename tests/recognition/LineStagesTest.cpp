@@ -460,6 +460,42 @@ TEST(SplitAtSpaces, RunTogetherWordsAreCutAtTheNeuralReadersSpace) {
     EXPECT_EQ(again.words[0].text, QStringLiteral("Дачау"));
 }
 
+// Korean spaces its words: a reading that ran them together, with symbol spans that share out the
+// blanks between them as a reader's do, is cut at the drawn spaces; one word's syllables stay together.
+TEST(SplitAtHangulSpaces, RunTogetherKoreanWordsAreCutAtTheirSpaces) {
+    const auto drawn = testsupport::drawTextPage({"순살 변경 수량 2", "눌러주세요"},
+                                                 {.size = {700, 150}, .family = QStringLiteral("Noto Sans CJK KR")});
+    const QImage ink = drawn.image.convertToFormat(QImage::Format_Grayscale8);
+    auto runTogether = [](const std::vector<testsupport::DrawnWord>& words) {
+        platform::RecognizedWord w{{}, {}, 80, {}};
+        for (const auto& word : words) {
+            w.text += word.text;
+            w.box |= word.ink;
+            const double cell = double(word.ink.width()) / double(word.text.size());
+            for (qsizetype k = 0; k < word.text.size(); ++k)
+                w.symbols.push_back({word.text.mid(k, 1), QRect(word.ink.left() + int(cell * double(k)), word.ink.top(),
+                                                                std::max(1, int(cell)), word.ink.height())});
+        }
+        for (std::size_t k = 1; k < w.symbols.size(); ++k)  // spans meet halfway across each blank
+            w.symbols[k - 1].box.setRight((w.symbols[k - 1].box.right() + w.symbols[k].box.left()) / 2);
+        return w;
+    };
+    platform::RecognizedLine line;
+    line.words = {runTogether({drawn.words.begin(), drawn.words.begin() + 4})};
+    platform::LineLayout::splitAtHangulSpaces(line, ink);
+    ASSERT_EQ(line.words.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(line.words[i].text, drawn.words[i].text);
+        EXPECT_GE(iou(line.words[i].box, drawn.words[i].ink), 0.8) << i;
+    }
+
+    platform::RecognizedLine one;
+    one.words = {runTogether({drawn.words[4]})};
+    platform::LineLayout::splitAtHangulSpaces(one, ink);
+    ASSERT_EQ(one.words.size(), 1u);
+    EXPECT_EQ(one.words[0].text, QStringLiteral("눌러주세요"));
+}
+
 // A line of `words`, each with a symbol per character (boxes don't matter here).
 platform::RecognizedLine lineOf(const QStringList& words) {
     platform::RecognizedLine line;
