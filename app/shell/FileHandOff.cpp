@@ -8,10 +8,13 @@
 #include "platform/RegularFile.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPointer>
+#include <QThreadPool>
 
 namespace lumaveil::FileHandOff {
 namespace {
@@ -45,6 +48,16 @@ std::optional<QString> handOffFile(const QString& path) {
     platform::CheckedFile::writeWhole(*container + QLatin1Char('/') + ImageIntake::markerFileName,
                                       QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toUtf8());
     return sharedImageLink;
+}
+
+void handOffFileInBackground(const QString& path, QObject* context,
+                             std::function<void(const std::optional<QString>&)> done) {
+    QPointer<QObject> guard(context);
+    QThreadPool::globalInstance()->start([guard, path, done = std::move(done)] {
+        const std::optional<QString> link = handOffFile(path);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [guard, link, done] { if (guard) done(link); }, Qt::QueuedConnection);
+    });
 }
 
 }  // namespace lumaveil::FileHandOff

@@ -2,7 +2,10 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
+
+class QObject;
 
 namespace lumaveil {
 
@@ -15,6 +18,10 @@ inline const QString sharedImageLink = QStringLiteral("lumaveil://shared-image?c
 
 // The link to open, or nothing (with a console line) when the file is not a readable image.
 std::optional<QString> handOffFile(const QString& path);
+
+// The same on a worker, as the file may be large and the window keeps answering meanwhile: `done` gets the
+// link or nothing on the main thread, unless `context` is gone by then.
+void handOffFileInBackground(const QString& path, QObject* context, std::function<void(const std::optional<QString>&)> done);
 
 }  // namespace FileHandOff
 }  // namespace lumaveil

@@ -38,6 +38,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -101,6 +102,7 @@ HomeView::HomeView(StateManager& state, platform::TextRecognizer& recognizer, QW
     setPalette(palette);
 
     connect(&state_.document(), &EditorDocument::opened, this, &HomeView::pictureOpened);
+    connect(&intake_, &ImageIntake::decodingChanged, this, &HomeView::showDecoding);
     connect(&state_, &StateManager::categoryOptionChanged, this, [this] {
         if (state_.categoryOption() != shownCategory_) rebuild();
     });
@@ -131,6 +133,28 @@ void HomeView::pictureOpened() {
     const bool sameEditor = showsEditor_ == !selected.isNull() && selected.cacheKey() == editedImageKey_;
     if (sameEditor && content_) return;
     rebuild();
+}
+
+void HomeView::showDecoding(bool decoding) {
+    if (!decoding && decodingSpinner_) {
+        decodingSpinner_->hide();
+        decodingSpinner_->deleteLater();
+        decodingSpinner_ = nullptr;
+    } else if (decoding && !decodingSpinner_) {
+        decodingSpinner_ = ToolController::showLoadingSpinner(this, editorArea());
+    }
+}
+
+// Where the picture shows: the tool's host, else what stands below the top bar.
+QRect HomeView::editorArea() const {
+    if (host_) return QRect(host_->mapTo(this, QPoint()), host_->size());
+    if (content_) return content_->geometry();
+    return rect();
+}
+
+void HomeView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (decodingSpinner_) decodingSpinner_->move(editorArea().center() - decodingSpinner_->rect().center());
 }
 
 void HomeView::clearContent() {
@@ -247,12 +271,14 @@ void HomeView::runIntakeCheck(const QString& headline) {
     platform::consoleLine(rule);
     platform::consoleLine(headline);
     platform::consoleLine(rule);
-    if (intake_.loadSharedContainerImage()) {
-        platform::consoleLine(QStringLiteral("DEBUG: ✅ Image loaded from shared container!"));
-        return;
-    }
-    platform::consoleLine(QStringLiteral("DEBUG: No image in shared container, checking clipboard..."));
-    intake_.loadPasteboardImage();
+    intake_.loadSharedContainerImage([this](bool opened) {
+        if (opened) {
+            platform::consoleLine(QStringLiteral("DEBUG: ✅ Image loaded from shared container!"));
+            return;
+        }
+        platform::consoleLine(QStringLiteral("DEBUG: No image in shared container, checking clipboard..."));
+        intake_.loadPasteboardImage();
+    });
 }
 
 void HomeView::onAppDidBecomeActive() {

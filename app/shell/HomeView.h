@@ -39,6 +39,8 @@ public:
     CategoryView* card() const { return card_; }
     QWidget* categoryBar() const { return categoryBar_; }
     ImageIntake& intake() { return intake_; }
+    // The spinner over the editor area while a picture decodes; null otherwise.
+    QWidget* decodingIndicator() const { return decodingSpinner_; }
 
     void onAppDidBecomeActive();
     void onCheckClipboardForSharedImage();
@@ -51,6 +53,7 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void pictureOpened();
@@ -58,6 +61,8 @@ private:
     void buildEmptyState();
     void buildEditor();
     void clearContent();
+    void showDecoding(bool decoding);
+    QRect editorArea() const;
     void runIntakeCheck(const QString& headline);
     void storeEditorHeight();
     void countShareAndAskReview();
@@ -73,6 +78,7 @@ private:
     QPointer<QWidget> bottomBar_;
     QPointer<CategoryView> card_;
     QPointer<QWidget> categoryBar_;
+    QPointer<QWidget> decodingSpinner_;
     bool showsEditor_ = false;
     CategoryOption shownCategory_;
     qint64 editedImageKey_ = 0;

@@ -1,6 +1,7 @@
 #include "ImageIntake.h"
 
 #include "DeepLinks.h"
+#include "editor/ImageResizers.h"
 #include "platform/Console.h"
 #include "platform/ImageDecoder.h"
 #include "platform/Paths.h"
@@ -16,9 +17,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QPointer>
+#include <QMutexLocker>
 #include <QRegularExpression>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <cerrno>
@@ -61,18 +61,43 @@ QByteArray imageDigest(const QImage& image) {
 
 }  // namespace
 
-ImageIntake::ImageIntake(StateManager& state, QObject* parent) : QObject(parent), state_(state) {}
-
-void ImageIntake::checkForIncomingImage() {
-    if (!loadSharedContainerImage()) loadPasteboardImage();
+ImageIntake::ImageIntake(StateManager& state, QObject* parent) : QObject(parent), state_(state) {
+    connect(&decodes_, &LatestDecode::busyChanged, this, &ImageIntake::decodingChanged);
 }
 
-bool ImageIntake::loadSharedContainerImage() {
+bool ImageIntake::StuckFiles::holds(const QString& path) {
+    {
+        QMutexLocker lock(&mutex);
+        if (fingerprints.isEmpty()) return false;
+    }
+    const QByteArray print = fingerprint(path);
+    QMutexLocker lock(&mutex);
+    return fingerprints.contains(print);
+}
+
+void ImageIntake::StuckFiles::add(const QString& path) {
+    const QByteArray print = fingerprint(path);
+    QMutexLocker lock(&mutex);
+    fingerprints.insert(print);
+}
+
+void ImageIntake::checkForIncomingImage() {
+    loadSharedContainerImage([this](bool opened) {
+        if (!opened) loadPasteboardImage();
+    });
+}
+
+void ImageIntake::loadSharedContainerImage(std::function<void(bool opened)> checked) {
+    const auto nothingTaken = [&checked] {
+        log(QStringLiteral("========== END SHARED IMAGE CHECK =========="));
+        if (checked) checked(false);
+    };
     log(QStringLiteral("========== CHECKING FOR SHARED IMAGE IN CONTAINER =========="));
     const auto container = platform::Paths::appGroupDir();
     if (!container) {
         log(QStringLiteral("❌ Failed to get shared container URL in main app"));
-        return false;
+        if (checked) checked(false);
+        return;
     }
     log(QStringLiteral("Shared container URL: ") + DeepLinks::loggable(*container));
     const QString filePath = *container + QLatin1Char('/') + containerFileName;
@@ -102,50 +127,64 @@ bool ImageIntake::loadSharedContainerImage() {
     if (!info.exists() || info.isSymLink() || !info.isFile()) {
         if (info.exists() || info.isSymLink()) log(QStringLiteral("❌ Failed to load UIImage from file"));
         else log(QStringLiteral("❌ No shared image file found at path"));
-        log(QStringLiteral("========== END SHARED IMAGE CHECK =========="));
-        return false;
+        return nothingTaken();
     }
-
     log(QStringLiteral("✅ Found shared image file!"));
-    if (consumedStuckFiles_.contains(fingerprint(filePath))) {
-        log(QStringLiteral("Shared image file was already taken; leaving it"));
-        log(QStringLiteral("========== END SHARED IMAGE CHECK =========="));
-        return false;
-    }
 
-    // Claim the file first: a newer hand-off written meanwhile lands under the old name, unread by us
-    // and so never deleted by us.
+    // Claim the file here, at once: a newer hand-off written meanwhile lands under the old name, unread by
+    // us and so never deleted by us, and a second check finds nothing to take twice. Reading it is the worker's.
     const QString claimed = *container + QStringLiteral("/.shared_image.claimed.%1").arg(getpid());
     QFile::remove(claimed);
     const bool renamed = QFile::rename(filePath, claimed);
-    const QString readPath = renamed ? claimed : filePath;
-    if (afterClaim) afterClaim();
+    decodes_.start(readHandOff(filePath, claimed, renamed),
+                   [this, checked](const std::optional<platform::DecodedImage>& decoded) { finishHandOff(decoded, checked); });
+}
 
-    const platform::DecodedImage decoded = platform::ImageDecoder::decodeFile(readPath, maxDimension);
-    if (decoded.image.isNull()) {
-        log(QStringLiteral("❌ Failed to load UIImage from file"));
-        log(QStringLiteral("Dropped an unreadable shared image file: ") + DeepLinks::loggable(decoded.error));
-        showProblem(decoded.problem);
-        if (!removeFile(readPath)) consumedStuckFiles_.insert(fingerprint(readPath));
-        log(QStringLiteral("========== END SHARED IMAGE CHECK =========="));
-        return false;
-    }
+// Runs on a worker: everything it touches is its own or guarded.
+LatestDecode::Job ImageIntake::readHandOff(const QString& filePath, const QString& claimed, bool renamed) const {
+    return [filePath, claimed, renamed, stuck = consumedStuckFiles_, afterClaim = afterClaim,
+            removeFile = removeFile]() -> std::optional<platform::DecodedImage> {
+        const QString readPath = renamed ? claimed : filePath;
+        if (stuck->holds(readPath)) {
+            log(QStringLiteral("Shared image file was already taken; leaving it"));
+            if (renamed) QFile::rename(claimed, filePath);
+            log(QStringLiteral("========== END SHARED IMAGE CHECK =========="));
+            return std::nullopt;
+        }
+        if (afterClaim) afterClaim();
 
-    log(QStringLiteral("✅ Successfully loaded shared image from container (size: ") + sizeText(decoded.image) +
-        QLatin1Char(')'));
-    const QImage image = decoded.image;
-    platform::Scheduler::shared().mainAsync(this, [this, image] {
+        const platform::DecodedImage decoded = platform::ImageDecoder::decodeFile(readPath, maxDimension);
+        if (decoded.image.isNull()) {
+            log(QStringLiteral("❌ Failed to load UIImage from file"));
+            log(QStringLiteral("Dropped an unreadable shared image file: ") + DeepLinks::loggable(decoded.error));
+            if (!removeFile(readPath)) stuck->add(readPath);
+            log(QStringLiteral("========== END SHARED IMAGE CHECK =========="));
+            return decoded;
+        }
+        log(QStringLiteral("✅ Successfully loaded shared image from container (size: ") + sizeText(decoded.image) +
+            QLatin1Char(')'));
+        if (removeFile(readPath)) {
+            log(QStringLiteral("✅ Removed shared image file"));
+        } else {
+            log(QStringLiteral("Failed to remove shared image file: ") + DeepLinks::loggable(readPath));
+            stuck->add(readPath);
+            if (renamed) QFile::rename(claimed, filePath);  // where a later check recognises it
+        }
+        return decoded;
+    };
+}
+
+void ImageIntake::finishHandOff(const std::optional<platform::DecodedImage>& decoded,
+                                const std::function<void(bool)>& checked) {
+    const bool opened = decoded && !decoded->image.isNull();
+    if (decoded && !opened) {
+        showProblem(decoded->problem);
+        emit pictureDone(false);
+    } else if (opened) {
         log(QStringLiteral("Setting image in StateManager..."));
-        applyImage(image, QStringLiteral("✅ Set shared image in state manager and switched to annotate category"));
-    });
-    if (removeFile(readPath)) {
-        log(QStringLiteral("✅ Removed shared image file"));
-    } else {
-        log(QStringLiteral("Failed to remove shared image file: ") + DeepLinks::loggable(readPath));
-        consumedStuckFiles_.insert(fingerprint(readPath));
-        if (renamed) QFile::rename(claimed, filePath);  // where a later check recognises it
+        openInAnnotate(decoded->image, QStringLiteral("✅ Set shared image in state manager and switched to annotate category"));
     }
-    return true;
+    if (checked) checked(opened);
 }
 
 void ImageIntake::recoverAbandonedClaims(const QString& container) {
@@ -207,6 +246,8 @@ void ImageIntake::loadPasteboardImage() {
     const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
     if (!state_.selectedImage().isNull()) {
         log(QStringLiteral("Editing a photo: general pasteboard left alone"));
+    } else if (decoding()) {
+        log(QStringLiteral("A picture is on its way: general pasteboard left alone"));
     } else if (data && data->hasImage()) {
         const QImage image = clipboard->image();
         if (image.isNull()) {
@@ -216,7 +257,7 @@ void ImageIntake::loadPasteboardImage() {
         } else {
             log(QStringLiteral("✅ Found image in general pasteboard (size: ") + sizeText(image) + QLatin1Char(')'));
             platform::Scheduler::shared().mainAsync(this, [this, image] {
-                if (!state_.selectedImage().isNull()) return;  // a photo arrived meanwhile
+                if (!state_.selectedImage().isNull() || decoding()) return;  // a photo arrived meanwhile
                 takeClipboardImage(image);
             });
         }
@@ -249,33 +290,39 @@ bool ImageIntake::takeDroppedImage(const QImage& image) {
     return true;
 }
 
+// Pictures already in memory are fitted on the worker, and wait their turn behind any picture on its way.
 void ImageIntake::applyImage(const QImage& image, const QString& closingLine) {
+    decodes_.start([image] { return platform::DecodedImage{resizedToMaxDimension(image, maxDimension), {}, {}}; },
+                   [this, closingLine](const std::optional<platform::DecodedImage>& fitted) {
+                       if (fitted) openInAnnotate(fitted->image, closingLine);
+                   });
+}
+
+void ImageIntake::openInAnnotate(const QImage& image, const QString& closingLine) {
     // The markup tool first: the picture then opens in it alone, not in a tool that would start its
     // history only to hand over.
     state_.setCategoryOption(CategoryOption::annotate);
     state_.document().open(image);
     log(closingLine);
+    emit pictureDone(true);
 }
 
 void ImageIntake::takePickedFile(const QString& path) {
-    QPointer<ImageIntake> self(this);
-    QThreadPool::globalInstance()->start([self, path] {
-        const platform::DecodedImage decoded = platform::ImageDecoder::decodeFile(path, maxDimension);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [self, decoded] { if (self) self->finishPickedFile(decoded); },
-            Qt::QueuedConnection);
-    });
+    decodes_.start([path] { return platform::ImageDecoder::decodeFile(path, maxDimension); },
+                   [this](const std::optional<platform::DecodedImage>& decoded) {
+                       if (decoded) finishPickedFile(*decoded);
+                   });
 }
 
 void ImageIntake::finishPickedFile(const platform::DecodedImage& decoded) {
     if (decoded.image.isNull()) {
         log(QStringLiteral("Could not open the picked image: ") + DeepLinks::loggable(decoded.error));
         showProblem(decoded.problem);
-        emit pickedFileDone(false);
+        emit pictureDone(false);
         return;
     }
     state_.document().open(decoded.image);
-    emit pickedFileDone(true);
+    emit pictureDone(true);
 }
 
 QString ImageIntake::problemText(platform::DecodedImage::Problem problem) {

@@ -1,22 +1,26 @@
 #pragma once
 
+#include "LatestDecode.h"
 #include "editor/StateManager.h"
 #include "platform/ImageDecoder.h"
 #include "platform/NamedPasteboard.h"
 
 #include <QFile>
 #include <QImage>
+#include <QMutex>
 #include <QObject>
 #include <QSet>
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace lumaveil {
 
 // How an image reaches the editor: the share hand-off file in the app-group folder, the named
-// pasteboard, the general clipboard, or the file picker. Whatever arrives goes through the document's
-// one door, document.open, which fits it to 4096 pixels on its longer side and starts its history.
+// pasteboard, the general clipboard, or the file picker. Every picture is read, decoded and fitted on a
+// worker, the last one asked for winning, then goes through the document's one door, document.open,
+// which starts its history. pictureDone tells how each request that was not overtaken ended.
 class ImageIntake : public QObject {
     Q_OBJECT
 public:
@@ -31,8 +35,10 @@ public:
     // the container file, else the pasteboards.
     void checkForIncomingImage();
 
-    // Claims and loads the hand-off file; true when an image was found and its hand-over queued.
-    bool loadSharedContainerImage();
+    // Claims the hand-off file and reads it on a worker. `checked` hears, on the main thread, whether a
+    // picture opened: false at once when there is none to take, later when it could not be read (the
+    // popup says why) or was taken before; a picture overtaken by a newer one ends with no call.
+    void loadSharedContainerImage(std::function<void(bool opened)> checked = {});
 
     // Hand-off files claimed by a process that has since died would stay hidden for good: the newest goes
     // back under the hand-off name when there is no newer hand-off, the rest are removed.
@@ -40,7 +46,7 @@ public:
 
     void loadPasteboardImage();
 
-    // Ctrl+V: the clipboard's image, asked for, replaces the picture; false when it holds none.
+    // Ctrl+V: the clipboard's image, asked for, replaces the picture once fitted; false when it holds none.
     // The clipboard keeps it, and the automatic check does not take it once more.
     bool pasteClipboardImage();
     // An image dropped on the window as data (a dropped file goes through takePickedFile).
@@ -48,8 +54,11 @@ public:
 
     // A picked file, decoded within bounds on a worker so a large photo never holds the window; the result
     // lands on the main thread. A file that can't be taken leaves the selection as it was, with a console
-    // line and the message popup saying why. pickedFileDone tells either way.
+    // line and the message popup saying why.
     void takePickedFile(const QString& path);
+
+    // A picture is on its way (the editor shows it is busy).
+    bool decoding() const { return decodes_.busy(); }
 
     static inline const QString notAnImageText = QStringLiteral("This file is not an image.");
     static inline const QString tooLargeText = QStringLiteral("This image is too large to open.");
@@ -61,17 +70,31 @@ public:
     std::function<bool(const QString& path)> removeFile = [](const QString& path) { return QFile::remove(path); };
 
 signals:
-    void pickedFileDone(bool taken);
+    // A request ended: the picture opened, or it could not be taken.
+    void pictureDone(bool opened);
+    void decodingChanged(bool decoding);
 
 private:
+    // Hand-off files that loaded but could not be removed, so they are not taken again; the workers add to it.
+    struct StuckFiles {
+        QMutex mutex;
+        QSet<QByteArray> fingerprints;
+        // The file's contents were taken before; reads it only when some file is stuck.
+        bool holds(const QString& path);
+        void add(const QString& path);
+    };
+
     void applyImage(const QImage& image, const QString& closingLine);
+    void openInAnnotate(const QImage& image, const QString& closingLine);
     void takeClipboardImage(const QImage& image);
     void finishPickedFile(const platform::DecodedImage& decoded);
+    void finishHandOff(const std::optional<platform::DecodedImage>& decoded, const std::function<void(bool)>& checked);
+    LatestDecode::Job readHandOff(const QString& filePath, const QString& claimed, bool renamed) const;
     void showProblem(platform::DecodedImage::Problem problem);
 
     StateManager& state_;
-    // Hand-off files that loaded but could not be removed, so they are not taken again.
-    QSet<QByteArray> consumedStuckFiles_;
+    LatestDecode decodes_;
+    std::shared_ptr<StuckFiles> consumedStuckFiles_ = std::make_shared<StuckFiles>();
     // The last image taken from the general clipboard, which stays there for the user.
     QByteArray takenClipboardDigest_;
 };

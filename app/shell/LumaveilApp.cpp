@@ -25,8 +25,6 @@
 #include <QFileInfo>
 #include <QCursor>
 #include <QGuiApplication>
-#include <QPointer>
-#include <QThreadPool>
 #include <QUrl>
 
 namespace lumaveil {
@@ -147,19 +145,10 @@ void LumaveilApp::handleMessage(const QString& link) {
 }
 
 void LumaveilApp::openForwardedFile(const QString& path) {
-    // Read and judged on a worker: the file may be large, and the window keeps answering meanwhile.
-    QPointer<LumaveilApp> self(this);
-    QThreadPool::globalInstance()->start([self, path] {
-        const std::optional<QString> link = FileHandOff::handOffFile(path);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, path, link] {
-                if (!self) return;
-                if (link) return self->handleMessage(*link);
-                self->showProblem(tr("Cannot open \u201c%1\u201d: not a readable image").arg(QFileInfo(path).fileName()));
-                self->bringForward();
-            },
-            Qt::QueuedConnection);
+    FileHandOff::handOffFileInBackground(path, this, [this, path](const std::optional<QString>& link) {
+        if (link) return handleMessage(*link);
+        showProblem(tr("Cannot open \u201c%1\u201d: not a readable image").arg(QFileInfo(path).fileName()));
+        bringForward();
     });
 }
 

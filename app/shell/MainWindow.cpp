@@ -102,16 +102,17 @@ void MainWindow::showProblem(const QString& text) {
     state_.setShowMessagePopup(true);
 }
 
-bool MainWindow::takeDroppedFile(const QString& path) {
-    // The way a file from the file manager comes in: the share hand-off, its link, and the check
-    // the app runs when it comes to the front.
-    if (const auto link = FileHandOff::handOffFile(path)) {
+void MainWindow::takeDroppedFile(const QString& path) {
+    // The way a file from the file manager comes in: the share hand-off (read on a worker), its link, and
+    // the check the app runs when it comes to the front.
+    FileHandOff::handOffFileInBackground(path, this, [this, path](const std::optional<QString>& link) {
+        if (!link) {
+            showProblem(tr("Cannot open \u201c%1\u201d: not a readable image").arg(QFileInfo(path).fileName()));
+            return;
+        }
         DeepLinks::handleIncomingURL(*link, state_);
         if (HomeView* view = home()) view->onAppDidBecomeActive();
-        return true;
-    }
-    showProblem(tr("Cannot open \u201c%1\u201d: not a readable image").arg(QFileInfo(path).fileName()));
-    return false;
+    });
 }
 
 void MainWindow::paste() {

@@ -44,7 +44,7 @@ public:
     static QSize defaultSize(const QRect& available);
 
     // The gestures, also called by the keys and by drops.
-    bool takeDroppedFile(const QString& path);
+    void takeDroppedFile(const QString& path);
     void paste();
     void openPhoto();
     void save();

@@ -51,15 +51,19 @@ void ToolController::startDelayedSetup() {
 void ToolController::configureZoomView() {
     zoomView_->setGeometry(rect());
     layoutZoomView();
-    auto* spinner = new quaystone::ActivityIndicator(2.0, this);
+    loadingView_ = showLoadingSpinner(this, rect());
+}
+
+QWidget* ToolController::showLoadingSpinner(QWidget* parent, const QRect& area) {
+    auto* spinner = new quaystone::ActivityIndicator(2.0, parent);
     // System yellow, on a dark disc so it reads on light and dark screenshots alike.
     spinner->setColor(quaystone::Color::systemYellow().toQColor());
     spinner->setBackdrop(QColor(0, 0, 0, 150));
     spinner->adjustSize();
-    spinner->move(rect().center() - spinner->rect().center());
+    spinner->move(area.center() - spinner->rect().center());
     spinner->show();
     spinner->raise();
-    loadingView_ = spinner;
+    return spinner;
 }
 
 void ToolController::layoutZoomView() {

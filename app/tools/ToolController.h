@@ -60,6 +60,8 @@ public:
     bool isSetUp() const { return setUp_; }
     // The spinner of a zooming tool's set-up; null once it has gone.
     QWidget* loadingView() const { return loadingView_; }
+    // The editor's spinner, centred on `area` of `parent` and shown: whatever the editor is waiting for.
+    static QWidget* showLoadingSpinner(QWidget* parent, const QRect& area);
 
     // The host calls this once before it lets the controller go (not on a hide: a minimised window
     // must not commit anything).

@@ -91,7 +91,7 @@ protected:
     void pick(const QImage& image) {
         const QString path = dir.filePath("picked.png");
         ASSERT_TRUE(image.save(path));
-        QSignalSpy done(&home->intake(), &ImageIntake::pickedFileDone);
+        QSignalSpy done(&home->intake(), &ImageIntake::pictureDone);
         home->intake().takePickedFile(path);  // decoded on a worker
         ASSERT_TRUE(done.wait(5000));
         ASSERT_TRUE(done.first().first().toBool());
@@ -102,6 +102,7 @@ protected:
         ASSERT_TRUE(image.save(container + "/shared_image.jpg", "JPEG", 100));
         home->onAppDidBecomeActive();
         scheduler->runPending();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !home->intake().decoding(); }, 20000));  // read on a worker
     }
     static void post(const QString& name, const QVariantMap& info = {}) {
         platform::NotificationCenter::defaultCenter().post(name, info);
@@ -152,7 +153,8 @@ TEST_P(DocumentVerbsInEveryTool, APictureOverTheLimitIsFittedOnceAndUndoAndErase
     QSignalSpy selected(&state, &StateManager::selectedImageChanged);
     QImage big(6000, 3000, QImage::Format_RGB32);
     big.fill(red);
-    ASSERT_TRUE(home->intake().takeDroppedImage(big));  // the drop opens in the markup tool
+    ASSERT_TRUE(home->intake().takeDroppedImage(big));  // the drop opens in the markup tool, once fitted on a worker
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !home->intake().decoding(); }, 20000));
     if (GetParam() != CategoryOption::annotate) state.setCategoryOption(GetParam());
     settle();
 

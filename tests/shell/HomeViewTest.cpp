@@ -18,7 +18,9 @@
 #include "platform/ImageAnalyzer.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
 
@@ -140,7 +142,8 @@ TEST_F(HomeViewTest, CheckClipboardRunsTheIntakeAndOpensTheMarkupTool) {
     platform::NotificationCenter::defaultCenter().post(ToolNotification::checkClipboardForSharedImage);
     scheduler->runPending();
     EXPECT_TRUE(console.contains("DEBUG: 🔔 Received CheckClipboardForSharedImage notification"));
-    EXPECT_TRUE(console.contains("DEBUG: ✅ Image loaded from shared container!"));
+    // Read on a worker: the editor opens when it lands.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return console.contains("DEBUG: ✅ Image loaded from shared container!"); }, 20000));
     EXPECT_EQ(state.categoryOption(), CategoryOption::annotate);
     EXPECT_EQ(state.selectedImage().size(), QSize(300, 200));
     EXPECT_NE(home->editorHost(), nullptr);
@@ -163,5 +166,53 @@ TEST_F(HomeViewTest, ActivationRunsTheIntakeCheckExactlyOnce) {
         EXPECT_EQ(runs(console), 1);
     }
 }
+
+}  // namespace
+
+namespace {
+
+struct SpinnerCase {
+    const char* name;
+    bool handOff;  // through the hand-off file, else picked
+    bool image;    // a picture, else plain text
+};
+
+class DecodingSpinner : public HomeViewTest, public ::testing::WithParamInterface<SpinnerCase> {};
+
+// The editor area shows the spinner from the ask until the picture opens or its problem shows.
+TEST_P(DecodingSpinner, ShowsWhileThePictureDecodesAndGoesAfter) {
+    const SpinnerCase c = GetParam();
+    const QString container = platform::Paths::appGroupDir().value();
+    QDir().mkpath(container);
+    const QString path = c.handOff ? container + "/shared_image.jpg" : root.filePath("picked.png");
+    if (c.image) {
+        ASSERT_TRUE(photo().save(path, "PNG"));
+    } else {
+        QFile text(path);
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write("just some notes");
+    }
+    QSignalSpy done(&home->intake(), &ImageIntake::pictureDone);
+    if (c.handOff) home->onAppDidBecomeActive();
+    else home->intake().takePickedFile(path);
+
+    QWidget* spinner = home->decodingIndicator();
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_TRUE(spinner->isVisible());
+    EXPECT_TRUE(home->rect().contains(spinner->geometry()));
+    ASSERT_TRUE(done.wait(20000));
+    EXPECT_EQ(done.first().first().toBool(), c.image);
+    EXPECT_EQ(home->decodingIndicator(), nullptr);
+    EXPECT_EQ(home->editorHost() != nullptr, c.image);
+    if (!c.image) {
+        EXPECT_EQ(state.popupMessage().text, ImageIntake::notAnImageText);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DecodingSpinner,
+                         ::testing::Values(SpinnerCase{"pickedPicture", false, true}, SpinnerCase{"pickedText", false, false},
+                                           SpinnerCase{"handedOverPicture", true, true},
+                                           SpinnerCase{"handedOverText", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -15,10 +15,13 @@
 #include <QImageWriter>
 #include <QSignalSpy>
 #include <QProcess>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,12 +70,28 @@ protected:
     }
     // Hands a picked file to the intake and waits for the worker's answer; the selection is untouched until then.
     bool pick(const QString& path) {
-        QSignalSpy done(&intake, &ImageIntake::pickedFileDone);
+        QSignalSpy done(&intake, &ImageIntake::pictureDone);
         const qint64 before = state.selectedImage().cacheKey();
         intake.takePickedFile(path);
         EXPECT_EQ(state.selectedImage().cacheKey(), before) << "decoded off the main thread";
         if (!done.wait(20000)) return false;
         return done.takeFirst().at(0).toBool();
+    }
+
+    // Checks the hand-off and waits for its answer: whether a picture opened, or nothing when none came.
+    std::optional<bool> loadHandOff() {
+        std::optional<bool> opened;
+        intake.loadSharedContainerImage([&opened](bool taken) { opened = taken; });
+        QTest::qWaitFor([&] { return opened.has_value(); }, 20000);
+        return opened;
+    }
+    // Runs what the intake queued and waits for the pictures on their way, until nothing is left.
+    void settle() {
+        for (int round = 0; round < 10 && (round == 0 || scheduler->pendingCount() > 0 || intake.decoding()); ++round) {
+            scheduler->runPending();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !intake.decoding(); }, 20000));
+            QCoreApplication::processEvents();
+        }
     }
 
     // The dominant colour channel of the selected image, to tell sources apart.
@@ -109,7 +128,7 @@ TEST_P(IntakePrecedence, TakesOneSourceAndClearsOnlyOurOwn) {
     if (c.clipboard) QGuiApplication::clipboard()->setImage(solid(Qt::blue));
 
     intake.checkForIncomingImage();
-    scheduler->runPending();
+    settle();
 
     if (c.taken == 0) {
         EXPECT_EQ(state.selectedImage().cacheKey(), c.editing ? editing.cacheKey() : QImage().cacheKey());
@@ -142,7 +161,7 @@ TEST_F(ImageIntakeTest, EmptyNamedPasteboardFallsThroughToTheClipboard) {
     QGuiApplication::clipboard()->setImage(solid(Qt::blue));
     platform::ConsoleCapture console;
     intake.loadPasteboardImage();
-    scheduler->runPending();
+    settle();
     EXPECT_TRUE(console.contains("DEBUG: Custom pasteboard exists but has no image"));
     EXPECT_EQ(selectedColour(), 'b');
     EXPECT_FALSE(console.contains("DEBUG: Cleared general pasteboard"));
@@ -152,14 +171,14 @@ TEST_F(ImageIntakeTest, EmptyNamedPasteboardFallsThroughToTheClipboard) {
 TEST_F(ImageIntakeTest, TheSameClipboardImageIsTakenOnceAndLeftInPlace) {
     QGuiApplication::clipboard()->setImage(solid(Qt::blue));
     intake.loadPasteboardImage();
-    scheduler->runPending();
+    settle();
     ASSERT_EQ(selectedColour(), 'b');
 
     // The photo is closed; the next check finds the same image still there and leaves it.
     state.document().open(QImage());
     platform::ConsoleCapture console;
     intake.loadPasteboardImage();
-    scheduler->runPending();
+    settle();
     EXPECT_TRUE(state.selectedImage().isNull());
     EXPECT_TRUE(console.contains("DEBUG: General pasteboard image was already taken; leaving it"));
     EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
@@ -167,7 +186,7 @@ TEST_F(ImageIntakeTest, TheSameClipboardImageIsTakenOnceAndLeftInPlace) {
     // A new copy is a new image: taken.
     QGuiApplication::clipboard()->setImage(solid(Qt::red));
     intake.loadPasteboardImage();
-    scheduler->runPending();
+    settle();
     EXPECT_EQ(selectedColour(), 'r');
 }
 
@@ -178,6 +197,7 @@ TEST_F(ImageIntakeTest, PasteTakesTheClipboardImageEvenWhileEditingAndKeepsIt) {
 
     QGuiApplication::clipboard()->setImage(solid(Qt::blue));
     EXPECT_TRUE(intake.pasteClipboardImage());
+    settle();  // fitted on a worker
     EXPECT_EQ(selectedColour(), 'b');
     EXPECT_EQ(state.categoryOption(), CategoryOption::annotate);
     EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
@@ -185,14 +205,13 @@ TEST_F(ImageIntakeTest, PasteTakesTheClipboardImageEvenWhileEditingAndKeepsIt) {
     // What was pasted is not taken once more by the automatic check.
     state.document().open(QImage());
     intake.loadPasteboardImage();
-    scheduler->runPending();
+    settle();
     EXPECT_TRUE(state.selectedImage().isNull());
 }
 
 TEST_F(ImageIntakeTest, LargeHandOffArrivesWithinTheLimit) {
     writeHandOff(solid(Qt::red, 6000, 4000));
-    ASSERT_TRUE(intake.loadSharedContainerImage());
-    scheduler->runPending();
+    ASSERT_EQ(loadHandOff(), true);
     EXPECT_EQ(state.selectedImage().size(), QSize(4096, 2730));
     EXPECT_EQ(state.currentImage().size(), QSize(4096, 2730));
     EXPECT_EQ(state.originalSize(), QSizeF(4096, 2730));
@@ -203,8 +222,7 @@ TEST_F(ImageIntakeTest, RotatedHandOffArrivesUpright) {
     QImageWriter writer(handOffPath(), "jpeg");
     writer.setTransformation(QImageIOHandler::TransformationRotate90);
     ASSERT_TRUE(writer.write(solid(Qt::red, 60, 20)));
-    ASSERT_TRUE(intake.loadSharedContainerImage());
-    scheduler->runPending();
+    ASSERT_EQ(loadHandOff(), true);
     EXPECT_EQ(state.selectedImage().size(), QSize(20, 60));
 }
 
@@ -213,7 +231,7 @@ TEST_F(ImageIntakeTest, CorruptOrForeignHandOffIsLoggedAndDropped) {
                                     QByteArray("\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR\x7f\xff\xff\xff\x7f\xff\xff\xff", 24)}) {
         writeHandOffBytes(bytes);
         platform::ConsoleCapture console;
-        EXPECT_FALSE(intake.loadSharedContainerImage());
+        EXPECT_EQ(loadHandOff(), false);
         EXPECT_TRUE(console.contains("DEBUG: ❌ Failed to load UIImage from file"));
         EXPECT_FALSE(QFile::exists(handOffPath()));
         EXPECT_TRUE(QDir(container()).entryList(QDir::Files | QDir::Hidden).filter("claimed").isEmpty());
@@ -223,16 +241,14 @@ TEST_F(ImageIntakeTest, CorruptOrForeignHandOffIsLoggedAndDropped) {
 
 TEST_F(ImageIntakeTest, ANewerHandOffWrittenDuringTheLoadSurvives) {
     writeHandOff(solid(Qt::red));
-    intake.afterClaim = [&] { writeHandOff(solid(Qt::green)); };
-    ASSERT_TRUE(intake.loadSharedContainerImage());
+    intake.afterClaim = [&] { writeHandOff(solid(Qt::green)); };  // runs on the worker, before the decode
+    ASSERT_EQ(loadHandOff(), true);
     intake.afterClaim = nullptr;
-    scheduler->runPending();
     EXPECT_EQ(selectedColour(), 'r');
     ASSERT_TRUE(QFile::exists(handOffPath()));
 
     state.document().open(QImage());
-    ASSERT_TRUE(intake.loadSharedContainerImage());
-    scheduler->runPending();
+    ASSERT_EQ(loadHandOff(), true);
     EXPECT_EQ(selectedColour(), 'g');
 }
 
@@ -266,8 +282,7 @@ TEST_P(AbandonedClaim, IsTakenOrRemovedOnlyWhenItsProcessIsGone) {
     ASSERT_TRUE(solid(Qt::red).save(claimed, "jpeg"));
     if (c.handOffWaiting) writeHandOff(solid(Qt::green));
 
-    EXPECT_EQ(intake.loadSharedContainerImage(), c.expected != 0);
-    scheduler->runPending();
+    EXPECT_EQ(loadHandOff(), c.expected != 0);
     if (c.expected) {
         EXPECT_EQ(selectedColour(), c.expected);
     } else {
@@ -286,20 +301,20 @@ TEST_F(ImageIntakeTest, AHandOffThatCannotBeRemovedIsTakenOnce) {
     writeHandOff(solid(Qt::red));
     intake.removeFile = [](const QString&) { return false; };
     platform::ConsoleCapture console;
-    ASSERT_TRUE(intake.loadSharedContainerImage());
-    scheduler->runPending();
+    ASSERT_EQ(loadHandOff(), true);
     EXPECT_TRUE(console.contains("DEBUG: Failed to remove shared image file: "));
     state.document().open(solid(Qt::yellow));  // the user moves on
 
-    EXPECT_FALSE(intake.loadSharedContainerImage());
-    scheduler->runPending();
+    EXPECT_EQ(loadHandOff(), false);
     EXPECT_EQ(state.selectedImage().pixelColor(1, 1), QColor(Qt::yellow));
+    EXPECT_TRUE(QFile::exists(handOffPath())) << "left where it was";
 
     // A different file under the same name is a new hand-off.
     intake.removeFile = [](const QString& path) { return QFile::remove(path); };
     QFile::remove(handOffPath());
     writeHandOff(solid(Qt::green));
-    EXPECT_TRUE(intake.loadSharedContainerImage());
+    EXPECT_EQ(loadHandOff(), true);
+    EXPECT_EQ(selectedColour(), 'g');
 }
 
 TEST_F(ImageIntakeTest, ContainerCheckLogsWhatItSees) {
@@ -309,7 +324,7 @@ TEST_F(ImageIntakeTest, ContainerCheckLogsWhatItSees) {
         marker.write("2026-12-13T10:00:00Z\n");
     }
     platform::ConsoleCapture console;
-    EXPECT_FALSE(intake.loadSharedContainerImage());
+    EXPECT_EQ(loadHandOff(), false);
     const QStringList lines = console.lines();
     ASSERT_GE(lines.size(), 6);
     EXPECT_EQ(lines.first(), "DEBUG: ========== CHECKING FOR SHARED IMAGE IN CONTAINER ==========");
@@ -320,7 +335,7 @@ TEST_F(ImageIntakeTest, ContainerCheckLogsWhatItSees) {
 
     platform::Paths::makeUnavailable(platform::Paths::Location::AppGroup);
     platform::ConsoleCapture none;
-    EXPECT_FALSE(intake.loadSharedContainerImage());
+    EXPECT_EQ(loadHandOff(), false);
     EXPECT_TRUE(none.contains("DEBUG: ❌ Failed to get shared container URL in main app"));
 }
 
@@ -333,7 +348,7 @@ TEST_F(ImageIntakeTest, FifosAreNeverOpened) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(picked).constData(), 0600), 0);
 
     platform::ConsoleCapture console;
-    EXPECT_FALSE(intake.loadSharedContainerImage());
+    EXPECT_EQ(loadHandOff(), false);
     EXPECT_FALSE(console.contains("Extension DID run at"));
     EXPECT_FALSE(pick(picked));
     EXPECT_TRUE(console.contains("Could not open the picked image: not a regular file"));
@@ -488,7 +503,7 @@ TEST_F(ImageIntakeTest, PickerOffersImageTypesAndIgnoresACancel) {
     const QString picture = root.filePath("pick.jpg");
     ASSERT_TRUE(solid(Qt::red).save(picture));
     ImagePicker::chooseFile = [picture](QWidget*) { return picture; };
-    QSignalSpy done(&intake, &ImageIntake::pickedFileDone);
+    QSignalSpy done(&intake, &ImageIntake::pictureDone);
     EXPECT_TRUE(ImagePicker::pick(nullptr, intake));
     ASSERT_TRUE(done.wait(20000));
     EXPECT_EQ(state.currentImage().size(), QSize(30, 20));
@@ -505,10 +520,92 @@ TEST_F(ImageIntakeTest, AHugeHandedOverPictureIsRefusedAsTooLarge) {
         f.write(overMemoryPngHeader());
     }
     ASSERT_TRUE(lumaveil::FileHandOff::handOffFile(path));
-    EXPECT_FALSE(intake.loadSharedContainerImage());
+    EXPECT_EQ(loadHandOff(), false);
     EXPECT_TRUE(state.showMessagePopup());
     EXPECT_EQ(state.popupMessage().text, ImageIntake::tooLargeText);
     EXPECT_TRUE(state.selectedImage().isNull());
+}
+
+}  // namespace
+
+namespace {
+
+// ---- pictures read and decoded on a worker ----
+
+// A grey PNG far over the editor's limit: decoding it takes many turns of the event loop.
+void writeLargePng(const QString& path) {
+    QImage image(8000, 8000, QImage::Format_Grayscale8);
+    image.fill(128);
+    ASSERT_TRUE(image.save(path, "PNG"));
+}
+
+struct ArrivalCase {
+    const char* name;
+    bool handOff;  // through the hand-off file, else picked
+};
+
+class LargeArrival : public ImageIntakeTest, public ::testing::WithParamInterface<ArrivalCase> {};
+
+// A timer on the main thread keeps firing between the ask and the picture's opening: the window is live.
+TEST_P(LargeArrival, TheWindowKeepsTurningWhileItDecodes) {
+    const QString path = GetParam().handOff ? handOffPath() : root.filePath("large.png");
+    writeLargePng(path);
+    int ticks = 0;
+    int ticksAtOpen = -1;
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    QObject::connect(&state.document(), &EditorDocument::opened, &timer, [&] { ticksAtOpen = ticks; });
+    timer.start();
+
+    if (GetParam().handOff) intake.loadSharedContainerImage();
+    else intake.takePickedFile(path);
+    EXPECT_EQ(ticksAtOpen, -1) << "nothing opens inside the call";
+    EXPECT_TRUE(intake.decoding());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticksAtOpen >= 0; }, 30000));
+    EXPECT_GE(ticksAtOpen, 3) << "the main thread turned while the picture decoded";
+    EXPECT_EQ(state.selectedImage().size(), QSize(4096, 4096));
+    EXPECT_FALSE(intake.decoding());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LargeArrival,
+                         ::testing::Values(ArrivalCase{"picked", false}, ArrivalCase{"handedOver", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Two pictures asked for in quick succession, a large one and a small one, in either order: the one asked
+// for last is the one that opens, and it opens once (the earlier one never shows, whichever lands first).
+TEST_F(ImageIntakeTest, TheLastOfTwoQuickPicturesWins) {
+    const QString large = root.filePath("large.png");
+    writeLargePng(large);
+    for (const bool largeLast : {false, true}) {
+        state.document().open(QImage());
+        QSignalSpy opened(&state.document(), &EditorDocument::opened);
+        QSignalSpy done(&intake, &ImageIntake::pictureDone);
+        if (largeLast) {
+            ASSERT_TRUE(intake.takeDroppedImage(solid(Qt::blue)));
+            intake.takePickedFile(large);
+        } else {
+            intake.takePickedFile(large);
+            ASSERT_TRUE(intake.takeDroppedImage(solid(Qt::blue)));
+        }
+        settle();
+        EXPECT_EQ(state.selectedImage().size(), largeLast ? QSize(4096, 4096) : QSize(30, 20)) << largeLast;
+        EXPECT_EQ(opened.count(), 1) << largeLast;
+        EXPECT_EQ(done.count(), 1) << largeLast;
+    }
+}
+
+// While a picture is on its way the automatic check leaves the clipboard alone: it would overtake the pick.
+TEST_F(ImageIntakeTest, TheAutomaticCheckWaitsForAPictureOnItsWay) {
+    const QString large = root.filePath("large.png");
+    writeLargePng(large);
+    QGuiApplication::clipboard()->setImage(solid(Qt::blue));
+    platform::ConsoleCapture console;
+    intake.takePickedFile(large);
+    intake.checkForIncomingImage();
+    settle();
+    EXPECT_TRUE(console.contains("DEBUG: A picture is on its way: general pasteboard left alone"));
+    EXPECT_EQ(state.selectedImage().size(), QSize(4096, 4096));
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -79,6 +80,13 @@ protected:
         scheduler->runPending();
         QCoreApplication::processEvents();
     }
+    // Pictures are read and decoded on workers: settles until `arrived` holds (bounded).
+    bool settleUntil(const std::function<bool()>& arrived) {
+        return QTest::qWaitFor([&] {
+            settle();
+            return arrived();
+        }, 20000);
+    }
     void press(const QKeySequence& keys) {
         QTest::keySequence(window.get(), keys);
         QCoreApplication::processEvents();
@@ -105,8 +113,7 @@ TEST_F(MainWindowTest, ADroppedImageFileGoesThroughTheHandOff) {
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(path)});
     drop(&data);
-    settle();
-    EXPECT_EQ(selectedColour(), QColor(Qt::red));
+    EXPECT_TRUE(settleUntil([&] { return selectedColour() == QColor(Qt::red); }));
     EXPECT_EQ(state.categoryOption(), CategoryOption::annotate);
     EXPECT_TRUE(QFileInfo::exists(path));  // the user's file stays where it was
 }
@@ -115,7 +122,7 @@ TEST_F(MainWindowTest, DroppedImageDataIsTaken) {
     QMimeData data;
     data.setImageData(solid(Qt::blue));
     drop(&data);
-    EXPECT_EQ(selectedColour(), QColor(Qt::blue));
+    EXPECT_TRUE(settleUntil([&] { return selectedColour() == QColor(Qt::blue); }));
 }
 
 TEST_F(MainWindowTest, ADroppedFileThatIsNoImageSaysSoInTheWindow) {
@@ -127,9 +134,8 @@ TEST_F(MainWindowTest, ADroppedFileThatIsNoImageSaysSoInTheWindow) {
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(path)});
     drop(&data);
-    settle();
+    ASSERT_TRUE(settleUntil([&] { return state.showMessagePopup(); }));
     EXPECT_TRUE(state.selectedImage().isNull());
-    EXPECT_TRUE(state.showMessagePopup());
     EXPECT_EQ(state.popupMessage().kind, PopupMessage::Kind::error);
     EXPECT_TRUE(state.popupMessage().text.contains(QStringLiteral("notes.png")));
 }
@@ -141,7 +147,7 @@ TEST_F(MainWindowTest, CtrlVPastesTheClipboardImageAndLeavesTheClipboardAlone) {
 
     QGuiApplication::clipboard()->setImage(solid(Qt::green));
     press(MainWindow::pasteKeys);
-    EXPECT_EQ(selectedColour(), QColor(Qt::green));
+    EXPECT_TRUE(settleUntil([&] { return selectedColour() == QColor(Qt::green); }));
     EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
 }
 
