@@ -70,9 +70,19 @@ INSTANTIATE_TEST_SUITE_P(
         // A reading that sees much less than the neural reader saw is no better reading.
         JudgeCase{"AReadingOfLessIsNoBetter", kEnglish, QStringLiteral("Delivery on time"),
                   {{"eng", "Delivery on time", 60}, {"rus", QStringLiteral("Де"), 99}}, "Delivery on time"},
-        // Where the neural reader saw Chinese characters, no alphabet's reading replaces a CJK one.
-        JudgeCase{"AnIdeographicLineTakesNoAlphabet", kEnglish, QStringLiteral("复制单号"),
-                  {{"eng", "BHD", 45}, {"rus", QStringLiteral("БНД"), 99}}, "BHD"},
+        // Where the neural reader saw Chinese characters, no alphabet's reading stands, not even the
+        // screen language's: a sure CJK reading does, and else the neural reading (here, on blank
+        // paper, no word at all).
+        JudgeCase{"AChineseLineTakesASureCjkReading", kEnglish, QStringLiteral("复制单号"),
+                  {{"eng", "BHD", 95}, {"rus", QStringLiteral("БНД"), 99}, {"chi_sim", QStringLiteral("复制 单号"), 80},
+                   {"kor", QStringLiteral("복제"), 70}},
+                  QStringLiteral("复制 单号")},
+        JudgeCase{"AChineseLineLeavesAnUnsureCjkReading", kEnglish, QStringLiteral("复制单号"),
+                  {{"eng", "BHD", 95}, {"chi_sim", QStringLiteral("复制 单号"), 55}}, ""},
+        JudgeCase{"AChineseLineOnAThaiScreenTakesNoThai", kThai, QStringLiteral("取件码"),
+                  {{"tha", QStringLiteral("ฒร๒"), 96}, {"jpn", QStringLiteral("取件码"), 70}}, QStringLiteral("取件码")},
+        JudgeCase{"AChineseLineWithoutACjkReadingTakesNoAlphabet", kEnglish, QStringLiteral("复制单号"),
+                  {{"eng", "BHD", 95}, {"rus", QStringLiteral("БНД"), 99}, {"tha", QStringLiteral("ฒร"), 96}}, ""},
         JudgeCase{"AnUnsureReadingGoes", kEnglish, {}, {{"eng", "Inbox", 35}}, ""},
         // An icon the detector took for a line keeps only what both readers saw there.
         JudgeCase{"AnIconKeepsOnlyTheCountBothSaw", kEnglish, "42", {{"eng", QStringLiteral("© 42"), 70}}, "42"},
@@ -94,6 +104,9 @@ TEST(LineJudge, NeuralLinesAreCheckedAgainWhereTheLanguageHasLettersTheReaderLac
     EXPECT_TRUE(Judge::needsRecheck(initials, korean)) << "on another alphabet's screen two letters are a word";
     EXPECT_FALSE(Judge::needsRecheck(initials, french)) << "a Latin screen wants three";
     EXPECT_FALSE(Judge::needsRecheck(han, french));
+    EXPECT_FALSE(Judge::needsRecheck(han, {ModelFamily::Thai, "tha"})) << "a Chinese line on a Thai screen stays";
+    EXPECT_FALSE(Judge::needsRecheck(han, {ModelFamily::Cyrillic, "rus"}));
+    EXPECT_TRUE(Judge::needsRecheck(han, {ModelFamily::Japanese, "jpn"})) << "kana read as Chinese";
 }
 
 TEST(LineJudge, ASureReReadingInTheScreensLettersReplacesTheNeuralLine) {
