@@ -1,5 +1,7 @@
 #include "RecognitionModels.h"
 
+#include <QLocale>
+
 #include <array>
 
 namespace platform::RecognitionModels {
@@ -49,6 +51,18 @@ QStringList forCodes(const QStringList& codes) {
         if (model && !models.contains(*model)) models.append(*model);
     }
     return models;
+}
+
+std::optional<QString> forLanguageTag(const QString& tag) {
+    const QLocale wanted(tag);
+    if (wanted.language() == QLocale::AnyLanguage || wanted.language() == QLocale::C) return std::nullopt;
+    for (const RecognitionModel& row : kModels)
+        for (const QString& code : QString::fromLatin1(row.codes).split(QLatin1Char(' '))) {
+            const QLocale own(code);
+            if (own.language() == wanted.language() && own.script() == wanted.script())
+                return QString::fromLatin1(row.name);
+        }
+    return std::nullopt;
 }
 
 bool readsText(const QString& model) { return model != QLatin1String(kOrientation); }

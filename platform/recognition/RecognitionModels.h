@@ -39,6 +39,9 @@ QString fallback();
 std::optional<QString> forCode(const QString& code);
 // The models for `codes` in priority order, unknown codes skipped and duplicates dropped.
 QStringList forCodes(const QStringList& codes);
+// The model that reads the language of a BCP 47 tag ("zh-TW", "vi-VN", "en-GB"): the one with an
+// editor's code of the same language in the same script. None for a language the table lacks.
+std::optional<QString> forLanguageTag(const QString& tag);
 // Whether an installed model reads text (the orientation model, installed beside them, does not).
 bool readsText(const QString& model);
 

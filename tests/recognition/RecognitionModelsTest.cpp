@@ -33,6 +33,19 @@ TEST(RecognitionModels, ListKeepsPriorityOrderAndDropsDuplicatesAndUnknowns) {
     EXPECT_EQ(models, (QStringList{"chi_tra", "eng", "chi_sim", "vie"}));
 }
 
+// A screen's language tag names its model by language and script, whatever its region.
+TEST(RecognitionModels, LanguageTagsFindTheModelOfTheirLanguageAndScript) {
+    const std::pair<const char*, const char*> table[] = {
+        {"zh-CN", "chi_sim"}, {"zh-TW", "chi_tra"}, {"zh-HK", "chi_tra"}, {"zh-Hans", "chi_sim"},
+        {"vi-VN", "vie"},     {"en-GB", "eng"},     {"en", "eng"},        {"pt-PT", "por"},
+        {"ja-JP", "jpn"},     {"ko-KR", "kor"},     {"uk-UA", "ukr"},     {"th-TH", "tha"},
+    };
+    for (const auto& [tag, model] : table)
+        EXPECT_EQ(platform::RecognitionModels::forLanguageTag(tag).value_or("?"), model) << tag;
+    for (const char* tag : {"xx-XX", "", "nl-NL", "sr-Latn"})
+        EXPECT_FALSE(platform::RecognitionModels::forLanguageTag(tag).has_value()) << tag;
+}
+
 // The orientation model installed beside the languages reads no text: the recogniser doesn't list it.
 TEST(RecognitionModels, TheOrientationModelIsNoInstalledLanguage) {
     EXPECT_FALSE(platform::RecognitionModels::readsText("osd"));
