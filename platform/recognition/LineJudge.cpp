@@ -3,6 +3,7 @@
 #include "LineLayout.h"
 
 #include <algorithm>
+#include <map>
 
 namespace platform::LineJudge {
 namespace {
@@ -44,6 +45,8 @@ constexpr qsizetype kMinAccentLetters = 2;
 // A word lends its accents across the screen when this long: shorter ones ("là", "où") are other
 // words without them.
 constexpr qsizetype kMinLentLetters = 3;
+// The screen's words hold a script not its language's when they have this many of its letters.
+constexpr int kHeldScriptLetters = 8;
 
 Script neuralScript(const LineJob& job) { return job.neural ? Scripts::scriptOf(job.neural->text) : Script::None; }
 
@@ -217,6 +220,20 @@ void takeAccents(Line& line, const Line& accented) {
             break;
         }
     }
+}
+
+void keepHeldScripts(std::vector<LineJob>& jobs, const ScreenLanguage& screen) {
+    // Latin and Chinese the neural reader reads itself, so they need no model's word for it.
+    const auto ownedByReader = [](Script s) { return Scripts::isLatin(s) || s == Script::Han; };
+    std::map<Script, int> letters;
+    for (const LineJob& job : jobs)
+        for (const Word& w : job.line.words) letters[Scripts::scriptOf(w.text)] += Scripts::letters(w.text);
+    const auto held = [&](Script s) {
+        return s == Script::None || s == Script::Other || ownedByReader(s) ||
+               RecognitionModels::reads(screen.language, s) || letters[s] >= kHeldScriptLetters;
+    };
+    for (LineJob& job : jobs)
+        std::erase_if(job.line.words, [&](const Word& w) { return !held(Scripts::scriptOf(w.text)); });
 }
 
 void lendAccents(std::vector<LineJob>& jobs, const ScreenLanguage& screen) {

@@ -30,6 +30,7 @@ void TesseractStage::run(std::vector<LineJob>& jobs) {
         jobs[i].settled = true;
     }
     recheckNeuralLines(jobs, pending, screen);
+    LineJudge::keepHeldScripts(jobs, screen);
     LineJudge::lendAccents(jobs, screen);
 }
 

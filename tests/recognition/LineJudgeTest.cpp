@@ -109,6 +109,53 @@ TEST(LineJudge, NeuralLinesAreCheckedAgainWhereTheLanguageHasLettersTheReaderLac
     EXPECT_TRUE(Judge::needsRecheck(han, {ModelFamily::Japanese, "jpn"})) << "kana read as Chinese";
 }
 
+// No word in a script the screen's text does not hold: the screen's language writes it, or its words
+// hold eight letters of it.
+struct HeldCase {
+    const char* name;
+    ScreenLanguage screen;
+    std::vector<QString> lines;  // the chosen readings
+    QString kept;                // every line's words left, a line a row
+};
+
+class HeldScripts : public ::testing::TestWithParam<HeldCase> {};
+
+TEST_P(HeldScripts, WordsOfAScriptTheScreenDoesNotHoldGo) {
+    const HeldCase& c = GetParam();
+    std::vector<LineJob> jobs;
+    for (const QString& text : c.lines) {
+        jobs.emplace_back(QRect(0, 0, 600, 50));
+        jobs.back().line = testsupport::handLine(text, 90);
+    }
+    Judge::keepHeldScripts(jobs, c.screen);
+    QStringList kept;
+    for (const LineJob& job : jobs) kept.append(job.line.text());
+    EXPECT_EQ(kept.join(QLatin1Char('\n')), c.kept);
+}
+
+const ScreenLanguage kChinese{ModelFamily::ChineseSimplified, "chi_sim"};
+const ScreenLanguage kJapanese{ModelFamily::Japanese, "jpn"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HeldScripts,
+    ::testing::Values(
+        // Two icons of an English mail screen read as Thai letters.
+        HeldCase{"IconsAsThaiOnAnEnglishScreen", kEnglish, {"Inbox 42", QStringLiteral("ฉะ"), QStringLiteral("Archive ร")},
+                 "Inbox 42\n\nArchive"},
+        HeldCase{"HangulGlyphOnAChineseScreen", kChinese, {QStringLiteral("设置 수"), QStringLiteral("通用")},
+                 QStringLiteral("设置\n通用")},
+        HeldCase{"CyrillicGlyphOnAThaiScreen", kThai, {QStringLiteral("สวัสดี Д")}, QStringLiteral("สวัสดี")},
+        // A line of another script with enough letters is the screen's text.
+        HeldCase{"ARussianLineOnAnEnglishScreen", kEnglish, {"Language", QStringLiteral("Русский язык")},
+                 QStringLiteral("Language\nРусский язык")},
+        HeldCase{"TheScreensOwnScriptStays", kThai, {QStringLiteral("ฉะ")}, QStringLiteral("ฉะ")},
+        HeldCase{"KanaAndHanOnAJapaneseScreen", kJapanese, {QStringLiteral("設定 の")}, QStringLiteral("設定 の")},
+        // The neural reader's own scripts, Latin and Chinese, and digits and signs stay anywhere.
+        HeldCase{"LatinChineseAndSignsStayEverywhere", kThai, {QStringLiteral("Wi-Fi 设置 12:30 →")},
+                 QStringLiteral("Wi-Fi 设置 12:30 →")},
+        HeldCase{"AccentsStayOnAChineseScreen", kChinese, {QStringLiteral("Café 设置")}, QStringLiteral("Café 设置")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(LineJudge, ASureReReadingInTheScreensLettersReplacesTheNeuralLine) {
     const ScreenLanguage korean{ModelFamily::Korean, "kor"};
     LineJob sure = jobOf(QStringLiteral("丰丰"), {{"kor", QStringLiteral("배송"), 70}}, 0.95);
