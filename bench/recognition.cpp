@@ -1,8 +1,11 @@
 // Word recall, precision and time of our recognizer on screenshots with exact word boxes, beside the
 // tesseract command-line program run on the same images as a user would run it.
 //
-//   recognition [--langs CODES|default] [--strategy word|line] [--out DIR] [--no-cli] [--runs N] [FOLDER...]
+//   recognition [--langs CODES|default] [--strategy word|line] [--out DIR] [--no-cli] [--cli list|language|both]
+//               [--runs N] [FOLDER...]
 //
+// The program runs twice per screen by default: with our whole list of models ("cli"), and told the
+// screen's own language from its JSON ("told"), against which our time is compared.
 // Several folders are scored together (the bench set and the repo's desktop screens, say); each
 // folder's totals get a line of their own, as does each language. Peak memory is the process's and
 // its line reader worker's high-water marks.
@@ -14,6 +17,7 @@
 #include "editor/OptionTraits.h"
 #include "editor/TextDetection.h"
 
+#include "platform/recognition/RecognitionModels.h"
 #include "platform/recognition/TwoStageTextRecognizer.h"
 
 #include <QCoreApplication>
@@ -28,7 +32,9 @@
 #include <QProcess>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -298,8 +304,8 @@ void writeResult(const QString& dir, const QString& name, const std::vector<Word
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: recognition [--langs CODES|default] [--strategy word|line] [--out DIR] [--no-cli] [--runs N] "
-                 "[FOLDER...]\n");
+                 "usage: recognition [--langs CODES|default] [--strategy word|line] [--out DIR] [--no-cli] "
+                 "[--cli list|language|both] [--runs N] [FOLDER...]\n");
     return 2;
 }
 
@@ -308,118 +314,250 @@ void printRow(const char* label, const Score& s, double ms) {
                 ratio(s.found, s.gt), ratio(s.found, s.pred), ms);
 }
 
+Score& operator+=(Score& a, const Score& b) {
+    a.gt += b.gt, a.pred += b.pred, a.found += b.found;
+    return a;
+}
+
+// Scores and times of one reader over the screens, in all, by language and by folder.
+struct Tally {
+    Score total;
+    std::map<QString, Score> byLang, byFolder;
+    std::vector<double> ms;
+    std::map<QString, std::vector<double>> msByLang, msByFolder;
+
+    void add(const Screen& screen, const Score& s, double screenMs) {
+        total += s;
+        byLang[screen.lang] += s;
+        byFolder[screen.folder] += s;
+        ms.push_back(screenMs);
+        msByLang[screen.lang].push_back(screenMs);
+        msByFolder[screen.folder].push_back(screenMs);
+    }
+};
+
+// The tesseract program run as a user would: with our whole list of models, or told each screen's
+// own language (its JSON's, through the model table), the comparison for time.
+struct ProgramRun {
+    const char* label;
+    std::function<QString(const Screen&)> languages;
+    Tally tally;
+};
+
+struct Options {
+    QStringList codes{QStringLiteral("en-US")};
+    bool perLine = false, listRun = true, languageRun = true;
+    QString out;
+    QStringList folders;
+};
+
+std::optional<Options> parseArguments(const QStringList& args) {
+    Options o;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        const bool valued = i + 1 < args.size();
+        if (a == QLatin1String("--langs") && valued) {
+            const QString v = args[++i];
+            o.codes = v == QLatin1String("default")
+                          ? lumaveil::recognitionCodes(lumaveil::allCases<lumaveil::DetectLanguage>())
+                          : v.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        } else if (a == QLatin1String("--strategy") && valued) {
+            const QString v = args[++i];
+            if (v != QLatin1String("word") && v != QLatin1String("line")) return std::nullopt;
+            o.perLine = v == QLatin1String("line");
+        } else if (a == QLatin1String("--out") && valued) {
+            o.out = args[++i];
+        } else if (a == QLatin1String("--no-cli")) {
+            o.listRun = o.languageRun = false;
+        } else if (a == QLatin1String("--cli") && valued) {
+            const QString v = args[++i];
+            if (v != QLatin1String("list") && v != QLatin1String("language") && v != QLatin1String("both"))
+                return std::nullopt;
+            o.listRun = v != QLatin1String("language");
+            o.languageRun = v != QLatin1String("list");
+        } else if (a == QLatin1String("--runs") && valued) {
+            kRuns = std::max(1, args[++i].toInt());
+        } else if (!a.startsWith(QLatin1String("--"))) {
+            o.folders.append(a);
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (o.folders.isEmpty()) o.folders.append(QStringLiteral(LUMAVEIL_SOURCE_DIR "/../shared/bench-data/screens"));
+    return o;
+}
+
+QImage readImage(const QString& path) {
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    return reader.read();
+}
+
+// Our words for `image`, read kRuns times; the median time in `ms`.
+std::vector<Word> readOurs(platform::TwoStageTextRecognizer& recognizer, const QImage& image, const Options& o,
+                           double& ms) {
+    std::vector<Word> words;
+    ms = 0;
+    if (image.isNull()) return words;
+    std::vector<lumaveil::DetectedRect> rects;
+    std::vector<double> runs;
+    for (int run = 0; run < kRuns; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        const auto result = recognizer.recognize(image, o.codes);
+        rects.clear();
+        const QSizeF size(image.width(), image.height());
+        for (const auto& observation : result.observations) {
+            if (o.perLine)
+                lumaveil::appendLineRect(observation, size, rects);
+            else
+                lumaveil::appendWordRects(observation, size, rects);
+        }
+        runs.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    ms = std::round(median(runs));
+    for (const auto& r : rects) words.push_back({r.word, r.rect.x(), r.rect.y(), r.rect.width(), r.rect.height()});
+    return words;
+}
+
+// The program's score and median time on `screen`, added to its tally and printed.
+void runProgram(ProgramRun& program, const Screen& screen) {
+    std::optional<std::vector<Word>> words;
+    std::vector<double> runs;
+    for (int run = 0; run < kRuns; ++run) {
+        double one = 0;
+        words = runCli(screen.imagePath, program.languages(screen), one);
+        runs.push_back(one);
+    }
+    const double ms = std::round(median(runs));
+    const Score s = words ? score(screen.truth, *words) : Score{int(screen.truth.size()), 0, 0};
+    program.tally.add(screen, s, ms);
+    printRow(program.label, s, ms);
+}
+
+// The first recognition after start, cold: it pays for starting the models.
+double coldRecognitionMs(platform::TwoStageTextRecognizer& recognizer, const Screen& first, const QStringList& codes) {
+    const QImage image = readImage(first.imagePath);
+    QElapsedTimer cold;
+    cold.start();
+    recognizer.recognize(image, codes);
+    return double(cold.nsecsElapsed()) / 1e6;
+}
+
+void printScoreColumns(const Score& s) {
+    std::printf("  | recall %.3f  precision %.3f", ratio(s.found, s.gt), ratio(s.found, s.pred));
+}
+
+// One line of the by-language or by-folder table: ours, each program run, the median times and, told
+// each screen's language, our time against the program's.
+void printGroupLine(const QString& key, bool byLang, const Tally& ours, const std::vector<ProgramRun>& programs,
+                    const Coverage& covered) {
+    const Score& s = (byLang ? ours.byLang : ours.byFolder).at(key);
+    std::printf(byLang ? "  %-6s" : "  %-10s", qPrintable(key));
+    std::printf(" gt %4d  found %4d  pred %4d  recall %.3f  precision %.3f", s.gt, s.found, s.pred,
+                ratio(s.found, s.gt), ratio(s.found, s.pred));
+    for (const ProgramRun& p : programs) printScoreColumns((byLang ? p.tally.byLang : p.tally.byFolder).at(key));
+    const double mine = median((byLang ? ours.msByLang : ours.msByFolder).at(key));
+    std::printf("  | ms %.0f", mine);
+    for (const ProgramRun& p : programs) {
+        const double theirs = median((byLang ? p.tally.msByLang : p.tally.msByFolder).at(key));
+        std::printf(" %s %.0f (%.2fx)", p.label, theirs, ratio(mine, theirs));
+    }
+    std::printf("  | ours %s\n", qPrintable(covered.text()));
+}
+
+QString programLabels(const std::vector<ProgramRun>& programs) {
+    QString labels;
+    for (const ProgramRun& p : programs) labels += QStringLiteral(" | ") + QLatin1String(p.label);
+    return labels;
+}
+
+void printSummary(const Tally& ours, const std::vector<ProgramRun>& programs, const Coverage& covered,
+                  const std::map<QString, Coverage>& coveredByLang, const std::map<QString, Coverage>& coveredByFolder) {
+    const QString labels = programLabels(programs);
+    std::printf("by language (ours%s; median ms per screen)\n", qPrintable(labels));
+    for (const auto& [lang, s] : ours.byLang) printGroupLine(lang, true, ours, programs, coveredByLang.at(lang));
+    if (ours.byFolder.size() > 1) {
+        std::printf("by folder (ours%s; median ms per screen)\n", qPrintable(labels));
+        for (const auto& [name, s] : ours.byFolder) printGroupLine(name, false, ours, programs, coveredByFolder.at(name));
+    }
+    long own = 0;
+    const long peak = peakMemoryKb(&own);
+    std::printf("peak memory %.0f MB (this process %.0f MB, its line reader %.0f MB)\n", double(peak) / 1024.0,
+                double(own) / 1024.0, double(peak - own) / 1024.0);
+    const double ourMedian = median(ours.ms);
+    std::printf("overall ours: %s\n", qPrintable(covered.text()));
+    const auto overall = [](const char* label, const Tally& t) {
+        std::printf("overall %-5s gt %d pred %d found %d recall %.3f precision %.3f median_ms %.0f\n", label,
+                    t.total.gt, t.total.pred, t.total.found, ratio(t.total.found, t.total.gt),
+                    ratio(t.total.found, t.total.pred), median(t.ms));
+    };
+    overall("ours:", ours);
+    for (const ProgramRun& p : programs) overall((QByteArray(p.label) + ':').constData(), p.tally);
+    std::printf("recall=%.3f precision=%.3f median_ms=%.0f", ratio(ours.total.found, ours.total.gt),
+                ratio(ours.total.found, ours.total.pred), ourMedian);
+    // For scripts: the program with our list ("cli"), then told each screen's language ("told").
+    for (const auto& [label, msKey, ratioKey] : {std::tuple{"cli", "cli_median_ms", "ratio"},
+                                                 std::tuple{"told", "told_median_ms", "told_ratio"}}) {
+        const auto p = std::find_if(programs.begin(), programs.end(),
+                                    [&](const ProgramRun& r) { return qstrcmp(r.label, label) == 0; });
+        if (p == programs.end())
+            std::printf(" %s=- %s=-", msKey, ratioKey);
+        else
+            std::printf(" %s=%.0f %s=%.2f", msKey, median(p->tally.ms), ratioKey, ratio(ourMedian, median(p->tally.ms)));
+    }
+    std::printf("\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");  // no window needed
     QGuiApplication app(argc, argv);
-    QStringList codes{QStringLiteral("en-US")};
-    bool perLine = false, cli = true;
-    QString out;
-    QStringList folders;
-    const QStringList args = app.arguments().mid(1);
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (a == QLatin1String("--langs") && i + 1 < args.size()) {
-            const QString v = args[++i];
-            codes = v == QLatin1String("default")
-                        ? lumaveil::recognitionCodes(lumaveil::allCases<lumaveil::DetectLanguage>())
-                        : v.split(QLatin1Char(','), Qt::SkipEmptyParts);
-        } else if (a == QLatin1String("--strategy") && i + 1 < args.size()) {
-            const QString v = args[++i];
-            if (v != QLatin1String("word") && v != QLatin1String("line")) return usage();
-            perLine = v == QLatin1String("line");
-        } else if (a == QLatin1String("--out") && i + 1 < args.size()) {
-            out = args[++i];
-        } else if (a == QLatin1String("--no-cli")) {
-            cli = false;
-        } else if (a == QLatin1String("--runs") && i + 1 < args.size()) {
-            kRuns = std::max(1, args[++i].toInt());
-        } else if (!a.startsWith(QLatin1String("--"))) {
-            folders.append(a);
-        } else {
-            return usage();
-        }
-    }
-    if (!out.isEmpty() && !QDir().mkpath(out)) {
-        std::fprintf(stderr, "recognition: cannot create %s\n", qPrintable(out));
+    const std::optional<Options> options = parseArguments(app.arguments().mid(1));
+    if (!options) return usage();
+    const Options& o = *options;
+    if (!o.out.isEmpty() && !QDir().mkpath(o.out)) {
+        std::fprintf(stderr, "recognition: cannot create %s\n", qPrintable(o.out));
         return 1;
     }
-    if (folders.isEmpty()) folders.append(QStringLiteral(LUMAVEIL_SOURCE_DIR "/../shared/bench-data/screens"));
     std::vector<Screen> screens;
-    for (const QString& folder : folders) {
+    QStringList absolute;
+    for (const QString& folder : o.folders) {
         std::vector<Screen> some = loadScreens(folder);
         if (some.empty()) {
             std::fprintf(stderr, "recognition: no ground truth in %s\n", qPrintable(folder));
             return 1;
         }
         std::move(some.begin(), some.end(), std::back_inserter(screens));
+        absolute.append(QDir(folder).absolutePath());
     }
-    QStringList absolute;
-    for (const QString& folder : folders) absolute.append(QDir(folder).absolutePath());
-    const QString folder = absolute.join(QLatin1Char(' '));
 
     platform::TwoStageTextRecognizer recognizer;
-    const QString models = recognizer.modelsForCodes(codes).join(QLatin1Char('+'));
-    // The first recognition after start, cold: it pays for starting the models.
-    double coldMs = 0;
-    {
-        QImageReader reader(screens.front().imagePath);
-        reader.setAutoTransform(true);
-        const QImage first = reader.read();
-        QElapsedTimer cold;
-        cold.start();
-        recognizer.recognize(first, codes);
-        coldMs = double(cold.nsecsElapsed()) / 1e6;
-    }
+    const QString models = recognizer.modelsForCodes(o.codes).join(QLatin1Char('+'));
+    const double coldMs = coldRecognitionMs(recognizer, screens.front(), o.codes);
     QElapsedTimer warm;
     warm.start();
-    recognizer.warmUp(codes);
+    recognizer.warmUp(o.codes);
     std::printf("languages %s (models %s); %d screens in %s; first recognition %.0f ms; engines started in %.0f ms\n",
-                qPrintable(codes.join(QLatin1Char(','))), qPrintable(models), int(screens.size()), qPrintable(folder),
-                coldMs, double(warm.nsecsElapsed()) / 1e6);
+                qPrintable(o.codes.join(QLatin1Char(','))), qPrintable(models), int(screens.size()),
+                qPrintable(absolute.join(QLatin1Char(' '))), coldMs, double(warm.nsecsElapsed()) / 1e6);
 
-    Score ours, theirs;
+    std::vector<ProgramRun> programs;
+    if (o.listRun) programs.push_back({"cli", [&](const Screen&) { return models; }, {}});
+    if (o.languageRun)
+        programs.push_back({"told", [&](const Screen& s) {
+                                return platform::RecognitionModels::forLanguageTag(s.lang).value_or(models);
+                            }, {}});
+    Tally ours;
     Coverage covered;
     std::map<QString, Coverage> coveredByLang, coveredByFolder;
-    std::vector<double> ourMs, cliMs;
-    std::map<QString, std::pair<Score, Score>> byLang, byFolder;
-    std::vector<double> firstMs;
     for (const Screen& screen : screens) {
-        QImageReader reader(screen.imagePath);
-        reader.setAutoTransform(true);
-        const QImage image = reader.read();
-        std::vector<Word> words;
         double ms = 0;
-        if (!image.isNull()) {
-            std::vector<lumaveil::DetectedRect> rects;
-            std::vector<double> runs;
-            for (int run = 0; run < kRuns; ++run) {
-                QElapsedTimer timer;
-                timer.start();
-                const auto result = recognizer.recognize(image, codes);
-                rects.clear();
-                const QSizeF size(image.width(), image.height());
-                for (const auto& observation : result.observations) {
-                    if (perLine)
-                        lumaveil::appendLineRect(observation, size, rects);
-                    else
-                        lumaveil::appendWordRects(observation, size, rects);
-                }
-                runs.push_back(double(timer.nsecsElapsed()) / 1e6);
-            }
-            ms = median(runs);
-            for (const auto& r : rects) words.push_back({r.word, r.rect.x(), r.rect.y(), r.rect.width(), r.rect.height()});
-        }
-        ms = std::round(ms);
-        ourMs.push_back(ms);
-        if (!out.isEmpty()) writeResult(out, screen.name, words, ms);
+        const std::vector<Word> words = readOurs(recognizer, readImage(screen.imagePath), o, ms);
+        if (!o.out.isEmpty()) writeResult(o.out, screen.name, words, ms);
         const Score s = score(screen.truth, words);
-        ours.gt += s.gt, ours.pred += s.pred, ours.found += s.found;
-        auto& lang = byLang[screen.lang];
-        lang.first.gt += s.gt, lang.first.pred += s.pred, lang.first.found += s.found;
-        auto& group = byFolder[screen.folder];
-        group.first.gt += s.gt, group.first.pred += s.pred, group.first.found += s.found;
+        ours.add(screen, s, ms);
         const Coverage c = coverage(screen.truth, words);
         covered += c;
         coveredByLang[screen.lang] += c;
@@ -427,66 +565,9 @@ int main(int argc, char** argv) {
         std::printf("%s (%s)\n", qPrintable(screen.name), qPrintable(screen.lang));
         printRow("ours", s, ms);
         std::printf("        %s\n", qPrintable(c.text()));
-        if (cli) {
-            std::optional<std::vector<Word>> cliWords;
-            std::vector<double> runs;
-            for (int run = 0; run < kRuns; ++run) {
-                double one = 0;
-                cliWords = runCli(screen.imagePath, models, one);
-                runs.push_back(one);
-            }
-            const double cms = median(runs);
-            const Score c = cliWords ? score(screen.truth, *cliWords) : Score{s.gt, 0, 0};
-            theirs.gt += c.gt, theirs.pred += c.pred, theirs.found += c.found;
-            lang.second.gt += c.gt, lang.second.pred += c.pred, lang.second.found += c.found;
-            group.second.gt += c.gt, group.second.pred += c.pred, group.second.found += c.found;
-            cliMs.push_back(std::round(cms));
-            printRow("cli", c, std::round(cms));
-        }
+        for (ProgramRun& program : programs) runProgram(program, screen);
         std::fflush(stdout);
     }
-
-    std::printf("by language (ours%s)\n", cli ? " | cli" : "");
-    for (const auto& [lang, pair] : byLang) {
-        std::printf("  %-6s gt %4d  found %4d  pred %4d  recall %.3f  precision %.3f", qPrintable(lang), pair.first.gt,
-                    pair.first.found, pair.first.pred, ratio(pair.first.found, pair.first.gt),
-                    ratio(pair.first.found, pair.first.pred));
-        if (cli)
-            std::printf("  | recall %.3f  precision %.3f", ratio(pair.second.found, pair.second.gt),
-                        ratio(pair.second.found, pair.second.pred));
-        std::printf("  | ours %s\n", qPrintable(coveredByLang[lang].text()));
-    }
-    if (byFolder.size() > 1) {
-        std::printf("by folder (ours%s)\n", cli ? " | cli" : "");
-        for (const auto& [name, pair] : byFolder) {
-            std::printf("  %-10s gt %4d  found %4d  pred %4d  recall %.3f  precision %.3f", qPrintable(name),
-                        pair.first.gt, pair.first.found, pair.first.pred, ratio(pair.first.found, pair.first.gt),
-                        ratio(pair.first.found, pair.first.pred));
-            if (cli)
-                std::printf("  | recall %.3f  precision %.3f", ratio(pair.second.found, pair.second.gt),
-                            ratio(pair.second.found, pair.second.pred));
-            std::printf("  | ours %s\n", qPrintable(coveredByFolder[name].text()));
-        }
-    }
-    long own = 0;
-    const long peak = peakMemoryKb(&own);
-    std::printf("peak memory %.0f MB (this process %.0f MB, its line reader %.0f MB)\n", double(peak) / 1024.0,
-                double(own) / 1024.0, double(peak - own) / 1024.0);
-    const double ourMedian = median(ourMs);
-    std::printf("overall ours: %s\n", qPrintable(covered.text()));
-    std::printf("overall ours: gt %d pred %d found %d recall %.3f precision %.3f median_ms %.0f\n", ours.gt, ours.pred,
-                ours.found, ratio(ours.found, ours.gt), ratio(ours.found, ours.pred), ourMedian);
-    if (cli) {
-        const double cliMedian = median(cliMs);
-        std::printf("overall cli:  gt %d pred %d found %d recall %.3f precision %.3f median_ms %.0f\n", theirs.gt,
-                    theirs.pred, theirs.found, ratio(theirs.found, theirs.gt), ratio(theirs.found, theirs.pred),
-                    cliMedian);
-        std::printf("recall=%.3f precision=%.3f median_ms=%.0f cli_median_ms=%.0f ratio=%.2f\n",
-                    ratio(ours.found, ours.gt), ratio(ours.found, ours.pred), ourMedian, cliMedian,
-                    ratio(ourMedian, cliMedian));
-    } else {
-        std::printf("recall=%.3f precision=%.3f median_ms=%.0f cli_median_ms=- ratio=-\n", ratio(ours.found, ours.gt),
-                    ratio(ours.found, ours.pred), ourMedian);
-    }
+    printSummary(ours, programs, covered, coveredByLang, coveredByFolder);
     return 0;
 }

@@ -4,45 +4,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 
-#include <array>
-#include <utility>
-
 namespace platform {
-namespace {
-constexpr std::array<std::pair<const char*, const char*>, 16> table{{
-    {"en-US", "eng"},
-    {"fr-FR", "fra"},
-    {"it-IT", "ita"},
-    {"de-DE", "deu"},
-    {"es-ES", "spa"},
-    {"pt-BR", "por"},
-    {"zh-Hans", "chi_sim"},
-    {"zh-Hant", "chi_tra"},
-    {"yue-Hans", "chi_sim"},
-    {"yue-Hant", "chi_tra"},
-    {"ko-KR", "kor"},
-    {"ja-JP", "jpn"},
-    {"ru-RU", "rus"},
-    {"uk-UA", "ukr"},
-    {"th-TH", "tha"},
-    {"vi-VT", "vie"},
-}};
-}  // namespace
-
-std::optional<QString> tesseractLanguageForCode(const QString& code) {
-    for (const auto& [c, model] : table)
-        if (code == QLatin1String(c)) return QString::fromLatin1(model);
-    return std::nullopt;
-}
-
-QStringList tesseractLanguagesForCodes(const QStringList& codes) {
-    QStringList models;
-    for (const QString& code : codes) {
-        const auto model = tesseractLanguageForCode(code);
-        if (model && !models.contains(*model)) models.append(*model);
-    }
-    return models;
-}
 
 QString recognitionDataFolder() {
     const QString prefix = qEnvironmentVariable("TESSDATA_PREFIX");
@@ -59,8 +21,7 @@ QString recognitionDataFolder() {
 QStringList installedRecognitionModels() {
     const QString folder = recognitionDataFolder();
     if (folder.isEmpty()) return {};
-    // Tesseract lists the folder's models with those of its subfolders ("script/Latin"); the
-    // orientation model reads no language.
+    // Tesseract lists the folder's models with those of its subfolders ("script/Latin").
     QStringList models;
     const QDir root(folder);
     QDirIterator files(folder, {QStringLiteral("*.traineddata")}, QDir::Files, QDirIterator::Subdirectories);
@@ -68,7 +29,6 @@ QStringList installedRecognitionModels() {
         const QString path = root.relativeFilePath(files.next());
         models.append(path.left(path.size() - qsizetype(sizeof(".traineddata") - 1)));
     }
-    models.removeAll(QStringLiteral("osd"));
     models.sort();
     return models;
 }

@@ -3,22 +3,14 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-
 namespace platform {
-
-// Recognition-language codes ("en-US", "zh-Hans", ...) as the editor names them, mapped to the
-// Tesseract model that reads each. Several codes may share one model.
-std::optional<QString> tesseractLanguageForCode(const QString& code);
-
-// The models for `codes` in priority order, unknown codes skipped and duplicates dropped.
-QStringList tesseractLanguagesForCodes(const QStringList& codes);
 
 // The folder the recognition models are installed into: $TESSDATA_PREFIX (or its "tessdata"
 // subfolder) when set, else the first of the distribution's usual folders that exists; empty when none.
 QString recognitionDataFolder();
 
-// Every model installed in that folder ("eng", "chi_sim", ...), as Tesseract finds them; empty when none.
+// Every model file installed in that folder, as Tesseract finds them (the recognition wing's model
+// table tells which read text); empty when none.
 QStringList installedRecognitionModels();
 
 }  // namespace platform

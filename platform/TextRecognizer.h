@@ -29,7 +29,7 @@ public:
     // `codes` are recognition-language codes ("en-US", "ja-JP", ...) in priority order.
     virtual Result recognize(const QImage& image, const QStringList& codes) = 0;
 
-    // Every recognition model installed ("eng", "chi_sim", ...); none for a recogniser without models.
+    // Every recognition model installed, by Tesseract's names; none for a recogniser without models.
     // May read the disk: not on the main thread.
     virtual QStringList installedModels() { return {}; }
 

@@ -6,6 +6,7 @@
 #include "shell/settings/SettingsPages.h"
 #include "shell/settings/SettingsView.h"
 
+#include "editor/DetectionSettings.h"
 #include "editor/StateManager.h"
 #include "platform/UserDefaults.h"
 
@@ -52,12 +53,15 @@ int main(int argc, char** argv) {
         std::unique_ptr<QWidget> widget(makeSettingsPage(page, state));
         save(widget.get(), name);
     }
-    // Two models missing, to show how the page marks them; the list in edit mode shows its handles.
+    // The two Chinese models missing, to show how the page marks them; the list in edit mode shows
+    // its handles.
     DetectLanguageView languages(state, [] {
-        return QtFuture::makeReadyFuture<QStringList>(QStringList{
-            QStringLiteral("eng"), QStringLiteral("fra"), QStringLiteral("ita"), QStringLiteral("deu"),
-            QStringLiteral("spa"), QStringLiteral("por"), QStringLiteral("kor"), QStringLiteral("jpn"),
-            QStringLiteral("rus"), QStringLiteral("ukr"), QStringLiteral("tha"), QStringLiteral("vie")});
+        QStringList installed;
+        for (DetectLanguage language : allCases<DetectLanguage>()) installed.append(tesseractLanguage(language));
+        installed.removeDuplicates();
+        installed.removeAll(tesseractLanguage(DetectLanguage::zhHans));
+        installed.removeAll(tesseractLanguage(DetectLanguage::zhHant));
+        return QtFuture::makeReadyFuture<QStringList>(std::move(installed));
     });
     save(&languages, "detect-language");
     languages.setEditing(true);

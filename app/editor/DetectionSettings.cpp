@@ -1,6 +1,6 @@
 #include "DetectionSettings.h"
 
-#include "platform/RecognitionLanguages.h"
+#include "platform/recognition/RecognitionModels.h"
 
 namespace lumaveil {
 
@@ -33,7 +33,7 @@ QStringList recognitionCodes(const std::vector<DetectLanguage>& languages) {
 }
 
 QString tesseractLanguage(DetectLanguage language) {
-    return platform::tesseractLanguageForCode(recognitionCode(language)).value_or(QStringLiteral("eng"));
+    return platform::RecognitionModels::forCode(recognitionCode(language)).value_or(platform::RecognitionModels::fallback());
 }
 
 }  // namespace lumaveil

@@ -52,7 +52,7 @@ struct OptionTraits<DetectLanguage> {
 QString recognitionCode(DetectLanguage language);
 QStringList recognitionCodes(const std::vector<DetectLanguage>& languages);
 
-// The Tesseract model that reads the language ("eng", "chi_sim", ...).
+// The Tesseract model that reads the language, by its file name (see the recognition model table).
 QString tesseractLanguage(DetectLanguage language);
 
 }  // namespace lumaveil

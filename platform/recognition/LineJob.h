@@ -2,6 +2,7 @@
 
 #include "NeuralLineReader.h"
 #include "RecognizedLine.h"
+#include "Scripts.h"
 
 #include <QRect>
 #include <QString>
@@ -32,6 +33,10 @@ struct LineJob {
     explicit LineJob(QRect area = {}) : area(area) {}
 
     bool hasReading(const QString& model) const { return readings.count(model) > 0; }
+    // Whether the neural reader saw Chinese, Japanese or Korean characters on the line: two of them
+    // (one is as often an icon). It reads kana and Hangul as look-alike Chinese characters, so the
+    // line is in one of those scripts whatever the letters of its reading.
+    bool showsIdeographs() const { return neural && Scripts::cjkCharacters(neural->text) >= 2; }
     // The model's reading, empty when it has none.
     const RecognizedLine& reading(const QString& model) const;
     int known(const QString& model) const;

@@ -3,18 +3,20 @@
 #include "LineLayout.h"
 
 #include <algorithm>
+#include <map>
 
 namespace platform::LineJudge {
 namespace {
 using Word = RecognizedWord;
 using Line = RecognizedLine;
 
-// A line where the neural reader saw this many CJK characters is Chinese, Japanese or Korean.
-constexpr int kIdeographicLine = 2;
 // Another model's reading replaces the chosen one when it is this much surer (0..100) ...
 constexpr double kOtherModelMargin = 10;
 // ... and another script's reading must beat the screen's by this much.
 constexpr double kForeignScriptMargin = 20;
+// Where the screen's language may not read a line, its reading counts as this sure (0..100): another
+// family's model must read the line at least 65 to stand over the neural reading.
+constexpr double kUnreadLine = 45;
 // A neural reading this sure (mean probability) of plain letters stands on a screen in plain
 // letters, and keeps other scripts' readings off its line.
 constexpr double kNeuralPlainMean = 0.8;
@@ -43,10 +45,8 @@ constexpr qsizetype kMinAccentLetters = 2;
 // A word lends its accents across the screen when this long: shorter ones ("là", "où") are other
 // words without them.
 constexpr qsizetype kMinLentLetters = 3;
-
-bool isIdeographic(const LineJob& job) {
-    return job.neural && Scripts::cjkCharacters(job.neural->text) >= kIdeographicLine;
-}
+// The screen's words hold a script not its language's when they have this many of its letters.
+constexpr int kHeldScriptLetters = 8;
 
 Script neuralScript(const LineJob& job) { return job.neural ? Scripts::scriptOf(job.neural->text) : Script::None; }
 
@@ -58,9 +58,8 @@ bool overlapsHalf(const QRect& a, const QRect& b) {
 // Whether `model`'s reading may stand for the line at all.
 bool mayReplace(const LineJob& job, const QString& model, const Line& reading, const QString& language) {
     const RecognitionModel row = RecognitionModels::of(model);
-    // Where the neural reader saw ideographs, the line is Chinese, Japanese or Korean (it reads kana
-    // and Hangul as look-alike ideographs): a Thai or Cyrillic reading of it is noise.
-    if (isIdeographic(job) && !row.ideographic) return false;
+    // A Chinese, Japanese or Korean line read by an alphabet's model is noise.
+    if (!ScreenLanguageVote::scriptAllows(job, model)) return false;
     // A line the neural reader read surely in Latin letters is no other script's; nor is a line
     // another script's model read mostly as digits and signs (bullets of a masked card number as
     // Thai digits or Hangul letters).
@@ -77,9 +76,12 @@ bool mayReplace(const LineJob& job, const QString& model, const Line& reading, c
 }
 
 // The screen language's reading, or another model's that beats it clearly; true in `otherWon` then.
+// A line the language may not read (a Chinese line on a Latin screen) takes another model's reading
+// only where it is sure, and is else left empty for the neural reading.
 Line bestTesseractReading(const LineJob& job, const ScreenLanguage& screen, bool& otherWon) {
-    Line chosen = job.reading(screen.language);
-    double score = chosen.weightedConfidence();
+    const bool languageReads = ScreenLanguageVote::scriptAllows(job, screen.language);
+    Line chosen = languageReads ? job.reading(screen.language) : Line();
+    double score = languageReads ? chosen.weightedConfidence() : kUnreadLine;
     otherWon = false;
     for (const auto& [m, reading] : job.readings) {
         if (m == screen.language || reading.words.empty() || !mayReplace(job, m, reading, screen.language)) continue;
@@ -151,7 +153,7 @@ Line judge(const LineJob& job, const ScreenLanguage& screen, const QImage& ink) 
     // Ideographs the neural reader saw and Tesseract mostly lost (a big title): the neural reading
     // is the better one.
     const bool lost =
-        isIdeographic(job) && chosen.alphanumerics() * 2 < Scripts::lettersOrDigits(job.neural->text);
+        job.showsIdeographs() && chosen.alphanumerics() * 2 < Scripts::lettersOrDigits(job.neural->text);
     if (!icon && (chosen.words.empty() || lost) && job.neural)
         chosen = LineLayout::layoutReading(*job.neural, job.area, ink);
     return chosen;
@@ -164,12 +166,14 @@ bool rechecksNeuralLines(const ScreenLanguage& screen) {
 
 bool needsRecheck(const LineJob& job, const ScreenLanguage& screen) {
     if (!job.neural) return false;
-    const bool ownScript = !RecognitionModels::of(screen.language).neuralReads;
+    const RecognitionModel language = RecognitionModels::of(screen.language);
+    const bool ownScript = !language.neuralReads;
     const Script script = neuralScript(job);
     // On a screen of another alphabet even two letters are a word: initials on an avatar.
     const bool worded = job.line.alphanumerics() >= (ownScript ? 1 : 3);
-    // Cyrillic read surely as Latin look-alikes ("Pa6oTa"), Hangul or kana as Chinese.
-    return (script == Script::PlainLatin && worded) || (ownScript && script == Script::Han);
+    // Cyrillic read surely as Latin look-alikes ("Pa6oTa"), Hangul or kana as Chinese. A Chinese line
+    // on a Thai or Cyrillic screen stays Chinese.
+    return (script == Script::PlainLatin && worded) || (ownScript && language.ideographic && script == Script::Han);
 }
 
 void recheck(LineJob& job, const ScreenLanguage& screen) {
@@ -216,6 +220,20 @@ void takeAccents(Line& line, const Line& accented) {
             break;
         }
     }
+}
+
+void keepHeldScripts(std::vector<LineJob>& jobs, const ScreenLanguage& screen) {
+    // Latin and Chinese the neural reader reads itself, so they need no model's word for it.
+    const auto ownedByReader = [](Script s) { return Scripts::isLatin(s) || s == Script::Han; };
+    std::map<Script, int> letters;
+    for (const LineJob& job : jobs)
+        for (const Word& w : job.line.words) letters[Scripts::scriptOf(w.text)] += Scripts::letters(w.text);
+    const auto held = [&](Script s) {
+        return s == Script::None || s == Script::Other || ownedByReader(s) ||
+               RecognitionModels::reads(screen.language, s) || letters[s] >= kHeldScriptLetters;
+    };
+    for (LineJob& job : jobs)
+        std::erase_if(job.line.words, [&](const Word& w) { return !held(Scripts::scriptOf(w.text)); });
 }
 
 void lendAccents(std::vector<LineJob>& jobs, const ScreenLanguage& screen) {

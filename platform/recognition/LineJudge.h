@@ -35,6 +35,11 @@ void recheck(LineJob& job, const ScreenLanguage& screen);
 // spells its letters, whole or inside a longer misreading ("cđến" lends "đến").
 void takeAccents(RecognizedLine& line, const RecognizedLine& accented);
 
+// Words in a script the screen's text does not hold go: a script only Tesseract reads (Thai,
+// Cyrillic, Hangul, kana) is held where the screen's language writes it or the screen's words hold
+// enough of its letters; a word or two of it elsewhere is an icon or a glyph a model read as its own.
+void keepHeldScripts(std::vector<LineJob>& jobs, const ScreenLanguage& screen);
+
 // Accents lent across the screen's lines where its language writes them (see LineLayout).
 void lendAccents(std::vector<LineJob>& jobs, const ScreenLanguage& screen);
 

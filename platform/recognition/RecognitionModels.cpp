@@ -1,38 +1,71 @@
 #include "RecognitionModels.h"
 
+#include <QLocale>
+
 #include <array>
 
 namespace platform::RecognitionModels {
 namespace {
 using F = ModelFamily;
 using S = Script;
+// Tesseract's model of page orientation and script, installed beside the languages; it reads no text.
+constexpr const char* kOrientation = "osd";
 // The Chinese and Japanese models hold thousands of characters and weigh about three alphabets.
 constexpr std::array<RecognitionModel, 14> kModels{{
-    // name      script            family                  ideo   neural accents tonal weight
-    {"eng",     S::PlainLatin,    F::Latin,               false, true,  false, false, 1},
-    {"fra",     S::PlainLatin,    F::Latin,               false, true,  true,  false, 1},
-    {"ita",     S::PlainLatin,    F::Latin,               false, true,  true,  false, 1},
-    {"deu",     S::PlainLatin,    F::Latin,               false, true,  true,  false, 1},
-    {"spa",     S::PlainLatin,    F::Latin,               false, true,  true,  false, 1},
-    {"por",     S::PlainLatin,    F::Latin,               false, true,  true,  false, 1},
-    {"vie",     S::PlainLatin,    F::Latin,               false, true,  true,  true,  1},
-    {"chi_sim", S::Han,           F::ChineseSimplified,   true,  true,  false, false, 3},
-    {"chi_tra", S::Han,           F::ChineseTraditional,  true,  true,  false, false, 3},
-    {"jpn",     S::Kana,          F::Japanese,            true,  false, false, false, 3},
-    {"kor",     S::Hangul,        F::Korean,              true,  false, false, false, 1},
-    {"rus",     S::Cyrillic,      F::Cyrillic,            false, false, false, false, 1},
-    {"ukr",     S::Cyrillic,      F::Cyrillic,            false, false, false, false, 1},
-    {"tha",     S::Thai,          F::Thai,                false, false, false, false, 1},
+    // name     the editor's codes  script            family                  ideo   neural accents tonal weight
+    {"eng",     "en-US",            S::PlainLatin,    F::Latin,               false, true,  false, false, 1},
+    {"fra",     "fr-FR",            S::PlainLatin,    F::Latin,               false, true,  true,  false, 1},
+    {"ita",     "it-IT",            S::PlainLatin,    F::Latin,               false, true,  true,  false, 1},
+    {"deu",     "de-DE",            S::PlainLatin,    F::Latin,               false, true,  true,  false, 1},
+    {"spa",     "es-ES",            S::PlainLatin,    F::Latin,               false, true,  true,  false, 1},
+    {"por",     "pt-BR",            S::PlainLatin,    F::Latin,               false, true,  true,  false, 1},
+    {"vie",     "vi-VT",            S::PlainLatin,    F::Latin,               false, true,  true,  true,  1},
+    {"chi_sim", "zh-Hans yue-Hans", S::Han,           F::ChineseSimplified,   true,  true,  false, false, 3},
+    {"chi_tra", "zh-Hant yue-Hant", S::Han,           F::ChineseTraditional,  true,  true,  false, false, 3},
+    {"jpn",     "ja-JP",            S::Kana,          F::Japanese,            true,  false, false, false, 3},
+    {"kor",     "ko-KR",            S::Hangul,        F::Korean,              true,  false, false, false, 1},
+    {"rus",     "ru-RU",            S::Cyrillic,      F::Cyrillic,            false, false, false, false, 1},
+    {"ukr",     "uk-UA",            S::Cyrillic,      F::Cyrillic,            false, false, false, false, 1},
+    {"tha",     "th-TH",            S::Thai,          F::Thai,                false, false, false, false, 1},
 }};
 }  // namespace
 
 RecognitionModel of(const QString& model) {
     for (const RecognitionModel& row : kModels)
         if (model == QLatin1String(row.name)) return row;
-    return {"", S::Other, F::Other, false, false, false, false, 1};
+    return {"", "", S::Other, F::Other, false, false, false, false, 1};
 }
 
 QString fallback() { return QString::fromLatin1(kModels.front().name); }
+
+std::optional<QString> forCode(const QString& code) {
+    for (const RecognitionModel& row : kModels)
+        if (QString::fromLatin1(row.codes).split(QLatin1Char(' ')).contains(code)) return QString::fromLatin1(row.name);
+    return std::nullopt;
+}
+
+QStringList forCodes(const QStringList& codes) {
+    QStringList models;
+    for (const QString& code : codes) {
+        const auto model = forCode(code);
+        if (model && !models.contains(*model)) models.append(*model);
+    }
+    return models;
+}
+
+std::optional<QString> forLanguageTag(const QString& tag) {
+    const QLocale wanted(tag);
+    if (wanted.language() == QLocale::AnyLanguage || wanted.language() == QLocale::C) return std::nullopt;
+    for (const RecognitionModel& row : kModels)
+        for (const QString& code : QString::fromLatin1(row.codes).split(QLatin1Char(' '))) {
+            const QLocale own(code);
+            if (own.language() == wanted.language() && own.script() == wanted.script())
+                return QString::fromLatin1(row.name);
+        }
+    return std::nullopt;
+}
+
+bool readsText(const QString& model) { return model != QLatin1String(kOrientation); }
 
 bool reads(const QString& model, Script script) {
     const Script own = of(model).script;

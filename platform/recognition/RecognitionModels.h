@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace platform {
 
 // Models that read nearly the same letters: the first in a list tells whether a line is in their
@@ -12,10 +14,11 @@ namespace platform {
 // each other, and simplified and traditional Chinese keep their own.
 enum class ModelFamily { Latin, Cyrillic, ChineseSimplified, ChineseTraditional, Japanese, Korean, Thai, Other };
 
-// What recognition knows about a Tesseract model, in one table: the language-code table names the
-// model for a language, this one tells every stage how to treat it.
+// What recognition knows about a Tesseract model, in one table: the languages the editor lists
+// (by code) that it reads, and how every stage treats it.
 struct RecognitionModel {
     const char* name;    // Tesseract's ("eng", "chi_sim", ...)
+    const char* codes;   // the editor's language codes it reads, space-separated ("zh-Hans yue-Hans")
     Script script;       // of its letters; every Latin model's is PlainLatin, `accents` says more
     ModelFamily family;
     bool ideographic;    // Chinese, Japanese or Korean
@@ -31,6 +34,16 @@ namespace RecognitionModels {
 RecognitionModel of(const QString& model);
 // The model read when a list has none installed.
 QString fallback();
+// The model that reads the editor's language `code` ("en-US", "zh-Hans", ...); several codes may
+// share one. None for an unknown code.
+std::optional<QString> forCode(const QString& code);
+// The models for `codes` in priority order, unknown codes skipped and duplicates dropped.
+QStringList forCodes(const QStringList& codes);
+// The model that reads the language of a BCP 47 tag ("zh-TW", "vi-VN", "en-GB"): the one with an
+// editor's code of the same language in the same script. None for a language the table lacks.
+std::optional<QString> forLanguageTag(const QString& tag);
+// Whether an installed model reads text (the orientation model, installed beside them, does not).
+bool readsText(const QString& model);
 
 // Whether `model` reads letters of `script`: a Latin model every Latin letter, Japanese kana and
 // Chinese characters too.

@@ -11,9 +11,6 @@ constexpr std::size_t kSampleLines = 4;
 // When the neural reader kept lines holding this share of the screen's letters, the screen is in
 // their script and the other lines are taken to be too (accents it has no classes for).
 constexpr double kSettledShare = 0.6;
-// A line where the neural reader saw this many CJK characters is Chinese, Japanese or Korean (one is
-// as often an icon).
-constexpr int kIdeographicLine = 2;
 // A settled line tells the screen's language when it holds this many letters and digits.
 constexpr int kMinLanguageLetters = 8;
 // The list's first language is the screen's without a comparison when its dictionary knows this
@@ -37,9 +34,18 @@ bool keptAsPlainLatin(const LineJob& job) {
 
 bool isAlphabetModel(const QString& model) { return RecognitionModels::isAlphabet(RecognitionModels::of(model).family); }
 
+// The models of `heads` the line's script lets read it.
+QStringList allowed(const LineJob& job, const QStringList& heads) {
+    QStringList models;
+    for (const QString& m : heads)
+        if (scriptAllows(job, m)) models.append(m);
+    return models;
+}
+
 // The line's vote: the surest reading, except between alphabets, where each model reads the other's
 // letters as confident nonsense and the reading that spells more in words of its dictionary wins.
-QString lineVote(const LineJob& job, const QStringList& heads) {
+QString lineVote(const LineJob& job, const QStringList& allHeads) {
+    const QStringList heads = allowed(job, allHeads);
     QString best = surestReading(job, heads).first;
     if (best.isEmpty() || !isAlphabetModel(best)) return best;
     int most = job.known(best);
@@ -89,9 +95,13 @@ bool isLatinScreen(const std::vector<LineJob>& jobs, const QStringList& models) 
            !RecognitionModels::familyMembers(ModelFamily::Latin, models).isEmpty();
 }
 
+bool scriptAllows(const LineJob& job, const QString& model) {
+    return !job.showsIdeographs() || RecognitionModels::of(model).ideographic;
+}
+
 bool mayHold(const LineJob& job, const QString& model) {
     const bool heavy = RecognitionModels::reads(model, Script::Han);
-    return !job.neural || !heavy || Scripts::cjkCharacters(job.neural->text) >= kIdeographicLine;
+    return scriptAllows(job, model) && (!job.neural || !heavy || job.showsIdeographs());
 }
 
 ModelFamily familyVote(const std::vector<LineJob>& jobs, const std::vector<std::size_t>& sample,
@@ -114,7 +124,7 @@ std::vector<std::size_t> languageLines(const std::vector<LineJob>& jobs, const s
                                        ModelFamily family, const QStringList& heads, bool latinScreen) {
     std::vector<std::size_t> won;
     for (std::size_t i : sample)
-        if (latinScreen || RecognitionModels::of(surestReading(jobs[i], heads).first).family == family)
+        if (latinScreen || RecognitionModels::of(surestReading(jobs[i], allowed(jobs[i], heads)).first).family == family)
             won.push_back(i);
     if (family != ModelFamily::Latin || won.size() >= kSampleLines) return won;
     std::vector<std::size_t> plain;

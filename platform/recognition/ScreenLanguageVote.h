@@ -29,9 +29,15 @@ std::vector<std::size_t> sampleLines(const std::vector<LineJob>& jobs, const std
 // Latin and no family vote is needed; never when `models` holds no Latin model.
 bool isLatinScreen(const std::vector<LineJob>& jobs, const QStringList& models);
 
-// Whether `model` may read the line at all. Chinese and Japanese lines show the neural reader
-// ideographs (it reads kana as look-alikes); a line where it saw fewer than two is not read by those
-// models, the heaviest to start. (Hangul it may read as anything.)
+// Whether the line's script lets `model` read it: a line where the neural reader saw Chinese
+// characters is Chinese, Japanese or Korean and is read by those models only, whatever its first
+// reading; an alphabet's model (Latin, Cyrillic, Thai) reads such glyphs as confident letters of its own.
+bool scriptAllows(const LineJob& job, const QString& model);
+
+// Whether `model` is asked to read the line while the screen's language is told, or as another
+// reading of a doubtful line: where the script allows it and, for the Chinese and Japanese models, the
+// heaviest to start, only where the neural reader saw ideographs (it reads kana as look-alikes).
+// (Hangul it may read as anything.)
 bool mayHold(const LineJob& job, const QString& model);
 
 // The family whose first model reads the `sample` lines best (`heads`: the list's first model of each

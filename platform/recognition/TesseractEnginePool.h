@@ -34,7 +34,7 @@ public:
     TesseractEnginePool& operator=(const TesseractEnginePool&) = delete;
 
     int size() const { return static_cast<int>(workers_.size()); }
-    // `languages` is Tesseract's form, "eng" or "eng+fra".
+    // `languages` is Tesseract's form: one model, or several joined by "+".
     std::future<void> run(int worker, const QString& languages, Job job);
 
     // What an engine for some languages weighs against a budget, and how much it is worth keeping

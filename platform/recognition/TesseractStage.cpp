@@ -30,6 +30,7 @@ void TesseractStage::run(std::vector<LineJob>& jobs) {
         jobs[i].settled = true;
     }
     recheckNeuralLines(jobs, pending, screen);
+    LineJudge::keepHeldScripts(jobs, screen);
     LineJudge::lendAccents(jobs, screen);
 }
 
@@ -69,17 +70,25 @@ QString TesseractStage::tellLanguageOfFamily(std::vector<LineJob>& jobs, const s
     std::vector<Task> tasks;
     for (std::size_t i : lines)
         for (const QString& m : members)
-            if (!jobs[i].hasReading(m)) tasks.emplace_back(i, m);
+            if (!jobs[i].hasReading(m) && ScreenLanguageVote::scriptAllows(jobs[i], m)) tasks.emplace_back(i, m);
     reader_.read(jobs, tasks, false);
     return ScreenLanguageVote::languageVote(jobs, lines, members);
 }
 
 void TesseractStage::readPending(std::vector<LineJob>& jobs, const std::vector<std::size_t>& pending,
                                  const ScreenLanguage& screen) {
-    std::vector<Task> tasks;
-    for (std::size_t i : pending)
-        if (!jobs[i].hasReading(screen.language)) tasks.emplace_back(i, screen.language);
+    std::vector<Task> tasks, otherScript;
+    for (std::size_t i : pending) {
+        if (ScreenLanguageVote::scriptAllows(jobs[i], screen.language)) {
+            if (!jobs[i].hasReading(screen.language)) tasks.emplace_back(i, screen.language);
+            continue;
+        }
+        // A Chinese, Japanese or Korean line on a screen of an alphabet: by those families' models.
+        for (const QString& m : heads_)
+            if (!jobs[i].hasReading(m) && ScreenLanguageVote::mayHold(jobs[i], m)) otherScript.emplace_back(i, m);
+    }
     reader_.read(jobs, tasks, true);
+    reader_.read(jobs, otherScript, false);
     tasks.clear();
     for (std::size_t i : pending) {
         const RecognizedLine& mine = jobs[i].reading(screen.language);

@@ -20,7 +20,8 @@ class TesseractEnginePool;
 //   C. every other line in that language, spread over the workers;
 //   D. lines read doubtfully in it, by the other families' first models too;
 //   then each line's reading judged (LineJudge), and
-//   E. where the language has letters the neural reader lacks, the lines it kept read again.
+//   E. where the language has letters the neural reader lacks, the lines it kept read again;
+//   last, words in a script the screen's text does not hold dropped.
 class TesseractStage {
 public:
     // `models`: the list in priority order; `ink`: the screen, dark text on white.

@@ -84,7 +84,10 @@ TwoStageTextRecognizer::~TwoStageTextRecognizer() = default;
 
 QStringList TwoStageTextRecognizer::installedModels() {
     std::lock_guard lock(installedMutex_);
-    if (!installed_) installed_ = installedRecognitionModels();
+    if (!installed_) {
+        installed_ = installedRecognitionModels();
+        installed_->removeIf([](const QString& model) { return !RecognitionModels::readsText(model); });
+    }
     return *installed_;
 }
 
@@ -99,7 +102,7 @@ QStringList TwoStageTextRecognizer::modelsForCodes(const QStringList& codes) {
     const QStringList installed = installedModels();
     QStringList models, seen;
     for (const QString& code : codes) {
-        const auto model = tesseractLanguageForCode(code);
+        const auto model = RecognitionModels::forCode(code);
         if (!model) {
             consoleLine(QStringLiteral("DEBUG: unknown recognition language %1 skipped").arg(code));
             continue;

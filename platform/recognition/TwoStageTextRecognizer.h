@@ -46,7 +46,7 @@ public:
 
     // The installed models for `codes`, in priority order, as recognition will use them.
     QStringList modelsForCodes(const QStringList& codes);
-    // Every installed model ("eng", "chi_sim", ...).
+    // Every installed model that reads text, by Tesseract's names.
     QStringList installedModels() override;
     // Test seam: behave as if only `models` were installed.
     void overrideInstalledModels(const QStringList& models);

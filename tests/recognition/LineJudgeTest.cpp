@@ -70,9 +70,19 @@ INSTANTIATE_TEST_SUITE_P(
         // A reading that sees much less than the neural reader saw is no better reading.
         JudgeCase{"AReadingOfLessIsNoBetter", kEnglish, QStringLiteral("Delivery on time"),
                   {{"eng", "Delivery on time", 60}, {"rus", QStringLiteral("Де"), 99}}, "Delivery on time"},
-        // Where the neural reader saw Chinese characters, no alphabet's reading replaces a CJK one.
-        JudgeCase{"AnIdeographicLineTakesNoAlphabet", kEnglish, QStringLiteral("复制单号"),
-                  {{"eng", "BHD", 45}, {"rus", QStringLiteral("БНД"), 99}}, "BHD"},
+        // Where the neural reader saw Chinese characters, no alphabet's reading stands, not even the
+        // screen language's: a sure CJK reading does, and else the neural reading (here, on blank
+        // paper, no word at all).
+        JudgeCase{"AChineseLineTakesASureCjkReading", kEnglish, QStringLiteral("复制单号"),
+                  {{"eng", "BHD", 95}, {"rus", QStringLiteral("БНД"), 99}, {"chi_sim", QStringLiteral("复制 单号"), 80},
+                   {"kor", QStringLiteral("복제"), 70}},
+                  QStringLiteral("复制 单号")},
+        JudgeCase{"AChineseLineLeavesAnUnsureCjkReading", kEnglish, QStringLiteral("复制单号"),
+                  {{"eng", "BHD", 95}, {"chi_sim", QStringLiteral("复制 单号"), 55}}, ""},
+        JudgeCase{"AChineseLineOnAThaiScreenTakesNoThai", kThai, QStringLiteral("取件码"),
+                  {{"tha", QStringLiteral("ฒร๒"), 96}, {"jpn", QStringLiteral("取件码"), 70}}, QStringLiteral("取件码")},
+        JudgeCase{"AChineseLineWithoutACjkReadingTakesNoAlphabet", kEnglish, QStringLiteral("复制单号"),
+                  {{"eng", "BHD", 95}, {"rus", QStringLiteral("БНД"), 99}, {"tha", QStringLiteral("ฒร"), 96}}, ""},
         JudgeCase{"AnUnsureReadingGoes", kEnglish, {}, {{"eng", "Inbox", 35}}, ""},
         // An icon the detector took for a line keeps only what both readers saw there.
         JudgeCase{"AnIconKeepsOnlyTheCountBothSaw", kEnglish, "42", {{"eng", QStringLiteral("© 42"), 70}}, "42"},
@@ -94,7 +104,57 @@ TEST(LineJudge, NeuralLinesAreCheckedAgainWhereTheLanguageHasLettersTheReaderLac
     EXPECT_TRUE(Judge::needsRecheck(initials, korean)) << "on another alphabet's screen two letters are a word";
     EXPECT_FALSE(Judge::needsRecheck(initials, french)) << "a Latin screen wants three";
     EXPECT_FALSE(Judge::needsRecheck(han, french));
+    EXPECT_FALSE(Judge::needsRecheck(han, {ModelFamily::Thai, "tha"})) << "a Chinese line on a Thai screen stays";
+    EXPECT_FALSE(Judge::needsRecheck(han, {ModelFamily::Cyrillic, "rus"}));
+    EXPECT_TRUE(Judge::needsRecheck(han, {ModelFamily::Japanese, "jpn"})) << "kana read as Chinese";
 }
+
+// No word in a script the screen's text does not hold: the screen's language writes it, or its words
+// hold eight letters of it.
+struct HeldCase {
+    const char* name;
+    ScreenLanguage screen;
+    std::vector<QString> lines;  // the chosen readings
+    QString kept;                // every line's words left, a line a row
+};
+
+class HeldScripts : public ::testing::TestWithParam<HeldCase> {};
+
+TEST_P(HeldScripts, WordsOfAScriptTheScreenDoesNotHoldGo) {
+    const HeldCase& c = GetParam();
+    std::vector<LineJob> jobs;
+    for (const QString& text : c.lines) {
+        jobs.emplace_back(QRect(0, 0, 600, 50));
+        jobs.back().line = testsupport::handLine(text, 90);
+    }
+    Judge::keepHeldScripts(jobs, c.screen);
+    QStringList kept;
+    for (const LineJob& job : jobs) kept.append(job.line.text());
+    EXPECT_EQ(kept.join(QLatin1Char('\n')), c.kept);
+}
+
+const ScreenLanguage kChinese{ModelFamily::ChineseSimplified, "chi_sim"};
+const ScreenLanguage kJapanese{ModelFamily::Japanese, "jpn"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HeldScripts,
+    ::testing::Values(
+        // Two icons of an English mail screen read as Thai letters.
+        HeldCase{"IconsAsThaiOnAnEnglishScreen", kEnglish, {"Inbox 42", QStringLiteral("ฉะ"), QStringLiteral("Archive ร")},
+                 "Inbox 42\n\nArchive"},
+        HeldCase{"HangulGlyphOnAChineseScreen", kChinese, {QStringLiteral("设置 수"), QStringLiteral("通用")},
+                 QStringLiteral("设置\n通用")},
+        HeldCase{"CyrillicGlyphOnAThaiScreen", kThai, {QStringLiteral("สวัสดี Д")}, QStringLiteral("สวัสดี")},
+        // A line of another script with enough letters is the screen's text.
+        HeldCase{"ARussianLineOnAnEnglishScreen", kEnglish, {"Language", QStringLiteral("Русский язык")},
+                 QStringLiteral("Language\nРусский язык")},
+        HeldCase{"TheScreensOwnScriptStays", kThai, {QStringLiteral("ฉะ")}, QStringLiteral("ฉะ")},
+        HeldCase{"KanaAndHanOnAJapaneseScreen", kJapanese, {QStringLiteral("設定 の")}, QStringLiteral("設定 の")},
+        // The neural reader's own scripts, Latin and Chinese, and digits and signs stay anywhere.
+        HeldCase{"LatinChineseAndSignsStayEverywhere", kThai, {QStringLiteral("Wi-Fi 设置 12:30 →")},
+                 QStringLiteral("Wi-Fi 设置 12:30 →")},
+        HeldCase{"AccentsStayOnAChineseScreen", kChinese, {QStringLiteral("Café 设置")}, QStringLiteral("Café 设置")}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LineJudge, ASureReReadingInTheScreensLettersReplacesTheNeuralLine) {
     const ScreenLanguage korean{ModelFamily::Korean, "kor"};

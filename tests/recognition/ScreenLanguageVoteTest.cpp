@@ -136,6 +136,60 @@ TEST(ScreenLanguageVote, ChineseAndJapaneseModelsReadOnlyLinesShowingIdeographs)
     EXPECT_TRUE(Vote::mayHold(LineJob(QRect(0, 0, 10, 10)), "chi_sim")) << "without a neural reading";
 }
 
+// The script rule: a line where the neural reader saw Chinese characters is read by the Chinese,
+// Japanese and Korean models only, whatever its first reading; every other line by any model, the
+// Chinese and Japanese ones, the heaviest, only when asked for the screen's language.
+struct ScriptCase {
+    const char* name;
+    QString neural;  // null: no neural reading
+    const char* model;
+    bool allows, holds;
+};
+
+class ScriptRule : public ::testing::TestWithParam<ScriptCase> {};
+
+TEST_P(ScriptRule, KeepsChineseLinesFromEveryAlphabetsModel) {
+    const ScriptCase& c = GetParam();
+    LineJob job(QRect(0, 0, 400, 40));
+    if (!c.neural.isNull()) job.neural = testsupport::handReading(c.neural, 0.3);
+    EXPECT_EQ(Vote::scriptAllows(job, c.model), c.allows);
+    EXPECT_EQ(Vote::mayHold(job, c.model), c.holds);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ScriptRule,
+    ::testing::Values(
+        ScriptCase{"HanLineNotThai", QStringLiteral("云雀快递"), "tha", false, false},
+        ScriptCase{"HanLineNotCyrillic", QStringLiteral("查询单号"), "rus", false, false},
+        ScriptCase{"HanLineNotLatin", QStringLiteral("复制 取件码"), "eng", false, false},
+        ScriptCase{"HanLineNotAccentedLatin", QStringLiteral("运输中"), "vie", false, false},
+        // An unsure reading with a brand name is no less Chinese.
+        ScriptCase{"HanLineWithLatinNotLatin", QStringLiteral("Wi-Fi 设置"), "eng", false, false},
+        ScriptCase{"HanLineBySimplifiedChinese", QStringLiteral("云雀快递"), "chi_sim", true, true},
+        ScriptCase{"HanLineByTraditionalChinese", QStringLiteral("設定"), "chi_tra", true, true},
+        ScriptCase{"HanLineByJapanese", QStringLiteral("東京"), "jpn", true, true},
+        ScriptCase{"HangulReadAsHanByKorean", QStringLiteral("丰丰"), "kor", true, true},
+        // One Chinese character is as often an icon.
+        ScriptCase{"OneIdeographAnyModel", QStringLiteral("设 OK"), "tha", true, true},
+        ScriptCase{"OneIdeographNotTheHeavyModels", QStringLiteral("设 OK"), "chi_sim", true, false},
+        ScriptCase{"LatinLineByLatin", QStringLiteral("Inbox"), "eng", true, true},
+        ScriptCase{"LatinLookAlikesByCyrillic", QStringLiteral("Pa6oTa"), "rus", true, true},
+        ScriptCase{"LatinLineByJapaneseOnlyForTheScreen", QStringLiteral("Inbox"), "jpn", true, false},
+        ScriptCase{"NoNeuralReadingAnyModel", QString(), "tha", true, true},
+        ScriptCase{"NoNeuralReadingEvenHeavy", QString(), "chi_sim", true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Chinese lines never vote for an alphabet, however surely the Thai model read their glyphs.
+TEST(ScreenLanguageVote, ChineseLinesVoteOnlyAmongCjkFamilies) {
+    std::vector<LineJob> jobs{neuralJob(QStringLiteral("云雀快递"), false), neuralJob(QStringLiteral("查询单号"), false)};
+    for (LineJob& job : jobs) {
+        job.readings["tha"] = testsupport::handLine(QStringLiteral("ฒรฉะ"), 95);
+        job.readings["chi_sim"] = testsupport::handLine(job.neural->text, 70);
+    }
+    EXPECT_EQ(Vote::familyVote(jobs, {0, 1}, kHeads), ModelFamily::ChineseSimplified);
+    EXPECT_EQ(Vote::languageLines(jobs, {0, 1}, ModelFamily::Thai, kHeads, false), std::vector<std::size_t>{});
+}
+
 TEST(ScreenLanguageVote, SampleIsTheWidestPendingLinesAndPlainLinesFillALatinSample) {
     std::vector<LineJob> jobs;
     for (int width : {100, 500, 300, 800, 200, 700}) jobs.push_back(jobOf({}, QRect(0, 0, width, 20)));

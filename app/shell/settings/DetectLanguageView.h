@@ -25,7 +25,7 @@ class StateManager;
 class DetectLanguageView : public QWidget {
     Q_OBJECT
 public:
-    // The installed recognition models ("eng", "chi_sim", ...), possibly still to come.
+    // The installed recognition models, by Tesseract's names, possibly still to come.
     using InstalledModels = std::function<QFuture<QStringList>()>;
     // Asks the app's recogniser, off the main thread: its first answer starts an engine.
     static QFuture<QStringList> installedRecognitionModels();
