@@ -35,7 +35,7 @@ ImageAnalysis ImageAnalyzer::analysis(const std::vector<TextObservation>& observ
     QStringList lines;
     for (const TextObservation& observation : observations)
         if (!observation.candidates.empty()) lines << observation.candidates.front().string();
-    return {lines.join(QLatin1Char('\n'))};
+    return {lines.join(QLatin1Char('\n')), {}};
 }
 
 void ImageAnalyzer::findCodes(const QImage& image, QObject* context, CodesFound done) {

@@ -140,7 +140,9 @@ TEST_P(EditorDocumentOpen, APictureIsFittedOnceAndStartsAnEmptyHistory) {
     EXPECT_EQ(state.originalSize(), QSizeF(c.opened));
     EXPECT_EQ(state.imageSize(), QSizeF(c.opened));
     EXPECT_EQ(doc().history().count(), 0) << "the tool that shows it makes the first entry";
-    if (c.picture == c.opened) EXPECT_EQ(doc().selectedImage().cacheKey(), picture.cacheKey()) << "no copy when it fits";
+    if (c.picture == c.opened) {
+        EXPECT_EQ(doc().selectedImage().cacheKey(), picture.cacheKey()) << "no copy when it fits";
+    }
 
     doc().open(doc().selectedImage());  // the same picture again
     EXPECT_EQ(opened.count(), 1);

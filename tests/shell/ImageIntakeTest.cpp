@@ -82,7 +82,8 @@ protected:
     std::optional<bool> loadHandOff() {
         std::optional<bool> opened;
         intake.loadSharedContainerImage([&opened](bool taken) { opened = taken; });
-        QTest::qWaitFor([&] { return opened.has_value(); }, 20000);
+        // A bounded wait: an answer that never comes leaves `opened` empty, which the callers check.
+        (void)QTest::qWaitFor([&] { return opened.has_value(); }, 20000);
         return opened;
     }
     // Runs what the intake queued and waits for the pictures on their way, until nothing is left.
