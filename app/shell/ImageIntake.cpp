@@ -61,7 +61,8 @@ QByteArray imageDigest(const QImage& image) {
 
 }  // namespace
 
-ImageIntake::ImageIntake(StateManager& state, QObject* parent) : QObject(parent), state_(state) {}
+ImageIntake::ImageIntake(StateManager& state, platform::Scheduler& scheduler, QObject* parent)
+    : QObject(parent), state_(state), scheduler_(scheduler) {}
 
 void ImageIntake::checkForIncomingImage() {
     if (!loadSharedContainerImage()) loadPasteboardImage();
@@ -134,7 +135,7 @@ bool ImageIntake::loadSharedContainerImage() {
     log(QStringLiteral("✅ Successfully loaded shared image from container (size: ") + sizeText(decoded.image) +
         QLatin1Char(')'));
     const QImage image = decoded.image;
-    platform::Scheduler::shared().mainAsync(this, [this, image] {
+    scheduler_.mainAsync(this, [this, image] {
         log(QStringLiteral("Setting image in StateManager..."));
         applyImage(image, QStringLiteral("✅ Set shared image in state manager and switched to annotate category"));
     });
@@ -188,7 +189,7 @@ void ImageIntake::loadPasteboardImage() {
         if (!image.isNull()) {
             log(QStringLiteral("✅ Found image in custom pasteboard (size: ") + sizeText(image) + QLatin1Char(')'));
             const platform::NamedPasteboard board = *pasteboard;
-            platform::Scheduler::shared().mainAsync(this, [this, image, board] {
+            scheduler_.mainAsync(this, [this, image, board] {
                 applyImage(image,
                            QStringLiteral("✅ Set custom pasteboard image in state manager and switched to annotate category"));
                 board.clearImage();
@@ -215,7 +216,7 @@ void ImageIntake::loadPasteboardImage() {
             log(QStringLiteral("General pasteboard image was already taken; leaving it"));
         } else {
             log(QStringLiteral("✅ Found image in general pasteboard (size: ") + sizeText(image) + QLatin1Char(')'));
-            platform::Scheduler::shared().mainAsync(this, [this, image] {
+            scheduler_.mainAsync(this, [this, image] {
                 if (!state_.selectedImage().isNull()) return;  // a photo arrived meanwhile
                 takeClipboardImage(image);
             });

@@ -3,6 +3,7 @@
 #include "editor/StateManager.h"
 #include "platform/ImageDecoder.h"
 #include "platform/NamedPasteboard.h"
+#include "platform/Scheduler.h"
 
 #include <QFile>
 #include <QImage>
@@ -25,7 +26,7 @@ public:
     static inline const QString markerFileName = QStringLiteral("debug_extension_ran.txt");
     static inline const QString pasteboardName = QStringLiteral("LumaveilSharedImage");
 
-    explicit ImageIntake(StateManager& state, QObject* parent = nullptr);
+    ImageIntake(StateManager& state, platform::Scheduler& scheduler, QObject* parent = nullptr);
 
     // The check run on appearance, on activation and on "CheckClipboardForSharedImage":
     // the container file, else the pasteboards.
@@ -70,6 +71,7 @@ private:
     void showProblem(platform::DecodedImage::Problem problem);
 
     StateManager& state_;
+    platform::Scheduler& scheduler_;
     // Hand-off files that loaded but could not be removed, so they are not taken again.
     QSet<QByteArray> consumedStuckFiles_;
     // The last image taken from the general clipboard, which stays there for the user.

@@ -36,8 +36,12 @@ QStringList localFiles(const QMimeData* data) {
 
 }  // namespace
 
-MainWindow::MainWindow(StateManager& state, platform::TextRecognizer& recognizer, QWidget* parent)
-    : QMainWindow(parent), state_(state), content_(new ContentView(state, recognizer)) {
+MainWindow::MainWindow(StateManager& state, platform::TextRecognizer& recognizer, const AppServices& services,
+                       QWidget* parent)
+    : QMainWindow(parent),
+      state_(state),
+      services_(services),
+      content_(new ContentView(state, recognizer, services)) {
     quit = [] { QCoreApplication::quit(); };
     setCentralWidget(content_);
     setWindowTitle(QStringLiteral("Lumaveil"));
@@ -106,7 +110,7 @@ bool MainWindow::takeDroppedFile(const QString& path) {
     // The way a file from the file manager comes in: the share hand-off, its link, and the check
     // the app runs when it comes to the front.
     if (const auto link = FileHandOff::handOffFile(path)) {
-        DeepLinks::handleIncomingURL(*link, state_);
+        DeepLinks::handleIncomingURL(*link, state_, services_);
         if (HomeView* view = home()) view->onAppDidBecomeActive();
         return true;
     }

@@ -6,6 +6,7 @@
 #include "shell/ImageIntake.h"
 #include "shell/ImagePicker.h"
 #include "support/TestPaths.h"
+#include "support/TestServices.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -85,8 +86,9 @@ protected:
     }
 
     StateManager state;
-    ImageIntake intake{state};
-    platform::ScopedManualScheduler scheduler;
+    testsupport::TestServices services{*defaults, testsupport::TestServices::Reach::library};
+    platform::ManualScheduler& scheduler = services.scheduler;
+    ImageIntake intake{state, services.scheduler};
 };
 
 struct SourceCase {
@@ -109,7 +111,7 @@ TEST_P(IntakePrecedence, TakesOneSourceAndClearsOnlyOurOwn) {
     if (c.clipboard) QGuiApplication::clipboard()->setImage(solid(Qt::blue));
 
     intake.checkForIncomingImage();
-    scheduler->runPending();
+    scheduler.runPending();
 
     if (c.taken == 0) {
         EXPECT_EQ(state.selectedImage().cacheKey(), c.editing ? editing.cacheKey() : QImage().cacheKey());
@@ -142,7 +144,7 @@ TEST_F(ImageIntakeTest, EmptyNamedPasteboardFallsThroughToTheClipboard) {
     QGuiApplication::clipboard()->setImage(solid(Qt::blue));
     platform::ConsoleCapture console;
     intake.loadPasteboardImage();
-    scheduler->runPending();
+    scheduler.runPending();
     EXPECT_TRUE(console.contains("DEBUG: Custom pasteboard exists but has no image"));
     EXPECT_EQ(selectedColour(), 'b');
     EXPECT_FALSE(console.contains("DEBUG: Cleared general pasteboard"));
@@ -152,14 +154,14 @@ TEST_F(ImageIntakeTest, EmptyNamedPasteboardFallsThroughToTheClipboard) {
 TEST_F(ImageIntakeTest, TheSameClipboardImageIsTakenOnceAndLeftInPlace) {
     QGuiApplication::clipboard()->setImage(solid(Qt::blue));
     intake.loadPasteboardImage();
-    scheduler->runPending();
+    scheduler.runPending();
     ASSERT_EQ(selectedColour(), 'b');
 
     // The photo is closed; the next check finds the same image still there and leaves it.
     state.document().open(QImage());
     platform::ConsoleCapture console;
     intake.loadPasteboardImage();
-    scheduler->runPending();
+    scheduler.runPending();
     EXPECT_TRUE(state.selectedImage().isNull());
     EXPECT_TRUE(console.contains("DEBUG: General pasteboard image was already taken; leaving it"));
     EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
@@ -167,7 +169,7 @@ TEST_F(ImageIntakeTest, TheSameClipboardImageIsTakenOnceAndLeftInPlace) {
     // A new copy is a new image: taken.
     QGuiApplication::clipboard()->setImage(solid(Qt::red));
     intake.loadPasteboardImage();
-    scheduler->runPending();
+    scheduler.runPending();
     EXPECT_EQ(selectedColour(), 'r');
 }
 
@@ -185,14 +187,14 @@ TEST_F(ImageIntakeTest, PasteTakesTheClipboardImageEvenWhileEditingAndKeepsIt) {
     // What was pasted is not taken once more by the automatic check.
     state.document().open(QImage());
     intake.loadPasteboardImage();
-    scheduler->runPending();
+    scheduler.runPending();
     EXPECT_TRUE(state.selectedImage().isNull());
 }
 
 TEST_F(ImageIntakeTest, LargeHandOffArrivesWithinTheLimit) {
     writeHandOff(solid(Qt::red, 6000, 4000));
     ASSERT_TRUE(intake.loadSharedContainerImage());
-    scheduler->runPending();
+    scheduler.runPending();
     EXPECT_EQ(state.selectedImage().size(), QSize(4096, 2730));
     EXPECT_EQ(state.currentImage().size(), QSize(4096, 2730));
     EXPECT_EQ(state.originalSize(), QSizeF(4096, 2730));
@@ -204,7 +206,7 @@ TEST_F(ImageIntakeTest, RotatedHandOffArrivesUpright) {
     writer.setTransformation(QImageIOHandler::TransformationRotate90);
     ASSERT_TRUE(writer.write(solid(Qt::red, 60, 20)));
     ASSERT_TRUE(intake.loadSharedContainerImage());
-    scheduler->runPending();
+    scheduler.runPending();
     EXPECT_EQ(state.selectedImage().size(), QSize(20, 60));
 }
 
@@ -226,13 +228,13 @@ TEST_F(ImageIntakeTest, ANewerHandOffWrittenDuringTheLoadSurvives) {
     intake.afterClaim = [&] { writeHandOff(solid(Qt::green)); };
     ASSERT_TRUE(intake.loadSharedContainerImage());
     intake.afterClaim = nullptr;
-    scheduler->runPending();
+    scheduler.runPending();
     EXPECT_EQ(selectedColour(), 'r');
     ASSERT_TRUE(QFile::exists(handOffPath()));
 
     state.document().open(QImage());
     ASSERT_TRUE(intake.loadSharedContainerImage());
-    scheduler->runPending();
+    scheduler.runPending();
     EXPECT_EQ(selectedColour(), 'g');
 }
 
@@ -267,7 +269,7 @@ TEST_P(AbandonedClaim, IsTakenOrRemovedOnlyWhenItsProcessIsGone) {
     if (c.handOffWaiting) writeHandOff(solid(Qt::green));
 
     EXPECT_EQ(intake.loadSharedContainerImage(), c.expected != 0);
-    scheduler->runPending();
+    scheduler.runPending();
     if (c.expected) {
         EXPECT_EQ(selectedColour(), c.expected);
     } else {
@@ -287,12 +289,12 @@ TEST_F(ImageIntakeTest, AHandOffThatCannotBeRemovedIsTakenOnce) {
     intake.removeFile = [](const QString&) { return false; };
     platform::ConsoleCapture console;
     ASSERT_TRUE(intake.loadSharedContainerImage());
-    scheduler->runPending();
+    scheduler.runPending();
     EXPECT_TRUE(console.contains("DEBUG: Failed to remove shared image file: "));
     state.document().open(solid(Qt::yellow));  // the user moves on
 
     EXPECT_FALSE(intake.loadSharedContainerImage());
-    scheduler->runPending();
+    scheduler.runPending();
     EXPECT_EQ(state.selectedImage().pixelColor(1, 1), QColor(Qt::yellow));
 
     // A different file under the same name is a new hand-off.
