@@ -1,12 +1,13 @@
 // How long the main event loop stalls while the markup tool recognises a 4096 x 4096 screenshot and a
 // search marks 20 words. A 2 ms timer ticks throughout; the longest gap between ticks is the stall.
 //   markup_stall [--markup redact|blur|...]
+#include "../tools/ProgramServices.h"
 #include "editor/UndoHistory.h"
-#include "tools/MarkupViewController.h"
-#include "tools/ToolCommands.h"
-#include "platform/recognition/DefaultTextRecognizer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Paths.h"
+#include "platform/recognition/DefaultTextRecognizer.h"
+#include "tools/MarkupViewController.h"
+#include "tools/ToolCommands.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -89,7 +90,8 @@ int main(int argc, char** argv) {
     state.setAnnotateOption(fromRawValue<MarkupOption>(markup).value_or(MarkupOption::redact));
     state.setImageHeight(800);
 
-    MarkupViewController controller(platform::defaultTextRecognizer(), state);
+    ProgramServices services;
+    MarkupViewController controller(platform::defaultTextRecognizer(), state, services.get());
     controller.resize(800, 800);
     controller.setMarkupImage(screenshot());
     controller.show();

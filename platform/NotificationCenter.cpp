@@ -7,9 +7,18 @@
 
 namespace platform {
 
+namespace {
+NotificationCenter* installedCenter = nullptr;
+}
+
 NotificationCenter& NotificationCenter::defaultCenter() {
+    if (installedCenter) return *installedCenter;
     static NotificationCenter center;
     return center;
+}
+
+void NotificationCenter::setDefault(NotificationCenter* center) {
+    installedCenter = center;
 }
 
 NotificationCenter::NotificationCenter() = default;

@@ -24,7 +24,11 @@ class NotificationCenter : public QObject {
 public:
     using Handler = std::function<void(const Notification&)>;
 
+    // The process's default centre, which library code posts to and observes.
     static NotificationCenter& defaultCenter();
+    // Makes `center` the default (the app's own centre, or a test's); nullptr restores the built-in one.
+    // The caller keeps ownership.
+    static void setDefault(NotificationCenter* center);
 
     NotificationCenter();
     ~NotificationCenter() override;

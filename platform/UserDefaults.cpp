@@ -40,11 +40,14 @@ QVariant normalised(const QVariant& value) {
 
 UserDefaults& UserDefaults::standard() {
     if (overrideStore) return *overrideStore;
-    static UserDefaults store([] {
-        const QString dir = Paths::configDir().value_or(QDir::homePath() + QStringLiteral("/.config/") + AppIdentity::current().name);
-        return dir + QStringLiteral("/preferences.cbor");
-    }());
+    static UserDefaults store(defaultFilePath());
     return store;
+}
+
+QString UserDefaults::defaultFilePath() {
+    const QString dir = Paths::configDir().value_or(QDir::homePath() + QStringLiteral("/.config/") +
+                                                    AppIdentity::current().name);
+    return dir + QStringLiteral("/preferences.cbor");
 }
 
 void UserDefaults::setStandard(UserDefaults* store) { overrideStore = store; }

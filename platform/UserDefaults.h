@@ -21,6 +21,8 @@ public:
     static UserDefaults& standard();
     // Test hook: nullptr restores the real store. The caller keeps ownership.
     static void setStandard(UserDefaults* store);
+    // Where the standard store lives.
+    static QString defaultFilePath();
 
     // Loads `filePath`; a missing file is an empty store, a corrupt one is set aside with a console line.
     explicit UserDefaults(QString filePath);

@@ -1,5 +1,6 @@
 // Renders the background tool, with one sample picture over each of its ten gradients, to PNG files,
 // since no screen of the app shows it yet: background_gallery [output folder].
+#include "ProgramServices.h"
 #include "tools/BackgroundViewController.h"
 
 #include "editor/OptionTraits.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
     platform::UserDefaults::setStandard(&defaults);
     platform::ManualScheduler scheduler;
     platform::Scheduler::setShared(&scheduler);
+    ProgramServices services;
 
     bool ok = true;
     const QImage picture = samplePicture();
@@ -67,7 +69,7 @@ int main(int argc, char** argv) {
         state.setImageHeight(640);
         state.document().show(picture);
         state.setBackgroundOption(option);
-        BackgroundViewController tool(state);
+        BackgroundViewController tool(state, services.get());
         tool.resize(1280, 800);
         tool.setBackgroundImage(picture);
         tool.show();

@@ -1,5 +1,6 @@
 // Renders the editor's bars to PNG files in a "gallery/bars" folder beside this program, as they
 // sit in the window above and below the editor area, so they can be looked at without the app.
+#include "ProgramServices.h"
 #include "platform/Paths.h"
 #include "tools/AnnotationOptionsView.h"
 #include "tools/AnnotationTopOptionsView.h"
@@ -98,46 +99,48 @@ int main(int argc, char** argv) {
     };
     holdUndoSteps(3);
 
+    ProgramServices services;
+    platform::NotificationCenter& center = services.get().notifications;
     const QList<std::pair<QString, std::function<QWidget*()>>> pages = {
         {QStringLiteral("markup_bars"),
          [&] {
              state.setCategoryOption(CategoryOption::annotate);
              state.setAnnotateOption(MarkupOption::highlight);
-             return column({new TopView(state, {}, {}), new AnnotationTopOptionsView(state), editorArea(photo, 260),
-                            new AnnotationOptionsView(state)});
+             return column({new TopView(state, center, {}, {}), new AnnotationTopOptionsView(state, center),
+                            editorArea(photo, 260), new AnnotationOptionsView(state)});
          }},
         {QStringLiteral("markup_bars_blur"),
          [&] {
              state.setAnnotateOption(MarkupOption::blur);
              state.setDetectStrategy(DetectStrategy::perLine);
              holdUndoSteps(1);
-             return column({new AnnotationTopOptionsView(state), new AnnotationOptionsView(state)});
+             return column({new AnnotationTopOptionsView(state, center), new AnnotationOptionsView(state)});
          }},
         {QStringLiteral("scan_bars"),
          [&] {
              state.setCategoryOption(CategoryOption::scan);
              state.setDetectStrategy(DetectStrategy::perWord);
              state.setScanText(QStringLiteral("12345678"));
-             return column({new TopView(state, {}, {}), new ScanTopOptionsView(state), editorArea(photo, 260),
-                            new ScanOptionsView(state)});
+             return column({new TopView(state, center, {}, {}), new ScanTopOptionsView(state, center),
+                            editorArea(photo, 260), new ScanOptionsView(state)});
          }},
         {QStringLiteral("scan_bars_long_text"),
          [&] {
              state.setScanText(QStringLiteral("Account number 12345678 and a line too long for the panel to show"));
-             return column({new ScanTopOptionsView(state), new ScanOptionsView(state)});
+             return column({new ScanTopOptionsView(state, center), new ScanOptionsView(state)});
          }},
         {QStringLiteral("crop_bars"),
          [&] {
              state.setCategoryOption(CategoryOption::crop);
              state.setCropOption(CropOption::oneOne);
-             return column({new TopView(state, {}, {}), new CropTopOptionsView(state), editorArea(photo, 260),
-                            new CropOptionsView(state)});
+             return column({new TopView(state, center, {}, {}), new CropTopOptionsView(state),
+                            editorArea(photo, 260), new CropOptionsView(state, center)});
          }},
         {QStringLiteral("draw_bars"),
          [&] {
              state.setCategoryOption(CategoryOption::draw);
              holdUndoSteps(8);
-             return column({new DrawTopOptionsView(state), editorArea(photo, 200)});
+             return column({new DrawTopOptionsView(state, center), editorArea(photo, 200)});
          }},
         {QStringLiteral("no_photo_top_and_categories"),
          [&] {
@@ -146,7 +149,7 @@ int main(int argc, char** argv) {
              auto* tiles = new QWidget;
              auto* row = new QHBoxLayout(tiles);
              for (CategoryOption c : allCases<CategoryOption>()) row->addWidget(new CategoryItemView(c, state));
-             return column({new TopView(state, {}, {}), tiles});
+             return column({new TopView(state, center, {}, {}), tiles});
          }},
     };
 

@@ -1,5 +1,6 @@
 // Renders the filter bar's eleven tiles, each filter at full size and the five device frames of one sample
 // picture to PNGs, so anyone can look at them: filter_gallery [output folder].
+#include "ProgramServices.h"
 #include "tools/FilterBarView.h"
 #include "tools/FilterService.h"
 #include "tools/FrameBarView.h"
@@ -104,7 +105,8 @@ int main(int argc, char** argv) {
     state.setDeviceFrameOption(DeviceFrameOption::iphoneTitanium);
     platform::ManualScheduler scheduler;
     platform::Scheduler::setShared(&scheduler);
-    FilterBarView filters(state);
+    ProgramServices services;
+    FilterBarView filters(state, services.get());
     filters.setStyleSheet(QStringLiteral("background: #1c1c1e;"));
     filters.resize(1100, 120);
     filters.show();
@@ -112,7 +114,7 @@ int main(int argc, char** argv) {
     filters.widget()->adjustSize();
     filters.resize(filters.widget()->sizeHint().width(), filters.widget()->sizeHint().height());
     ok &= save(filters.grab().toImage(), dir, QStringLiteral("filter_tiles"));
-    FrameBarView frames(state);
+    FrameBarView frames(state, services.get().notifications);
     frames.setStyleSheet(QStringLiteral("background: #1c1c1e;"));
     frames.show();
     frames.resize(frames.widget()->sizeHint().width(), frames.widget()->sizeHint().height());

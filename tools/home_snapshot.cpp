@@ -1,15 +1,16 @@
 // Renders the home screen with a picture in the markup tool, its recognised words boxed, to a PNG:
 //   home_snapshot PICTURE OUT.png
+#include "ProgramServices.h"
 #include "editor/StateManager.h"
-#include "tools/ToolCommands.h"
 #include "platform/NotificationCenter.h"
-#include "platform/recognition/DefaultTextRecognizer.h"
 #include "platform/Paths.h"
+#include "platform/recognition/DefaultTextRecognizer.h"
 #include "shell/CategoryView.h"
 #include "shell/HomeView.h"
 #include "tools/MarkupView.h"
 #include "tools/MarkupViewController.h"
 #include "tools/ScanViewController.h"
+#include "tools/ToolCommands.h"
 #include "tools/ToolController.h"
 
 #include <QApplication>
@@ -29,7 +30,8 @@ int main(int argc, char** argv) {
     platform::Paths::overrideRoot(root.path());
     lumaveil::StateManager state;
     state.setDetectLanguages({lumaveil::DetectLanguage::enUS});
-    lumaveil::HomeView home(state, platform::defaultTextRecognizer());
+    ProgramServices services;
+    lumaveil::HomeView home(state, platform::defaultTextRecognizer(), services.get());
     home.resize(430, 900);
     home.show();
     state.document().open(QImage(QString::fromLocal8Bit(argv[1])));

@@ -160,7 +160,7 @@ int writeScreens(const QString& folder) {
     platform::ScopedManualScheduler scheduler;
     bool ok = true;
 
-    OnboardingView onboarding;
+    OnboardingView onboarding(scheduler.get());
     onboarding.resize(390, 844);
     onboarding.setCurrentStep(2);
     onboarding.show();

@@ -1,6 +1,7 @@
 // Renders the settings screen and its pages to PNG files in a "gallery/settings" folder beside this program, at a
 // phone's width, so they can be looked at without the app. The pages read a throw-away preferences
 // file, never the user's.
+#include "ProgramServices.h"
 #include "shell/LumaveilApp.h"
 #include "shell/settings/DetectLanguageView.h"
 #include "shell/settings/SettingsPages.h"
@@ -45,17 +46,19 @@ int main(int argc, char** argv) {
         out << path << '\n';
     };
     LumaveilApp::styleNavigationBars();  // as at start-up
+    ProgramServices services;
     {
-        SettingsView screen(state);
+        SettingsView screen(state, services.get());
         save(&screen, "settings", 1320);  // the whole list at once
     }
     for (const auto& [page, name] : pages) {
-        std::unique_ptr<QWidget> widget(makeSettingsPage(page, state));
+        std::unique_ptr<QWidget> widget(
+            makeSettingsPage(page, state, services.get().preferences, services.get().notifications));
         save(widget.get(), name);
     }
     // The two Chinese models missing, to show how the page marks them; the list in edit mode shows
     // its handles.
-    DetectLanguageView languages(state, [] {
+    DetectLanguageView languages(state, services.get().preferences, [] {
         QStringList installed;
         for (DetectLanguage language : allCases<DetectLanguage>()) installed.append(tesseractLanguage(language));
         installed.removeDuplicates();

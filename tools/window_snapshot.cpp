@@ -1,10 +1,11 @@
 // Opens the app's main window with a picture in the markup tool on the screen it runs on (meant for
 // a virtual X server of a chosen size and scale), fits it as the app does, and saves the whole screen:
 //   window_snapshot PICTURE OUT.png
+#include "ProgramServices.h"
 #include "editor/StateManager.h"
-#include "platform/recognition/DefaultTextRecognizer.h"
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
+#include "platform/recognition/DefaultTextRecognizer.h"
 #include "shell/MainWindow.h"
 #include "tools/MarkupView.h"
 #include "tools/MarkupViewController.h"
@@ -27,7 +28,8 @@ int main(int argc, char** argv) {
     platform::UserDefaults::standard().set(QStringLiteral("onboarded"), true);
     lumaveil::StateManager state;
     state.setDetectLanguages({lumaveil::DetectLanguage::enUS});
-    lumaveil::MainWindow window(state, platform::defaultTextRecognizer());
+    ProgramServices services;
+    lumaveil::MainWindow window(state, platform::defaultTextRecognizer(), services.get());
     window.fitToScreen(QGuiApplication::primaryScreen());
     window.show();
     state.document().open(QImage(QString::fromLocal8Bit(argv[1])));

@@ -14,8 +14,6 @@ namespace lumaveil {
 
 namespace {
 
-MarkupPreferences currentPreferences() { return MarkupPreferences::read(platform::UserDefaults::standard()); }
-
 // Exact equality: QRectF's own operator is fuzzy, and a box is refused only when it is the same box.
 bool contains(const std::vector<QRectF>& rects, const QRectF& box) {
     return std::any_of(rects.begin(), rects.end(), [&](const QRectF& r) {
@@ -38,7 +36,8 @@ QColor MarkupSession::colourFor(MarkupOption option) const { return colours_ ? c
 
 // The drawing with the colours and preferences of this moment, for the worker to run on its own copies.
 MarkupSession::Draw MarkupSession::drawFor(MarkupOption option) const {
-    const MarkupPreferences prefs = currentPreferences();
+    const MarkupPreferences prefs =
+        preferences_ ? MarkupPreferences::read(*preferences_) : MarkupPreferences();
     const double p = canvas_.pointSize();
     const QColor colour = colourFor(option);
     switch (option) {

@@ -13,6 +13,10 @@
 #include <optional>
 #include <vector>
 
+namespace platform {
+class UserDefaults;
+}
+
 namespace lumaveil {
 
 // The document's markup engine: the frame every markup runs in. It keeps how it draws (the colours and
@@ -38,6 +42,9 @@ public:
 
     // The colour each shape markup draws in (the state's colours); black when unset.
     void setColours(ColourSource colours) { colours_ = std::move(colours); }
+    // The preferences each markup reads its settings from when it is drawn; without any, the defaults.
+    // The caller keeps ownership.
+    void setPreferences(const platform::UserDefaults* preferences) { preferences_ = preferences; }
 
     // Where a markup's drawing runs. The default draws at once on the calling thread; a tool can send it
     // to a worker and hand the result back on the main thread (then() must run there, or not at all).
@@ -80,6 +87,7 @@ private:
 
     MarkupCanvas& canvas_;
     ColourSource colours_;
+    const platform::UserDefaults* preferences_ = nullptr;
     DrawExecutor executor_;
 
     std::vector<QRectF> editedRects_;

@@ -21,7 +21,8 @@ QString AppActionManager::appStoreId() { return AppLinks::storeId; }
 QString AppActionManager::websiteUrl() { return AppLinks::website; }
 QString AppActionManager::twitterUrl() { return AppLinks::socialPage; }
 
-void AppActionManager::shareImage(const QImage& image, std::function<void()> completion) {
+void AppActionManager::shareImage(const QImage& image, platform::NotificationCenter& center,
+                                  std::function<void()> completion) {
     QWidget* presenter = QApplication::activeWindow();
     if (!presenter) {
         if (completion) completion();
@@ -33,7 +34,7 @@ void AppActionManager::shareImage(const QImage& image, std::function<void()> com
         if (completion) completion();
     });
     sheet->open();
-    platform::NotificationCenter::defaultCenter().post(ToolNotification::photoShared);
+    center.post(ToolNotification::photoShared);
 }
 
 void AppActionManager::shareApp(const QUrl& item) {
@@ -85,7 +86,7 @@ void AppActionManager::rateApp() {
 }
 
 void SheetShareService::shareImage(const QImage& image, Completion completion) {
-    AppActionManager::shareImage(image, [completion] {
+    AppActionManager::shareImage(image, center_, [completion] {
         if (completion) completion(true);
     });
 }

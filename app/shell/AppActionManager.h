@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/NotificationCenter.h"
 #include "tools/ShareService.h"
 
 #include <QImage>
@@ -17,9 +18,10 @@ class AppActionManager {
 public:
     static inline const QString shareTitle = QStringLiteral("Lumaveil - Redact & Highlight");
 
-    // The sheet over the active window, "PhotoShared" posted right after it opens (a cancel still
-    // counts). No active window: the completion runs at once and nothing is posted.
-    static void shareImage(const QImage& image, std::function<void()> completion = {});
+    // The sheet over the active window, "PhotoShared" posted on `center` right after it opens (a cancel
+    // still counts). No active window: the completion runs at once and nothing is posted.
+    static void shareImage(const QImage& image, platform::NotificationCenter& center,
+                           std::function<void()> completion = {});
     // The app's address to copy or open; nothing without an active window.
     static void shareApp(const QUrl& item);
     static void openURLString(const QString& text);
@@ -36,7 +38,11 @@ public:
 // The share service the tools use, backed by the sheet above.
 class SheetShareService final : public ShareService {
 public:
+    explicit SheetShareService(platform::NotificationCenter& center) : center_(center) {}
     void shareImage(const QImage& image, Completion completion) override;
+
+private:
+    platform::NotificationCenter& center_;
 };
 
 }  // namespace lumaveil

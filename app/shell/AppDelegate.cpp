@@ -7,8 +7,9 @@
 
 namespace lumaveil {
 
-AppDelegate::AppDelegate(platform::DesktopNotifications* notifications, QObject* parent)
-    : QObject(parent), notifications_(notifications) {
+AppDelegate::AppDelegate(platform::DesktopNotifications* notifications, const AppServices& services,
+                         QObject* parent)
+    : QObject(parent), notifications_(notifications), services_(services) {
     if (notifications_)
         connect(notifications_, &platform::DesktopNotifications::activated, this,
                 &AppDelegate::didReceiveNotificationResponse);
@@ -33,9 +34,9 @@ void AppDelegate::didReceiveNotificationResponse(uint identifier, const QString&
     platform::consoleLine(QStringLiteral("DEBUG: Identifier: %1").arg(identifier));
     platform::consoleLine(QStringLiteral("DEBUG: Action: ") + actionIdentifier);
     platform::consoleLine(rule);
-    platform::Scheduler::shared().mainAfter(0.5, this, [] {
+    services_.scheduler.mainAfter(0.5, this, [this] {
         platform::consoleLine(QStringLiteral("DEBUG: Posting CheckClipboardForSharedImage notification..."));
-        platform::NotificationCenter::defaultCenter().post(ToolNotification::checkClipboardForSharedImage);
+        services_.notifications.post(ToolNotification::checkClipboardForSharedImage);
     });
 }
 

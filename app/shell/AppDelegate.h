@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DesktopNotifications.h"
+#include "tools/AppServices.h"
 
 #include <QObject>
 #include <QPointer>
@@ -11,7 +12,8 @@ namespace lumaveil {
 class AppDelegate : public QObject {
     Q_OBJECT
 public:
-    explicit AppDelegate(platform::DesktopNotifications* notifications, QObject* parent = nullptr);
+    AppDelegate(platform::DesktopNotifications* notifications, const AppServices& services,
+                QObject* parent = nullptr);
 
     // Asks for notification permission; the answer is only logged.
     void didFinishLaunching();
@@ -20,6 +22,7 @@ public:
 
 private:
     QPointer<platform::DesktopNotifications> notifications_;
+    AppServices services_;
 };
 
 }  // namespace lumaveil

@@ -24,8 +24,14 @@ namespace {
 const QString onboardedKey = QStringLiteral("onboarded");
 }
 
-ContentView::ContentView(StateManager& state, platform::TextRecognizer& recognizer, QWidget* parent)
-    : QWidget(parent), state_(state), recognizer_(recognizer), stack_(new QStackedLayout), gate_(new QWidget(this)) {
+ContentView::ContentView(StateManager& state, platform::TextRecognizer& recognizer,
+                         const AppServices& services, QWidget* parent)
+    : QWidget(parent),
+      state_(state),
+      recognizer_(recognizer),
+      services_(services),
+      stack_(new QStackedLayout),
+      gate_(new QWidget(this)) {
     auto* gateLayout = new QVBoxLayout(gate_);
     gateLayout->setContentsMargins(0, 0, 0, 0);
     gateLayout->setSpacing(0);
@@ -48,18 +54,18 @@ MessagePopup* ContentView::messagePopup() const { return popup_; }
 SettingsView* ContentView::settings() const { return settings_; }
 
 void ContentView::showGate() {
-    const bool onboarded = platform::UserDefaults::standard().boolValue(onboardedKey);
+    const bool onboarded = services_.preferences.boolValue(onboardedKey);
     if (onboarded == bool(home_) && (home_ || onboarding_)) return;
     delete onboarding_;
     delete home_;
     if (!onboarded) {
-        onboarding_ = new OnboardingView(gate_);
+        onboarding_ = new OnboardingView(services_.scheduler, gate_);
         onboarding_->setOnFinishOnboard([this] { finishOnboarding(); });
         gate_->layout()->addWidget(onboarding_);
         onboarding_->show();
     } else {
-        home_ = new HomeView(state_, recognizer_, gate_);
-        popup_ = new MessagePopup(state_, home_);
+        home_ = new HomeView(state_, recognizer_, services_, gate_);
+        popup_ = new MessagePopup(state_, services_.scheduler, home_);
         connect(home_, &HomeView::settingsRequested, this, &ContentView::openSettings);
         gate_->layout()->addWidget(home_);
         home_->show();
@@ -68,7 +74,7 @@ void ContentView::showGate() {
 }
 
 void ContentView::loadStoredPreferences() {
-    StoredPreferences::loadInto(state_, platform::UserDefaults::standard());
+    StoredPreferences::loadInto(state_, services_.preferences);
     platform::ImageAnalyzer::checkSupport(this, [this](bool supported) { notice_->setShowModal(!supported); });
     configureAppInfo();
 }
@@ -82,13 +88,13 @@ void ContentView::openSystemSettings() {
 }
 
 void ContentView::finishOnboarding() {
-    platform::UserDefaults::standard().set(onboardedKey, true);
+    services_.preferences.set(onboardedKey, true);
     showGate();
 }
 
 void ContentView::openSettings() {
     if (settings_ || !home_) return;
-    settings_ = new SettingsView(state_, this);
+    settings_ = new SettingsView(state_, services_, this);
     connect(settings_, &SettingsView::dismissed, this, &ContentView::closeSettings);
     stack_->addWidget(settings_);
     stack_->setCurrentWidget(settings_);

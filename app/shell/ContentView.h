@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/StateManager.h"
+#include "tools/AppServices.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -28,7 +29,8 @@ class ContentView : public QWidget {
     Q_OBJECT
 public:
     // The markup and scan tools read text with `recognizer`.
-    ContentView(StateManager& state, platform::TextRecognizer& recognizer, QWidget* parent = nullptr);
+    ContentView(StateManager& state, platform::TextRecognizer& recognizer, const AppServices& services,
+                QWidget* parent = nullptr);
     ~ContentView() override;
 
     // Null while the other one is shown.
@@ -59,6 +61,7 @@ private:
 
     StateManager& state_;
     platform::TextRecognizer& recognizer_;
+    AppServices services_;
     QStackedLayout* stack_;
     QWidget* gate_;
     QPointer<OnboardingView> onboarding_;

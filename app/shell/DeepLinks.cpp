@@ -86,15 +86,15 @@ QString rawHost(const QString& rawUrl) {
     return authority;
 }
 
-void handleIncomingURL(const QString& rawUrl, StateManager& state) {
+void handleIncomingURL(const QString& rawUrl, StateManager& state, const AppServices& services) {
     platform::consoleLine(QStringLiteral("DEBUG: handleIncomingURL called with: ") + loggable(rawUrl));
     if (rawScheme(rawUrl) != scheme) return;
     const QString host = rawHost(rawUrl);
 
     if (host == QLatin1String("open")) {
         platform::consoleLine(QStringLiteral("DEBUG: Received open URL from share extension"));
-        platform::Scheduler::shared().mainAfter(openDelaySeconds, nullptr, [] {
-            platform::NotificationCenter::defaultCenter().post(ToolNotification::checkClipboardForSharedImage);
+        services.scheduler.mainAfter(openDelaySeconds, nullptr, [&center = services.notifications] {
+            center.post(ToolNotification::checkClipboardForSharedImage);
         });
         return;
     }
@@ -108,7 +108,7 @@ void handleIncomingURL(const QString& rawUrl, StateManager& state) {
             if (name != QLatin1String("category")) continue;
             // Only the first item counts; one without a value matches no category.
             const QString category = value;
-            platform::Scheduler::shared().mainAsync(&state, [category, &state] { setCategory(category, state); });
+            services.scheduler.mainAsync(&state, [category, &state] { setCategory(category, state); });
             return;
         }
     }

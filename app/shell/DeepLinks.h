@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/AppServices.h"
+
 #include <QString>
 
 namespace lumaveil {
@@ -15,8 +17,9 @@ namespace DeepLinks {
 inline const QString scheme = QStringLiteral("lumaveil");
 inline constexpr double openDelaySeconds = 0.3;
 
-// Takes the link's text as it arrived (QUrl would lower-case scheme and host).
-void handleIncomingURL(const QString& rawUrl, StateManager& state);
+// Takes the link's text as it arrived (QUrl would lower-case scheme and host). The delays run on the
+// services' scheduler and the check is posted on their centre.
+void handleIncomingURL(const QString& rawUrl, StateManager& state, const AppServices& services);
 
 // Sets the state's category when `value` is a category's raw value.
 void setCategory(const QString& value, StateManager& state);

@@ -90,11 +90,19 @@ QWidget* onBarColour(QWidget* bar, QWidget* parent) {
 
 }  // namespace
 
-HomeView::HomeView(StateManager& state, platform::TextRecognizer& recognizer, QWidget* parent)
-    : QWidget(parent), state_(state), recognizer_(recognizer), intake_(state), layout_(new QVBoxLayout(this)), shownCategory_(state.categoryOption()) {
+HomeView::HomeView(StateManager& state, platform::TextRecognizer& recognizer, const AppServices& services,
+                   QWidget* parent)
+    : QWidget(parent),
+      state_(state),
+      recognizer_(recognizer),
+      services_(services),
+      intake_(state, services.scheduler),
+      layout_(new QVBoxLayout(this)),
+      shownCategory_(state.categoryOption()) {
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
-    top_ = new TopView(state_, [this] { emit settingsRequested(); }, [this] { pickPhoto(); }, this);
+    top_ = new TopView(
+        state_, services_.notifications, [this] { emit settingsRequested(); }, [this] { pickPhoto(); }, this);
     layout_->addWidget(top_);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -106,7 +114,7 @@ HomeView::HomeView(StateManager& state, platform::TextRecognizer& recognizer, QW
     connect(&state_, &StateManager::categoryOptionChanged, this, [this] {
         if (state_.categoryOption() != shownCategory_) rebuild();
     });
-    auto& center = platform::NotificationCenter::defaultCenter();
+    auto& center = services_.notifications;
     center.addObserver(this, ToolNotification::photoShared, [this](const platform::Notification&) { countShareAndAskReview(); });
     // The one road of "the app became active": the app posts it, and so does the library's Sync Now.
     center.addObserver(this, QString::fromLatin1(platform::didBecomeActiveNotification),
@@ -116,7 +124,9 @@ HomeView::HomeView(StateManager& state, platform::TextRecognizer& recognizer, QW
     rebuild();
 }
 
-HomeView::~HomeView() { platform::NotificationCenter::defaultCenter().removeObserver(this); }
+HomeView::~HomeView() {
+    services_.notifications.removeObserver(this);
+}
 
 void HomeView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
@@ -204,31 +214,31 @@ void HomeView::buildEditor() {
     QWidget* bottom = nullptr;
     switch (state_.categoryOption()) {
         case CategoryOption::annotate:
-            top = new AnnotationTopOptionsView(state_);
-            host = new MarkupView(image, recognizer_, state_);
+            top = new AnnotationTopOptionsView(state_, services_.notifications);
+            host = new MarkupView(image, recognizer_, state_, services_);
             bottom = new AnnotationOptionsView(state_);
             break;
         case CategoryOption::draw:
-            top = new DrawTopOptionsView(state_);
-            host = new DrawView(image, state_);
+            top = new DrawTopOptionsView(state_, services_.notifications);
+            host = new DrawView(image, state_, services_);
             bottom = new DrawOptionsView;
             break;
         case CategoryOption::filter:
-            host = new FilterView(image, state_);
-            bottom = new FilterBarView(state_);
+            host = new FilterView(image, state_, services_);
+            bottom = new FilterBarView(state_, services_);
             break;
         case CategoryOption::crop:
             top = new CropTopOptionsView(state_);
-            host = new CropView(image, state_);
-            bottom = new CropOptionsView(state_);
+            host = new CropView(image, state_, services_);
+            bottom = new CropOptionsView(state_, services_.notifications);
             break;
         case CategoryOption::frame:
-            host = new FrameView(image, state_);
-            bottom = new FrameBarView(state_);
+            host = new FrameView(image, state_, services_);
+            bottom = new FrameBarView(state_, services_.notifications);
             break;
         case CategoryOption::scan:
-            top = new ScanTopOptionsView(state_);
-            host = new ScanView(image, recognizer_, state_);
+            top = new ScanTopOptionsView(state_, services_.notifications);
+            host = new ScanView(image, recognizer_, state_, services_);
             bottom = new ScanOptionsView(state_);
             break;
     }
@@ -252,7 +262,7 @@ bool HomeView::eventFilter(QObject* watched, QEvent* event) {
     // again as the window's resizing gives the editor area another height.
     if (watched == host_ && event->type() == QEvent::Show && !static_cast<QShowEvent*>(event)->spontaneous()) {
         hostShown_ = true;
-        platform::Scheduler::shared().mainAsync(this, [this] { storeEditorHeight(); });
+        services_.scheduler.mainAsync(this, [this] { storeEditorHeight(); });
     } else if (watched == host_ && event->type() == QEvent::Resize && hostShown_ && host_->isVisible()) {
         if (host_->height() != state_.imageHeight()) storeEditorHeight();
     }
@@ -262,7 +272,7 @@ bool HomeView::eventFilter(QObject* watched, QEvent* event) {
 void HomeView::storeEditorHeight() {
     if (!host_) return;
     const double height = host_->height();
-    platform::UserDefaults::standard().set(QStringLiteral("imageHeight"), height);
+    services_.preferences.set(QStringLiteral("imageHeight"), height);
     state_.setImageHeight(height);
 }
 
@@ -290,14 +300,14 @@ void HomeView::onCheckClipboardForSharedImage() {
 }
 
 void HomeView::countShareAndAskReview() {
-    auto& defaults = platform::UserDefaults::standard();
+    auto& defaults = services_.preferences;
     defaults.set(QStringLiteral("shareCount"), defaults.integer(QStringLiteral("shareCount")) + 1);
     if (defaults.integer(QStringLiteral("shareCount")) != 1) return;
     if (defaults.boolValue(QStringLiteral("hasShownReview"))) return;
     // The home screen's own rule, apart from the library's throttle: once, 10 s after the first share.
-    platform::Scheduler::shared().mainAfter(reviewDelaySeconds, this, [this] {
+    services_.scheduler.mainAfter(reviewDelaySeconds, this, [this] {
         platform::ReviewRequester::requestReview(window()->windowHandle());
-        platform::UserDefaults::standard().set(QStringLiteral("hasShownReview"), true);
+        services_.preferences.set(QStringLiteral("hasShownReview"), true);
     });
 }
 

@@ -3,6 +3,7 @@
 #include "CategoryView.h"
 #include "ImageIntake.h"
 #include "editor/StateManager.h"
+#include "tools/AppServices.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -27,8 +28,9 @@ class TopView;
 class HomeView : public QWidget {
     Q_OBJECT
 public:
-    // The markup and scan tools read text with `recognizer`.
-    HomeView(StateManager& state, platform::TextRecognizer& recognizer, QWidget* parent = nullptr);
+    // The markup and scan tools read text with `recognizer`; the tools and bars are built on `services`.
+    HomeView(StateManager& state, platform::TextRecognizer& recognizer, const AppServices& services,
+             QWidget* parent = nullptr);
     ~HomeView() override;
 
     TopView* topView() const { return top_; }
@@ -69,6 +71,7 @@ private:
 
     StateManager& state_;
     platform::TextRecognizer& recognizer_;
+    AppServices services_;
     ImageIntake intake_;
     QVBoxLayout* layout_;
     TopView* top_;

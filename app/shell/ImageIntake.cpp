@@ -61,7 +61,8 @@ QByteArray imageDigest(const QImage& image) {
 
 }  // namespace
 
-ImageIntake::ImageIntake(StateManager& state, QObject* parent) : QObject(parent), state_(state) {
+ImageIntake::ImageIntake(StateManager& state, platform::Scheduler& scheduler, QObject* parent)
+    : QObject(parent), state_(state), scheduler_(scheduler) {
     connect(&decodes_, &LatestDecode::busyChanged, this, &ImageIntake::decodingChanged);
 }
 
@@ -227,7 +228,7 @@ void ImageIntake::loadPasteboardImage() {
         if (!image.isNull()) {
             log(QStringLiteral("✅ Found image in custom pasteboard (size: ") + sizeText(image) + QLatin1Char(')'));
             const platform::NamedPasteboard board = *pasteboard;
-            platform::Scheduler::shared().mainAsync(this, [this, image, board] {
+            scheduler_.mainAsync(this, [this, image, board] {
                 applyImage(image,
                            QStringLiteral("✅ Set custom pasteboard image in state manager and switched to annotate category"));
                 board.clearImage();
@@ -256,7 +257,7 @@ void ImageIntake::loadPasteboardImage() {
             log(QStringLiteral("General pasteboard image was already taken; leaving it"));
         } else {
             log(QStringLiteral("✅ Found image in general pasteboard (size: ") + sizeText(image) + QLatin1Char(')'));
-            platform::Scheduler::shared().mainAsync(this, [this, image] {
+            scheduler_.mainAsync(this, [this, image] {
                 if (!state_.selectedImage().isNull() || decoding()) return;  // a photo arrived meanwhile
                 takeClipboardImage(image);
             });

@@ -4,6 +4,7 @@
 #include "editor/StateManager.h"
 #include "platform/ImageDecoder.h"
 #include "platform/NamedPasteboard.h"
+#include "platform/Scheduler.h"
 
 #include <QFile>
 #include <QImage>
@@ -29,7 +30,7 @@ public:
     static inline const QString markerFileName = QStringLiteral("debug_extension_ran.txt");
     static inline const QString pasteboardName = QStringLiteral("LumaveilSharedImage");
 
-    explicit ImageIntake(StateManager& state, QObject* parent = nullptr);
+    ImageIntake(StateManager& state, platform::Scheduler& scheduler, QObject* parent = nullptr);
 
     // The check run on appearance, on activation and on "CheckClipboardForSharedImage":
     // the container file, else the pasteboards.
@@ -93,6 +94,7 @@ private:
     void showProblem(platform::DecodedImage::Problem problem);
 
     StateManager& state_;
+    platform::Scheduler& scheduler_;
     LatestDecode decodes_;
     std::shared_ptr<StuckFiles> consumedStuckFiles_ = std::make_shared<StuckFiles>();
     // The last image taken from the general clipboard, which stays there for the user.

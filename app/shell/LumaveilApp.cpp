@@ -5,21 +5,22 @@
 #include "AppInfo.h"
 #include "AppTranslator.h"
 #include "ContentView.h"
+#include "DeepLinks.h"
+#include "FileHandOff.h"
 #include "MainWindow.h"
 #include "components/NavigationBarAppearance.h"
 #include "editor/AssetColors.h"
 #include "editor/StateManager.h"
-#include "DeepLinks.h"
-#include "FileHandOff.h"
 #include "editor/UndoHistory.h"
-#include "platform/Console.h"
-#include "platform/recognition/DefaultTextRecognizer.h"
 #include "platform/ApplicationNotifications.h"
+#include "platform/Console.h"
 #include "platform/DesktopNotifications.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SceneNotifications.h"
 #include "platform/Scheduler.h"
 #include "platform/SingleInstance.h"
+#include "platform/UserDefaults.h"
+#include "platform/recognition/DefaultTextRecognizer.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -29,7 +30,36 @@
 
 namespace lumaveil {
 
-LumaveilApp::LumaveilApp(QObject* parent) : QObject(parent), state_(std::make_unique<StateManager>()) {
+// The one set the running app makes. Library code (the persistor, Sync Now, the throttles) reaches the
+// process defaults, so these become them for the app's lifetime.
+struct LumaveilApp::OwnServices {
+    OwnServices() {
+        platform::Scheduler::setShared(&scheduler);
+        platform::UserDefaults::setStandard(&preferences);
+        platform::NotificationCenter::setDefault(&notifications);
+    }
+    ~OwnServices() {
+        platform::NotificationCenter::setDefault(nullptr);
+        platform::UserDefaults::setStandard(nullptr);
+        platform::Scheduler::setShared(nullptr);
+    }
+    AppServices services() { return {scheduler, preferences, notifications, share}; }
+
+    platform::RealScheduler scheduler;
+    platform::UserDefaults preferences{platform::UserDefaults::defaultFilePath()};
+    platform::NotificationCenter notifications;
+    SheetShareService share{notifications};
+};
+
+LumaveilApp::LumaveilApp(QObject* parent) : LumaveilApp(std::make_unique<OwnServices>(), parent) {}
+
+LumaveilApp::LumaveilApp(std::unique_ptr<OwnServices> own, QObject* parent)
+    : LumaveilApp(own->services(), parent) {
+    own_ = std::move(own);
+}
+
+LumaveilApp::LumaveilApp(const AppServices& services, QObject* parent)
+    : QObject(parent), services_(services), state_(std::make_unique<StateManager>()) {
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &LumaveilApp::applicationStateChanged);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &LumaveilApp::applicationWillQuit);
 }
@@ -50,7 +80,7 @@ void LumaveilApp::applicationWillQuit() { postDidEnterBackground(); }
 void LumaveilApp::postDidEnterBackground() {
     // A desktop app seldom goes to the background before it quits: values kept for that moment are
     // saved when the window loses the foreground and once more on the way out.
-    platform::NotificationCenter::defaultCenter().post(QString::fromLatin1(platform::sceneDidEnterBackgroundNotification));
+    services_.notifications.post(QString::fromLatin1(platform::sceneDidEnterBackgroundNotification));
 }
 
 LumaveilApp::~LumaveilApp() = default;
@@ -64,7 +94,7 @@ std::optional<QString> LumaveilApp::linkForArgument(const QString& argument) {
 }
 
 void LumaveilApp::postDidBecomeActive() {
-    platform::NotificationCenter::defaultCenter().post(QString::fromLatin1(platform::didBecomeActiveNotification));
+    services_.notifications.post(QString::fromLatin1(platform::didBecomeActiveNotification));
 }
 
 void LumaveilApp::styleNavigationBars() {
@@ -98,22 +128,19 @@ int LumaveilApp::run(const QStringList& arguments) {
     }
     connect(instance_.get(), &platform::SingleInstance::messageReceived, this, &LumaveilApp::handleMessage);
 
-    static SheetShareService sheet;
-    ShareService::setShared(&sheet);
-
     // History images are encoded and written on a worker; whatever is pending is on disk before we exit.
     UndoHistory::setWritesInBackground(true);
     connect(qApp, &QCoreApplication::aboutToQuit, this, [] { UndoHistory::waitForPendingWrites(); });
 
     notifications_ = new platform::DesktopNotifications(QDBusConnection::sessionBus(), this);
-    delegate_ = new AppDelegate(notifications_, this);
+    delegate_ = new AppDelegate(notifications_, services_, this);
     delegate_->didFinishLaunching();
     styleNavigationBars();
 
     // The window: onboarding on the first run, then the home screen; settings cover it when asked.
     installAppTranslator();
     platform::TextRecognizer& recognizer = platform::defaultTextRecognizer();
-    auto* window = new MainWindow(*state_, recognizer);
+    auto* window = new MainWindow(*state_, recognizer, services_);
     window->fitToScreen(QGuiApplication::screenAt(QCursor::pos()) ? QGuiApplication::screenAt(QCursor::pos())
                                                                    : QGuiApplication::primaryScreen());
     window_.reset(window);
@@ -125,7 +152,8 @@ int LumaveilApp::run(const QStringList& arguments) {
     platform::warmUpDefaultTextRecognizer(recognitionCodes(state_->detectLanguages()));
 
     for (const QString& link : links)
-        platform::Scheduler::shared().mainAsync(this, [this, link] { DeepLinks::handleIncomingURL(link, *state_); });
+        services_.scheduler.mainAsync(
+            this, [this, link] { DeepLinks::handleIncomingURL(link, *state_, services_); });
     return QApplication::exec();
 }
 
@@ -135,11 +163,12 @@ void LumaveilApp::handleMessage(const QString& link) {
     if (DeepLinks::rawHost(link) == QLatin1String("open")) {
         if (openCheckPending_) return;  // the check already waiting will see whatever this one brought
         openCheckPending_ = true;
-        DeepLinks::handleIncomingURL(link, *state_);
+        DeepLinks::handleIncomingURL(link, *state_, services_);
         // Scheduled after the link's own check, with the same delay, so it ends when that check runs.
-        platform::Scheduler::shared().mainAfter(DeepLinks::openDelaySeconds, this, [this] { openCheckPending_ = false; });
+        services_.scheduler.mainAfter(DeepLinks::openDelaySeconds, this,
+                                      [this] { openCheckPending_ = false; });
     } else {
-        DeepLinks::handleIncomingURL(link, *state_);
+        DeepLinks::handleIncomingURL(link, *state_, services_);
     }
     bringForward();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/AppServices.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -23,11 +25,17 @@ class StateManager;
 class LumaveilApp : public QObject {
     Q_OBJECT
 public:
+    // Makes the app's own services (the real clock, the stored preferences, one notification centre and
+    // the share sheet) and makes them the library's defaults too.
     explicit LumaveilApp(QObject* parent = nullptr);
+    // Built on services someone else owns (a test's).
+    explicit LumaveilApp(const AppServices& services, QObject* parent = nullptr);
     ~LumaveilApp() override;
 
     // The editor state the app made at its start and hands to its window.
     StateManager& state() { return *state_; }
+    // The services the window is built on.
+    const AppServices& services() const { return services_; }
 
     // Runs the app with its command-line arguments (links and files); returns the exit code.
     int run(const QStringList& arguments);
@@ -44,8 +52,8 @@ public:
     void applicationStateChanged(Qt::ApplicationState state);
     void applicationWillQuit();
 
-    // "The app became active", on the default notification centre.
-    static void postDidBecomeActive();
+    // "The app became active", on the app's notification centre.
+    void postDidBecomeActive();
 
     // A link handed over by a later launch. "open" links arriving while one already waits for its check
     // fold into that check, so a flood of them costs one. A file's address is a file the later launch
@@ -53,14 +61,19 @@ public:
     void handleMessage(const QString& link);
 
 private:
+    struct OwnServices;
+    LumaveilApp(std::unique_ptr<OwnServices> own, QObject* parent);
+
     void bringForward();
     void openForwardedFile(const QString& path);
     void showProblem(const QString& text);
-    static void postDidEnterBackground();
+    void postDidEnterBackground();
 
     bool active_ = false;
 
-    // The services the window is built on, made once here.
+    // The services the window is built on, made once here (own_ is empty when they were given).
+    std::unique_ptr<OwnServices> own_;
+    AppServices services_;
     std::unique_ptr<StateManager> state_;
     std::unique_ptr<platform::SingleInstance> instance_;
     QPointer<platform::DesktopNotifications> notifications_;

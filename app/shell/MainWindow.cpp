@@ -36,8 +36,12 @@ QStringList localFiles(const QMimeData* data) {
 
 }  // namespace
 
-MainWindow::MainWindow(StateManager& state, platform::TextRecognizer& recognizer, QWidget* parent)
-    : QMainWindow(parent), state_(state), content_(new ContentView(state, recognizer)) {
+MainWindow::MainWindow(StateManager& state, platform::TextRecognizer& recognizer, const AppServices& services,
+                       QWidget* parent)
+    : QMainWindow(parent),
+      state_(state),
+      services_(services),
+      content_(new ContentView(state, recognizer, services)) {
     quit = [] { QCoreApplication::quit(); };
     setCentralWidget(content_);
     setWindowTitle(QStringLiteral("Lumaveil"));
@@ -110,7 +114,7 @@ void MainWindow::takeDroppedFile(const QString& path) {
             showProblem(tr("Cannot open \u201c%1\u201d: not a readable image").arg(QFileInfo(path).fileName()));
             return;
         }
-        DeepLinks::handleIncomingURL(*link, state_);
+        DeepLinks::handleIncomingURL(*link, state_, services_);
         if (HomeView* view = home()) view->onAppDidBecomeActive();
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/StateManager.h"
+#include "tools/AppServices.h"
 
 #include <QKeySequence>
 #include <QMainWindow>
@@ -35,7 +36,8 @@ public:
     static inline const QSize minimumWindowSize{400, 560};
     static inline const QSize preferredWindowSize{1100, 860};
 
-    MainWindow(StateManager& state, platform::TextRecognizer& recognizer, QWidget* parent = nullptr);
+    MainWindow(StateManager& state, platform::TextRecognizer& recognizer, const AppServices& services,
+               QWidget* parent = nullptr);
 
     ContentView* content() const { return content_; }
 
@@ -71,6 +73,7 @@ private:
     Button* visibleEnabled() const;
 
     StateManager& state_;
+    AppServices services_;
     ContentView* content_;
 };
 

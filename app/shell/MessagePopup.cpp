@@ -11,8 +11,12 @@
 
 namespace lumaveil {
 
-MessagePopup::MessagePopup(StateManager& state, QWidget* parent)
-    : QWidget(parent), state_(state), label_(new QLabel(this)), dim_(new QWidget(parent)) {
+MessagePopup::MessagePopup(StateManager& state, platform::Scheduler& scheduler, QWidget* parent)
+    : QWidget(parent),
+      state_(state),
+      scheduler_(scheduler),
+      label_(new QLabel(this)),
+      dim_(new QWidget(parent)) {
     dim_->setAttribute(Qt::WA_TransparentForMouseEvents);
     dim_->setAutoFillBackground(true);
     QPalette dimPalette = dim_->palette();
@@ -63,7 +67,7 @@ void MessagePopup::update(bool shown) {
     raise();
     QWidget::update();
     const quint64 showing = ++showing_;
-    platform::Scheduler::shared().mainAfter(autoHideSeconds, this, [this, showing] {
+    scheduler_.mainAfter(autoHideSeconds, this, [this, showing] {
         if (showing == showing_ && state_.showMessagePopup()) state_.setShowMessagePopup(false);
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/StateManager.h"
+#include "platform/Scheduler.h"
 
 #include <QColor>
 #include <QWidget>
@@ -17,7 +18,7 @@ class MessagePopup : public QWidget {
 public:
     static constexpr double autoHideSeconds = 2.0;
 
-    explicit MessagePopup(StateManager& state, QWidget* parent);
+    MessagePopup(StateManager& state, platform::Scheduler& scheduler, QWidget* parent);
 
     static QColor colorFor(PopupMessage::Kind kind);
     QLabel* label() const { return label_; }
@@ -32,6 +33,7 @@ private:
     void place();
 
     StateManager& state_;
+    platform::Scheduler& scheduler_;
     QLabel* label_;
     QWidget* dim_;
     QColor capsule_;

@@ -94,8 +94,14 @@ private:
     QVariantAnimation fade_;
 };
 
-OnboardItemView::OnboardItemView(MarkupOption option, int index, QWidget* parent)
-    : QWidget(parent), option_(option), index_(index), title_(new QLabel(this)), imageArea_(nullptr) {
+OnboardItemView::OnboardItemView(MarkupOption option, int index, platform::Scheduler& scheduler,
+                                 QWidget* parent)
+    : QWidget(parent),
+      option_(option),
+      index_(index),
+      scheduler_(scheduler),
+      title_(new QLabel(this)),
+      imageArea_(nullptr) {
     title_->setTextFormat(Qt::PlainText);
     title_->setText(markupOptionTitle(option));
     title_->setAlignment(Qt::AlignCenter);
@@ -184,7 +190,7 @@ void OnboardItemView::stopDemoTimer() {
 
 void OnboardItemView::armDemoTimer() {
     const quint64 timer = timer_;
-    platform::Scheduler::shared().mainAfter(demoInterval, this, [this, timer] {
+    scheduler_.mainAfter(demoInterval, this, [this, timer] {
         if (timer != timer_) return;
         flipDemo();
         armDemoTimer();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/Options.h"
+#include "platform/Scheduler.h"
 
 #include <QImage>
 #include <QWidget>
@@ -27,7 +28,9 @@ public:
     static constexpr int badgeInset = 6;  // from the picture's corner
 
     // index counts from 1: the option's position among the markups plus one.
-    OnboardItemView(MarkupOption option, int index, QWidget* parent = nullptr);
+    // The demo flips on `scheduler`.
+    OnboardItemView(MarkupOption option, int index, platform::Scheduler& scheduler,
+                    QWidget* parent = nullptr);
 
     MarkupOption option() const { return option_; }
     int index() const { return index_; }
@@ -61,6 +64,7 @@ private:
 
     MarkupOption option_;
     int index_;
+    platform::Scheduler& scheduler_;
     bool showMarkup_ = false;
     // The running demo timer's number; 0 when none runs. A firing that finds another number is stale.
     quint64 timer_ = 0;

@@ -28,11 +28,11 @@ constexpr quint64 wheelGestureGapMs = 300;
 
 }  // namespace
 
-OnboardingView::OnboardingView(QWidget* parent)
+OnboardingView::OnboardingView(platform::Scheduler& scheduler, QWidget* parent)
     : QWidget(parent), pager_(new QStackedWidget(this)), slide_(new QVariantAnimation(this)) {
     setFocusPolicy(Qt::StrongFocus);
     for (int step = 0; step < pageCount; ++step)
-        pager_->addWidget(new OnboardItemView(static_cast<MarkupOption>(step), step + 1, pager_));
+        pager_->addWidget(new OnboardItemView(static_cast<MarkupOption>(step), step + 1, scheduler, pager_));
 
     pageControl_ = new PageControl(
         pageCount, [this] { return currentStep_; },

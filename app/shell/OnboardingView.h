@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Scheduler.h"
+
 #include <QEasingCurve>
 #include <QPoint>
 #include <QWidget>
@@ -27,7 +29,7 @@ public:
     // How far a drag must go sideways to turn the page.
     static constexpr int swipeDistance = 50;
 
-    explicit OnboardingView(QWidget* parent = nullptr);
+    explicit OnboardingView(platform::Scheduler& scheduler, QWidget* parent = nullptr);
 
     void setOnFinishOnboard(std::function<void()> onFinish);
 

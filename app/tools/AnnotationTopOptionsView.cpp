@@ -15,20 +15,21 @@
 
 namespace lumaveil {
 
-AnnotationTopOptionsView::AnnotationTopOptionsView(StateManager& state, QWidget* parent)
+AnnotationTopOptionsView::AnnotationTopOptionsView(StateManager& state, platform::NotificationCenter& center,
+                                                   QWidget* parent)
     : ToolTopBar(parent), state_(state) {
     auto* left = new BarGroup(this);
-    undo_ = new UndoView(state_, left);
+    undo_ = new UndoView(state_, center, left);
     left->addWidget(undo_);
     left->addDivider();
-    erase_ = new EraseView(left);
+    erase_ = new EraseView(center, left);
     left->addWidget(erase_);
 
     auto* right = new BarGroup(this);
     colorWell_ = new ColorWell(state_, right);
     right->addWidget(colorWell_);
     colorDivider_ = right->addDivider();
-    menu_ = new DetectStrategyMenu(state_, right);
+    menu_ = new DetectStrategyMenu(state_, center, right);
     right->addWidget(menu_);
     right->addDivider();
     search_ = new IconButton(QStringLiteral("ic-search"), 18, AssetColors::barSecondaryForeground(), right);
@@ -40,7 +41,7 @@ AnnotationTopOptionsView::AnnotationTopOptionsView(StateManager& state, QWidget*
     addFlexibleSpace();
     addGroup(right);
 
-    prompt_ = new SearchTextPrompt(this);
+    prompt_ = new SearchTextPrompt(center, this);
     connect(search_, &QAbstractButton::clicked, this, &AnnotationTopOptionsView::openSearch);
     connect(&state_, &StateManager::annotateOptionChanged, this, &AnnotationTopOptionsView::refreshColorWell);
     refreshColorWell();

@@ -3,6 +3,7 @@
 #include "ToolTopBar.h"
 
 #include "editor/StateManager.h"
+#include "platform/NotificationCenter.h"
 
 class QFrame;
 
@@ -21,7 +22,8 @@ class UndoView;
 class AnnotationTopOptionsView : public ToolTopBar {
     Q_OBJECT
 public:
-    explicit AnnotationTopOptionsView(StateManager& state, QWidget* parent = nullptr);
+    AnnotationTopOptionsView(StateManager& state, platform::NotificationCenter& center,
+                             QWidget* parent = nullptr);
 
     UndoView* undoView() const { return undo_; }
     EraseView* eraseView() const { return erase_; }

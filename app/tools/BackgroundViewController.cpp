@@ -26,8 +26,9 @@ QSize pixelSizeFor(const QSizeF& points, qreal scale) {
 
 }  // namespace
 
-BackgroundViewController::BackgroundViewController(StateManager& state, QWidget* parent)
-    : ToolController(ToolKind::background, state, parent) {
+BackgroundViewController::BackgroundViewController(StateManager& state, const AppServices& services,
+                                                   QWidget* parent)
+    : ToolController(ToolKind::background, state, services, parent) {
     backgroundImageView_ = new platform::ImageView(this);
     backgroundImageView_->hide();
     imageView()->raise();  // the picture lies over the gradient
@@ -52,7 +53,7 @@ QImage BackgroundViewController::gradient(const QString& name, const QSize& pixe
 }
 
 void BackgroundViewController::viewDidLoad() {
-    platform::Scheduler::shared().mainAfter(setUpDelay, this, [this] {
+    services().scheduler.mainAfter(setUpDelay, this, [this] {
         layoutBackgroundViews();
         observeToolNotifications();
     });

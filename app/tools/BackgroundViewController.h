@@ -26,7 +26,7 @@ public:
     // Where the gradients come from: the named picture at a size in pixels, null when there is none.
     using GradientSource = std::function<QImage(const QString& name, const QSize& pixelSize)>;
 
-    explicit BackgroundViewController(StateManager& state,
+    explicit BackgroundViewController(StateManager& state, const AppServices& services,
                                       QWidget* parent = nullptr);
     ~BackgroundViewController() override;
 

@@ -16,8 +16,9 @@
 
 namespace lumaveil {
 
-CropItemView::CropItemView(CropOption option, StateManager& state, QWidget* parent)
-    : QAbstractButton(parent), option_(option), state_(state) {
+CropItemView::CropItemView(CropOption option, StateManager& state, platform::NotificationCenter& center,
+                           QWidget* parent)
+    : QAbstractButton(parent), option_(option), state_(state), center_(center) {
     setFont(quaystone::font(quaystone::TextStyle::caption));
     // The raw value capitalised; every caption already starts upper case or with a digit.
     const QString raw = rawValue(option);
@@ -82,7 +83,7 @@ void CropItemView::selectCropOption() {
     // Stored before the post, so the crop tool reads the new preset; the same preset crops again.
     state_.setCropOption(option_);
     Haptics::shared().impact(platform::ImpactStyle::Soft);
-    platform::NotificationCenter::defaultCenter().post(ToolNotification::crop);
+    center_.post(ToolNotification::crop);
 }
 
 }  // namespace lumaveil

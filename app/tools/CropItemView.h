@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/StateManager.h"
+#include "platform/NotificationCenter.h"
 
 #include <QAbstractButton>
 
@@ -15,7 +16,8 @@ public:
     static constexpr int previewHeight = 60;
     static constexpr int spacing = 6;
 
-    CropItemView(CropOption option, StateManager& state, QWidget* parent = nullptr);
+    CropItemView(CropOption option, StateManager& state, platform::NotificationCenter& center,
+                 QWidget* parent = nullptr);
 
     CropOption option() const { return option_; }
     bool isSelected() const { return state_.cropOption() == option_; }
@@ -38,6 +40,7 @@ private:
 
     CropOption option_;
     StateManager& state_;
+    platform::NotificationCenter& center_;
 };
 
 }  // namespace lumaveil

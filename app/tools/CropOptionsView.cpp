@@ -6,9 +6,10 @@
 
 namespace lumaveil {
 
-CropOptionsView::CropOptionsView(StateManager& state, QWidget* parent) : OptionStrip(parent) {
+CropOptionsView::CropOptionsView(StateManager& state, platform::NotificationCenter& center, QWidget* parent)
+    : OptionStrip(parent) {
     for (CropOption option : allCases<CropOption>()) {
-        auto* tile = new CropItemView(option, state);
+        auto* tile = new CropItemView(option, state, center);
         tile->setObjectName(rawValue(option));
         addTile(tile);
         tiles_.push_back(tile);

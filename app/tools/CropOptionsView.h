@@ -3,6 +3,7 @@
 #include "OptionStrip.h"
 
 #include "editor/StateManager.h"
+#include "platform/NotificationCenter.h"
 
 #include <vector>
 
@@ -14,7 +15,7 @@ class CropItemView;
 class CropOptionsView : public OptionStrip {
     Q_OBJECT
 public:
-    explicit CropOptionsView(StateManager& state, QWidget* parent = nullptr);
+    CropOptionsView(StateManager& state, platform::NotificationCenter& center, QWidget* parent = nullptr);
 
     const std::vector<CropItemView*>& tiles() const { return tiles_; }
 

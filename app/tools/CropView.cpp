@@ -4,9 +4,10 @@
 
 namespace lumaveil {
 
-CropView::CropView(const QImage& image, StateManager& state, QWidget* parent) : ToolHostView(image, parent) {
+CropView::CropView(const QImage& image, StateManager& state, const AppServices& services, QWidget* parent)
+    : ToolHostView(image, parent) {
     // Made inside the host, so it already knows its window when the image arrives.
-    auto* controller = new CropViewController(state, this);
+    auto* controller = new CropViewController(state, services, this);
     adoptController(controller);
     controller->setCropImage(image);
 }

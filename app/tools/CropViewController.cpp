@@ -10,8 +10,8 @@
 
 namespace lumaveil {
 
-CropViewController::CropViewController(StateManager& state, QWidget* parent)
-    : ToolController(ToolKind::crop, state, parent) {}
+CropViewController::CropViewController(StateManager& state, const AppServices& services, QWidget* parent)
+    : ToolController(ToolKind::crop, state, services, parent) {}
 
 CropViewController::~CropViewController() {
     platform::consoleLine(QStringLiteral("DEBUG: CropViewController released"));
@@ -25,7 +25,7 @@ CropViewController::~CropViewController() {
 void CropViewController::setCropImage(const QImage& image) { adoptImage(image); }
 
 void CropViewController::viewDidLoad() {
-    platform::Scheduler::shared().mainAfter(setUpDelay, this, [this] {
+    services().scheduler.mainAfter(setUpDelay, this, [this] {
         laidOut_ = true;
         layoutCropViews();
         observeToolNotifications();

@@ -16,7 +16,7 @@ class CropViewController : public ToolController, public platform::CropDialogDel
 public:
     static constexpr double setUpDelay = 1.0;  // seconds after the view loads
 
-    explicit CropViewController(StateManager& state, QWidget* parent = nullptr);
+    explicit CropViewController(StateManager& state, const AppServices& services, QWidget* parent = nullptr);
     ~CropViewController() override;
 
     void setCropImage(const QImage& image);

@@ -8,9 +8,11 @@
 
 namespace lumaveil {
 
-DetectStrategyMenu::DetectStrategyMenu(StateManager& state, QWidget* parent)
+DetectStrategyMenu::DetectStrategyMenu(StateManager& state, platform::NotificationCenter& center,
+                                       QWidget* parent)
     : IconButton(QStringLiteral("ic-word"), 16, AssetColors::barSecondaryForeground(), parent),
       state_(state),
+      center_(center),
       menu_(new QMenu(this)) {
     for (DetectStrategy strategy : allCases<DetectStrategy>()) {
         QAction* action = menu_->addAction(QString());
@@ -48,7 +50,7 @@ void DetectStrategyMenu::openMenu() {
 void DetectStrategyMenu::selectDetectStrategy(DetectStrategy strategy) {
     Haptics::shared().impact(platform::ImpactStyle::Soft);
     state_.setDetectStrategy(strategy);
-    platform::NotificationCenter::defaultCenter().post(ToolNotification::toggleDetectingType);
+    center_.post(ToolNotification::toggleDetectingType);
 }
 
 }  // namespace lumaveil

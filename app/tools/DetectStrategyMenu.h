@@ -3,6 +3,7 @@
 #include "IconButton.h"
 
 #include "editor/StateManager.h"
+#include "platform/NotificationCenter.h"
 
 class QMenu;
 
@@ -14,7 +15,7 @@ namespace lumaveil {
 class DetectStrategyMenu : public IconButton {
     Q_OBJECT
 public:
-    explicit DetectStrategyMenu(StateManager& state, QWidget* parent = nullptr);
+    DetectStrategyMenu(StateManager& state, platform::NotificationCenter& center, QWidget* parent = nullptr);
 
     // The item title: a check mark for the current strategy, four spaces for the other, so the
     // titles line up.
@@ -29,6 +30,7 @@ private:
     void openMenu();
 
     StateManager& state_;
+    platform::NotificationCenter& center_;
     QMenu* menu_;
 };
 

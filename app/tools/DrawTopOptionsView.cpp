@@ -6,12 +6,14 @@
 
 namespace lumaveil {
 
-DrawTopOptionsView::DrawTopOptionsView(StateManager& state, QWidget* parent) : ToolTopBar(parent) {
+DrawTopOptionsView::DrawTopOptionsView(StateManager& state, platform::NotificationCenter& center,
+                                       QWidget* parent)
+    : ToolTopBar(parent) {
     auto* group = new BarGroup(this);
-    undo_ = new UndoView(state, group);
+    undo_ = new UndoView(state, center, group);
     group->addWidget(undo_);
     group->addDivider();
-    erase_ = new EraseView(group);
+    erase_ = new EraseView(center, group);
     group->addWidget(erase_);
     addGroup(group);
     addFlexibleSpace();

@@ -3,6 +3,7 @@
 #include "ToolTopBar.h"
 
 #include "editor/StateManager.h"
+#include "platform/NotificationCenter.h"
 
 namespace lumaveil {
 
@@ -14,7 +15,7 @@ class UndoView;
 class DrawTopOptionsView : public ToolTopBar {
     Q_OBJECT
 public:
-    explicit DrawTopOptionsView(StateManager& state, QWidget* parent = nullptr);
+    DrawTopOptionsView(StateManager& state, platform::NotificationCenter& center, QWidget* parent = nullptr);
 
     UndoView* undoView() const { return undo_; }
     EraseView* eraseView() const { return erase_; }

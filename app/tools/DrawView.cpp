@@ -4,9 +4,10 @@
 
 namespace lumaveil {
 
-DrawView::DrawView(const QImage& image, StateManager& state, QWidget* parent) : ToolHostView(image, parent) {
+DrawView::DrawView(const QImage& image, StateManager& state, const AppServices& services, QWidget* parent)
+    : ToolHostView(image, parent) {
     // Made inside the host, so it already knows its window when the image arrives.
-    auto* controller = new DrawViewController(state, this);
+    auto* controller = new DrawViewController(state, services, this);
     adoptController(controller);
     controller->setDrawImage(image);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AppServices.h"
+
 #include "ToolHostView.h"
 
 #include "editor/StateManager.h"
@@ -12,7 +14,8 @@ class DrawViewController;
 class DrawView : public ToolHostView {
     Q_OBJECT
 public:
-    explicit DrawView(const QImage& image, StateManager& state, QWidget* parent = nullptr);
+    explicit DrawView(const QImage& image, StateManager& state, const AppServices& services,
+                      QWidget* parent = nullptr);
 
     DrawViewController* drawController() const;
     // The host's update step: the tool picker comes back (named so it does not hide QWidget::update).

@@ -8,8 +8,8 @@
 
 namespace lumaveil {
 
-DrawViewController::DrawViewController(StateManager& state, QWidget* parent)
-    : ToolController(ToolKind::draw, state, parent), canvasView_(new platform::PencilCanvas(this)) {
+DrawViewController::DrawViewController(StateManager& state, const AppServices& services, QWidget* parent)
+    : ToolController(ToolKind::draw, state, services, parent), canvasView_(new platform::PencilCanvas(this)) {
     canvasView_->hide();
 }
 

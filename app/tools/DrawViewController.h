@@ -14,7 +14,7 @@ namespace lumaveil {
 class DrawViewController : public ToolController {
     Q_OBJECT
 public:
-    explicit DrawViewController(StateManager& state, QWidget* parent = nullptr);
+    explicit DrawViewController(StateManager& state, const AppServices& services, QWidget* parent = nullptr);
     ~DrawViewController() override;
 
     platform::PencilCanvas* canvasView() const { return canvasView_; }

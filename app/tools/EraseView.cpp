@@ -6,8 +6,9 @@
 
 namespace lumaveil {
 
-EraseView::EraseView(QWidget* parent)
-    : IconButton(QStringLiteral("ic-eraser"), 20, AssetColors::barSecondaryForeground(), parent) {
+EraseView::EraseView(platform::NotificationCenter& center, QWidget* parent)
+    : IconButton(QStringLiteral("ic-eraser"), 20, AssetColors::barSecondaryForeground(), parent),
+      center_(center) {
     setTitle(tr("Erase"));
     connect(this, &QAbstractButton::clicked, this, &EraseView::askToErase);
 }
@@ -15,9 +16,8 @@ EraseView::EraseView(QWidget* parent)
 void EraseView::askToErase() {
     Haptics::shared().impact(platform::ImpactStyle::Soft);
     if (showEraseAlert()) return;
-    alert_ = new ConfirmationAlert(window(), alertTitle, {}, tr("Erase"), [] {
-        platform::NotificationCenter::defaultCenter().post(ToolNotification::erase);
-    });
+    alert_ = new ConfirmationAlert(window(), alertTitle, {}, tr("Erase"),
+                                   [&center = center_] { center.post(ToolNotification::erase); });
     alert_->open();
 }
 

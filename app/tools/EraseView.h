@@ -3,6 +3,8 @@
 #include "ConfirmationAlert.h"
 #include "IconButton.h"
 
+#include "platform/NotificationCenter.h"
+
 #include <QPointer>
 
 namespace lumaveil {
@@ -14,13 +16,14 @@ class EraseView : public IconButton {
 public:
     static inline const QString alertTitle = QStringLiteral("Do you want to erase all your changes?");
 
-    explicit EraseView(QWidget* parent = nullptr);
+    explicit EraseView(platform::NotificationCenter& center, QWidget* parent = nullptr);
 
     // The confirmation opened last, until it is gone after closing.
     ConfirmationAlert* eraseAlert() const { return alert_; }
     bool showEraseAlert() const { return alert_ && alert_->isVisible(); }
 
 private:
+    platform::NotificationCenter& center_;
     void askToErase();
 
     QPointer<ConfirmationAlert> alert_;

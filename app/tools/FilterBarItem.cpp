@@ -18,10 +18,12 @@
 
 namespace lumaveil {
 
-FilterBarItem::FilterBarItem(FilterOption option, StateManager& state, QWidget* parent)
+FilterBarItem::FilterBarItem(FilterOption option, StateManager& state, const AppServices& services,
+                             QWidget* parent)
     : QWidget(parent),
       option_(option),
       state_(state),
+      scheduler_(services.scheduler),
       selection_(isSelected() ? 1 : 0),
       selectionAnimation_(this, "selection") {
     setFont(quaystone::font(quaystone::TextStyle::caption));
@@ -31,8 +33,8 @@ FilterBarItem::FilterBarItem(FilterOption option, StateManager& state, QWidget* 
         updateGeometry();
         update();
     });
-    platform::NotificationCenter::defaultCenter().addObserver(
-        this, ToolNotification::loadFilterItemViews, [this](const platform::Notification&) { renderThumbnail(); });
+    services.notifications.addObserver(this, ToolNotification::loadFilterItemViews,
+                                       [this](const platform::Notification&) { renderThumbnail(); });
 }
 
 QString FilterBarItem::caption() const { return rawValue(option_); }
@@ -103,7 +105,7 @@ void FilterBarItem::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (event->spontaneous()) return;
     // On a later turn, so the tool's own first publish of the current image has landed.
-    platform::Scheduler::shared().mainAsync(this, [this] { renderThumbnail(); });
+    scheduler_.mainAsync(this, [this] { renderThumbnail(); });
 }
 
 void FilterBarItem::hideEvent(QHideEvent* event) {

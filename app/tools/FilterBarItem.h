@@ -2,6 +2,8 @@
 
 #include "editor/Options.h"
 #include "editor/StateManager.h"
+#include "platform/Scheduler.h"
+#include "tools/AppServices.h"
 
 #include <QImage>
 #include <QPropertyAnimation>
@@ -20,7 +22,8 @@ public:
     static constexpr int thumbnailHeight = 60;
     static constexpr int spacing = 6;
 
-    FilterBarItem(FilterOption option, StateManager& state, QWidget* parent = nullptr);
+    FilterBarItem(FilterOption option, StateManager& state, const AppServices& services,
+                  QWidget* parent = nullptr);
 
     FilterOption option() const { return option_; }
     bool isSelected() const { return state_.filterOption() == option_; }
@@ -52,6 +55,7 @@ private:
 
     FilterOption option_;
     StateManager& state_;
+    platform::Scheduler& scheduler_;
     QImage thumbnail_;
     qreal selection_;
     QPropertyAnimation selectionAnimation_;

@@ -8,16 +8,20 @@
 
 namespace lumaveil {
 
-FilterBarView::FilterBarView(StateManager& state, QWidget* parent) : QScrollArea(parent), state_(state) {
+FilterBarView::FilterBarView(StateManager& state, const AppServices& services, QWidget* parent)
+    : QScrollArea(parent), state_(state), center_(services.notifications) {
+    const auto make = [this, &services](FilterOption option, QWidget* row) {
+        return new FilterBarItem(option, state_, services, row);
+    };
     items_ = fillTileStrip<FilterOption, FilterBarItem>(
-        this, state_, QMargins(leadingPadding, verticalPadding, 0, verticalPadding), tileSpacing, this,
+        this, make, QMargins(leadingPadding, verticalPadding, 0, verticalPadding), tileSpacing, this,
         &FilterBarView::selectFilterOption);
 }
 
 void FilterBarView::selectFilterOption(FilterOption option) {
     state_.setFilterOption(option);
     Haptics::shared().impact(platform::ImpactStyle::Soft);
-    platform::NotificationCenter::defaultCenter().post(ToolNotification::filter);
+    center_.post(ToolNotification::filter);
 }
 
 }  // namespace lumaveil

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppServices.h"
 #include "FilterBarItem.h"
 
 #include "editor/StateManager.h"
@@ -18,13 +19,14 @@ public:
     static constexpr int verticalPadding = 10;
     static constexpr int leadingPadding = 16;
 
-    explicit FilterBarView(StateManager& state, QWidget* parent = nullptr);
+    FilterBarView(StateManager& state, const AppServices& services, QWidget* parent = nullptr);
 
     const QList<FilterBarItem*>& items() const { return items_; }
     void selectFilterOption(FilterOption option);
 
 private:
     StateManager& state_;
+    platform::NotificationCenter& center_;
     QList<FilterBarItem*> items_;
 };
 

@@ -4,8 +4,9 @@
 
 namespace lumaveil {
 
-FilterView::FilterView(const QImage& image, StateManager& state, QWidget* parent) : ToolHostView(image, parent) {
-    auto* controller = new FilterViewController(state, this);
+FilterView::FilterView(const QImage& image, StateManager& state, const AppServices& services, QWidget* parent)
+    : ToolHostView(image, parent) {
+    auto* controller = new FilterViewController(state, services, this);
     adoptController(controller);
     controller->setFilterImage(image);
 }

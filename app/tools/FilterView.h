@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AppServices.h"
+
 #include "ToolHostView.h"
 
 #include "editor/StateManager.h"
@@ -12,7 +14,8 @@ class FilterViewController;
 class FilterView : public ToolHostView {
     Q_OBJECT
 public:
-    explicit FilterView(const QImage& image, StateManager& state, QWidget* parent = nullptr);
+    explicit FilterView(const QImage& image, StateManager& state, const AppServices& services,
+                        QWidget* parent = nullptr);
 
     FilterViewController* filterController() const;
 };

@@ -12,8 +12,8 @@
 
 namespace lumaveil {
 
-FilterViewController::FilterViewController(StateManager& state, QWidget* parent)
-    : ToolController(ToolKind::filter, state, parent) {}
+FilterViewController::FilterViewController(StateManager& state, const AppServices& services, QWidget* parent)
+    : ToolController(ToolKind::filter, state, services, parent) {}
 
 QThreadPool& FilterViewController::previewPool() {
     return platform::workerPool("filter previews", QThread::idealThreadCount());

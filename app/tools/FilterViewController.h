@@ -14,7 +14,8 @@ public:
     // Above this many pixels a filter takes longer than a frame, so the preview runs on a worker thread.
     static constexpr qint64 backgroundPreviewPixels = 1'000'000;
 
-    explicit FilterViewController(StateManager& state, QWidget* parent = nullptr);
+    explicit FilterViewController(StateManager& state, const AppServices& services,
+                                  QWidget* parent = nullptr);
 
     void setFilterImage(const QImage& image);
     void filter();

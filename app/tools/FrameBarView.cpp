@@ -8,16 +8,20 @@
 
 namespace lumaveil {
 
-FrameBarView::FrameBarView(StateManager& state, QWidget* parent) : QScrollArea(parent), state_(state) {
+FrameBarView::FrameBarView(StateManager& state, platform::NotificationCenter& center, QWidget* parent)
+    : QScrollArea(parent), state_(state), center_(center) {
+    const auto make = [this](DeviceFrameOption option, QWidget* row) {
+        return new FrameBarItem(option, state_, row);
+    };
     items_ = fillTileStrip<DeviceFrameOption, FrameBarItem>(
-        this, state_, QMargins(sidePadding, verticalPadding, sidePadding, verticalPadding), tileSpacing, this,
+        this, make, QMargins(sidePadding, verticalPadding, sidePadding, verticalPadding), tileSpacing, this,
         &FrameBarView::selectDeviceFrame);
 }
 
 void FrameBarView::selectDeviceFrame(DeviceFrameOption option) {
     state_.setDeviceFrameOption(option);
     Haptics::shared().impact(platform::ImpactStyle::Soft);
-    platform::NotificationCenter::defaultCenter().post(ToolNotification::applyDeviceFrame);
+    center_.post(ToolNotification::applyDeviceFrame);
 }
 
 }  // namespace lumaveil

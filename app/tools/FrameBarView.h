@@ -2,6 +2,8 @@
 
 #include "FrameBarItem.h"
 
+#include "platform/NotificationCenter.h"
+
 #include "editor/StateManager.h"
 
 #include <QList>
@@ -18,13 +20,14 @@ public:
     static constexpr int verticalPadding = 10;
     static constexpr int sidePadding = 16;
 
-    explicit FrameBarView(StateManager& state, QWidget* parent = nullptr);
+    FrameBarView(StateManager& state, platform::NotificationCenter& center, QWidget* parent = nullptr);
 
     const QList<FrameBarItem*>& items() const { return items_; }
     void selectDeviceFrame(DeviceFrameOption option);
 
 private:
     StateManager& state_;
+    platform::NotificationCenter& center_;
     QList<FrameBarItem*> items_;
 };
 

@@ -4,8 +4,9 @@
 
 namespace lumaveil {
 
-FrameView::FrameView(const QImage& image, StateManager& state, QWidget* parent) : ToolHostView(image, parent) {
-    auto* controller = new FrameViewController(state, this);
+FrameView::FrameView(const QImage& image, StateManager& state, const AppServices& services, QWidget* parent)
+    : ToolHostView(image, parent) {
+    auto* controller = new FrameViewController(state, services, this);
     adoptController(controller);
     controller->setFrameImage(image);
 }

@@ -14,8 +14,8 @@
 
 namespace lumaveil {
 
-FrameViewController::FrameViewController(StateManager& state, QWidget* parent)
-    : ToolController(ToolKind::frame, state, parent) {}
+FrameViewController::FrameViewController(StateManager& state, const AppServices& services, QWidget* parent)
+    : ToolController(ToolKind::frame, state, services, parent) {}
 
 QThreadPool& FrameViewController::renderPool() {
     return platform::workerPool("frame renders", QThread::idealThreadCount());

@@ -14,7 +14,7 @@ class FrameViewController : public ToolController {
 public:
     static constexpr double canvasHeight = 2400;
 
-    explicit FrameViewController(StateManager& state, QWidget* parent = nullptr);
+    explicit FrameViewController(StateManager& state, const AppServices& services, QWidget* parent = nullptr);
 
     void setFrameImage(const QImage& image);
     void renderFrameImage();

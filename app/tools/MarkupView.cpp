@@ -10,15 +10,15 @@
 namespace lumaveil {
 
 MarkupView::MarkupView(const QImage& image, platform::TextRecognizer& recognizer, StateManager& state,
-                       QWidget* parent)
+                       const AppServices& services, QWidget* parent)
     : ToolHostView(image, parent) {
-    auto* controller = new MarkupViewController(recognizer, state, this);
+    auto* controller = new MarkupViewController(recognizer, state, services, this);
     adoptController(controller);
     controller->setMarkupImage(image);
     // On a desktop the recognised boxes can be shown and hidden from the keyboard.
     auto* boxes = new QShortcut(showBoxesShortcut, this);
     connect(boxes, &QShortcut::activated, this,
-            [] { platform::NotificationCenter::defaultCenter().post(ToolNotification::toggleShowingBoundingBox); });
+            [&center = services.notifications] { center.post(ToolNotification::toggleShowingBoundingBox); });
 }
 
 MarkupViewController* MarkupView::controller() const {

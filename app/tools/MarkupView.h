@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AppServices.h"
+
 #include "ToolHostView.h"
 
 #include "editor/StateManager.h"
@@ -25,7 +27,7 @@ public:
     static inline const QKeySequence showBoxesShortcut{Qt::CTRL | Qt::Key_B};
 
     MarkupView(const QImage& image, platform::TextRecognizer& recognizer, StateManager& state,
-               QWidget* parent = nullptr);
+               const AppServices& services, QWidget* parent = nullptr);
 
     MarkupViewController* controller() const;
 };

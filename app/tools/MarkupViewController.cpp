@@ -18,8 +18,9 @@ namespace {
 QThreadPool& renderPool() { return platform::workerPool("markup renders", 1); }
 }  // namespace
 
-MarkupViewController::MarkupViewController(platform::TextRecognizer& recognizer, StateManager& state, QWidget* parent)
-    : ToolController(ToolKind::markup, state, ViewKind::zooming, parent),
+MarkupViewController::MarkupViewController(platform::TextRecognizer& recognizer, StateManager& state,
+                                           const AppServices& services, QWidget* parent)
+    : ToolController(ToolKind::markup, state, services, ViewKind::zooming, parent),
       recognition_(new TextRecognition(recognizer, state, this)) {
     recognition_->interaction()->setDelegate(
         [this](QPointF point, platform::ImageAnalysisInteraction::InteractionTypes) { return shouldBeginAt(point); });

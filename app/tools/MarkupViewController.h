@@ -24,7 +24,7 @@ public:
     static inline const QString noMatchText = QStringLiteral("No text matches \"%1\".");
 
     explicit MarkupViewController(platform::TextRecognizer& recognizer, StateManager& state,
-                                  QWidget* parent = nullptr);
+                                  const AppServices& services, QWidget* parent = nullptr);
     ~MarkupViewController() override;
 
     // Shows the image and keeps it as the original; the history takes it when recognition ends.

@@ -5,9 +5,11 @@
 
 namespace lumaveil {
 
-ScanTopOptionsView::ScanTopOptionsView(StateManager& state, QWidget* parent) : ToolTopBar(parent) {
+ScanTopOptionsView::ScanTopOptionsView(StateManager& state, platform::NotificationCenter& center,
+                                       QWidget* parent)
+    : ToolTopBar(parent) {
     auto* group = new BarGroup(this);
-    menu_ = new DetectStrategyMenu(state, group);
+    menu_ = new DetectStrategyMenu(state, center, group);
     group->addWidget(menu_);
     addFlexibleSpace();
     addGroup(group);

@@ -3,6 +3,7 @@
 #include "ToolTopBar.h"
 
 #include "editor/StateManager.h"
+#include "platform/NotificationCenter.h"
 
 namespace lumaveil {
 
@@ -12,7 +13,7 @@ class DetectStrategyMenu;
 class ScanTopOptionsView : public ToolTopBar {
     Q_OBJECT
 public:
-    explicit ScanTopOptionsView(StateManager& state, QWidget* parent = nullptr);
+    ScanTopOptionsView(StateManager& state, platform::NotificationCenter& center, QWidget* parent = nullptr);
 
     DetectStrategyMenu* detectStrategyMenu() const { return menu_; }
 

@@ -7,9 +7,9 @@
 namespace lumaveil {
 
 ScanView::ScanView(const QImage& image, platform::TextRecognizer& recognizer, StateManager& state,
-                       QWidget* parent)
+                   const AppServices& services, QWidget* parent)
     : ToolHostView(image, parent) {
-    auto* controller = new ScanViewController(recognizer, state, this);
+    auto* controller = new ScanViewController(recognizer, state, services, this);
     adoptController(controller);
     controller->setScanImage(image);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AppServices.h"
+
 #include "ToolHostView.h"
 
 #include "editor/StateManager.h"
@@ -21,7 +23,7 @@ class ScanView : public ToolHostView {
     Q_OBJECT
 public:
     ScanView(const QImage& image, platform::TextRecognizer& recognizer, StateManager& state,
-               QWidget* parent = nullptr);
+             const AppServices& services, QWidget* parent = nullptr);
 
     ScanViewController* controller() const;
 };

@@ -13,8 +13,9 @@
 
 namespace lumaveil {
 
-ScanViewController::ScanViewController(platform::TextRecognizer& recognizer, StateManager& state, QWidget* parent)
-    : ToolController(ToolKind::scan, state, ViewKind::zooming, parent),
+ScanViewController::ScanViewController(platform::TextRecognizer& recognizer, StateManager& state,
+                                       const AppServices& services, QWidget* parent)
+    : ToolController(ToolKind::scan, state, services, ViewKind::zooming, parent),
       recognition_(new TextRecognition(recognizer, state, this)),
       liveTextButton_(new QPushButton(QStringLiteral("Live Text"), this)),
       liveTextPanel_(new LiveTextPanel(this)) {
@@ -85,7 +86,7 @@ void ScanViewController::copyTappedWord() {
 // A copy from the panel is confirmed as a tapped word's is.
 void ScanViewController::confirmCopy() {
     Haptics::shared().notification(platform::NotificationFeedback::Success);
-    platform::Scheduler::shared().mainAsync(this, [this] {
+    services().scheduler.mainAsync(this, [this] {
         stateManager().setPopupMessage(PopupMessage::success(copiedText));
         stateManager().setShowMessagePopup(true);
     });

@@ -18,7 +18,7 @@ public:
     static inline const QString copiedText = QStringLiteral("Text copied to clipboard!");
 
     explicit ScanViewController(platform::TextRecognizer& recognizer, StateManager& state,
-                                QWidget* parent = nullptr);
+                                const AppServices& services, QWidget* parent = nullptr);
 
     // Shows the image and resets the undo history to it.
     void setScanImage(const QImage& image);

@@ -10,8 +10,9 @@
 
 namespace lumaveil {
 
-SearchTextPrompt::SearchTextPrompt(QWidget* parent)
+SearchTextPrompt::SearchTextPrompt(platform::NotificationCenter& center, QWidget* parent)
     : QDialog(parent),
+      center_(center),
       title_(new QLabel(this)),
       message_(new QLabel(this)),
       field_(new QLineEdit(this)),
@@ -58,8 +59,7 @@ QString SearchTextPrompt::searchText() const { return field_->text(); }
 
 void SearchTextPrompt::applySearchText() {
     const QString text = field_->text();
-    platform::NotificationCenter::defaultCenter().post(ToolNotification::markupByText,
-                                                       {{ToolNotification::searchTextKey, text}});
+    center_.post(ToolNotification::markupByText, {{ToolNotification::searchTextKey, text}});
     field_->clear();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/NotificationCenter.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -14,7 +16,7 @@ namespace lumaveil {
 class SearchTextPrompt : public QDialog {
     Q_OBJECT
 public:
-    explicit SearchTextPrompt(QWidget* parent = nullptr);
+    explicit SearchTextPrompt(platform::NotificationCenter& center, QWidget* parent = nullptr);
 
     // Titles it for the markup ("Redact by text") and opens it.
     void openFor(const QString& markupTitle);
@@ -31,6 +33,7 @@ public:
     void reject() override;
 
 private:
+    platform::NotificationCenter& center_;
     QLabel* title_;
     QLabel* message_;
     QLineEdit* field_;

@@ -11,10 +11,11 @@
 namespace lumaveil {
 
 // Fills `area` with one row of tiles, one per case of `Option` in declaration order, without scroll
-// bars (the row pans by dragging or the wheel). Each tile's `tapped(Option)` goes to `onTap`.
-template <class Option, class Item, class Owner>
-QList<Item*> fillTileStrip(QScrollArea* area, StateManager& state, const QMargins& margins, int spacing,
-                           Owner* owner, void (Owner::*onTap)(Option)) {
+// bars (the row pans by dragging or the wheel). `make(option, row)` makes each tile; its
+// `tapped(Option)` goes to `onTap`.
+template <class Option, class Item, class Owner, class Make>
+QList<Item*> fillTileStrip(QScrollArea* area, Make make, const QMargins& margins, int spacing, Owner* owner,
+                           void (Owner::*onTap)(Option)) {
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setFrameShape(QFrame::NoFrame);
@@ -25,7 +26,7 @@ QList<Item*> fillTileStrip(QScrollArea* area, StateManager& state, const QMargin
     layout->setContentsMargins(margins);
     QList<Item*> items;
     for (const Option option : allCases<Option>()) {
-        auto* item = new Item(option, state, row);
+        Item* item = make(option, row);
         layout->addWidget(item, 0, Qt::AlignVCenter);
         QObject::connect(item, &Item::tapped, owner, onTap);
         items.append(item);

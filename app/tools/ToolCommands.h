@@ -43,27 +43,29 @@ void dispatchNotificationHandler(Controller* controller, const platform::Notific
     if (controller) (controller->*handler)(notification);
 }
 
-// Registers `handler` of `controller` for `name` on the default centre.
+// Registers `handler` of `controller` for `name` on `center`.
 template <class Controller>
-void observeToolNotification(Controller* controller, const QString& name, void (Controller::*handler)()) {
-    platform::NotificationCenter::defaultCenter().addObserver(
-        controller, name, [guard = QPointer<Controller>(controller), handler](const platform::Notification&) {
-            dispatchNotificationHandler(guard.data(), handler);
-        });
+void observeToolNotification(platform::NotificationCenter& center, Controller* controller,
+                             const QString& name, void (Controller::*handler)()) {
+    center.addObserver(controller, name,
+                       [guard = QPointer<Controller>(controller), handler](const platform::Notification&) {
+                           dispatchNotificationHandler(guard.data(), handler);
+                       });
 }
 
 template <class Controller>
-void observeToolNotification(Controller* controller, const QString& name,
+void observeToolNotification(platform::NotificationCenter& center, Controller* controller,
+                             const QString& name,
                              void (Controller::*handler)(const platform::Notification&)) {
-    platform::NotificationCenter::defaultCenter().addObserver(
-        controller, name, [guard = QPointer<Controller>(controller), handler](const platform::Notification& n) {
-            dispatchNotificationHandler(guard.data(), n, handler);
-        });
+    center.addObserver(controller, name,
+                       [guard = QPointer<Controller>(controller), handler](const platform::Notification& n) {
+                           dispatchNotificationHandler(guard.data(), n, handler);
+                       });
 }
 
-// The shared release step: removes the controller from the default centre for every name at once.
-inline void toolControllerDeinit(QObject* controller) {
-    platform::NotificationCenter::defaultCenter().removeObserver(controller);
+// The shared release step: removes the controller from `center` for every name at once.
+inline void toolControllerDeinit(platform::NotificationCenter& center, QObject* controller) {
+    center.removeObserver(controller);
 }
 
 }  // namespace lumaveil

@@ -14,11 +14,15 @@
 
 namespace lumaveil {
 
-ToolController::ToolController(ToolKind kind, StateManager& state, QWidget* parent)
-    : ToolController(kind, state, ViewKind::plain, parent) {}
+ToolController::ToolController(ToolKind kind, StateManager& state, const AppServices& services,
+                               QWidget* parent)
+    : ToolController(kind, state, services, ViewKind::plain, parent) {}
 
-ToolController::ToolController(ToolKind kind, StateManager& state, ViewKind view, QWidget* parent)
-    : QWidget(parent), kind_(kind), stateManager_(state) {
+ToolController::ToolController(ToolKind kind, StateManager& state, const AppServices& services, ViewKind view,
+                               QWidget* parent)
+    : QWidget(parent), kind_(kind), stateManager_(state), services_(services) {
+    // Markups drawn while this tool is on screen follow its preferences.
+    document().markup().setPreferences(&services_.preferences);
     if (view == ViewKind::plain) {
         imageView_ = new platform::ImageView(this);
         imageView_->hide();
@@ -28,7 +32,9 @@ ToolController::ToolController(ToolKind kind, StateManager& state, ViewKind view
     }
 }
 
-ToolController::~ToolController() { toolControllerDeinit(this); }
+ToolController::~ToolController() {
+    toolControllerDeinit(services_.notifications, this);
+}
 
 void ToolController::loadViewIfNeeded() {
     if (viewLoaded_) return;
@@ -38,10 +44,10 @@ void ToolController::loadViewIfNeeded() {
 }
 
 void ToolController::startDelayedSetup() {
-    platform::Scheduler::shared().mainAfter(setupDelaySeconds, this, [this] {
+    services_.scheduler.mainAfter(setupDelaySeconds, this, [this] {
         setUp_ = true;
         runSetup();
-        platform::Scheduler::shared().mainAfter(spinnerSeconds, this, [this] {
+        services_.scheduler.mainAfter(spinnerSeconds, this, [this] {
             if (loadingView_) loadingView_->deleteLater();
             loadingView_ = nullptr;
         });
@@ -112,7 +118,7 @@ void ToolController::followDocument() {
 }
 
 void ToolController::observeToolNotifications() {
-    auto& center = platform::NotificationCenter::defaultCenter();
+    auto& center = services_.notifications;
     for (ToolCommand command : observedToolCommands(kind_)) {
         center.addObserver(this, notificationName(command),
                            [guard = QPointer<ToolController>(this), command](const platform::Notification& n) {
@@ -151,9 +157,9 @@ void ToolController::eraseToOriginal() {
 void ToolController::shareShownImage(ShareService::Completion completion) {
     const QImage shown = shownImage();
     if (shown.isNull()) return;
-    shareImage(shown, std::move(completion));
+    services_.share.shareImage(shown, std::move(completion));
     // Counted as soon as the sheet has the image, whether or not the user goes on to share.
-    auto& defaults = platform::UserDefaults::standard();
+    auto& defaults = services_.preferences;
     defaults.set(QStringLiteral("imageGenerated"), defaults.integer(QStringLiteral("imageGenerated")) + 1);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppServices.h"
 #include "ToolNotificationTable.h"
 
 #include "editor/EditorDocument.h"
@@ -42,7 +43,8 @@ public:
     static constexpr double setupDelaySeconds = 1.0;
     static constexpr double spinnerSeconds = 1.5;
 
-    ToolController(ToolKind kind, StateManager& state, QWidget* parent = nullptr);
+    ToolController(ToolKind kind, StateManager& state, const AppServices& services,
+                   QWidget* parent = nullptr);
     ~ToolController() override;
 
     ToolKind kind() const { return kind_; }
@@ -51,6 +53,8 @@ public:
     // The picture the tool was handed, as the document keeps it.
     const QImage& originalImage() const { return document().originalImage(); }
     StateManager& stateManager() const { return stateManager_; }
+    // The services the tool was built on: its commands arrive on their centre.
+    const AppServices& services() const { return services_; }
     EditorDocument& document() const { return stateManager_.document(); }
     UndoHistory& history() const { return stateManager_.history(); }
 
@@ -86,7 +90,8 @@ public:
 
 protected:
     enum class ViewKind { plain, zooming };
-    ToolController(ToolKind kind, StateManager& state, ViewKind view, QWidget* parent);
+    ToolController(ToolKind kind, StateManager& state, const AppServices& services, ViewKind view,
+                   QWidget* parent);
 
     // The zooming view of the markup and scan tools; null for the others.
     platform::ZoomableImageView* zoomView() const { return zoomView_; }
@@ -135,6 +140,7 @@ private:
     QPointer<QWidget> loadingView_;
     bool setUp_ = false;
     StateManager& stateManager_;
+    AppServices services_;
     bool viewLoaded_ = false;
     bool disappeared_ = false;
 };

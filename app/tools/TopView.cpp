@@ -20,10 +20,11 @@ QWidget* flexibleSpace(QWidget* parent) {
 }
 }  // namespace
 
-TopView::TopView(StateManager& state, std::function<void()> onShowSettings, std::function<void()> onAddNewPhoto,
-                 QWidget* parent)
+TopView::TopView(StateManager& state, platform::NotificationCenter& center,
+                 std::function<void()> onShowSettings, std::function<void()> onAddNewPhoto, QWidget* parent)
     : QWidget(parent),
       state_(state),
+      center_(center),
       onShowSettings_(std::move(onShowSettings)),
       onAddNewPhoto_(std::move(onAddNewPhoto)),
       settings_(new IconButton(QStringLiteral("ic-settings"), 22, Qt::white, this)),
@@ -57,9 +58,9 @@ TopView::TopView(StateManager& state, std::function<void()> onShowSettings, std:
         if (onShowSettings_) onShowSettings_();
     });
     connect(delete_, &QAbstractButton::clicked, this, &TopView::askToDelete);
-    connect(share_, &QAbstractButton::clicked, this, [] {
+    connect(share_, &QAbstractButton::clicked, this, [this] {
         Haptics::shared().impact(platform::ImpactStyle::Soft);
-        platform::NotificationCenter::defaultCenter().post(ToolNotification::save);
+        center_.post(ToolNotification::save);
     });
     connect(&state_, &StateManager::selectedImageChanged, this, &TopView::refresh);
     refresh();

@@ -3,6 +3,7 @@
 #include "ConfirmationAlert.h"
 
 #include "editor/StateManager.h"
+#include "platform/NotificationCenter.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -24,8 +25,8 @@ public:
     static inline const QString deleteMessage =
         QStringLiteral("This will discard the photo and all edits. This can\u2019t be undone.");
 
-    TopView(StateManager& state, std::function<void()> onShowSettings, std::function<void()> onAddNewPhoto,
-            QWidget* parent = nullptr);
+    TopView(StateManager& state, platform::NotificationCenter& center, std::function<void()> onShowSettings,
+            std::function<void()> onAddNewPhoto, QWidget* parent = nullptr);
 
     IconButton* settingsButton() const { return settings_; }
     DeleteButton* deleteButton() const { return delete_; }
@@ -44,6 +45,7 @@ private:
     void askToDelete();
 
     StateManager& state_;
+    platform::NotificationCenter& center_;
     std::function<void()> onShowSettings_;
     // Kept for the host; no control of this bar calls it.
     std::function<void()> onAddNewPhoto_;

@@ -14,8 +14,10 @@
 
 namespace lumaveil {
 
-UndoView::UndoView(StateManager& state, QWidget* parent)
-    : IconButton(QStringLiteral("ic-undo"), 18, AssetColors::barSecondaryForeground(), parent), state_(state) {
+UndoView::UndoView(StateManager& state, platform::NotificationCenter& center, QWidget* parent)
+    : IconButton(QStringLiteral("ic-undo"), 18, AssetColors::barSecondaryForeground(), parent),
+      state_(state),
+      center_(center) {
     setTitle(tr("Undo"));
     setToolTip(tr("Undo (Ctrl+Z)"));
     badge_ = new QLabel(parent ? parent : this);
@@ -84,7 +86,7 @@ bool UndoView::event(QEvent* e) {
 
 void UndoView::undo() {
     Haptics::shared().impact(platform::ImpactStyle::Soft);
-    platform::NotificationCenter::defaultCenter().post(ToolNotification::undo);
+    center_.post(ToolNotification::undo);
 }
 
 }  // namespace lumaveil

@@ -3,6 +3,7 @@
 #include "IconButton.h"
 
 #include "editor/StateManager.h"
+#include "platform/NotificationCenter.h"
 
 #include <QPointer>
 
@@ -15,7 +16,7 @@ namespace lumaveil {
 class UndoView : public IconButton {
     Q_OBJECT
 public:
-    explicit UndoView(StateManager& state, QWidget* parent = nullptr);
+    UndoView(StateManager& state, platform::NotificationCenter& center, QWidget* parent = nullptr);
     ~UndoView() override;
 
     // Hidden below two images.
@@ -30,6 +31,7 @@ private:
     void undo();
 
     StateManager& state_;
+    platform::NotificationCenter& center_;
     // Lives in the parent so it can hang over the button's corner.
     QPointer<QLabel> badge_;
 };

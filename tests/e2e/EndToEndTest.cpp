@@ -1,17 +1,18 @@
 // The whole path a user takes, on real Tesseract: a screenshot picked into the home screen, its words
 // recognised, one tapped and redacted, the result saved through the share sheet to a new file.
-#include "tools/MarkupViewController.h"
-#include "tools/ToolCommands.h"
-#include "platform/recognition/DefaultTextRecognizer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Scheduler.h"
 #include "platform/ShareSheet.h"
 #include "platform/ZoomableImageView.h"
+#include "platform/recognition/DefaultTextRecognizer.h"
 #include "shell/AppActionManager.h"
 #include "shell/HomeView.h"
 #include "support/TestPaths.h"
+#include "support/TestServices.h"
 #include "support/TextPage.h"
 #include "tools/MarkupView.h"
+#include "tools/MarkupViewController.h"
+#include "tools/ToolCommands.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -34,12 +35,10 @@ class EndToEnd : public testsupport::TestPaths {
 protected:
     void SetUp() override {
         TestPaths::SetUp();
-        ShareService::setShared(&sheet);
         state.setDetectLanguages({DetectLanguage::enUS});
     }
     void TearDown() override {
         platform::ShareSheet::chooseSavePath = nullptr;
-        ShareService::setShared(nullptr);
         TestPaths::TearDown();
     }
 
@@ -48,15 +47,17 @@ protected:
     bool runUntil(Done done, int timeoutMs = 30000) {
         return QTest::qWaitFor(
             [&] {
-                scheduler->advance(0.25);
+                services.scheduler.advance(0.25);
                 return done();
             },
             timeoutMs);
     }
 
-    SheetShareService sheet;
+    // The test's services with the real share sheet in place of the recorded one.
+    testsupport::TestServices services{*defaults, testsupport::TestServices::Reach::library};
+    SheetShareService sheet{services.notifications};
+    AppServices withSheet{services.scheduler, services.preferences, services.notifications, sheet};
     StateManager state;
-    platform::ScopedManualScheduler scheduler;
     QTemporaryDir out;
 };
 
@@ -66,7 +67,7 @@ TEST_F(EndToEnd, APickedScreenshotIsRecognisedRedactedByATapAndSavedToANewFile) 
     const QString picked = out.filePath("screenshot.png");
     ASSERT_TRUE(shot.image.save(picked));
 
-    HomeView home(state, platform::defaultTextRecognizer());
+    HomeView home(state, platform::defaultTextRecognizer(), withSheet);
     home.resize(900, 760);
     home.show();
     home.activateWindow();
@@ -95,7 +96,7 @@ TEST_F(EndToEnd, APickedScreenshotIsRecognisedRedactedByATapAndSavedToANewFile) 
 
     const QString saved = out.filePath("redacted.png");
     platform::ShareSheet::chooseSavePath = [&](QWidget*, const QString&) { return saved; };
-    platform::NotificationCenter::defaultCenter().post(ToolNotification::save);
+    services.notifications.post(ToolNotification::save);
     platform::ShareSheet* shareSheet = nullptr;
     ASSERT_TRUE(runUntil([&] { return (shareSheet = home.findChild<platform::ShareSheet*>()) != nullptr; }));
     QTest::mouseClick(shareSheet->saveButton(), Qt::LeftButton);

@@ -68,6 +68,7 @@ protected:
         }
         shown.clear();
         session = &doc().markup();
+        session->setPreferences(defaults.get());  // the settings a markup reads when it is drawn
         session->clearMarks();
         doc().select(std::nullopt);
         doc().setPointSize(lumaveil::EditorDocument::defaultPointSize);

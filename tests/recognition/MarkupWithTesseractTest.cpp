@@ -1,11 +1,12 @@
 // The markup tool end to end on real Tesseract: a page drawn here, so every word's box is known.
 #include "editor/UndoHistory.h"
+#include "platform/Scheduler.h"
+#include "platform/recognition/DefaultTextRecognizer.h"
+#include "support/TestPaths.h"
+#include "support/TestServices.h"
+#include "support/TextPage.h"
 #include "tools/MarkupViewController.h"
 #include "tools/ToolCommands.h"
-#include "platform/recognition/DefaultTextRecognizer.h"
-#include "platform/Scheduler.h"
-#include "support/TestPaths.h"
-#include "support/TextPage.h"
 
 #include <QTest>
 
@@ -40,18 +41,19 @@ protected:
         TestPaths::SetUp();
         state.setImageHeight(260);
         state.setDetectLanguages({DetectLanguage::enUS});
-        controller = std::make_unique<MarkupViewController>(platform::defaultTextRecognizer(), state);
+        controller =
+            std::make_unique<MarkupViewController>(platform::defaultTextRecognizer(), state, services.get());
         controller->setRendersInBackground(false);
         controller->resize(800, 300);
         controller->setMarkupImage(page.image);
         controller->show();
-        scheduler->advance(1.0);
+        services.scheduler.advance(1.0);
         ASSERT_TRUE(QTest::qWaitFor([&] { return controller->isRecognized(); }, 30000));
     }
 
     testsupport::TextPage page = drawPage();
     StateManager state;
-    platform::ScopedManualScheduler scheduler;
+    testsupport::TestServices services{*defaults, testsupport::TestServices::Reach::library};
     std::unique_ptr<MarkupViewController> controller;
 };
 
@@ -63,19 +65,19 @@ TEST_F(MarkupWithTesseract, TapRedactsTheWordUndoRestoresItEraseLeavesOneEntry) 
     EXPECT_GT(darkShare(marked, hunter), 0.97) << "the word is covered";
     EXPECT_LT(darkShare(marked, page.box("Password")), 0.7) << "its neighbour is not";
 
-    platform::NotificationCenter::defaultCenter().post(ToolNotification::undo);
+    services.notifications.post(ToolNotification::undo);
     EXPECT_LT(darkShare(controller->shownImage(), hunter), 0.7);
 
     controller->handleMarkupTap(QPointF(hunter.center()));
-    platform::NotificationCenter::defaultCenter().post(ToolNotification::erase);
+    services.notifications.post(ToolNotification::erase);
     EXPECT_EQ(lumaveil::ImageSaver().listUndoImages().size(), 1);
     EXPECT_EQ(controller->shownImage().cacheKey(), page.image.cacheKey());
 }
 
 TEST_F(MarkupWithTesseract, SearchMarksAllThreeOccurrences) {
-    platform::NotificationCenter::defaultCenter().post(ToolNotification::markupByText,
-                                                       {{ToolNotification::searchTextKey, "SECRET"}});
-    scheduler->runPending();
+    services.notifications.post(ToolNotification::markupByText,
+                                {{ToolNotification::searchTextKey, "SECRET"}});
+    services.scheduler.runPending();
     EXPECT_EQ(lumaveil::ImageSaver().listUndoImages().size(), 2);  // the picture, then the search as one step
     std::vector<QRect> boxes;
     for (const testsupport::DrawnWord& word : page.words)

@@ -32,8 +32,8 @@ QImage sample() {
 class AppActions : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::NotificationCenter::defaultCenter().addObserver(
-            &observer, ToolNotification::photoShared, [this](const platform::Notification&) { ++shared; });
+        center.addObserver(&observer, ToolNotification::photoShared,
+                           [this](const platform::Notification&) { ++shared; });
         platform::UrlOpener::setHandlerForTesting([this](const QUrl& url) {
             opened << url;
             return true;
@@ -42,7 +42,6 @@ protected:
     void TearDown() override {
         platform::UrlOpener::setHandlerForTesting({});
         platform::ShareSheet::chooseSavePath = nullptr;
-        platform::NotificationCenter::defaultCenter().removeObserver(&observer);
     }
 
     platform::ShareSheet* openSheet(QWidget& window, int& completions) {
@@ -50,10 +49,11 @@ protected:
         window.show();
         window.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-        AppActionManager::shareImage(sample(), [&completions] { ++completions; });
+        AppActionManager::shareImage(sample(), center, [&completions] { ++completions; });
         return window.findChild<platform::ShareSheet*>();
     }
 
+    platform::NotificationCenter center;
     QObject observer;
     int shared = 0;
     QList<QUrl> opened;
@@ -61,7 +61,7 @@ protected:
 
 TEST_F(AppActions, WithoutAnActiveWindowNothingIsSharedButTheCompletionRuns) {
     int completions = 0;
-    AppActionManager::shareImage(sample(), [&] { ++completions; });
+    AppActionManager::shareImage(sample(), center, [&] { ++completions; });
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(shared, 0);
 }

@@ -5,6 +5,7 @@
 #include "platform/SceneNotifications.h"
 #include "services/Persistor.h"
 #include "support/TestPaths.h"
+#include "support/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -16,20 +17,22 @@ class AppLifecycleTest : public testsupport::TestPaths {
 protected:
     void SetUp() override {
         TestPaths::SetUp();
-        platform::NotificationCenter::defaultCenter().addObserver(
-            &observer, QString::fromLatin1(platform::sceneDidEnterBackgroundNotification),
-            [this](const platform::Notification&) { ++posts; });
-        platform::NotificationCenter::defaultCenter().addObserver(
-            &observer, QString::fromLatin1(platform::didBecomeActiveNotification),
-            [this](const platform::Notification&) { ++activations; });
+        services.notifications.addObserver(&observer,
+                                           QString::fromLatin1(platform::sceneDidEnterBackgroundNotification),
+                                           [this](const platform::Notification&) { ++posts; });
+        services.notifications.addObserver(&observer,
+                                           QString::fromLatin1(platform::didBecomeActiveNotification),
+                                           [this](const platform::Notification&) { ++activations; });
     }
+    // The centre is the library's default too: the persistor listens there.
+    testsupport::TestServices services{*defaults, testsupport::TestServices::Reach::library};
     QObject observer;
     int posts = 0;
     int activations = 0;
 };
 
 TEST_F(AppLifecycleTest, LeavingTheForegroundPostsTheBackgroundNotificationOnce) {
-    LumaveilApp app;
+    LumaveilApp app(services.get());
     const struct {
         Qt::ApplicationState state;
         int posts;
@@ -53,7 +56,7 @@ TEST_F(AppLifecycleTest, QuittingSavesPersistedValues) {
     persistor.registerItem(
         quaystone::Persistor::Item("last", [] { return std::optional<QByteArray>("kept"); }));
 
-    LumaveilApp app;
+    LumaveilApp app(services.get());
     app.applicationWillQuit();
     EXPECT_EQ(posts, 1);
     EXPECT_EQ(platform::ObjectStore(options).loadData("last"), "kept");

@@ -1,3 +1,4 @@
+#include "flow/Config.h"
 #include "platform/ImageAnalyzer.h"
 #include "platform/RecognitionLanguages.h"
 #include "platform/Scheduler.h"
@@ -11,11 +12,11 @@
 #include "shell/settings/SettingsView.h"
 #include "support/FakeTextRecognizer.h"
 #include "support/TestPaths.h"
+#include "support/TestServices.h"
 #include "tools/ConfirmationAlert.h"
 #include "tools/DeleteButton.h"
 #include "tools/IconButton.h"
 #include "tools/TopView.h"
-#include "flow/Config.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -49,16 +50,17 @@ protected:
     }
 
     ContentView& show() {
-        view = std::make_unique<ContentView>(state, recognizer);
+        view = std::make_unique<ContentView>(state, recognizer, services.get());
         view->resize(390, 800);
         view->show();
-        scheduler->runPending();
+        scheduler.runPending();
         return *view;
     }
 
     StateManager state;
     testsupport::FakeTextRecognizer recognizer;
-    platform::ScopedManualScheduler scheduler;
+    testsupport::TestServices services{*defaults, testsupport::TestServices::Reach::library};
+    platform::ManualScheduler& scheduler = services.scheduler;
     std::unique_ptr<ContentView> view;
     QList<QUrl> opened;
     int mails = 0;
@@ -158,7 +160,7 @@ TEST_F(ContentViewTest, MailAndPopupBelongToTheHomeScreen) {
     state.setPopupMessage(PopupMessage::success(QStringLiteral("Text copied to clipboard!")));
     state.setShowMessagePopup(true);
     EXPECT_TRUE(content.messagePopup()->isVisible());
-    scheduler->advance(2.0);
+    scheduler.advance(2.0);
     EXPECT_FALSE(state.showMessagePopup());
 }
 

@@ -10,6 +10,7 @@
 #include "shell/settings/SettingsView.h"
 #include "support/FakeTextRecognizer.h"
 #include "support/TestPaths.h"
+#include "support/TestServices.h"
 #include "tools/CategoryItemView.h"
 #include "tools/FrameBarItem.h"
 #include "tools/FrameBarView.h"
@@ -70,10 +71,11 @@ protected:
 
     StateManager state;
     testsupport::FakeTextRecognizer recognizer;
+    testsupport::TestServices services{*defaults, testsupport::TestServices::Reach::library};
 };
 
 TEST_F(DarkContrast, TheCategoryCapsuleAndItsUnselectedTilesStandOut) {
-    HomeView home(state, recognizer);
+    HomeView home(state, recognizer, services.get());
     home.resize(420, 800);
     home.show();
     QWidget* bar = home.categoryBar();
@@ -96,7 +98,7 @@ TEST_F(DarkContrast, TheCategoryCapsuleAndItsUnselectedTilesStandOut) {
 }
 
 TEST_F(DarkContrast, UnselectedFrameCaptionsReadOnTheBar) {
-    FrameBarView bar(state);
+    FrameBarView bar(state, services.notifications);
     bar.resize(600, 160);
     bar.show();
     const QColor background = AssetColors::secondary().toQColor();
@@ -115,7 +117,7 @@ TEST_F(DarkContrast, UnselectedFrameCaptionsReadOnTheBar) {
 }
 
 TEST_F(DarkContrast, SettingsChevronsReadOnTheirRows) {
-    SettingsView settings(state);
+    SettingsView settings(state, services.get());
     settings.resize(420, 800);
     settings.show();
     const QImage shot = settings.grab().toImage();
@@ -133,7 +135,8 @@ TEST_F(DarkContrast, SettingsChevronsReadOnTheirRows) {
 }
 
 TEST_F(DarkContrast, SettingsCheckboxesReadOnTheirRows) {
-    std::unique_ptr<MarkupSettingsPage> owned(MarkupSettingsPage::make(SettingsPage::redact, state));
+    std::unique_ptr<MarkupSettingsPage> owned(
+        MarkupSettingsPage::make(SettingsPage::redact, state, services.preferences));
     MarkupSettingsPage& page = *owned;
     page.resize(420, 1200);
     page.show();

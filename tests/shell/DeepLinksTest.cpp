@@ -1,10 +1,11 @@
 #include "editor/StateManager.h"
-#include "tools/ToolCommands.h"
 #include "platform/Console.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Scheduler.h"
 #include "shell/DeepLinks.h"
 #include "shell/LumaveilApp.h"
+#include "support/TestServices.h"
+#include "tools/ToolCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -25,25 +26,26 @@ class DeepLinkTable : public ::testing::TestWithParam<LinkCase> {};
 
 TEST_P(DeepLinkTable, Handles) {
     const LinkCase c = GetParam();
-    platform::ScopedManualScheduler scheduler;
+    testsupport::TestServices services{testsupport::TestServices::Reach::library};
+    platform::ManualScheduler& scheduler = services.scheduler;
     StateManager state;
     state.setCategoryOption(CategoryOption::frame);  // a value no link below asks for
     QObject observer;
     int posts = 0;
-    platform::NotificationCenter::defaultCenter().addObserver(
-        &observer, ToolNotification::checkClipboardForSharedImage, [&](const platform::Notification&) { ++posts; });
+    services.notifications.addObserver(&observer, ToolNotification::checkClipboardForSharedImage,
+                                       [&](const platform::Notification&) { ++posts; });
     platform::ConsoleCapture console;
 
-    DeepLinks::handleIncomingURL(QString::fromUtf8(c.url), state);
+    DeepLinks::handleIncomingURL(QString::fromUtf8(c.url), state, services.get());
     EXPECT_EQ(console.lines().value(0), QStringLiteral("DEBUG: handleIncomingURL called with: ") + c.url);
     EXPECT_EQ(state.categoryOption(), CategoryOption::frame) << "the category changes on a later turn only";
 
-    scheduler->advance(0.29);
+    scheduler.advance(0.29);
     EXPECT_EQ(posts, 0);
-    scheduler->advance(0.01);
+    scheduler.advance(0.01);
     EXPECT_EQ(posts, c.posts ? 1 : 0);
     EXPECT_EQ(state.categoryOption(), c.category.value_or(CategoryOption::frame));
-    scheduler->advance(5);
+    scheduler.advance(5);
     EXPECT_EQ(posts, c.posts ? 1 : 0);
 }
 
@@ -72,11 +74,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DeepLinks, EncodedCategoryValueIsDecodedBeforeTheMatch) {
-    platform::ScopedManualScheduler scheduler;
+    testsupport::TestServices services{testsupport::TestServices::Reach::library};
+    platform::ManualScheduler& scheduler = services.scheduler;
     StateManager state;
     state.setCategoryOption(CategoryOption::frame);
-    DeepLinks::handleIncomingURL("lumaveil://shared-image?category=%4Darkup", state);
-    scheduler->runPending();
+    DeepLinks::handleIncomingURL("lumaveil://shared-image?category=%4Darkup", state, services.get());
+    scheduler.runPending();
     EXPECT_EQ(state.categoryOption(), CategoryOption::annotate);
 }
 
@@ -105,20 +108,21 @@ TEST(DeepLinks, LoggedTextHasNoControlCharactersAndIsCapped) {
 // A flood of "open" links from later launches costs one check, not one each; a link after that check runs
 // gets its own.
 TEST(DeepLinks, RepeatedOpenLinksFoldIntoTheWaitingCheck) {
-    platform::ScopedManualScheduler scheduler;
+    testsupport::TestServices services{testsupport::TestServices::Reach::library};
+    platform::ManualScheduler& scheduler = services.scheduler;
     QObject observer;
     int posts = 0;
-    platform::NotificationCenter::defaultCenter().addObserver(
-        &observer, ToolNotification::checkClipboardForSharedImage, [&](const platform::Notification&) { ++posts; });
-    LumaveilApp app;
+    services.notifications.addObserver(&observer, ToolNotification::checkClipboardForSharedImage,
+                                       [&](const platform::Notification&) { ++posts; });
+    LumaveilApp app(services.get());
     for (int i = 0; i < 200; ++i) app.handleMessage("lumaveil://open");
-    scheduler->advance(DeepLinks::openDelaySeconds);
+    scheduler.advance(DeepLinks::openDelaySeconds);
     EXPECT_EQ(posts, 1);
-    scheduler->advance(5);
+    scheduler.advance(5);
     EXPECT_EQ(posts, 1);
 
     app.handleMessage("lumaveil://open");
-    scheduler->advance(DeepLinks::openDelaySeconds);
+    scheduler.advance(DeepLinks::openDelaySeconds);
     EXPECT_EQ(posts, 2);
 }
 

@@ -36,7 +36,7 @@ DetectLanguageView::InstalledModels installed(const QStringList& models) {
 class DetectLanguageTest : public testsupport::TestPaths {
 protected:
     DetectLanguageView& open(DetectLanguageView::InstalledModels models = installed(allModels())) {
-        view = std::make_unique<DetectLanguageView>(state, models);
+        view = std::make_unique<DetectLanguageView>(state, *defaults, models);
         view->resize(400, 900);
         view->show();
         return *view;
@@ -102,7 +102,7 @@ TEST_F(DetectLanguageTest, MovingJapaneseToTheTopStoresTheNewOrderThatALaunchRes
 
     StateManager relaunched;
     StoredPreferences::loadInto(relaunched, platform::UserDefaults(defaults->filePath()));
-    DetectLanguageView again(relaunched, installed(allModels()));
+    DetectLanguageView again(relaunched, *defaults, installed(allModels()));
     QStringList shown;
     for (int row = 0; row < again.list()->count(); ++row) shown << again.list()->item(row)->text();
     EXPECT_EQ(shown.join(','), japaneseFirst());
@@ -206,17 +206,15 @@ class DetectStrategiesTest : public testsupport::TestPaths {
 protected:
     void SetUp() override {
         TestPaths::SetUp();
-        platform::NotificationCenter::defaultCenter().addObserver(
-            &observer, ToolNotification::toggleDetectingType,
-            [this](const platform::Notification&) { ++posts; });
+        center.addObserver(&observer, ToolNotification::toggleDetectingType,
+                           [this](const platform::Notification&) { ++posts; });
         platform::HapticsSink::shared().clear();
-        view = std::make_unique<DetectStrategiesView>(state);
+        view = std::make_unique<DetectStrategiesView>(state, center);
         view->resize(400, 300);
         view->show();
     }
     void TearDown() override {
         view.reset();
-        platform::NotificationCenter::defaultCenter().removeObserver(&observer);
         TestPaths::TearDown();
     }
 
@@ -227,6 +225,7 @@ protected:
     }
 
     StateManager state;
+    platform::NotificationCenter center;
     QObject observer;
     int posts = 0;
     std::unique_ptr<DetectStrategiesView> view;
@@ -262,7 +261,10 @@ TEST_F(DetectStrategiesTest, EveryClickSetsTheStrategyAndPostsAlsoWhenUnchanged)
 
 // ---- the factory ----
 
-class SettingsPageFactory : public testsupport::TestPaths {};
+class SettingsPageFactory : public testsupport::TestPaths {
+protected:
+    platform::NotificationCenter center;
+};
 
 TEST_F(SettingsPageFactory, EachPageCarriesItsNavigationTitle) {
     StateManager state;
@@ -276,7 +278,7 @@ TEST_F(SettingsPageFactory, EachPageCarriesItsNavigationTitle) {
         {SettingsPage::blur, "Blur Settings"},
     };
     for (const auto& [page, title] : pages) {
-        std::unique_ptr<QWidget> widget(makeSettingsPage(page, state));
+        std::unique_ptr<QWidget> widget(makeSettingsPage(page, state, *defaults, center));
         ASSERT_NE(widget, nullptr);
         EXPECT_EQ(widget->windowTitle(), title);
     }

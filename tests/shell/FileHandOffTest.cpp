@@ -1,9 +1,10 @@
-#include "shell/FileHandOff.h"
-#include "shell/LumaveilApp.h"
 #include "editor/StateManager.h"
 #include "platform/CheckedFile.h"
 #include "platform/Console.h"
+#include "shell/FileHandOff.h"
+#include "shell/LumaveilApp.h"
 #include "support/TestPaths.h"
+#include "support/TestServices.h"
 
 #include <QFile>
 #include <QImage>
@@ -99,7 +100,8 @@ TEST_F(FileHandOffTest, ArgumentsAreLinksOfOursOrImageFiles) {
 // at it once more off its thread and says in a popup that it is no image.
 TEST_F(FileHandOffTest, AForwardedNonImageGetsAPopupInTheRunningWindow) {
     const QString text = textFile("notes.txt");
-    LumaveilApp app;
+    testsupport::TestServices services{*defaults, testsupport::TestServices::Reach::library};
+    LumaveilApp app(services.get());
     StateManager& state = app.state();
     state.setShowMessagePopup(false);
     app.handleMessage(QUrl::fromLocalFile(text).toString());

@@ -53,10 +53,10 @@ protected:
     void SetUp() override {
         ControllerFixture::SetUp();
         platform::ImageAnalyzer::setSupportedForTesting(true);
-        home = std::make_unique<HomeView>(state, recognizer);
+        home = std::make_unique<HomeView>(state, recognizer, services.get());
         home->resize(420, 800);
         home->show();
-        scheduler->runPending();
+        scheduler.runPending();
     }
     void TearDown() override {
         home.reset();
@@ -79,14 +79,14 @@ protected:
     // Lets the tool on screen finish its set-up (and, for the text tools, recognition).
     void settle() {
         QCoreApplication::processEvents();  // a new host is shown on the next turn of the event loop
-        scheduler->runPending();
-        scheduler->advance(1.0);
+        scheduler.runPending();
+        scheduler.advance(1.0);
         if (auto* m = markup()) {
             ASSERT_TRUE(QTest::qWaitFor([m] { return m->isRecognized(); }, 5000));
         }
         FrameViewController::renderPool().waitForDone();  // mock-ups are drawn on a worker
         QCoreApplication::processEvents();
-        scheduler->runPending();
+        scheduler.runPending();
     }
     void pick(const QImage& image) {
         const QString path = dir.filePath("picked.png");
@@ -101,12 +101,10 @@ protected:
         QDir().mkpath(container);
         ASSERT_TRUE(image.save(container + "/shared_image.jpg", "JPEG", 100));
         home->onAppDidBecomeActive();
-        scheduler->runPending();
+        scheduler.runPending();
         ASSERT_TRUE(QTest::qWaitFor([this] { return !home->intake().decoding(); }, 20000));  // read on a worker
     }
-    static void post(const QString& name, const QVariantMap& info = {}) {
-        platform::NotificationCenter::defaultCenter().post(name, info);
-    }
+    void post(const QString& name, const QVariantMap& info = {}) { center.post(name, info); }
     // Every image the history holds, the shown one and the published one are of the new picture.
     void expectEverywhere(QColor colour) {
         ASSERT_NE(tool(), nullptr);
@@ -204,7 +202,7 @@ TEST_F(HomeEditorTest, AHandOffPickedUpOnActivationReplacesThePhotoInTheMarkupTo
     settle();
     ASSERT_NE(markup(), nullptr);
     post(N::markupByText, {{N::searchTextKey, "secret"}});
-    scheduler->runPending();
+    scheduler.runPending();
     waitIdle();
     ASSERT_EQ(state.history().count(), 2);  // the picture, then the search as one step
 
@@ -246,7 +244,7 @@ protected:
         QTest::keyClick(home->editorHost(), Qt::Key_B, Qt::ControlModifier);
         waitIdle();
         QCoreApplication::processEvents();
-        scheduler->runPending();
+        scheduler.runPending();
         ASSERT_TRUE(state.showBoundingBox());
     }
     QColor viewPixel(QPoint p) const { return markup()->imageView()->image().pixelColor(p); }
@@ -259,7 +257,7 @@ TEST_F(BoxesOverlay, AreDrawnOverTheViewOnlyNeverIntoTheHistoryAMarkupOrAShare) 
     EXPECT_TRUE(near(markup()->shownImage().pixelColor(secretBox.center()), wordGrey, 6));
 
     post(N::markupByText, {{N::searchTextKey, "number"}});
-    scheduler->runPending();
+    scheduler.runPending();
     waitIdle();
     ASSERT_EQ(state.history().count(), 2);
     EXPECT_TRUE(near(state.history().newest().pixelColor(secretBox.center()), wordGrey, 12))

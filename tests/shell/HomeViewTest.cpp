@@ -1,7 +1,7 @@
-#include "tools/ToolCommands.h"
 #include "flow/Config.h"
 #include "platform/ApplicationNotifications.h"
 #include "platform/Console.h"
+#include "platform/ImageAnalyzer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ReviewRequester.h"
 #include "platform/Scheduler.h"
@@ -10,12 +10,13 @@
 #include "shell/LumaveilApp.h"
 #include "support/FakeTextRecognizer.h"
 #include "support/TestPaths.h"
+#include "support/TestServices.h"
 #include "tools/CategoryItemView.h"
-#include "tools/ToolHostView.h"
-#include "tools/ToolController.h"
 #include "tools/MarkupViewController.h"
 #include "tools/ScanViewController.h"
-#include "platform/ImageAnalyzer.h"
+#include "tools/ToolCommands.h"
+#include "tools/ToolController.h"
+#include "tools/ToolHostView.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,10 +42,10 @@ protected:
     void SetUp() override {
         TestPaths::SetUp();
         platform::ImageAnalyzer::setSupportedForTesting(true);
-        home = std::make_unique<HomeView>(state, recognizer);
+        home = std::make_unique<HomeView>(state, recognizer, services.get());
         home->resize(420, 800);
         home->show();
-        scheduler->runPending();
+        scheduler.runPending();
     }
     void TearDown() override {
         home.reset();
@@ -54,7 +55,8 @@ protected:
 
     StateManager state;
     testsupport::FakeTextRecognizer recognizer;
-    platform::ScopedManualScheduler scheduler;
+    testsupport::TestServices services{*defaults, testsupport::TestServices::Reach::library};
+    platform::ManualScheduler& scheduler = services.scheduler;
     std::unique_ptr<HomeView> home;
 };
 
@@ -88,7 +90,7 @@ TEST_F(HomeViewTest, APhotoBringsTheToolRowsAndFilterAndFrameHaveNoTopBar) {
 TEST_F(HomeViewTest, EditorHeightIsWrittenWhenAHostComesOnScreenOnly) {
     state.document().open(photo());
     QCoreApplication::processEvents();
-    scheduler->runPending();
+    scheduler.runPending();
     const double first = state.imageHeight();
     EXPECT_GT(first, 0);
     EXPECT_EQ(defaults->optDouble("imageHeight"), first);
@@ -96,19 +98,19 @@ TEST_F(HomeViewTest, EditorHeightIsWrittenWhenAHostComesOnScreenOnly) {
     state.setImageHeight(1);
     state.document().open(state.selectedImage());  // the same photo written again: no new host
     QCoreApplication::processEvents();
-    scheduler->runPending();
+    scheduler.runPending();
     EXPECT_EQ(state.imageHeight(), 1);
 
     state.document().open(photo());  // a new photo in the same tool: a new host shows it
     QCoreApplication::processEvents();
-    scheduler->runPending();
+    scheduler.runPending();
     EXPECT_GT(state.imageHeight(), 1);
 
     state.setImageHeight(1);
 
     state.setCategoryOption(CategoryOption::draw);
     QCoreApplication::processEvents();
-    scheduler->runPending();
+    scheduler.runPending();
     EXPECT_GT(state.imageHeight(), 1);
 }
 
@@ -117,17 +119,17 @@ TEST_F(HomeViewTest, TheFirstShareAsksForOneReviewTenSecondsLater) {
     int libraryEvents = 0;
     platform::ReviewRequester::setHandlerForTesting([&](QWindow*) { ++reviews; });
     quaystone::Config::hub().onEvent = [&](quaystone::Hub::Event) { ++libraryEvents; };
-    auto& center = platform::NotificationCenter::defaultCenter();
+    auto& center = services.notifications;
     center.post(ToolNotification::photoShared);
     center.post(ToolNotification::photoShared);
     EXPECT_EQ(defaults->integer("shareCount"), 2);
-    scheduler->advance(9.9);
+    scheduler.advance(9.9);
     EXPECT_EQ(reviews, 0);
-    scheduler->advance(0.1);
+    scheduler.advance(0.1);
     EXPECT_EQ(reviews, 1);
     EXPECT_EQ(defaults->optBool("hasShownReview"), true);
     center.post(ToolNotification::photoShared);
-    scheduler->advance(20);
+    scheduler.advance(20);
     EXPECT_EQ(reviews, 1);
     EXPECT_EQ(libraryEvents, 0);  // its own rule, not the library's throttle
     quaystone::Config::hub() = quaystone::Hub{};
@@ -139,8 +141,8 @@ TEST_F(HomeViewTest, CheckClipboardRunsTheIntakeAndOpensTheMarkupTool) {
     ASSERT_TRUE(photo().save(container + "/shared_image.jpg"));
     state.setCategoryOption(CategoryOption::crop);
     platform::ConsoleCapture console;
-    platform::NotificationCenter::defaultCenter().post(ToolNotification::checkClipboardForSharedImage);
-    scheduler->runPending();
+    services.notifications.post(ToolNotification::checkClipboardForSharedImage);
+    scheduler.runPending();
     EXPECT_TRUE(console.contains("DEBUG: 🔔 Received CheckClipboardForSharedImage notification"));
     // Read on a worker: the editor opens when it lands.
     ASSERT_TRUE(QTest::qWaitFor([&] { return console.contains("DEBUG: ✅ Image loaded from shared container!"); }, 20000));
@@ -152,7 +154,7 @@ TEST_F(HomeViewTest, CheckClipboardRunsTheIntakeAndOpensTheMarkupTool) {
 TEST_F(HomeViewTest, ActivationRunsTheIntakeCheckExactlyOnce) {
     const QString headline = QStringLiteral("DEBUG: 🔔 App became active (didBecomeActiveNotification)");
     const auto runs = [&](const platform::ConsoleCapture& console) { return console.lines().count(headline); };
-    LumaveilApp app;
+    LumaveilApp app(services.get());
     {
         platform::ConsoleCapture console;
         emit qApp->applicationStateChanged(Qt::ApplicationActive);
@@ -161,10 +163,48 @@ TEST_F(HomeViewTest, ActivationRunsTheIntakeCheckExactlyOnce) {
         EXPECT_EQ(runs(console), 1);
     }
     {
-        platform::ConsoleCapture console;  // the library's Sync Now posts the same notification
+        platform::ConsoleCapture console;  // the library's Sync Now posts the same one on the process default
         platform::NotificationCenter::defaultCenter().post(QString::fromLatin1(platform::didBecomeActiveNotification));
         EXPECT_EQ(runs(console), 1);
     }
+}
+
+// A second home screen on services of its own: each hears only its own centre, counts shares in its
+// own preferences and waits for its review on its own clock.
+TEST_F(HomeViewTest, TwoHomeScreensOnSeparateServicesStayApart) {
+    int reviews = 0;
+    platform::ReviewRequester::setHandlerForTesting([&](QWindow*) { ++reviews; });
+    testsupport::TestServices otherServices;
+    StateManager otherState;
+    HomeView other(otherState, recognizer, otherServices.get());
+
+    services.notifications.post(ToolNotification::photoShared);
+    otherServices.notifications.post(ToolNotification::photoShared);
+    otherServices.notifications.post(ToolNotification::photoShared);
+    EXPECT_EQ(defaults->integer("shareCount"), 1);
+    EXPECT_EQ(otherServices.preferences.integer("shareCount"), 2);
+    scheduler.advance(10);
+    EXPECT_EQ(reviews, 1);
+    EXPECT_EQ(defaults->optBool("hasShownReview"), true);
+    EXPECT_FALSE(otherServices.preferences.contains("hasShownReview"));
+    otherServices.scheduler.advance(10);
+    EXPECT_EQ(reviews, 2);
+
+    const QString container = platform::Paths::appGroupDir().value();
+    QDir().mkpath(container);
+    ASSERT_TRUE(photo().save(container + "/shared_image.jpg"));
+    otherServices.notifications.post(ToolNotification::checkClipboardForSharedImage);
+    // The picture is read on a worker: both clocks run until it lands.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            otherServices.scheduler.runPending();
+            scheduler.runPending();
+            return !otherState.selectedImage().isNull();
+        },
+        20000));
+    EXPECT_EQ(otherState.selectedImage().size(), QSize(300, 200));
+    EXPECT_TRUE(state.selectedImage().isNull());
+    EXPECT_EQ(home->editorHost(), nullptr);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "shell/ImageIntake.h"
 #include "shell/ImagePicker.h"
 #include "support/TestPaths.h"
+#include "support/TestServices.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -88,8 +89,8 @@ protected:
     }
     // Runs what the intake queued and waits for the pictures on their way, until nothing is left.
     void settle() {
-        for (int round = 0; round < 10 && (round == 0 || scheduler->pendingCount() > 0 || intake.decoding()); ++round) {
-            scheduler->runPending();
+        for (int round = 0; round < 10 && (round == 0 || scheduler.pendingCount() > 0 || intake.decoding()); ++round) {
+            scheduler.runPending();
             ASSERT_TRUE(QTest::qWaitFor([&] { return !intake.decoding(); }, 20000));
             QCoreApplication::processEvents();
         }
@@ -105,8 +106,9 @@ protected:
     }
 
     StateManager state;
-    ImageIntake intake{state};
-    platform::ScopedManualScheduler scheduler;
+    testsupport::TestServices services{*defaults, testsupport::TestServices::Reach::library};
+    platform::ManualScheduler& scheduler = services.scheduler;
+    ImageIntake intake{state, services.scheduler};
 };
 
 struct SourceCase {

@@ -1,4 +1,3 @@
-#include "tools/ToolCommands.h"
 #include "platform/ImageAnalyzer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Scheduler.h"
@@ -10,7 +9,9 @@
 #include "shell/settings/SettingsView.h"
 #include "support/FakeTextRecognizer.h"
 #include "support/TestPaths.h"
+#include "support/TestServices.h"
 #include "tools/IconButton.h"
+#include "tools/ToolCommands.h"
 #include "tools/TopView.h"
 #include "tools/UndoView.h"
 
@@ -45,20 +46,20 @@ protected:
         QGuiApplication::clipboard()->clear();
         platform::ImageAnalyzer::setSupportedForTesting(true);
         defaults->set(QStringLiteral("onboarded"), true);
-        window = std::make_unique<MainWindow>(state, recognizer);
+        window = std::make_unique<MainWindow>(state, recognizer, services.get());
         window->quit = [this] { ++quits; };
         window->resize(900, 700);
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        scheduler->runPending();
-        auto& center = platform::NotificationCenter::defaultCenter();
+        scheduler.runPending();
+        auto& center = services.notifications;
         for (const QString& name : {ToolNotification::undo, ToolNotification::save})
             center.addObserver(&observer, name,
                                [this, name](const platform::Notification&) { posted << name; });
     }
     void TearDown() override {
-        platform::NotificationCenter::defaultCenter().removeObserver(&observer);
+        services.notifications.removeObserver(&observer);
         window.reset();
         ImagePicker::chooseFile = nullptr;
         platform::ImageAnalyzer::setSupportedForTesting(std::nullopt);
@@ -76,8 +77,8 @@ protected:
     }
     // Settles the deep link's delayed check and the intake's hand-back.
     void settle() {
-        scheduler->advance(1.0);
-        scheduler->runPending();
+        scheduler.advance(1.0);
+        scheduler.runPending();
         QCoreApplication::processEvents();
     }
     // Pictures are read and decoded on workers: settles until `arrived` holds (bounded).
@@ -98,7 +99,8 @@ protected:
     QColor selectedColour() const { return state.selectedImage().pixelColor(2, 2); }
 
     StateManager state;
-    platform::ScopedManualScheduler scheduler;
+    testsupport::TestServices services{*defaults, testsupport::TestServices::Reach::library};
+    platform::ManualScheduler& scheduler = services.scheduler;
     testsupport::FakeTextRecognizer recognizer;
     std::unique_ptr<MainWindow> window;
     QObject observer;

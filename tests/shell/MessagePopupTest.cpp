@@ -1,5 +1,6 @@
 #include "platform/Scheduler.h"
 #include "shell/MessagePopup.h"
+#include "support/TestServices.h"
 
 #include <QLabel>
 #include <QTest>
@@ -20,11 +21,12 @@ class MessagePopupKinds : public ::testing::TestWithParam<KindCase> {};
 
 TEST_P(MessagePopupKinds, ShowsTheTextInItsColourAndHidesAfterTwoSeconds) {
     const KindCase c = GetParam();
-    platform::ScopedManualScheduler scheduler;
+    testsupport::TestServices services{testsupport::TestServices::Reach::library};
+    platform::ManualScheduler& scheduler = services.scheduler;
     StateManager state;
     QWidget home;
     home.resize(390, 600);
-    MessagePopup popup(state, &home);
+    MessagePopup popup(state, scheduler, &home);
     home.show();
     EXPECT_FALSE(popup.isVisible());
 
@@ -44,9 +46,9 @@ TEST_P(MessagePopupKinds, ShowsTheTextInItsColourAndHidesAfterTwoSeconds) {
     EXPECT_NEAR(dimmed.red(), 153, 2);
     EXPECT_TRUE(popup.dim()->isVisible());
 
-    scheduler->advance(1.99);
+    scheduler.advance(1.99);
     EXPECT_TRUE(state.showMessagePopup());
-    scheduler->advance(0.01);
+    scheduler.advance(0.01);
     EXPECT_FALSE(state.showMessagePopup());
     EXPECT_FALSE(popup.isVisible());
     EXPECT_FALSE(popup.dim()->isVisible());
@@ -61,18 +63,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MessagePopup, ANewMessageGetsItsOwnTwoSeconds) {
-    platform::ScopedManualScheduler scheduler;
+    testsupport::TestServices services{testsupport::TestServices::Reach::library};
+    platform::ManualScheduler& scheduler = services.scheduler;
     StateManager state;
     QWidget home;
-    MessagePopup popup(state, &home);
+    MessagePopup popup(state, scheduler, &home);
     state.setShowMessagePopup(true);
-    scheduler->advance(1.5);
+    scheduler.advance(1.5);
     state.setShowMessagePopup(false);
     state.setPopupMessage(PopupMessage::success("again"));
     state.setShowMessagePopup(true);
-    scheduler->advance(0.6);  // the first showing's timer is due now: it must not hide the second
+    scheduler.advance(0.6);  // the first showing's timer is due now: it must not hide the second
     EXPECT_TRUE(state.showMessagePopup());
-    scheduler->advance(1.4);
+    scheduler.advance(1.4);
     EXPECT_FALSE(state.showMessagePopup());
 }
 

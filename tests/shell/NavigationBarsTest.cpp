@@ -2,6 +2,7 @@
 #include "editor/AssetColors.h"
 #include "shell/LumaveilApp.h"
 #include "shell/settings/SettingsView.h"
+#include "support/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,8 @@ TEST(NavigationBars, TheSettingsHeaderPaintsWithTheStandardAppearance) {
     marked.shadowColor = quaystone::Color::fromQColor(QColor(250, 0, 0));
     quaystone::NavigationBarAppearance::setStandard(marked);
     lumaveil::StateManager state;
-    lumaveil::SettingsView settings(state);
+    testsupport::TestServices services;
+    lumaveil::SettingsView settings(state, services.get());
     settings.resize(390, 700);
     const QImage shot = settings.grab().toImage();
     EXPECT_EQ(shot.pixelColor(2, 2), QColor(10, 200, 30));

@@ -1,10 +1,11 @@
 // Runs on a private session bus (dbus-run-session) with a notification server of its own.
-#include "tools/ToolCommands.h"
 #include "platform/Console.h"
 #include "platform/DesktopNotifications.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Scheduler.h"
 #include "shell/AppDelegate.h"
+#include "support/TestServices.h"
+#include "tools/ToolCommands.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -76,7 +77,8 @@ protected:
 
 TEST_F(Notifications, WithoutAServerPermissionIsLoggedAsNotGranted) {
     platform::DesktopNotifications notifications;
-    AppDelegate delegate(&notifications);
+    testsupport::TestServices services;
+    AppDelegate delegate(&notifications, services.get());
     platform::ConsoleCapture console;
     delegate.didFinishLaunching();
     QTRY_VERIFY_WITH_TIMEOUT(console.contains("DEBUG: Notification permission granted: "), 5000);
@@ -90,7 +92,8 @@ TEST_F(Notifications, WithoutAServerPermissionIsLoggedAsNotGranted) {
 TEST_F(Notifications, WithAServerPermissionIsGranted) {
     startServer();
     platform::DesktopNotifications notifications;
-    AppDelegate delegate(&notifications);
+    testsupport::TestServices services;
+    AppDelegate delegate(&notifications, services.get());
     platform::ConsoleCapture console;
     delegate.didFinishLaunching();
     QTRY_VERIFY_WITH_TIMEOUT(console.contains("DEBUG: Notification permission granted: "), 5000);
@@ -99,13 +102,14 @@ TEST_F(Notifications, WithAServerPermissionIsGranted) {
 
 TEST_F(Notifications, AClickOnOurNotificationBringsTheIntakeCheckHalfASecondLater) {
     startServer();
-    platform::ScopedManualScheduler scheduler;
+    testsupport::TestServices services{testsupport::TestServices::Reach::library};
+    platform::ManualScheduler& scheduler = services.scheduler;
     platform::DesktopNotifications notifications;
-    AppDelegate delegate(&notifications);
+    AppDelegate delegate(&notifications, services.get());
     QObject observer;
     int posts = 0;
-    platform::NotificationCenter::defaultCenter().addObserver(
-        &observer, ToolNotification::checkClipboardForSharedImage, [&](const platform::Notification&) { ++posts; });
+    services.notifications.addObserver(&observer, ToolNotification::checkClipboardForSharedImage,
+                                       [&](const platform::Notification&) { ++posts; });
 
     uint id = 0;
     notifications.notify("Image received", "Tap to open it", [&](uint sent) { id = sent; });
@@ -126,9 +130,9 @@ TEST_F(Notifications, AClickOnOurNotificationBringsTheIntakeCheckHalfASecondLate
               (QStringList{"DEBUG: ==========================================", "DEBUG: 🔔 NOTIFICATION TAPPED!",
                            QString("DEBUG: Identifier: %1").arg(id), "DEBUG: Action: default",
                            "DEBUG: =========================================="}));
-    scheduler->advance(0.49);
+    scheduler.advance(0.49);
     EXPECT_EQ(posts, 0);
-    scheduler->advance(0.01);
+    scheduler.advance(0.01);
     EXPECT_EQ(posts, 1);
     EXPECT_TRUE(console.contains("DEBUG: Posting CheckClipboardForSharedImage notification..."));
 }

@@ -6,6 +6,7 @@
 #include "shell/OnboardItemView.h"
 #include "shell/OnboardingView.h"
 #include "shell/PageControl.h"
+#include "support/TestServices.h"
 
 #include <QLabel>
 #include <QSet>
@@ -48,8 +49,9 @@ protected:
     }
     void clickButton() { click(view.button(), view.button()->rect().center()); }
 
-    platform::ScopedManualScheduler scheduler;
-    OnboardingView view;
+    testsupport::TestServices services{testsupport::TestServices::Reach::library};
+    platform::ManualScheduler& scheduler = services.scheduler;
+    OnboardingView view{scheduler};
     int finished = 0;
 };
 
@@ -116,7 +118,8 @@ TEST_F(OnboardingTest, TheLastPagePlaysMediumThenSuccessAndFinishesOnce) {
 }
 
 TEST(Onboarding, FinishingMayDestroyTheOnboarding) {
-    auto* view = new OnboardingView;
+    testsupport::TestServices services;
+    auto* view = new OnboardingView(services.scheduler);
     view->setCurrentStep(OnboardingView::lastStep);
     bool called = false;
     view->setOnFinishOnboard([&] {
@@ -161,15 +164,15 @@ TEST_F(OnboardingTest, TheDemoFlipsEveryOneAndAHalfSecondsWithASoftImpactWhileTh
     const QImage plainShot = first->imageArea()->grab().toImage();
     EXPECT_EQ(first->demoImageName(), "markup0");
 
-    scheduler->advance(1.49);
+    scheduler.advance(1.49);
     EXPECT_FALSE(first->showMarkup());
     EXPECT_EQ(impacts(ImpactStyle::Soft), 0);
-    scheduler->advance(0.01);
+    scheduler.advance(0.01);
     EXPECT_TRUE(first->showMarkup());
     EXPECT_EQ(first->demoImageName(), "markup1");
     EXPECT_EQ(impacts(ImpactStyle::Soft), 1);
     EXPECT_NE(first->imageArea()->grab().toImage(), plainShot);
-    scheduler->advance(1.5);
+    scheduler.advance(1.5);
     EXPECT_FALSE(first->showMarkup());
     EXPECT_EQ(impacts(ImpactStyle::Soft), 2);
     EXPECT_EQ(first->imageArea()->grab().toImage().pixel(inPicture), plainShot.pixel(inPicture));
@@ -178,22 +181,22 @@ TEST_F(OnboardingTest, TheDemoFlipsEveryOneAndAHalfSecondsWithASoftImpactWhileTh
     view.setCurrentStep(1);
     EXPECT_FALSE(first->isDemoTimerRunning());
     EXPECT_TRUE(view.page(1)->isDemoTimerRunning());
-    scheduler->advance(1.5);
+    scheduler.advance(1.5);
     EXPECT_EQ(view.page(1)->demoImageName(), "markup2");
-    scheduler->advance(1.5);
+    scheduler.advance(1.5);
     EXPECT_EQ(view.page(1)->demoImageName(), "markup0");
     EXPECT_FALSE(first->showMarkup());
     EXPECT_EQ(impacts(ImpactStyle::Soft), 4);
 
     view.hide();
-    scheduler->advance(3.0);
+    scheduler.advance(3.0);
     EXPECT_EQ(impacts(ImpactStyle::Soft), 4);
 }
 
 TEST_F(OnboardingTest, ShowingAPageTwiceRunsOneDemoNotTwo) {
     OnboardItemView* first = view.page(0);
     first->startDemoTimer();  // already running since the page came on screen
-    scheduler->advance(1.5);
+    scheduler.advance(1.5);
     EXPECT_TRUE(first->showMarkup());
     EXPECT_EQ(impacts(ImpactStyle::Soft), 1);
 }

@@ -3,6 +3,7 @@
 #include "editor/MarkupPreferences.h"
 #include "editor/ShapeMarkups.h"
 #include "editor/StateManager.h"
+#include "platform/NotificationCenter.h"
 #include "platform/SystemColors.h"
 #include "shell/StoredPreferences.h"
 #include "shell/settings/MarkupSettingsPage.h"
@@ -33,7 +34,7 @@ using Value = std::variant<double, int>;
 class MarkupPagesTest : public testsupport::TestPaths {
 protected:
     MarkupSettingsPage* open(SettingsPage which) {
-        page.reset(makeSettingsPage(which, state));
+        page.reset(makeSettingsPage(which, state, *defaults, center));
         auto* markup = qobject_cast<MarkupSettingsPage*>(page.get());
         if (!markup) return nullptr;
         markup->resize(400, 600);
@@ -45,6 +46,7 @@ protected:
     platform::UserDefaults reread() const { return platform::UserDefaults(defaults->filePath()); }
 
     StateManager state;
+    platform::NotificationCenter center;
     std::unique_ptr<QWidget> page;
 };
 
@@ -362,7 +364,7 @@ TEST_P(ChoiceReachesTheRenderer, NextMarkupDrawnShowsTheChoice) {
     const DrawCase c = GetParam();
     MarkupSettingsPage* p = open(c.page);
     ASSERT_NE(p, nullptr);
-    auto prefs = [] { return MarkupPreferences::read(platform::UserDefaults::standard()); };
+    auto prefs = [this] { return MarkupPreferences::read(*defaults); };
     EXPECT_FALSE(c.showsChoice(prefs(), state));
     QComboBox* combo = p->picker(c.key);
     ASSERT_NE(combo, nullptr);

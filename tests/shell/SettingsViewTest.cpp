@@ -11,6 +11,7 @@
 #include "shell/BundleInfo.h"
 #include "shell/settings/DetectLanguageView.h"
 #include "shell/settings/SettingsView.h"
+#include "support/TestServices.h"
 #include "tools/IconButton.h"
 
 #include <QAbstractButton>
@@ -41,7 +42,7 @@ protected:
             hapticsAtOpen << haptics().size();
             return true;
         });
-        view = std::make_unique<SettingsView>(state);
+        view = std::make_unique<SettingsView>(state, services.get());
         view->resize(390, 1500);
         view->show();
     }
@@ -67,6 +68,7 @@ protected:
     }
 
     StateManager state;
+    testsupport::TestServices services;
     std::unique_ptr<SettingsView> view;
     QList<QUrl> opened;
     QList<qsizetype> hapticsAtOpen;
@@ -266,7 +268,8 @@ class SettingsFooter : public ::testing::TestWithParam<FooterCase> {};
 TEST_P(SettingsFooter, ShowsVersionAndBuildOrTheWarningSign) {
     BundleInfo::Replacement replaced(GetParam().dictionary);
     StateManager state;
-    SettingsView view(state);
+    testsupport::TestServices services;
+    SettingsView view(state, services.get());
     EXPECT_EQ(view.versionFooter()->text(), QString::fromUtf8(GetParam().footer));
 }
 

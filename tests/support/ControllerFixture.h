@@ -4,8 +4,8 @@
 #include "platform/HapticsSink.h"
 #include "platform/Scheduler.h"
 #include "support/FakeTextRecognizer.h"
-#include "support/RecordingShareService.h"
 #include "support/TestPaths.h"
+#include "support/TestServices.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -39,7 +39,8 @@ inline std::vector<platform::TextObservation> twoLineObservations() {
     };
 }
 
-// Per-test folders and preferences, a manual clock, a recorded share sheet, a fresh editor state.
+// Per-test folders, the test's own services (a manual clock, preferences, a notification centre, a
+// recorded share sheet) and a fresh editor state.
 class ControllerFixture : public TestPaths {
 protected:
     void SetUp() override {
@@ -57,9 +58,11 @@ protected:
     }
 
     lumaveil::StateManager state;
-    platform::ScopedManualScheduler scheduler;
+    TestServices services{*defaults, TestServices::Reach::library};
+    platform::ManualScheduler& scheduler = services.scheduler;
+    platform::NotificationCenter& center = services.notifications;
     FakeTextRecognizer recognizer{twoLineObservations()};
-    RecordingShareService share;
+    RecordingShareService& share = services.share;
 };
 
 }  // namespace testsupport

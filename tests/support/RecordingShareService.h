@@ -7,11 +7,11 @@
 
 namespace testsupport {
 
-// Stands in for the share sheet: records each image and behaves like the real routine around it.
+// Stands in for the share sheet: records each image and behaves like the real routine around it,
+// posting "PhotoShared" on `center`.
 class RecordingShareService final : public lumaveil::ShareService {
 public:
-    RecordingShareService() { setShared(this); }
-    ~RecordingShareService() override { setShared(nullptr); }
+    explicit RecordingShareService(platform::NotificationCenter& center) : center_(center) {}
 
     void shareImage(const QImage& image, Completion completion) override {
         if (!hasWindow) {
@@ -20,12 +20,15 @@ public:
         }
         images.append(image);
         pending = std::move(completion);
-        platform::NotificationCenter::defaultCenter().post(lumaveil::ToolNotification::photoShared);
+        center_.post(lumaveil::ToolNotification::photoShared);
     }
 
     bool hasWindow = true;
     QList<QImage> images;
     Completion pending;
+
+private:
+    platform::NotificationCenter& center_;
 };
 
 }  // namespace testsupport

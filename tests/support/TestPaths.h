@@ -19,7 +19,6 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(root.isValid());
         platform::Paths::overrideRoot(root.path());
-        defaults = std::make_unique<platform::UserDefaults>(root.filePath(QStringLiteral("preferences.cbor")));
         platform::UserDefaults::setStandard(defaults.get());
         // An image an earlier test left on the clipboard would be taken in as a shared image.
         if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) QGuiApplication::clipboard()->clear();
@@ -31,7 +30,9 @@ protected:
     }
 
     QTemporaryDir root;
-    std::unique_ptr<platform::UserDefaults> defaults;
+    // Made with the fixture, so a fixture's services can be built on it.
+    std::unique_ptr<platform::UserDefaults> defaults =
+        std::make_unique<platform::UserDefaults>(root.filePath(QStringLiteral("preferences.cbor")));
 };
 
 }  // namespace testsupport

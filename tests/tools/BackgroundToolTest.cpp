@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         ToolFixture::SetUp();
         state.setImageHeight(500);
-        tool = std::make_unique<BackgroundViewController>(state);
+        tool = std::make_unique<BackgroundViewController>(state, services.get());
         tool->resize(viewSize);
     }
     void TearDown() override {
@@ -41,7 +41,7 @@ protected:
     }
     void startAndSetUp(const QImage& image) {
         start(image);
-        scheduler->advance(BackgroundViewController::setUpDelay);
+        scheduler.advance(BackgroundViewController::setUpDelay);
     }
     QImage shown() const { return tool->imageView()->image(); }
     QImage background() const { return tool->backgroundImageView()->image(); }
@@ -73,13 +73,13 @@ TEST_F(BackgroundTool, CommandsWaitForTheSetUpOneSecondAfterLoading) {
     start(photo);
     state.document().show(photo);
     state.setBackgroundOption(BackgroundOption::gradient3);
-    scheduler->advance(0.99);
+    scheduler.advance(0.99);
     post(N::addBackground);
     post(N::save);
     EXPECT_FALSE(tool->isLaidOut());
     EXPECT_EQ(background(), GradientPictures::picture(QStringLiteral("gradient1")));
     EXPECT_TRUE(share.images.isEmpty());
-    scheduler->advance(0.01);
+    scheduler.advance(0.01);
     EXPECT_TRUE(tool->isLaidOut());
     post(N::addBackground);
     post(N::save);
@@ -90,7 +90,7 @@ TEST_F(BackgroundTool, CommandsWaitForTheSetUpOneSecondAfterLoading) {
 TEST_F(BackgroundTool, AControllerGoneBeforeItsSetUpIsSkipped) {
     start(photo);
     tool.reset();
-    scheduler->advance(BackgroundViewController::setUpDelay);
+    scheduler.advance(BackgroundViewController::setUpDelay);
     post(N::save);
     EXPECT_TRUE(share.images.isEmpty());
 }
@@ -159,11 +159,11 @@ TEST_F(BackgroundTool, AShadowOfNothingYieldsNothing) {
 // Without a picture, or with one that has no height, nothing is framed or added.
 TEST_F(BackgroundTool, NoPictureOrOneWithoutHeightAddsNeitherView) {
     for (const QImage& picture : {QImage(), QImage(40, 0, QImage::Format_ARGB32)}) {
-        tool = std::make_unique<BackgroundViewController>(state);
+        tool = std::make_unique<BackgroundViewController>(state, services.get());
         tool->resize(viewSize);
         tool->setBackgroundImage(picture);
         tool->show();
-        scheduler->advance(BackgroundViewController::setUpDelay);
+        scheduler.advance(BackgroundViewController::setUpDelay);
         EXPECT_TRUE(tool->isLaidOut());
         EXPECT_TRUE(tool->imageView()->isHidden());
         EXPECT_TRUE(tool->backgroundImageView()->isHidden());

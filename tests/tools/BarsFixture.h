@@ -22,13 +22,12 @@ namespace tooltest {
 // Every tool command posted while it lives, in order.
 class PostRecorder : public QObject {
 public:
-    PostRecorder() {
+    explicit PostRecorder(platform::NotificationCenter& center) {
         namespace N = lumaveil::ToolNotification;
         for (const QString& name : {N::undo, N::save, N::erase, N::toggleShowingBoundingBox, N::toggleDetectingType,
                                     N::markupByText, N::crop, N::applyCrop, N::filter, N::applyFilter,
                                     N::applyDeviceFrame, N::addBackground})
-            platform::NotificationCenter::defaultCenter().addObserver(
-                this, name, [this](const platform::Notification& n) { posts.push_back(n); });
+            center.addObserver(this, name, [this](const platform::Notification& n) { posts.push_back(n); });
     }
     QStringList names() const {
         QStringList list;
@@ -79,7 +78,7 @@ protected:
 
     static QColor pixelAt(QWidget* w, QPoint p) { return w->grab().toImage().pixelColor(p); }
 
-    PostRecorder posts;
+    PostRecorder posts{center};
 };
 
 // Colours are painted antialiased; compare with a little slack.

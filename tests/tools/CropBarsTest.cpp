@@ -26,7 +26,7 @@ protected:
 };
 
 TEST_F(CropBarsTest, CaptionsReadLeftToRightInPresetOrder) {
-    auto* bar = show(new CropOptionsView(state), 900);
+    auto* bar = show(new CropOptionsView(state, center), 900);
     QStringList captions;
     int lastRight = -1;
     for (auto* t : bar->tiles()) {
@@ -39,7 +39,7 @@ TEST_F(CropBarsTest, CaptionsReadLeftToRightInPresetOrder) {
 }
 
 TEST_F(CropBarsTest, WithoutACurrentImageEveryTileShowsOnlyItsCaption) {
-    auto* bar = show(new CropOptionsView(state), 900);
+    auto* bar = show(new CropOptionsView(state, center), 900);
     for (auto* t : bar->tiles()) {
         EXPECT_FALSE(t->hasPreview());
         EXPECT_TRUE(t->previewRect().isEmpty());
@@ -64,7 +64,7 @@ TEST_P(CropPreviewTest, ThePreviewTakesThePresetsShapeSixtyPointsHigh) {
     const PreviewCase c = GetParam();
     state.setImageSize(c.imageSize);
     state.document().show(quadrants(160, 120));
-    CropItemView* t = show(new CropItemView(c.option, state));
+    CropItemView* t = show(new CropItemView(c.option, state, center));
     EXPECT_EQ(t->previewRect().size(), c.preview);
 }
 
@@ -88,10 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CropBarsTest, ATapSelectsThePresetPlaysASoftHapticAndPostsCropEachTime) {
     state.setImageSize(QSizeF(160, 120));
     state.document().show(quadrants(160, 120));
-    auto* bar = show(new CropOptionsView(state), 1200);
+    auto* bar = show(new CropOptionsView(state, center), 1200);
     CropOption seen = CropOption::original;
-    platform::NotificationCenter::defaultCenter().addObserver(
-        bar, ToolNotification::crop, [&](const platform::Notification&) { seen = state.cropOption(); });
+    center.addObserver(bar, ToolNotification::crop,
+                       [&](const platform::Notification&) { seen = state.cropOption(); });
 
     tap(tile(bar, CropOption::oneOne));
     EXPECT_EQ(state.cropOption(), CropOption::oneOne);
@@ -138,11 +138,11 @@ TEST_F(CropBarsTest, CustomOpensTheFreeCropperOfTheToolOnScreen) {
     state.document().open(photo);
     state.document().show(photo);
     state.setImageSize(QSizeF(photo.size()));
-    auto host = std::make_unique<CropView>(photo, state);
+    auto host = std::make_unique<CropView>(photo, state, services.get());
     host->resize(400, 300);
     host->show();
-    scheduler->advance(CropViewController::setUpDelay);
-    auto* bar = show(new CropOptionsView(state), 1200);
+    scheduler.advance(CropViewController::setUpDelay);
+    auto* bar = show(new CropOptionsView(state, center), 1200);
 
     tap(tile(bar, CropOption::custom));
     EXPECT_EQ(state.cropOption(), CropOption::custom);

@@ -47,10 +47,10 @@ protected:
         state.document().show(photo);
         state.setOriginalSize(QSizeF(photo.size()));
         state.setImageSize(QSizeF(photo.size()));
-        host = std::make_unique<CropView>(photo, state);
+        host = std::make_unique<CropView>(photo, state, services.get());
         host->resize(400, 600);
         host->show();
-        scheduler->advance(CropViewController::setUpDelay);
+        scheduler.advance(CropViewController::setUpDelay);
     }
     CropViewController* tool() { return host->cropController(); }
     QImage shown() { return tool()->imageView()->image(); }
@@ -228,30 +228,30 @@ TEST_F(CropToolStart, CommandsBeforeTheSetUpAreLost) {
     const QImage photo = quadrants(160, 120);
     state.document().open(photo);
     state.setImageHeight(500);
-    CropView host(photo, state);
+    CropView host(photo, state, services.get());
     host.resize(400, 600);
     host.show();
-    scheduler->runPending();
+    scheduler.runPending();
     EXPECT_EQ(state.imagesCount(), 1);
     EXPECT_EQ(files(), 1);
     EXPECT_EQ(state.currentImage(), photo);  // the document shows what the tool took up
 
     state.setCropOption(CropOption::oneOne);
     post(N::crop);
-    scheduler->advance(CropViewController::setUpDelay / 2);
+    scheduler.advance(CropViewController::setUpDelay / 2);
     post(N::crop);
     EXPECT_EQ(host.cropController()->imageView()->image(), photo);
-    scheduler->advance(CropViewController::setUpDelay / 2);
+    scheduler.advance(CropViewController::setUpDelay / 2);
     post(N::crop);
     EXPECT_EQ(host.cropController()->imageView()->image().size(), QSize(120, 120));
 }
 
 TEST_F(CropToolStart, AToolWithoutAnImageSetsUpWithoutDividing) {
     state.setImageHeight(0);
-    CropViewController tool(state);
+    CropViewController tool(state, services.get());
     tool.resize(300, 200);
     tool.show();
-    scheduler->advance(CropViewController::setUpDelay);
+    scheduler.advance(CropViewController::setUpDelay);
     EXPECT_EQ(tool.imageView()->geometry(), QRect(0, 0, 300, 200));
     EXPECT_FALSE(tool.imageView()->isVisible());
 }

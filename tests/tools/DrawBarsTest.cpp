@@ -39,7 +39,7 @@ class UndoBadgeTest : public BarsFixture, public ::testing::WithParamInterface<B
 
 TEST_P(UndoBadgeTest, TheBadgeCountsStepsBackFromTwoImagesUpAndTheIconTurnsWhite) {
     const BadgeCase c = GetParam();
-    auto* bar = show(new DrawTopOptionsView(state), 360);
+    auto* bar = show(new DrawTopOptionsView(state, center), 360);
     testsupport::holdUndoSteps(state, c.imagesCount);
     UndoView* undo = bar->undoView();
     QLabel* badge = undo->badge();
@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, UndoBadgeTest,
                                            BadgeCase{3, true, "2"}, BadgeCase{8, true, "7"}));
 
 TEST_F(DrawBarsTest, TheBadgeFollowsTheCountAsItChanges) {
-    auto* bar = show(new DrawTopOptionsView(state), 360);
+    auto* bar = show(new DrawTopOptionsView(state, center), 360);
     QLabel* badge = bar->undoView()->badge();
     testsupport::holdUndoSteps(state, 2);
     EXPECT_TRUE(badge->isVisible());
@@ -78,7 +78,7 @@ TEST_F(DrawBarsTest, TheBadgeFollowsTheCountAsItChanges) {
 }
 
 TEST_F(DrawBarsTest, UndoPostsUndoWithASoftHapticEvenWithNothingToUndo) {
-    auto* bar = show(new DrawTopOptionsView(state), 360);
+    auto* bar = show(new DrawTopOptionsView(state, center), 360);
     for (int count : {0, 1, 4}) {
         testsupport::holdUndoSteps(state, count);
         tap(bar->undoView());
@@ -89,7 +89,7 @@ TEST_F(DrawBarsTest, UndoPostsUndoWithASoftHapticEvenWithNothingToUndo) {
 }
 
 TEST_F(DrawBarsTest, EraseAsksAndCancelPostsNothing) {
-    auto* bar = show(new DrawTopOptionsView(state), 360);
+    auto* bar = show(new DrawTopOptionsView(state, center), 360);
     tap(bar->eraseView());
     ConfirmationAlert* alert = bar->eraseView()->eraseAlert();
     ASSERT_NE(alert, nullptr);
@@ -107,7 +107,7 @@ TEST_F(DrawBarsTest, EraseAsksAndCancelPostsNothing) {
 }
 
 TEST_F(DrawBarsTest, ConfirmedErasePostsEraseOnceWithoutAnotherHaptic) {
-    auto* bar = show(new DrawTopOptionsView(state), 360);
+    auto* bar = show(new DrawTopOptionsView(state, center), 360);
     tap(bar->eraseView());
     ASSERT_NE(bar->eraseView()->eraseAlert(), nullptr);
     bar->eraseView()->eraseAlert()->confirmButton()->click();
@@ -123,7 +123,7 @@ TEST_F(DrawBarsTest, ConfirmedErasePostsEraseOnceWithoutAnotherHaptic) {
 }
 
 TEST_F(DrawBarsTest, TheTopBarKeepsUndoAndEraseAtTheLeadingEdgeOnTheSecondaryColour) {
-    auto* bar = show(new DrawTopOptionsView(state), 360);
+    auto* bar = show(new DrawTopOptionsView(state, center), 360);
     EXPECT_EQ(bar->height(), 50);
     const QRect undo = QRect(bar->undoView()->mapTo(bar, QPoint()), bar->undoView()->size());
     const QRect erase = QRect(bar->eraseView()->mapTo(bar, QPoint()), bar->eraseView()->size());

@@ -29,10 +29,10 @@ protected:
         ToolFixture::SetUp();
         state.setImageHeight(500);
         state.document().open(photo);
-        host = std::make_unique<DrawView>(photo, state);
+        host = std::make_unique<DrawView>(photo, state, services.get());
         host->resize(300, 400);
         host->show();
-        scheduler->runPending();
+        scheduler.runPending();
     }
     void TearDown() override {
         host.reset();
@@ -58,7 +58,7 @@ TEST_F(DrawTool, StartsWithThePhotoAsTheOnlyHistoryEntry) {
     EXPECT_EQ(state.currentImage(), photo);
     EXPECT_EQ(tool()->imageView()->geometry(), QRect(0, 125, 300, 150));
     EXPECT_EQ(canvas()->geometry(), QRect(0, 125, 300, 150));
-    EXPECT_EQ(platform::NotificationCenter::defaultCenter().observerCount(tool()), 3);
+    EXPECT_EQ(center.observerCount(tool()), 3);
 }
 
 TEST_F(DrawTool, AStrokeShowsOnScreenAndInTheCurrentImage) {
@@ -193,7 +193,7 @@ TEST_F(DrawTool, WithoutAPickerTheCanvasKeepsItsToolAndThePickerIsSoughtAgain) {
     QWidget window;
     window.resize(300, 400);
     window.show();
-    host = std::make_unique<DrawView>(photo, state, &window);
+    host = std::make_unique<DrawView>(photo, state, services.get(), &window);
     host->resize(300, 400);
     host->show();
     EXPECT_EQ(tool()->toolPicker(), nullptr);
@@ -229,7 +229,7 @@ class DrawLayout : public ToolFixture, public ::testing::WithParamInterface<Layo
 TEST_P(DrawLayout, CanvasAndImageShareOneFrame) {
     const LayoutCase c = GetParam();
     state.setImageHeight(c.imageHeight);
-    DrawViewController tool(state);
+    DrawViewController tool(state, services.get());
     tool.resize(300, 400);
     tool.setDrawImage(c.image.isEmpty() ? QImage() : solid(c.image.width(), c.image.height(), white));
     tool.resize(300, 401);
@@ -252,7 +252,7 @@ class DrawToolEmpty : public ToolFixture {};
 
 TEST_F(DrawToolEmpty, ACanvasWithoutAreaMergesNothing) {
     state.setImageHeight(500);
-    DrawViewController tool(state);
+    DrawViewController tool(state, services.get());
     tool.resize(0, 0);
     tool.setDrawImage(solid(120, 60, white));
     ASSERT_TRUE(tool.canvasView()->size().isEmpty());

@@ -110,10 +110,10 @@ protected:
         state.setImageHeight(300);
         state.document().open(photo);
         state.setOriginalSize(QSizeF(photo.size()));
-        host = std::make_unique<FilterView>(photo, state);
+        host = std::make_unique<FilterView>(photo, state, services.get());
         host->resize(400, 600);
         host->show();
-        scheduler->runPending();
+        scheduler.runPending();
     }
     void TearDown() override {
         host.reset();
@@ -163,8 +163,8 @@ TEST_F(FilterTool, PreviewsNeverStack) {
 TEST_F(FilterTool, TheBlurPreviewKeepsTheSourceScaleAndGrows) {
     QImage retina = quadrants(1000, 500);
     retina.setDevicePixelRatio(2.0);
-    host = std::make_unique<FilterView>(retina, state);
-    scheduler->runPending();
+    host = std::make_unique<FilterView>(retina, state, services.get());
+    scheduler.runPending();
     choose(FilterOption::gaussianBlur);
     FilterViewController::previewPool().waitForDone();
     QCoreApplication::sendPostedEvents();
@@ -209,8 +209,8 @@ TEST_F(FilterTool, SaveSharesThePreview) {
 
 TEST_F(FilterTool, LargePreviewsRunOffTheMainThreadAndOnlyTheNewestLands) {
     const QImage big = quadrants(1200, 1000);
-    host = std::make_unique<FilterView>(big, state);
-    scheduler->runPending();
+    host = std::make_unique<FilterView>(big, state, services.get());
+    scheduler.runPending();
     QImage landed;
     int changes = 0;
     QObject::connect(&state, &StateManager::currentImageChanged, host.get(), [&] { ++changes; });
@@ -233,8 +233,8 @@ TEST_F(FilterTool, LargePreviewsRunOffTheMainThreadAndOnlyTheNewestLands) {
 
 TEST_F(FilterTool, AResultArrivingAfterTheToolIsGoneIsDropped) {
     const QImage big = quadrants(1200, 1000);
-    host = std::make_unique<FilterView>(big, state);
-    scheduler->runPending();
+    host = std::make_unique<FilterView>(big, state, services.get());
+    scheduler.runPending();
     choose(FilterOption::mono);
     host.reset();
     FilterViewController::previewPool().waitForDone();
@@ -252,10 +252,10 @@ protected:
         state.setOriginalSize(QSizeF(photo.size()));
     }
     void showBar() {
-        bar = std::make_unique<FilterBarView>(state);
+        bar = std::make_unique<FilterBarView>(state, services.get());
         bar->resize(800, 120);
         bar->show();
-        scheduler->runPending();
+        scheduler.runPending();
     }
     QImage photo = quadrants(160, 120);
     std::unique_ptr<FilterBarView> bar;
@@ -290,11 +290,11 @@ TEST_F(FilterBar, WithoutAnImageTilesShowCaptionsOnlyUntilShownAgain) {
     showBar();
     for (FilterBarItem* item : bar->items()) EXPECT_TRUE(item->thumbnail().isNull());
     state.document().show(photo);
-    scheduler->runPending();
+    scheduler.runPending();
     EXPECT_TRUE(bar->items()[2]->thumbnail().isNull());
     bar->hide();
     bar->show();
-    scheduler->runPending();
+    scheduler.runPending();
     EXPECT_FALSE(bar->items()[2]->thumbnail().isNull());
 }
 
@@ -323,7 +323,7 @@ TEST_F(FilterBar, ATapSetsTheOptionPlaysAHapticAndPostsFilter) {
     state.document().show(photo);
     showBar();
     int posts = 0;
-    platform::NotificationCenter::defaultCenter().addObserver(&counter, N::filter, [&posts](const auto&) { ++posts; });
+    center.addObserver(&counter, N::filter, [&posts](const auto&) { ++posts; });
     for (int i : {6, 6, 0}) {  // the selected tile again still counts
         QTest::mouseClick(bar->items()[i], Qt::LeftButton);
         EXPECT_EQ(state.filterOption(), FilterOption(i));
@@ -336,8 +336,8 @@ TEST_F(FilterBar, ATapSetsTheOptionPlaysAHapticAndPostsFilter) {
 
 TEST_F(FilterBar, ATapPreviewsInTheTool) {
     state.document().open(photo);
-    FilterView host(photo, state);
-    scheduler->runPending();
+    FilterView host(photo, state, services.get());
+    scheduler.runPending();
     showBar();
     QTest::mouseClick(bar->items()[5], Qt::LeftButton);  // Mono
     EXPECT_TRUE(isGrey(centre(host.filterController()->imageView()->image())));

@@ -176,10 +176,10 @@ protected:
         ToolFixture::SetUp();
         for (int i = 0; i < 3; ++i) lumaveil::ImageSaver().saveUndoImage(solid(10, 10, blue));  // left alone by the tool
         state.setImageHeight(500);
-        host = std::make_unique<FrameView>(photo, state);
+        host = std::make_unique<FrameView>(photo, state, services.get());
         host->resize(400, 600);
         host->show();
-        scheduler->runPending();
+        scheduler.runPending();
         waitForRender();
     }
     void TearDown() override {
@@ -281,7 +281,7 @@ protected:
     void SetUp() override {
         ToolFixture::SetUp();
         platform::HapticsSink::shared().clear();
-        bar = std::make_unique<FrameBarView>(state);
+        bar = std::make_unique<FrameBarView>(state, center);
         bar->resize(600, 160);
         bar->show();
     }
@@ -302,8 +302,7 @@ TEST_F(FrameBar, FiveTilesInOrderWithTheirCaptions) {
 
 TEST_F(FrameBar, ATapSetsTheDevicePlaysAHapticAndPostsApplyDeviceFrame) {
     int posts = 0;
-    platform::NotificationCenter::defaultCenter().addObserver(&counter, N::applyDeviceFrame,
-                                                              [&posts](const auto&) { ++posts; });
+    center.addObserver(&counter, N::applyDeviceFrame, [&posts](const auto&) { ++posts; });
     for (int i : {4, 4, 1}) {
         QTest::mouseClick(bar->items()[i], Qt::LeftButton);
         EXPECT_EQ(state.deviceFrameOption(), DeviceFrameOption(i));
@@ -314,8 +313,8 @@ TEST_F(FrameBar, ATapSetsTheDevicePlaysAHapticAndPostsApplyDeviceFrame) {
 }
 
 TEST_F(FrameBar, ATapRendersInTheTool) {
-    FrameView host(quadrants(300, 600), state);
-    scheduler->runPending();
+    FrameView host(quadrants(300, 600), state, services.get());
+    scheduler.runPending();
     QTest::mouseClick(bar->items()[4], Qt::LeftButton);
     waitForRender();
     EXPECT_EQ(host.frameController()->imageView()->image().width(), 1870);

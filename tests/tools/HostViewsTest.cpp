@@ -36,7 +36,7 @@ protected:
     void settle(Host& host) {
         host.resize(400, 200);
         host.show();
-        scheduler->advance(ToolController::setupDelaySeconds);
+        scheduler.advance(ToolController::setupDelaySeconds);
         // Recognition runs on a worker; wait for its result to arrive, not for a time.
         ASSERT_TRUE(QTest::qWaitFor([&] { return host.controller()->isRecognized(); }, 5000));
     }
@@ -46,12 +46,12 @@ protected:
 };
 
 TEST_F(HostViewsTest, TheMarkupHostGivesItsControllerThePhotoOnceAndLeavesTheHistoryAlone) {
-    MarkupView host(photo, recognizer, state);
+    MarkupView host(photo, recognizer, state, services.get());
     ASSERT_NE(host.controller(), nullptr);
     EXPECT_EQ(host.controller()->parentWidget(), &host);
     EXPECT_EQ(host.controller()->shownImage(), photo);
     EXPECT_EQ(host.controller()->originalImage(), photo);
-    scheduler->runPending();
+    scheduler.runPending();
     EXPECT_EQ(files(), 0);
     EXPECT_EQ(state.imagesCount(), 0);
 
@@ -68,23 +68,23 @@ TEST_F(HostViewsTest, TheMarkupHostGivesItsControllerThePhotoOnceAndLeavesTheHis
 TEST_F(HostViewsTest, ANewMarkupHostStartsFromThePickedPhotoWithoutTheEarlierMarks) {
     QImage marked;
     {
-        MarkupView first(photo, recognizer, state);
+        MarkupView first(photo, recognizer, state, services.get());
         settle(first);
-        platform::NotificationCenter::defaultCenter().post(ToolNotification::markupByText,
-                                                           {{ToolNotification::searchTextKey, QStringLiteral("secret")}});
+        center.post(ToolNotification::markupByText,
+                    {{ToolNotification::searchTextKey, QStringLiteral("secret")}});
         ASSERT_TRUE(QTest::qWaitFor([&] { return first.controller()->isIdle(); }, 5000));  // markups draw on a worker
         marked = first.controller()->shownImage();
         ASSERT_NE(marked, photo);  // both "secret" words are redacted
     }
-    MarkupView second(state.selectedImage(), recognizer, state);
+    MarkupView second(state.selectedImage(), recognizer, state, services.get());
     EXPECT_EQ(second.controller()->shownImage(), photo);
     EXPECT_TRUE(second.controller()->detectedRects().empty());
 }
 
 TEST_F(HostViewsTest, TheSearchPromptMarksEveryMatchingWordInTheHostedTool) {
-    MarkupView host(photo, recognizer, state);
+    MarkupView host(photo, recognizer, state, services.get());
     settle(host);
-    auto* bar = show(new AnnotationTopOptionsView(state), 400);
+    auto* bar = show(new AnnotationTopOptionsView(state, center), 400);
     tap(bar->searchButton());
     QTest::keyClicks(bar->searchPrompt()->textField(), QStringLiteral("SECRET"));
     bar->searchPrompt()->applyButton()->click();
@@ -100,10 +100,10 @@ TEST_F(HostViewsTest, TheSearchPromptMarksEveryMatchingWordInTheHostedTool) {
 TEST_F(HostViewsTest, TheScanHostLeavesOneHistoryImageAndACountOfOne) {
     for (QColor c : {red, green}) lumaveil::ImageSaver().saveUndoImage(solid(10, 10, c));
     testsupport::holdUndoSteps(state, 5);
-    ScanView host(photo, recognizer, state);
+    ScanView host(photo, recognizer, state, services.get());
     EXPECT_EQ(host.controller()->shownImage(), photo);
     EXPECT_EQ(files(), 1);
-    scheduler->runPending();
+    scheduler.runPending();
     EXPECT_EQ(state.imagesCount(), 1);
 
     host.setImage(solid(30, 30, blue));
@@ -113,13 +113,13 @@ TEST_F(HostViewsTest, TheScanHostLeavesOneHistoryImageAndACountOfOne) {
 
 TEST_F(HostViewsTest, TheScanCountFollowsTheHistoryEvenWhenTheHostIsGoneFirst) {
     testsupport::holdUndoSteps(state, 5);
-    { ScanView host(photo, recognizer, state); }
-    scheduler->runPending();
+    { ScanView host(photo, recognizer, state, services.get()); }
+    scheduler.runPending();
     EXPECT_EQ(state.imagesCount(), 1);
 }
 
 TEST_F(HostViewsTest, CtrlBShowsAndHidesTheRecognisedBoxesOfTheMarkupTool) {
-    MarkupView host(photo, recognizer, state);
+    MarkupView host(photo, recognizer, state, services.get());
     settle(host);
     host.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&host));

@@ -87,11 +87,11 @@ TEST_F(LiveTextPanelTest, TheScanToolFindsTheCodesInItsPictureAndConfirmsACopy) 
     std::vector<QRect> placed;
     const QImage picture = testsupport::screenshotWithCodes(
         {testsupport::drawCode(ZXing::BarcodeFormat::QRCode, QStringLiteral("https://example.org/menu"), 3)}, 1.0, 600, &placed);
-    ScanViewController controller(recognizer, state);
+    ScanViewController controller(recognizer, state, services.get());
     controller.resize(600, 500);
     controller.setScanImage(picture);
     controller.show();
-    scheduler->advance(1.0);
+    scheduler.advance(1.0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !controller.liveTextPanel()->codeRows().empty(); }, 10000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller.isRecognized(); }, 5000));
 
@@ -109,7 +109,7 @@ TEST_F(LiveTextPanelTest, TheScanToolFindsTheCodesInItsPictureAndConfirmsACopy) 
     ASSERT_TRUE(copy->isVisible());
     QTest::mouseClick(copy, Qt::LeftButton);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "https://example.org/menu");
-    scheduler->runPending();
+    scheduler.runPending();
     EXPECT_TRUE(state.showMessagePopup());
     EXPECT_EQ(state.popupMessage().text, ScanViewController::copiedText);
     EXPECT_EQ(hapticCount(platform::HapticEvent::Kind::Notification), 1);
@@ -117,11 +117,11 @@ TEST_F(LiveTextPanelTest, TheScanToolFindsTheCodesInItsPictureAndConfirmsACopy) 
 }
 
 TEST_F(LiveTextPanelTest, APictureWithoutCodesListsNone) {
-    ScanViewController controller(recognizer, state);
+    ScanViewController controller(recognizer, state, services.get());
     controller.resize(400, 300);
     controller.setScanImage(testsupport::twoLineImage());
     controller.show();
-    scheduler->advance(1.0);
+    scheduler.advance(1.0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller.isRecognized(); }, 5000));
     platform::workerPool("code-reading", 1).waitForDone();
     QCoreApplication::processEvents();

@@ -102,7 +102,7 @@ TEST_F(MarkupBarsTest, OnlyTheSelectedTileHasTheYellowOutlineWhiteIconAndYellowT
 }
 
 TEST_F(MarkupBarsTest, TheColourWellShowsOnlyForTheMarkupsWithAColour) {
-    auto* bar = show(new AnnotationTopOptionsView(state), 400);
+    auto* bar = show(new AnnotationTopOptionsView(state, center), 400);
     for (MarkupOption option : allCases<MarkupOption>()) {
         state.setAnnotateOption(option);
         const bool coloured = option == MarkupOption::redact || option == MarkupOption::highlight ||
@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MarkupBarsTest, AColourPickedInTheWellReachesTheStateButIsNotStored) {
     state.setAnnotateOption(MarkupOption::highlight);
-    auto* bar = show(new AnnotationTopOptionsView(state), 400);
+    auto* bar = show(new AnnotationTopOptionsView(state, center), 400);
     tap(bar->colorWell());
     QColorDialog* dialog = bar->colorWell()->colorDialog();
     ASSERT_NE(dialog, nullptr);
@@ -172,7 +172,7 @@ TEST_F(MarkupBarsTest, AColourPickedInTheWellReachesTheStateButIsNotStored) {
     EXPECT_EQ(state.highlightColor(), QColor(200, 10, 90));
     EXPECT_EQ(state.redactColor(), before);
     for (const char* key : {"highlightColorHex", "redactColorHex", "strikeColorHex", "underlineColorHex"})
-        EXPECT_FALSE(platform::UserDefaults::standard().contains(QString::fromLatin1(key)));
+        EXPECT_FALSE(services.preferences.contains(QString::fromLatin1(key)));
     EXPECT_TRUE(posts.posts.empty());
     // The swatch shows the new colour at its centre.
     const QImage well = bar->colorWell()->grab().toImage();
@@ -187,7 +187,7 @@ TEST_F(MarkupBarsTest, MenuTitlesMarkTheCurrentStrategyAndLineUp) {
     EXPECT_EQ(DetectStrategyMenu::itemTitle(S::perWord, S::perLine), QStringLiteral("     Detect Per Word"));
     EXPECT_EQ(DetectStrategyMenu::itemTitle(S::perLine, S::perLine), check + "Detect Per Line");
 
-    auto* bar = show(new AnnotationTopOptionsView(state), 400);
+    auto* bar = show(new AnnotationTopOptionsView(state, center), 400);
     DetectStrategyMenu* menu = bar->detectStrategyMenu();
     auto titles = [&] {
         QStringList t;
@@ -204,7 +204,7 @@ TEST_F(MarkupBarsTest, MenuTitlesMarkTheCurrentStrategyAndLineUp) {
 }
 
 TEST_F(MarkupBarsTest, ChoosingAStrategyStoresItAndPostsToggleEvenWhenUnchanged) {
-    auto* bar = show(new AnnotationTopOptionsView(state), 400);
+    auto* bar = show(new AnnotationTopOptionsView(state, center), 400);
     DetectStrategyMenu* menu = bar->detectStrategyMenu();
 
     tap(menu);
@@ -235,7 +235,7 @@ class SearchPromptTest : public BarsFixture, public ::testing::WithParamInterfac
 
 TEST_P(SearchPromptTest, ThePromptIsTitledForTheCurrentMarkup) {
     state.setAnnotateOption(GetParam().markup);
-    auto* bar = show(new AnnotationTopOptionsView(state), 400);
+    auto* bar = show(new AnnotationTopOptionsView(state, center), 400);
     tap(bar->searchButton());
     SearchTextPrompt* prompt = bar->searchPrompt();
     EXPECT_TRUE(bar->showSearchAlert());
@@ -256,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PromptCase{MarkupOption::focus, "Focus by text", "Enter the text you want to Focus"}));
 
 TEST_F(MarkupBarsTest, ApplyPostsTheTypedTextThenTheFieldStartsEmpty) {
-    auto* bar = show(new AnnotationTopOptionsView(state), 400);
+    auto* bar = show(new AnnotationTopOptionsView(state, center), 400);
     tap(bar->searchButton());
     SearchTextPrompt* prompt = bar->searchPrompt();
     QTest::keyClicks(prompt->textField(), QStringLiteral("Secret"));
@@ -276,7 +276,7 @@ TEST_F(MarkupBarsTest, ApplyPostsTheTypedTextThenTheFieldStartsEmpty) {
 }
 
 TEST_F(MarkupBarsTest, CancelPostsNothingAndDropsTheTypedText) {
-    auto* bar = show(new AnnotationTopOptionsView(state), 400);
+    auto* bar = show(new AnnotationTopOptionsView(state, center), 400);
     tap(bar->searchButton());
     SearchTextPrompt* prompt = bar->searchPrompt();
     QTest::keyClicks(prompt->textField(), QStringLiteral("abc"));
@@ -296,7 +296,7 @@ TEST_F(MarkupBarsTest, CancelPostsNothingAndDropsTheTypedText) {
 
 TEST_F(MarkupBarsTest, TheLeftGroupHoldsUndoAndEraseOnTheSecondaryColour) {
     testsupport::holdUndoSteps(state, 3);
-    auto* bar = show(new AnnotationTopOptionsView(state), 400);
+    auto* bar = show(new AnnotationTopOptionsView(state, center), 400);
     EXPECT_EQ(bar->height(), 50);
     EXPECT_LT(bar->undoView()->mapTo(bar, QPoint()).x(), bar->eraseView()->mapTo(bar, QPoint()).x());
     EXPECT_LT(bar->eraseView()->mapTo(bar, QPoint()).x(), bar->width() / 2);

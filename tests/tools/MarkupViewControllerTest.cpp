@@ -24,7 +24,7 @@ const QColor wordGrey(60, 60, 60);
 class MarkupViewControllerTest : public testsupport::ControllerFixture {
 protected:
     std::unique_ptr<MarkupViewController> make() {
-        auto controller = std::make_unique<MarkupViewController>(recognizer, state);
+        auto controller = std::make_unique<MarkupViewController>(recognizer, state, services.get());
         controller->setRendersInBackground(false);  // every step completes before the next line
         controller->resize(400, 300);
         controller->setMarkupImage(testsupport::twoLineImage());
@@ -33,18 +33,16 @@ protected:
     }
     std::unique_ptr<MarkupViewController> ready() {
         auto controller = make();
-        scheduler->advance(1.0);
+        scheduler.advance(1.0);
         EXPECT_TRUE(QTest::qWaitFor([&] { return controller->isRecognized(); }, 5000));
         return controller;
     }
     static QColor centreOf(const QImage& image, const QRect& box) { return image.pixelColor(box.center()); }
-    void post(const QString& name, const QVariantMap& info = {}) {
-        platform::NotificationCenter::defaultCenter().post(name, info);
-    }
+    void post(const QString& name, const QVariantMap& info = {}) { center.post(name, info); }
     // The search marks one match per turn of the event loop; run them all.
     void search(const QVariant& text) {
         post(ToolNotification::markupByText, {{ToolNotification::searchTextKey, text}});
-        scheduler->runPending();
+        scheduler.runPending();
     }
     int historySize() { return int(lumaveil::ImageSaver().listUndoImages().size()); }
 };
@@ -54,7 +52,7 @@ TEST_F(MarkupViewControllerTest, RecognitionPutsTheImageInTheHistoryAndCutsTheWo
     post(ToolNotification::markupByText, {{ToolNotification::searchTextKey, "secret"}});  // before the set-up: lost
     EXPECT_EQ(historySize(), 0);
     auto& c = *controller;
-    scheduler->advance(1.0);
+    scheduler.advance(1.0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return c.isRecognized(); }, 5000));
     EXPECT_EQ(historySize(), 1);
     EXPECT_EQ(state.imagesCount(), 1);
@@ -318,8 +316,8 @@ TEST_F(MarkupViewControllerTest, ANewImageForgetsTheOldWords) {
 TEST_F(MarkupViewControllerTest, AControllerDestroyedDuringACommandIsSkipped) {
     QObject killer;
     std::unique_ptr<MarkupViewController> controller;
-    platform::NotificationCenter::defaultCenter().addObserver(&killer, ToolNotification::undo,
-                                                              [&](const platform::Notification&) { controller.reset(); });
+    center.addObserver(&killer, ToolNotification::undo,
+                       [&](const platform::Notification&) { controller.reset(); });
     controller = ready();
     post(ToolNotification::undo);
     EXPECT_FALSE(controller);
@@ -336,7 +334,7 @@ TEST_F(MarkupViewControllerTest, InTheBackgroundMarkupsAndCommandsKeepTheirOrder
     EXPECT_FALSE(controller->isIdle());
     EXPECT_EQ(share.images.size(), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller->isIdle(); }, 10000));
-    scheduler->runPending();
+    scheduler.runPending();
 
     EXPECT_EQ(historySize(), 2);  // the given image, then the search's one step (the tap was undone)
     EXPECT_EQ(controller->session().editedRects().size(), 2u);
@@ -362,8 +360,8 @@ TEST_F(MarkupViewControllerTest, ANewImageDropsDrawingsStillRunningForTheOldOne)
 TEST_F(MarkupViewControllerTest, AControllerReleasedBeforeItsSetUpNeverRegisters) {
     auto controller = make();
     controller.reset();
-    scheduler->advance(5);
-    EXPECT_EQ(platform::NotificationCenter::defaultCenter().observerCount(ToolNotification::undo), 0);
+    scheduler.advance(5);
+    EXPECT_EQ(center.observerCount(ToolNotification::undo), 0);
     EXPECT_EQ(recognizer.calls(), 0);
 }
 

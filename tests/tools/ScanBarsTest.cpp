@@ -70,7 +70,7 @@ TEST_F(ScanBarsTest, TheOneTileIsAlwaysSelectedAndATapOnlyPlaysTheHaptic) {
 }
 
 TEST_F(ScanBarsTest, TheTopBarHoldsOnlyTheStrategyMenuAtTheTrailingEdge) {
-    auto* bar = show(new ScanTopOptionsView(state), 360);
+    auto* bar = show(new ScanTopOptionsView(state, center), 360);
     DetectStrategyMenu* menu = bar->detectStrategyMenu();
     EXPECT_GT(menu->mapTo(bar, QPoint()).x(), bar->width() / 2);
     EXPECT_EQ(bar->findChildren<QAbstractButton*>().size(), 1);

@@ -25,7 +25,7 @@ class ScanViewControllerTest : public testsupport::ControllerFixture {
 protected:
     // Made, given the image and shown; the set-up has not run yet.
     std::unique_ptr<ScanViewController> make() {
-        auto controller = std::make_unique<ScanViewController>(recognizer, state);
+        auto controller = std::make_unique<ScanViewController>(recognizer, state, services.get());
         controller->resize(400, 300);
         controller->setScanImage(testsupport::twoLineImage());
         controller->show();
@@ -34,7 +34,7 @@ protected:
     // Through the set-up and recognition.
     std::unique_ptr<ScanViewController> ready() {
         auto controller = make();
-        scheduler->advance(1.0);
+        scheduler.advance(1.0);
         EXPECT_TRUE(controller->isSetUp());
         EXPECT_TRUE(QTest::qWaitFor([&] { return controller->isRecognized(); }, 5000));
         return controller;
@@ -47,7 +47,7 @@ protected:
 
 TEST_F(ScanViewControllerTest, TheSpinnerIsSystemYellowOnADarkDisc) {
     auto controller = make();
-    scheduler->advance(1.0);
+    scheduler.advance(1.0);
     auto* spinner = qobject_cast<quaystone::ActivityIndicator*>(controller->loadingView());
     ASSERT_NE(spinner, nullptr);
     const QColor yellow = quaystone::Color::systemYellow().toQColor();
@@ -72,11 +72,12 @@ TEST_F(ScanViewControllerTest, APictureWithoutTextSaysSoInThePopupAndOneWithText
     for (bool withText : {true, false}) {
         state.setShowMessagePopup(false);
         testsupport::FakeTextRecognizer empty;
-        auto controller = std::make_unique<ScanViewController>(withText ? recognizer : empty, state);
+        auto controller =
+            std::make_unique<ScanViewController>(withText ? recognizer : empty, state, services.get());
         controller->resize(400, 300);
         controller->setScanImage(testsupport::twoLineImage());
         controller->show();
-        scheduler->advance(1.0);
+        scheduler.advance(1.0);
         ASSERT_TRUE(QTest::qWaitFor([&] { return controller->isRecognized(); }, 5000));
         EXPECT_EQ(state.showMessagePopup(), !withText);
         if (!withText) {
@@ -92,24 +93,23 @@ TEST_F(ScanViewControllerTest, NewImageResetsTheHistoryAndCountsOneAtOnce) {
     auto controller = make();
     EXPECT_EQ(lumaveil::ImageSaver().listUndoImages().size(), 1);
     EXPECT_EQ(state.imagesCount(), 1);
-    scheduler->runPending();
+    scheduler.runPending();
     EXPECT_EQ(state.imagesCount(), 1);
     EXPECT_EQ(lumaveil::ImageSaver().loadUndoImage(lumaveil::ImageSaver().listUndoImages().first()).size(), QSize(400, 200));
 }
 
 TEST_F(ScanViewControllerTest, SetUpRunsOneSecondAfterLoadingAndTheSpinnerGoesAfterAnother1_5) {
     auto controller = make();
-    auto& center = platform::NotificationCenter::defaultCenter();
     center.post(ToolNotification::save);  // lost: nothing registered yet
-    scheduler->advance(0.99);
+    scheduler.advance(0.99);
     EXPECT_FALSE(controller->isSetUp());
     EXPECT_EQ(share.images.size(), 0);
-    scheduler->advance(0.01);
+    scheduler.advance(0.01);
     EXPECT_TRUE(controller->isSetUp());
     ASSERT_NE(controller->loadingView(), nullptr);
-    scheduler->advance(1.49);
+    scheduler.advance(1.49);
     EXPECT_NE(controller->loadingView(), nullptr);
-    scheduler->advance(0.01);
+    scheduler.advance(0.01);
     EXPECT_EQ(controller->loadingView(), nullptr);
     center.post(ToolNotification::save);
     EXPECT_EQ(share.images.size(), 1);
@@ -141,7 +141,7 @@ TEST_P(ScanTap, SelectsPublishesAndCopies) {
     auto controller = ready();
     state.setScanText("before");
     tap(*controller, c.point, c.types);
-    scheduler->runPending();
+    scheduler.runPending();
 
     const bool hit = *c.scanText != '\0';
     EXPECT_EQ(state.scanText(), hit ? QString(c.scanText) : QString("before"));
@@ -178,7 +178,7 @@ TEST_F(ScanViewControllerTest, StrategyChangeRecutsTheSameObservationsAndKeepsTh
 
     state.setShowBoundingBox(true);  // left over from the markup tool: must not cost this history an entry
     state.setDetectStrategy(DetectStrategy::perLine);
-    platform::NotificationCenter::defaultCenter().post(ToolNotification::toggleDetectingType);
+    center.post(ToolNotification::toggleDetectingType);
     EXPECT_EQ(recognizer.calls(), 1);
     EXPECT_EQ(controller->detectedRects().size(), 2u);
     EXPECT_EQ(controller->pointSize(), 40);
@@ -189,7 +189,6 @@ TEST_F(ScanViewControllerTest, StrategyChangeRecutsTheSameObservationsAndKeepsTh
 
 TEST_F(ScanViewControllerTest, UndoEraseAndSearchDoNotReachTheScanTool) {
     auto controller = ready();
-    auto& center = platform::NotificationCenter::defaultCenter();
     center.post(ToolNotification::undo);
     center.post(ToolNotification::erase);
     center.post(ToolNotification::markupByText, {{ToolNotification::searchTextKey, "secret"}});
@@ -207,7 +206,7 @@ TEST_F(ScanViewControllerTest, ANewImageDropsTheOldWords) {
 }
 
 TEST_F(ScanViewControllerTest, ATapBeforeTheViewHasASizeDoesNothing) {
-    ScanViewController controller(recognizer, state);
+    ScanViewController controller(recognizer, state, services.get());
     controller.setScanImage(testsupport::twoLineImage());
     controller.interaction()->tap(QPointF(10, 10));
     EXPECT_FALSE(controller.selectedPoint());
@@ -216,8 +215,8 @@ TEST_F(ScanViewControllerTest, ATapBeforeTheViewHasASizeDoesNothing) {
 
 TEST_F(ScanViewControllerTest, SaveSharesTheShownImageAndCounts) {
     auto controller = ready();
-    platform::NotificationCenter::defaultCenter().post(ToolNotification::save);
-    platform::NotificationCenter::defaultCenter().post(ToolNotification::save);
+    center.post(ToolNotification::save);
+    center.post(ToolNotification::save);
     ASSERT_EQ(share.images.size(), 2);
     EXPECT_EQ(share.images.first().size(), QSize(400, 200));
     EXPECT_EQ(defaults->integer("imageGenerated"), 2);
@@ -236,10 +235,10 @@ TEST_F(ScanViewControllerTest, LiveTextPanelOffersTheRecognisedText) {
 
 TEST_F(ScanViewControllerTest, DestroyedWhileRecognisingIsNoCrash) {
     auto controller = make();
-    scheduler->advance(1.0);
+    scheduler.advance(1.0);
     controller.reset();  // the result comes back to nobody
     QTest::qWait(200);
-    scheduler->advance(5);
+    scheduler.advance(5);
     SUCCEED();
 }
 

@@ -12,16 +12,19 @@ namespace {
 using namespace lumaveil;
 using platform::NotificationCenter;
 
-// A controller as the tools write them: registers its handlers, unregisters in its release step.
+// A controller as the tools write them: registers its handlers on its centre, unregisters in its
+// release step.
 class FakeController : public QObject {
 public:
-    ~FakeController() override { toolControllerDeinit(this); }
+    explicit FakeController(NotificationCenter& center) : center_(center) {}
+    ~FakeController() override { toolControllerDeinit(center_, this); }
 
     void observe() {
-        observeToolNotification(this, ToolNotification::undo, &FakeController::undo);
-        observeToolNotification(this, ToolNotification::save, &FakeController::saveImage);
-        observeToolNotification(this, ToolNotification::toggleShowingBoundingBox, &FakeController::toggle);
-        observeToolNotification(this, ToolNotification::markupByText, &FakeController::markupByText);
+        observeToolNotification(center_, this, ToolNotification::undo, &FakeController::undo);
+        observeToolNotification(center_, this, ToolNotification::save, &FakeController::saveImage);
+        observeToolNotification(center_, this, ToolNotification::toggleShowingBoundingBox,
+                                &FakeController::toggle);
+        observeToolNotification(center_, this, ToolNotification::markupByText, &FakeController::markupByText);
     }
 
     void undo() { calls << "undo"; }
@@ -33,6 +36,9 @@ public:
     }
 
     QStringList calls;
+
+private:
+    NotificationCenter& center_;
 };
 
 TEST(ToolCommands, NamesAreTheAppsOwn) {
@@ -51,8 +57,8 @@ TEST(ToolCommands, NamesAreTheAppsOwn) {
 }
 
 TEST(ToolCommands, PostsReachTheRegisteredHandlers) {
-    FakeController controller;
-    auto& center = NotificationCenter::defaultCenter();
+    NotificationCenter center;
+    FakeController controller(center);
     center.post(ToolNotification::undo);  // before registration: lost
     controller.observe();
     center.post(ToolNotification::toggleShowingBoundingBox);
@@ -65,8 +71,8 @@ TEST(ToolCommands, PostsReachTheRegisteredHandlers) {
 }
 
 TEST(ToolCommands, AReleasedControllerReceivesNothing) {
-    auto& center = NotificationCenter::defaultCenter();
-    auto controller = std::make_unique<FakeController>();
+    NotificationCenter center;
+    auto controller = std::make_unique<FakeController>(center);
     controller->observe();
     EXPECT_EQ(center.observerCount(controller.get()), 4);
     controller.reset();
@@ -75,9 +81,9 @@ TEST(ToolCommands, AReleasedControllerReceivesNothing) {
 }
 
 TEST(ToolCommands, AControllerDeletedByAnEarlierHandlerIsSkipped) {
-    auto& center = NotificationCenter::defaultCenter();
+    NotificationCenter center;
     QObject host;
-    auto controller = std::make_unique<FakeController>();
+    auto controller = std::make_unique<FakeController>(center);
     center.addObserver(&host, ToolNotification::undo, [&](const platform::Notification&) { controller.reset(); });
     controller->observe();
     center.post(ToolNotification::undo);

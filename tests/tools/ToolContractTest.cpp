@@ -22,7 +22,8 @@ namespace N = ToolNotification;
 // commits on "AddBackground".
 class MinimalTool : public ToolController {
 public:
-    explicit MinimalTool(StateManager& state) : ToolController(ToolKind::background, state) {}
+    MinimalTool(StateManager& state, const AppServices& services)
+        : ToolController(ToolKind::background, state, services) {}
     void setImage(const QImage& image) { adoptImage(image); }
     void setUp() { observeToolNotifications(); }
     void show(const QImage& image) { showImage(image); }
@@ -73,7 +74,7 @@ protected:
     void startWith(const QImage& image) {
         tool->setImage(image);
         tool->setUp();
-        scheduler->runPending();
+        scheduler.runPending();
     }
     // Leaves the history holding `colours`, oldest first.
     void historyOf(std::initializer_list<QColor> colours) {
@@ -82,7 +83,7 @@ protected:
         ASSERT_EQ(files(), int(colours.size()));
     }
 
-    std::unique_ptr<MinimalTool> tool = std::make_unique<MinimalTool>(state);
+    std::unique_ptr<MinimalTool> tool = std::make_unique<MinimalTool>(state, services.get());
 };
 
 TEST(ToolCommandTable, EveryCommandTravelsUnderItsOwnNameAndBack) {
@@ -114,14 +115,14 @@ TEST_F(ToolContract, StartingResetsTheHistoryAndTheDocumentShowsTheImageAtOnce) 
 TEST_F(ToolContract, AReleasedToolLeavesThePictureItTookUpWithTheDocument) {
     tool->setImage(solid(40, 20, red));
     tool.reset();
-    scheduler->runPending();
+    scheduler.runPending();
     EXPECT_EQ(state.imagesCount(), 1);  // the history holds the image either way
     EXPECT_EQ(state.currentImage(), solid(40, 20, red));
 }
 
 TEST_F(ToolContract, OnlyTheToolsOwnColumnReachesIt) {
     startWith(solid(40, 20, red));
-    auto& centre = platform::NotificationCenter::defaultCenter();
+    auto& centre = services.notifications;
     EXPECT_EQ(centre.observerCount(tool.get()), 4);
     post(N::crop);
     post(N::filter);

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "editor/UndoHistory.h"
 #include "editor/StateManager.h"
+#include "editor/UndoHistory.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Scheduler.h"
 #include "platform/UserDefaults.h"
-#include "support/RecordingShareService.h"
 #include "support/TestPaths.h"
+#include "support/TestServices.h"
 
 #include <QImage>
 #include <QPainter>
@@ -35,7 +35,7 @@ inline bool near(QColor a, QColor b, int slack = 6) {
 
 inline QColor centre(const QImage& image) { return image.pixelColor(image.width() / 2, image.height() / 2); }
 
-// Own folders, preferences, state, clock and share sheet for every test.
+// Own folders, state and services (preferences, clock, notification centre, share sheet) for every test.
 class ToolFixture : public testsupport::TestPaths {
 protected:
     void SetUp() override {
@@ -48,12 +48,14 @@ protected:
         const QStringList list = lumaveil::ImageSaver().listUndoImages();
         return list.isEmpty() ? QColor() : centre(lumaveil::ImageSaver().loadUndoImage(list.front()));
     }
-    static void post(const QString& name) { platform::NotificationCenter::defaultCenter().post(name); }
-    static qint64 imageGenerated() { return platform::UserDefaults::standard().integer(QStringLiteral("imageGenerated")); }
+    void post(const QString& name) { center.post(name); }
+    qint64 imageGenerated() const { return services.preferences.integer(QStringLiteral("imageGenerated")); }
 
     lumaveil::StateManager state;
-    platform::ScopedManualScheduler scheduler;
-    testsupport::RecordingShareService share;
+    testsupport::TestServices services{*defaults, testsupport::TestServices::Reach::library};
+    platform::ManualScheduler& scheduler = services.scheduler;
+    platform::NotificationCenter& center = services.notifications;
+    testsupport::RecordingShareService& share = services.share;
 };
 
 }  // namespace tooltest

@@ -16,7 +16,9 @@ namespace {
 class TopViewTest : public BarsFixture {
 protected:
     TopView* makeBar() {
-        return show(new TopView(state, [this] { ++settingsShown; }, [this] { ++photosAdded; }), 400);
+        return show(new TopView(
+                        state, center, [this] { ++settingsShown; }, [this] { ++photosAdded; }),
+                    400);
     }
     // A picked photo with three edits in the history.
     void pickPhoto() {

@@ -70,7 +70,7 @@ TEST_F(TransitionsTest, EachTransitionHasItsPropertyDurationAndEasing) {
     const Case cases[] = {
         {"filter tile selection",
          [&]() -> QPropertyAnimation* {
-             auto* bar = keep(new FilterBarView(state), 800);
+             auto* bar = keep(new FilterBarView(state, services.get()), 800);
              state.setFilterOption(FilterOption::noir);
              FilterBarItem* noir = bar->items()[2];
              EXPECT_TRUE(noir->isSelected());
@@ -111,7 +111,9 @@ TEST_F(TransitionsTest, EachTransitionHasItsPropertyDurationAndEasing) {
          },
          "pos", 250, QEasingCurve::Linear},
         {"toast banner fade",
-         [&]() -> QPropertyAnimation* { return toasterView(toaster, banner(QStringLiteral("Faded")))->fadeTransition(); },
+         [&]() -> QPropertyAnimation* {
+             return toasterView(toaster, banner(QStringLiteral("Faded")))->fadeTransition();
+         },
          "opacity", 250, QEasingCurve::Linear},
         {"toast progress fade",
          [&]() -> QPropertyAnimation* {
@@ -132,7 +134,7 @@ TEST_F(TransitionsTest, EachTransitionHasItsPropertyDurationAndEasing) {
 }
 
 TEST_F(TransitionsTest, TheFilterHighlightMovesToTheTappedTile) {
-    auto* bar = keep(new FilterBarView(state), 800);
+    auto* bar = keep(new FilterBarView(state, services.get()), 800);
     FilterBarItem* was = bar->items()[0];
     FilterBarItem* now = bar->items()[5];
     QTest::mouseClick(now, Qt::LeftButton);

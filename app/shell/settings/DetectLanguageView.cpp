@@ -133,8 +133,9 @@ QString DetectLanguageView::installCommand(DetectLanguage language) {
     return QStringLiteral("sudo apt install tesseract-ocr-") + package;
 }
 
-DetectLanguageView::DetectLanguageView(StateManager& state, InstalledModels installed, QWidget* parent)
-    : QWidget(parent), state_(state) {
+DetectLanguageView::DetectLanguageView(StateManager& state, platform::UserDefaults& preferences,
+                                       InstalledModels installed, QWidget* parent)
+    : QWidget(parent), state_(state), preferences_(preferences) {
     setWindowTitle(tr("Detect Language"));
     applySettingsPageStyle(this);
 
@@ -219,8 +220,7 @@ void DetectLanguageView::moveLanguages(QList<int> sourceRows, int destination) {
 
     QStringList names;
     for (DetectLanguage language : state_.detectLanguages()) names << rawValue(language);
-    platform::UserDefaults::standard().set(QStringLiteral("savedDetecLanguages"),
-                                           names.join(QLatin1Char(',')));
+    preferences_.set(QStringLiteral("savedDetecLanguages"), names.join(QLatin1Char(',')));
 }
 
 void DetectLanguageView::setEditing(bool editing) {

@@ -14,6 +14,10 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 
+namespace platform {
+class UserDefaults;
+}
+
 namespace lumaveil {
 
 class StateManager;
@@ -32,8 +36,9 @@ public:
     // "sudo apt install tesseract-ocr-chi-sim" for Simplified Chinese.
     static QString installCommand(DetectLanguage language);
 
-    explicit DetectLanguageView(StateManager& state, InstalledModels installed = installedRecognitionModels,
-                                QWidget* parent = nullptr);
+    // The order the user gives is stored in `preferences`.
+    DetectLanguageView(StateManager& state, platform::UserDefaults& preferences,
+                       InstalledModels installed = installedRecognitionModels, QWidget* parent = nullptr);
 
     // The list's move: the rows at `sourceRows` go before the row that was at `destination` (the
     // list's length for the end), keeping their order; the new order is stored.
@@ -57,6 +62,7 @@ private:
     bool moveCurrentRow(int step);
 
     StateManager& state_;
+    platform::UserDefaults& preferences_;
     std::optional<QStringList> installedModels_;  // unknown until the recogniser answers
     QLabel* notice_;
     QListWidget* list_;

@@ -8,8 +8,9 @@
 
 namespace lumaveil {
 
-DetectStrategiesView::DetectStrategiesView(StateManager& state, QWidget* parent)
-    : SettingsListPage(tr("Detect Live Text"), parent), state_(state) {
+DetectStrategiesView::DetectStrategiesView(StateManager& state, platform::NotificationCenter& center,
+                                           QWidget* parent)
+    : SettingsListPage(tr("Detect Live Text"), parent), state_(state), center_(center) {
     SettingsSection* section = addSection(QString());
     for (DetectStrategy strategy : allCases<DetectStrategy>()) {
         auto* row = new SettingsCheckRow(rawValue(strategy), this);
@@ -23,7 +24,7 @@ DetectStrategiesView::DetectStrategiesView(StateManager& state, QWidget* parent)
 
 void DetectStrategiesView::selectStrategyRow(DetectStrategy strategy) {
     state_.setDetectStrategy(strategy);
-    platform::NotificationCenter::defaultCenter().post(ToolNotification::toggleDetectingType);
+    center_.post(ToolNotification::toggleDetectingType);
 }
 
 void DetectStrategiesView::refresh() {

@@ -3,6 +3,7 @@
 #include "SettingsListPage.h"
 
 #include "editor/DetectionSettings.h"
+#include "platform/NotificationCenter.h"
 
 #include <vector>
 
@@ -15,7 +16,9 @@ class StateManager;
 class DetectStrategiesView : public SettingsListPage {
     Q_OBJECT
 public:
-    explicit DetectStrategiesView(StateManager& state, QWidget* parent = nullptr);
+    // A choice is told to the tools on `center`.
+    DetectStrategiesView(StateManager& state, platform::NotificationCenter& center,
+                         QWidget* parent = nullptr);
 
     // A tap on a row: the strategy into the state, then "ToggleDetectingType", every time, also for
     // the strategy already chosen, so the tool on screen rebuilds its boxes. No haptic.
@@ -28,6 +31,7 @@ private:
     void refresh();
 
     StateManager& state_;
+    platform::NotificationCenter& center_;
     std::vector<SettingsCheckRow*> rows_;
 };
 

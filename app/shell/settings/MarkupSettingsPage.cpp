@@ -32,12 +32,13 @@ std::vector<double> tenths(int from, int to) {
     return values;
 }
 
-std::optional<double> storedValue(const QString& key, const double*) {
-    return platform::UserDefaults::standard().optDouble(key);
+std::optional<double> storedValue(const platform::UserDefaults& preferences, const QString& key,
+                                  const double*) {
+    return preferences.optDouble(key);
 }
 
-std::optional<int> storedValue(const QString& key, const int*) {
-    const auto value = platform::UserDefaults::standard().optInt(key);
+std::optional<int> storedValue(const platform::UserDefaults& preferences, const QString& key, const int*) {
+    const auto value = preferences.optInt(key);
     if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
         return std::nullopt;
     return int(*value);
@@ -46,17 +47,18 @@ std::optional<int> storedValue(const QString& key, const int*) {
 // One item per choice; the stored value (the fallback while absent) is the current item, and a value
 // that is no choice leaves none current. Only a user's choice writes the key.
 template <class T>
-QComboBox* makePicker(QWidget* parent, const QString& key, T fallback, const std::vector<T>& choices) {
+QComboBox* makePicker(QWidget* parent, platform::UserDefaults& preferences, const QString& key, T fallback,
+                      const std::vector<T>& choices) {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(key);
     combo->setMinimumWidth(90);
     for (T choice : choices) combo->addItem(MarkupSettingsPage::choiceLabel(choice));
-    const T shown = storedValue(key, static_cast<const T*>(nullptr)).value_or(fallback);
+    const T shown = storedValue(preferences, key, static_cast<const T*>(nullptr)).value_or(fallback);
     const auto at = std::find(choices.begin(), choices.end(), shown);
     combo->setCurrentIndex(at == choices.end() ? -1 : int(at - choices.begin()));
-    QObject::connect(combo, &QComboBox::activated, combo, [key, choices](int index) {
+    QObject::connect(combo, &QComboBox::activated, combo, [&preferences, key, choices](int index) {
         if (index >= 0 && std::size_t(index) < choices.size())
-            platform::UserDefaults::standard().set(key, choices[std::size_t(index)]);
+            preferences.set(key, choices[std::size_t(index)]);
     });
     return combo;
 }
@@ -110,10 +112,11 @@ const std::vector<PageRow>& pageTable() {
 
 }  // namespace
 
-MarkupSettingsPage* MarkupSettingsPage::make(SettingsPage page, StateManager& state, QWidget* parent) {
+MarkupSettingsPage* MarkupSettingsPage::make(SettingsPage page, StateManager& state,
+                                             platform::UserDefaults& preferences, QWidget* parent) {
     for (const PageRow& row : pageTable()) {
         if (row.page != page) continue;
-        auto* built = new MarkupSettingsPage(tr(row.title), state, parent);
+        auto* built = new MarkupSettingsPage(tr(row.title), state, preferences, parent);
         SettingsSection* colorSection = row.color ? built->addColorSection(*row.color) : nullptr;
         SettingsSection* current = nullptr;
         QString currentTitle;
@@ -168,8 +171,9 @@ QString MarkupSettingsPage::choiceLabel(int value) {
     return tr("%1").arg(value);
 }
 
-MarkupSettingsPage::MarkupSettingsPage(const QString& title, StateManager& state, QWidget* parent)
-    : SettingsListPage(title, parent), state_(state) {}
+MarkupSettingsPage::MarkupSettingsPage(const QString& title, StateManager& state,
+                                       platform::UserDefaults& preferences, QWidget* parent)
+    : SettingsListPage(title, parent), state_(state), preferences_(preferences) {}
 
 QComboBox* MarkupSettingsPage::picker(const QString& key) const {
     return findChild<QComboBox*>(key);
@@ -195,12 +199,12 @@ SettingsSection* MarkupSettingsPage::addColorSection(const ColorSetting& setting
 
 void MarkupSettingsPage::addPicker(SettingsSection* section, const QString& title, const QString& key,
                                    double fallback, const std::vector<double>& choices) {
-    section->addRow(title, makePicker(this, key, fallback, choices));
+    section->addRow(title, makePicker(this, preferences_, key, fallback, choices));
 }
 
 void MarkupSettingsPage::addPicker(SettingsSection* section, const QString& title, const QString& key,
                                    int fallback, const std::vector<int>& choices) {
-    section->addRow(title, makePicker(this, key, fallback, choices));
+    section->addRow(title, makePicker(this, preferences_, key, fallback, choices));
 }
 
 void MarkupSettingsPage::addToggle(SettingsSection* section, const QString& title, const QString& key) {
@@ -211,10 +215,9 @@ void MarkupSettingsPage::addToggle(SettingsSection* section, const QString& titl
     palette.setColor(QPalette::Base, quaystone::Color::systemGray().toQColor(quaystone::ColorScheme::dark));
     palette.setColor(QPalette::Text, Qt::white);
     box->setPalette(palette);
-    box->setChecked(platform::UserDefaults::standard().optBool(key).value_or(false));
+    box->setChecked(preferences_.optBool(key).value_or(false));
     // clicked, not toggled: only the user's choice writes.
-    connect(box, &QCheckBox::clicked, this,
-            [key](bool on) { platform::UserDefaults::standard().set(key, on); });
+    connect(box, &QCheckBox::clicked, this, [this, key](bool on) { preferences_.set(key, on); });
     section->addRow(title, box);
 }
 
@@ -260,9 +263,8 @@ void MarkupSettingsPage::hideEvent(QHideEvent* event) {
 }
 
 void MarkupSettingsPage::applyColorHex() {
-    const QString hex = platform::UserDefaults::standard()
-                            .optString(color_->key)
-                            .value_or(StoredPreferences::storedHex(color_->defaultColor));
+    const QString hex =
+        preferences_.optString(color_->key).value_or(StoredPreferences::storedHex(color_->defaultColor));
     (state_.*color_->set)(StoredPreferences::colorFromStoredHex(hex));
 }
 
@@ -271,7 +273,7 @@ void MarkupSettingsPage::storeColorHex() {
     const QColor colour = (state_.*color_->get)().toRgb();
     if (colour == lastColor_.toRgb()) return;
     lastColor_ = colour;
-    platform::UserDefaults::standard().set(color_->key, StoredPreferences::storedHex(colour));
+    preferences_.set(color_->key, StoredPreferences::storedHex(colour));
 }
 
 }  // namespace lumaveil

@@ -15,6 +15,10 @@ class QAbstractButton;
 class QComboBox;
 class QToolButton;
 
+namespace platform {
+class UserDefaults;
+}
+
 namespace lumaveil {
 
 class SettingsSection;
@@ -22,14 +26,15 @@ class StateManager;
 
 // The five markup settings pages (redact, highlight, strike, underline, blur), each a row of one page
 // table built by make(). A page edits stored settings of one markup: pickers and toggles write their
-// key in the standard preferences on a user's choice only (an absent key shows the default from the
+// key in the given preferences on a user's choice only (an absent key shows the default from the
 // markup settings table and stays absent), and the colour row edits a StateManager colour that is
 // stored as six hex digits while the page is on screen.
 class MarkupSettingsPage : public SettingsListPage {
     Q_OBJECT
 public:
     // The page of one markup; null for a page that is not a markup's.
-    static MarkupSettingsPage* make(SettingsPage page, StateManager& state, QWidget* parent = nullptr);
+    static MarkupSettingsPage* make(SettingsPage page, StateManager& state,
+                                    platform::UserDefaults& preferences, QWidget* parent = nullptr);
 
     // The choice lists: sizes 0.5 to 1.5, opacities 0.1 to 1.0, blur radii 4 to 40.
     static const std::vector<double>& sizes();
@@ -57,7 +62,8 @@ public:
     QColorDialog* colorDialog() const { return colorDialog_; }
 
 private:
-    MarkupSettingsPage(const QString& title, StateManager& state, QWidget* parent);
+    MarkupSettingsPage(const QString& title, StateManager& state, platform::UserDefaults& preferences,
+                       QWidget* parent);
 
     // The section "Color" with the row "Default Color"; returns it so a page can add rows.
     SettingsSection* addColorSection(const ColorSetting& setting);
@@ -82,6 +88,7 @@ private:
     void storeColorHex();
 
     StateManager& state_;
+    platform::UserDefaults& preferences_;
     std::optional<ColorSetting> color_;
     QToolButton* colorButton_ = nullptr;
     QPointer<QColorDialog> colorDialog_;

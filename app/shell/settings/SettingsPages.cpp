@@ -6,18 +6,20 @@
 
 namespace lumaveil {
 
-QWidget* makeSettingsPage(SettingsPage page, StateManager& state, QWidget* parent) {
+QWidget* makeSettingsPage(SettingsPage page, StateManager& state, platform::UserDefaults& preferences,
+                          platform::NotificationCenter& center, QWidget* parent) {
     switch (page) {
         case SettingsPage::detectLanguage:
-            return new DetectLanguageView(state, DetectLanguageView::installedRecognitionModels, parent);
+            return new DetectLanguageView(state, preferences, DetectLanguageView::installedRecognitionModels,
+                                          parent);
         case SettingsPage::detectStrategies:
-            return new DetectStrategiesView(state, parent);
+            return new DetectStrategiesView(state, center, parent);
         case SettingsPage::redact:
         case SettingsPage::highlight:
         case SettingsPage::strike:
         case SettingsPage::underline:
         case SettingsPage::blur:
-            return MarkupSettingsPage::make(page, state, parent);
+            return MarkupSettingsPage::make(page, state, preferences, parent);
     }
     return nullptr;
 }

@@ -2,6 +2,11 @@
 
 class QWidget;
 
+namespace platform {
+class NotificationCenter;
+class UserDefaults;
+}  // namespace platform
+
 namespace lumaveil {
 
 class StateManager;
@@ -17,6 +22,8 @@ enum class SettingsPage { detectLanguage, detectStrategies, redact, highlight, s
 // on top and hands it back after.
 inline constexpr char navigationBarTrailingItemName[] = "navigationBarTrailingItem";
 
-QWidget* makeSettingsPage(SettingsPage page, StateManager& state, QWidget* parent = nullptr);
+// The pages write `preferences`; the detection page tells the tools on `center`.
+QWidget* makeSettingsPage(SettingsPage page, StateManager& state, platform::UserDefaults& preferences,
+                          platform::NotificationCenter& center, QWidget* parent = nullptr);
 
 }  // namespace lumaveil

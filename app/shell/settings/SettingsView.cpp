@@ -169,7 +169,8 @@ void openIfAddress(const std::optional<QUrl>& url) {
 
 }  // namespace
 
-SettingsView::SettingsView(StateManager& state, QWidget* parent) : QWidget(parent), state_(state) {
+SettingsView::SettingsView(StateManager& state, const AppServices& services, QWidget* parent)
+    : QWidget(parent), state_(state), services_(services) {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, AssetColors::secondary().toQColor());
@@ -335,7 +336,9 @@ void SettingsView::addSection(QVBoxLayout* list, const QString& title, const QLi
 }
 
 QWidget* SettingsView::pageLink(QWidget* label, SettingsPage page) {
-    return rowLink(label, [this, page] { return makeSettingsPage(page, state_); });
+    return rowLink(label, [this, page] {
+        return makeSettingsPage(page, state_, services_.preferences, services_.notifications);
+    });
 }
 
 QWidget* SettingsView::rowLink(QWidget* label, quaystone::NavigationLink::Factory destination) {

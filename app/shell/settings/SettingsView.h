@@ -2,6 +2,7 @@
 
 #include "SettingsPages.h"
 #include "editor/StateManager.h"
+#include "tools/AppServices.h"
 
 #include "components/NavigationLink.h"
 
@@ -32,7 +33,8 @@ class IconButton;
 class SettingsView : public QWidget {
     Q_OBJECT
 public:
-    explicit SettingsView(StateManager& state, QWidget* parent = nullptr);
+    // The pages it opens write the preferences of `services`.
+    SettingsView(StateManager& state, const AppServices& services, QWidget* parent = nullptr);
 
     quaystone::NavigationStack* navigationStack() const { return stack_; }
     IconButton* closeButton() const { return close_; }
@@ -64,6 +66,7 @@ private:
     void pinRowTextToDarkSurface();
 
     StateManager& state_;
+    AppServices services_;
     quaystone::NavigationStack* stack_ = nullptr;
     QWidget* list_ = nullptr;
     IconButton* close_ = nullptr;
