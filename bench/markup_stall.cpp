@@ -1,5 +1,6 @@
 // How long the main event loop stalls while the markup tool recognises a 4096 x 4096 screenshot and a
-// search marks 20 words. A 2 ms timer ticks throughout; the longest gap between ticks is the stall.
+// search marks 20 words. A 2 ms timer ticks throughout; the longest gap between ticks is the stall. The
+// slowest event of each phase (its type and receiver) tells what stalled it.
 //   markup_stall [--markup redact|blur|...]
 #include "../tools/ProgramServices.h"
 #include "editor/UndoHistory.h"
@@ -67,6 +68,28 @@ private:
     qint64 worst_ = 0;
 };
 
+// The application with the slowest event it delivered, to tell what the stall is.
+class TimedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        // Named before delivery: the receiver or the event may be gone after it.
+        const char* name = receiver->metaObject()->className();
+        const int type = int(event->type());
+        QElapsedTimer t;
+        t.start();
+        const bool handled = QApplication::notify(receiver, event);
+        if (const qint64 ns = t.nsecsElapsed(); ns > slowestNs) {
+            slowestNs = ns;
+            slowest = QStringLiteral("event %1 to %2").arg(type).arg(QString::fromLatin1(name));
+        }
+        return handled;
+    }
+    void resetSlowest() { slowestNs = 0, slowest.clear(); }
+    qint64 slowestNs = 0;
+    QString slowest;
+};
+
 void waitUntil(const std::function<bool()>& done, int timeoutMs) {
     QElapsedTimer t;
     t.start();
@@ -77,7 +100,7 @@ void waitUntil(const std::function<bool()>& done, int timeoutMs) {
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TimedApplication app(argc, argv);
     QString markup = QStringLiteral("redact");
     for (int i = 1; i + 1 < argc; ++i)
         if (QString::fromLatin1(argv[i]) == QLatin1String("--markup")) markup = QString::fromLatin1(argv[i + 1]);
@@ -100,10 +123,16 @@ int main(int argc, char** argv) {
     QElapsedTimer phase;
     meter.start();
     phase.start();
+    QElapsedTimer load;
+    load.start();
     controller.loadViewIfNeeded();
+    const double loadMs = load.elapsed();
+    app.resetSlowest();
     waitUntil([&] { return controller.isRecognized(); }, 120000);
     const double recognitionMs = phase.elapsed();
     const double recognitionStall = meter.worstMs();
+    const QString recognitionSlowest = QStringLiteral("%1 (%2 ms)").arg(app.slowest).arg(app.slowestNs / 1e6, 0, 'f', 1);
+    app.resetSlowest();
 
     meter.start();
     phase.start();
@@ -119,8 +148,11 @@ int main(int argc, char** argv) {
 
     std::printf("markup=%s marked=%zu words=%zu\n", qPrintable(markup), controller.session().editedRects().size(),
                 controller.detectedRects().size());
-    std::printf("recognition: %.0f ms, longest main-loop stall %.1f ms\n", recognitionMs, recognitionStall);
-    std::printf("search of 20 matches: %.0f ms, longest main-loop stall %.1f ms\n", searchMs, searchStall);
+    std::printf("opening the tool: %.0f ms on the main thread\n", loadMs);
+    std::printf("recognition: %.0f ms, longest main-loop stall %.1f ms, slowest event %s\n", recognitionMs,
+                recognitionStall, qPrintable(recognitionSlowest));
+    std::printf("search of 20 matches: %.0f ms, longest main-loop stall %.1f ms, slowest event %s (%.1f ms)\n", searchMs,
+                searchStall, qPrintable(app.slowest), app.slowestNs / 1e6);
     std::printf("longest_stall_ms=%.1f\n", std::max(recognitionStall, searchStall));
     platform::Paths::clearOverrides();
     return 0;
