@@ -145,7 +145,10 @@ bool dropIconWords(const LineJob& job, const ScreenLanguage& screen, Line& chose
 Line judge(const LineJob& job, const ScreenLanguage& screen, const QImage& ink) {
     bool otherWon = false;
     Line chosen = bestTesseractReading(job, screen, otherWon);
-    const bool usedNeural = !otherWon && job.neural && neuralStands(job, screen, ink, chosen);
+    // Another model's reading in the letters the neural reader saw too is no other script: a plain
+    // Latin line read a little more surely by an accented model's dictionary still takes the neural reading.
+    const bool otherScriptWon = otherWon && (!job.neural || Scripts::scriptOf(chosen.text()) != neuralScript(job));
+    const bool usedNeural = !otherScriptWon && job.neural && neuralStands(job, screen, ink, chosen);
     if (!usedNeural && job.neural && job.neural->meanProbability() >= kSpacesMean)
         LineLayout::splitAtSpaces(chosen, LineLayout::layoutReading(*job.neural, job.area, ink), ink);
     std::erase_if(chosen.words, [](const Word& w) { return w.confidence < kMinWordConfidence; });

@@ -2,6 +2,7 @@
 // and with the real detector, choosing a reader per line, laying out a neural reading's words, the
 // neural reader itself, and the whole recogniser without its worker.
 #include "platform/Console.h"
+#include "platform/recognition/LineJudge.h"
 #include "platform/recognition/LineLayout.h"
 #include "platform/recognition/LineReaderChoice.h"
 #include "platform/recognition/NeuralLineReader.h"
@@ -11,6 +12,7 @@
 #include "platform/recognition/TextLineDetector.h"
 #include "editor/DetectionSettings.h"
 #include "editor/TextDetection.h"
+#include "support/HandMadeLines.h"
 #include "support/TextPage.h"
 
 #include <opencv2/core.hpp>
@@ -494,6 +496,23 @@ TEST(SplitAtHangulSpaces, RunTogetherKoreanWordsAreCutAtTheirSpaces) {
     platform::LineLayout::splitAtHangulSpaces(one, ink);
     ASSERT_EQ(one.words.size(), 1u);
     EXPECT_EQ(one.words[0].text, QStringLiteral("눌러주세요"));
+}
+
+// On an English screen a sure neural reading of a plain Latin line stands, even where an accented
+// model's dictionary read a piece of it more surely in the same letters ("T0KEN=ghp," of a
+// terminal's secret): only a reading in another script beats it.
+TEST(LineJudge, ASureNeuralReadingStandsOverTheSameLettersReadByAnotherModel) {
+    const auto drawn = testsupport::drawTextPage({"GITHUB_TOKEN=ghp_x7Kq2mN9"}, {.size = {500, 60}, .firstBaseline = 40});
+    const QImage ink = drawn.image.convertToFormat(QImage::Format_Grayscale8);
+    const QRect area = drawn.lines[0].adjusted(-4, -6, 4, 6);
+    platform::LineJob job(area);
+    job.neural = readingFor(drawn, area);
+    for (double& p : job.neural->probabilities) p = 0.98;
+    job.readings[QStringLiteral("eng")] = testsupport::handLine(QStringLiteral("GITHUB_TOKEN=ghp_x7Kq2nNO"), 0);
+    job.readings[QStringLiteral("vie")] = testsupport::handLine(QStringLiteral("6ITHUB T0KEN=ghp, x7Kq2nN9"), 40);
+    job.readings[QStringLiteral("vie")].words[1].confidence = 70;
+    const platform::ScreenLanguageVote::ScreenLanguage english{platform::ModelFamily::Latin, "eng"};
+    EXPECT_EQ(platform::LineJudge::judge(job, english, ink).text(), QStringLiteral("GITHUB_TOKEN=ghp_x7Kq2mN9"));
 }
 
 // A line of `words`, each with a symbol per character (boxes don't matter here).
