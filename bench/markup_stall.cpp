@@ -83,11 +83,17 @@ public:
             slowestNs = ns;
             slowest = QStringLiteral("event %1 to %2").arg(type).arg(QString::fromLatin1(name));
         }
+        if (const qint64 ns = t.nsecsElapsed(); type == QEvent::Paint && ns > slowestPaintNs) {
+            slowestPaintNs = ns;
+            slowestPaint = QString::fromLatin1(name);
+        }
         return handled;
     }
-    void resetSlowest() { slowestNs = 0, slowest.clear(); }
+    void resetSlowest() { slowestNs = 0, slowest.clear(), slowestPaintNs = 0, slowestPaint.clear(); }
     qint64 slowestNs = 0;
     QString slowest;
+    qint64 slowestPaintNs = 0;  // the widget whose own painting took longest
+    QString slowestPaint;
 };
 
 void waitUntil(const std::function<bool()>& done, int timeoutMs) {
@@ -131,7 +137,11 @@ int main(int argc, char** argv) {
     waitUntil([&] { return controller.isRecognized(); }, 120000);
     const double recognitionMs = phase.elapsed();
     const double recognitionStall = meter.worstMs();
-    const QString recognitionSlowest = QStringLiteral("%1 (%2 ms)").arg(app.slowest).arg(app.slowestNs / 1e6, 0, 'f', 1);
+    const QString recognitionSlowest = QStringLiteral("%1 (%2 ms; slowest paint %3, %4 ms)")
+                                           .arg(app.slowest)
+                                           .arg(app.slowestNs / 1e6, 0, 'f', 1)
+                                           .arg(app.slowestPaint)
+                                           .arg(app.slowestPaintNs / 1e6, 0, 'f', 1);
     app.resetSlowest();
 
     meter.start();

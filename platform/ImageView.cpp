@@ -24,9 +24,9 @@ QRectF ImageView::imageRect() const {
 void ImageView::paintEvent(QPaintEvent*) {
     const QRectF target = imageRect();
     if (target.isEmpty()) return;
+    const qreal dpr = devicePixelRatioF();
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, image_);
+    painter.drawPixmap(target.topLeft(), cache_.at(image_, (target.size() * dpr).toSize(), dpr));
 }
 
 }  // namespace platform

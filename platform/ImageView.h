@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ScaledImageCache.h"
+
 #include <QImage>
 #include <QRectF>
 #include <QWidget>
@@ -28,6 +30,7 @@ protected:
 
 private:
     QImage image_;
+    ScaledImageCache cache_{this};
 };
 
 }  // namespace platform

@@ -14,12 +14,16 @@ QThreadPool& recognitionDispatch() { return workerPool("recognition", 2); }
 
 QFuture<TextRecognizer::Result> TextRecognizer::recognizeInBackground(const QImage& image,
                                                                      const QStringList& codes) {
-    return QtConcurrent::run(&recognitionDispatch(), [this, image, codes] { return recognize(image, codes); });
+    return QtConcurrent::run(&recognitionDispatch(), [this, image, codes] {
+        lowerThisThreadsPriority();
+        return recognize(image, codes);
+    });
 }
 
 void TextRecognizer::recognizeAsync(const QImage& image, const QStringList& codes, QObject* context, Done done) {
     QPointer<QObject> guard(context);
     recognitionDispatch().start([this, image, codes, guard, done = std::move(done)]() mutable {
+        lowerThisThreadsPriority();
         Result result = recognize(image, codes);
         // Queued to the application object, which lives on the main thread; the context is checked
         // there, where it can't die under us.

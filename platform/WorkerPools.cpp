@@ -3,9 +3,16 @@
 #include <QCoreApplication>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QThread>
 
 #include <map>
 #include <string>
+
+#if defined(Q_OS_LINUX)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 namespace platform {
 namespace {
@@ -39,6 +46,19 @@ QThreadPool& workerPool(const char* name, int maxThreads) {
     pool->setExpiryTimeout(-1);
     r.pools.emplace(name, pool);
     return *pool;
+}
+
+void lowerThisThreadsPriority() {
+    // Waiting on a future may run its task on the waiting thread: never the window's own.
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) return;
+#if defined(Q_OS_LINUX)
+    // Linux keeps a nice value per thread. Five steps down lets the window's thread run first, and
+    // still leaves recognition a fair share beside other programs.
+    constexpr int kBackgroundNice = 5;
+    const auto thread = static_cast<id_t>(::syscall(SYS_gettid));
+    if (::getpriority(PRIO_PROCESS, thread) < kBackgroundNice) ::setpriority(PRIO_PROCESS, thread, kBackgroundNice);
+#endif
 }
 
 }  // namespace platform

@@ -9,4 +9,11 @@ namespace platform {
 // its globals would crash the exit.
 QThreadPool& workerPool(const char* name, int maxThreads);
 
+// Long background work (recognition, its engines and reader) runs below the window's priority, so the
+// main thread gets a core as soon as it needs one while every core reads a picture. Lowers the calling
+// thread's scheduling priority; threads and processes it starts later inherit it. A thread can't raise
+// it back, so call it only on threads that do nothing else; on the application's main thread it does
+// nothing.
+void lowerThisThreadsPriority();
+
 }  // namespace platform

@@ -1,9 +1,9 @@
 #include "ZoomableImageView.h"
 
+#include "ScaledImageCache.h"
+
 #include <QCoreApplication>
 #include <QMouseEvent>
-#include <QPointer>
-#include <QThreadPool>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -15,10 +15,7 @@ namespace platform {
 // The zoomed image view: paints the image aspect-fit and turns clicks into taps.
 class ZoomedImageCanvas : public QWidget {
 public:
-    // Up to this size an image is scaled smoothly while painting (a few milliseconds).
-    static constexpr qint64 smoothInlinePixels = 4'000'000;
-
-    explicit ZoomedImageCanvas(ZoomableImageView* owner) : QWidget(nullptr), owner_(owner) {
+    explicit ZoomedImageCanvas(ZoomableImageView* owner) : QWidget(nullptr), owner_(owner), cache_(this) {
         setAttribute(Qt::WA_OpaquePaintEvent, false);
     }
 
@@ -29,38 +26,9 @@ protected:
         const QSizeF fitted = image.size().scaled(size(), Qt::KeepAspectRatio).toSizeF();
         const QRect target(QPoint(int((width() - fitted.width()) / 2), int((height() - fitted.height()) / 2)),
                            fitted.toSize());
-        // Scaling a large image on every paint is slow: keep one copy at the shown size. A large image
-        // is first shown from a quick nearest-pixel copy while the smooth one is made on a worker.
         const qreal dpr = devicePixelRatioF();
-        const QSize pixels = (QSizeF(target.size()) * dpr).toSize();
-        if (cache_.size() != pixels || cacheKey_ != image.cacheKey()) {
-            const bool large = qint64(image.width()) * image.height() > smoothInlinePixels;
-            cache_ = QPixmap::fromImage(image.scaled(pixels, Qt::IgnoreAspectRatio,
-                                                     large ? Qt::FastTransformation : Qt::SmoothTransformation));
-            cache_.setDevicePixelRatio(dpr);
-            cacheKey_ = image.cacheKey();
-            if (large) smoothInBackground(image, pixels, dpr);
-        }
         QPainter painter(this);
-        painter.drawPixmap(target.topLeft(), cache_);
-    }
-
-    void smoothInBackground(const QImage& image, QSize pixels, qreal dpr) {
-        const qint64 key = image.cacheKey();
-        QPointer<ZoomedImageCanvas> guard(this);
-        QThreadPool::globalInstance()->start([guard, image, pixels, dpr, key] {
-            QImage smooth = image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [guard, smooth = std::move(smooth), dpr, key] {
-                    // Only if nothing newer has been shown meanwhile.
-                    if (!guard || guard->cacheKey_ != key || guard->cache_.size() != smooth.size()) return;
-                    guard->cache_ = QPixmap::fromImage(smooth);
-                    guard->cache_.setDevicePixelRatio(dpr);
-                    guard->update();
-                },
-                Qt::QueuedConnection);
-        });
+        painter.drawPixmap(target.topLeft(), cache_.at(image, (QSizeF(target.size()) * dpr).toSize(), dpr));
     }
 
     void mousePressEvent(QMouseEvent* event) override {
@@ -86,8 +54,7 @@ private:
     ZoomableImageView* owner_;
     QPointF pressPos_;
     bool pressed_ = false;
-    QPixmap cache_;
-    qint64 cacheKey_ = 0;
+    ScaledImageCache cache_;
 };
 
 ZoomableImageView::ZoomableImageView(QWidget* parent) : QScrollArea(parent), canvas_(new ZoomedImageCanvas(this)) {

@@ -15,7 +15,10 @@ TwoStageTextRecognizer& recognizer() {
 TextRecognizer& defaultTextRecognizer() { return recognizer(); }
 
 void warmUpDefaultTextRecognizer(const QStringList& codes) {
-    workerPool("recognition-warm-up", 1).start([codes] { recognizer().warmUp(codes); });
+    workerPool("recognition-warm-up", 1).start([codes] {
+        lowerThisThreadsPriority();
+        recognizer().warmUp(codes);
+    });
 }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "TesseractEnginePool.h"
 
+#include "platform/WorkerPools.h"
+
 #include <tesseract/baseapi.h>
 
 #include <omp.h>
@@ -134,6 +136,7 @@ void TesseractEnginePool::loop(Worker& worker) {
     // Debian's Tesseract runs an OpenMP team inside the LSTM; beside our own parallel bands it only
     // oversubscribes the cores. The setting is per thread, so every worker makes it.
     omp_set_max_active_levels(0);
+    lowerThisThreadsPriority();
     for (;;) {
         Worker::Task task;
         {

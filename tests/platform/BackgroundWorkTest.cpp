@@ -1,0 +1,88 @@
+// Background work that leaves the window room: pictures painted from a copy at their shown size, and
+// recognition threads below the window's priority.
+#include "platform/ScaledImageCache.h"
+#include "platform/WorkerPools.h"
+
+#include <QCoreApplication>
+#include <QTest>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+int thisThreadsNice() { return ::getpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid))); }
+
+TEST(ThreadPriority, AWorkerGoesBelowTheWindowAndTheWindowsThreadStays) {
+    const int before = thisThreadsNice();
+    platform::lowerThisThreadsPriority();
+    EXPECT_EQ(thisThreadsNice(), before) << "the main thread keeps its priority";
+
+    int worker = -100, started = -100;
+    QThread* thread = QThread::create([&] {
+        platform::lowerThisThreadsPriority();
+        worker = thisThreadsNice();
+        // What it starts inherits the lower priority.
+        QThread* child = QThread::create([&] { started = thisThreadsNice(); });
+        child->start();
+        child->wait();
+        delete child;
+    });
+    thread->start();
+    ASSERT_TRUE(thread->wait(10000));
+    delete thread;
+    EXPECT_GT(worker, before);
+    EXPECT_EQ(started, worker);
+}
+
+QImage checker(QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) image.setPixel(x, y, (x / 8 + y / 8) % 2 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    return image;
+}
+
+TEST(ScaledImageCache, APaintReusesTheCopyUntilTheImageOrTheSizeChanges) {
+    QWidget owner;
+    platform::ScaledImageCache cache(&owner);
+    const QImage small = checker({400, 300});
+    const qint64 first = cache.at(small, {200, 150}, 1.0).cacheKey();
+    EXPECT_EQ(cache.at(small, {200, 150}, 1.0).cacheKey(), first) << "the same picture at the same size";
+    EXPECT_TRUE(cache.smooth()) << "a small picture is scaled smoothly at once";
+    EXPECT_EQ(cache.at(small, {100, 75}, 1.0).size(), QSize(100, 75));
+    QImage edited = small.copy();
+    edited.setPixel(0, 0, qRgb(255, 0, 0));
+    EXPECT_NE(cache.at(edited, {100, 75}, 1.0).cacheKey(), first) << "another picture";
+}
+
+TEST(ScaledImageCache, ALargePictureIsShownAtOnceAndSmoothedOnAWorker) {
+    QWidget owner;
+    platform::ScaledImageCache cache(&owner);
+    const QImage large = checker({3000, 2000});
+    EXPECT_EQ(cache.at(large, {300, 200}, 1.0).size(), QSize(300, 200));
+    EXPECT_FALSE(cache.smooth()) << "the quick copy first";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cache.smooth(); }, 20000));
+    // 8 x 8 squares shrunk ten times average to grey; a nearest-pixel copy keeps pure black and white.
+    const QImage shown = cache.at(large, {300, 200}, 1.0).toImage();
+    const int grey = qGray(shown.pixel(150, 100));
+    EXPECT_GT(grey, 40);
+    EXPECT_LT(grey, 215);
+}
+
+TEST(ScaledImageCache, ASmoothCopyForAnOlderPictureIsDropped) {
+    QWidget owner;
+    platform::ScaledImageCache cache(&owner);
+    (void)cache.at(checker({3000, 2000}), {300, 200}, 1.0);
+    QImage red(QSize(3000, 2000), QImage::Format_RGB32);
+    red.fill(Qt::red);
+    (void)cache.at(red, {300, 200}, 1.0);  // shown before the checker's smooth copy lands
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cache.smooth(); }, 20000));
+    QTest::qWait(50);  // the checker's copy, if it came later, would land now
+    EXPECT_EQ(cache.at(red, {300, 200}, 1.0).toImage().pixel(150, 100), qRgb(255, 0, 0));
+}
+
+}  // namespace
