@@ -3,6 +3,7 @@
 // characters, the next word over the digit after it) still gives each word a box over its own glyphs.
 #include "platform/recognition/IdeographCells.h"
 #include "platform/recognition/InkCover.h"
+#include "support/TextPage.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -87,22 +88,7 @@ QFont cjkFont() {
     return font;
 }
 
-QRect inkOfDrawing(QSize size, const QString& text, QPoint at) {
-    QImage alone(size, QImage::Format_ARGB32_Premultiplied);
-    alone.fill(Qt::transparent);
-    QPainter painter(&alone);
-    painter.setFont(cjkFont());
-    painter.setPen(Qt::black);
-    painter.drawText(at, text);
-    painter.end();
-    QRect box;
-    for (int y = 0; y < alone.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(alone.constScanLine(y));
-        for (int x = 0; x < alone.width(); ++x)
-            if (qAlpha(row[x]) > 0) box |= QRect(x, y, 1, 1);
-    }
-    return box;
-}
+QRect inkOfDrawing(QSize size, const QString& text, QPoint at) { return testsupport::drawnInk(size, cjkFont(), text, at); }
 
 // `text` drawn from x = 20 on a baseline at y = 60, glyph by glyph at the font's advances.
 DrawnLine drawLine(const QString& text) {
@@ -193,18 +179,6 @@ TEST(IdeographCells, aNumberInChineseTextIsAWordOfItsOwn) {
     expectBoxedOnTheirGlyphs(lines[0], drawn);
 }
 
-TEST(IdeographCells, aReadingThatDoesNotFitTheInkKeepsTheReadersBoxes) {
-    // Two characters read for five glyphs: nothing to deal them out by.
-    const DrawnLine drawn = drawLine(QStringLiteral("周六的生日"));
-    platform::RecognizedLine line;
-    line.words = {readerWord(drawn, QStringLiteral("周日"), 0, 4)};
-    line.box = line.words[0].box;
-    std::vector<platform::RecognizedLine> lines{line};
-    platform::IdeographCells::align(lines, drawn.gray);
-    ASSERT_EQ(lines[0].words.size(), 1u);
-    EXPECT_EQ(lines[0].words[0].box, line.words[0].box);
-}
-
 TEST(IdeographCells, aWordReadTwiceOverTheSameInkIsKeptOnce) {
     const DrawnLine drawn = drawLine(QStringLiteral("一般"));
     std::vector<platform::RecognizedLine> lines(2);
@@ -218,14 +192,31 @@ TEST(IdeographCells, aWordReadTwiceOverTheSameInkIsKeptOnce) {
     EXPECT_EQ(lines[0].words[0].text, QStringLiteral("一般"));
 }
 
-TEST(IdeographCells, latinLinesAreLeftAsRead) {
-    const DrawnLine drawn = drawLine(QStringLiteral("Settings"));
+struct KeptCase {
+    const char* name;
+    const char* drawn;
+    const char* read;  // one word over glyphs [from, to]
+    std::size_t from, to;
+};
+
+class ReadersBoxesKept : public ::testing::TestWithParam<KeptCase> {};
+
+TEST_P(ReadersBoxesKept, WhereTheInkCannotBeDealtOut) {
+    const KeptCase& c = GetParam();
+    const DrawnLine drawn = drawLine(QString::fromUtf8(c.drawn));
     platform::RecognizedLine line;
-    line.words = {readerWord(drawn, QStringLiteral("Settings"), 1, 6)};
+    line.words = {readerWord(drawn, QString::fromUtf8(c.read), c.from, c.to)};
     line.box = line.words[0].box;
     std::vector<platform::RecognizedLine> lines{line};
     platform::IdeographCells::align(lines, drawn.gray);
+    ASSERT_EQ(lines[0].words.size(), 1u);
     EXPECT_EQ(lines[0].words[0].box, line.words[0].box);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ReadersBoxesKept,
+    ::testing::Values(KeptCase{"twoCharactersReadForFiveGlyphs", "周六的生日", "周日", 0, 4},
+                      KeptCase{"aLatinLine", "Settings", "Settings", 1, 6}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

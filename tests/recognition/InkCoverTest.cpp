@@ -2,6 +2,7 @@
 // reader's box cut short (a mid-grey threshold, a cut through the last glyph, an italic overhang)
 // grows to cover all of its word's ink and takes nothing of its neighbour's.
 #include "platform/recognition/InkCover.h"
+#include "support/TextPage.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -51,20 +52,7 @@ QImage paper(QSize size, const Look& look) {
 
 // The box of every pixel the word's drawing touched, its faintest rim included.
 QRect trueInk(QSize size, const Look& look, const DrawnWord& word) {
-    QImage alone(size, QImage::Format_ARGB32_Premultiplied);
-    alone.fill(Qt::transparent);
-    QPainter painter(&alone);
-    painter.setFont(fontFor(look));
-    painter.setPen(Qt::black);
-    painter.drawText(word.at, word.text);
-    painter.end();
-    QRect box;
-    for (int y = 0; y < alone.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(alone.constScanLine(y));
-        for (int x = 0; x < alone.width(); ++x)
-            if (qAlpha(row[x]) > 0) box |= QRect(x, y, 1, 1);
-    }
-    return box;
+    return testsupport::drawnInk(size, fontFor(look), word.text, word.at);
 }
 
 // The box of the pixels darker than mid-grey: what a fixed threshold sees of the word.

@@ -40,6 +40,24 @@ struct TextPageStyle {
     QString family = QStringLiteral("DejaVu Sans");
 };
 
+// The box of every pixel drawing `text` at baseline `at` in `font` touches, its faintest rim included.
+inline QRect drawnInk(QSize size, const QFont& font, const QString& text, QPoint at) {
+    QImage alone(size, QImage::Format_ARGB32_Premultiplied);
+    alone.fill(Qt::transparent);
+    QPainter painter(&alone);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(at, text);
+    painter.end();
+    QRect box;
+    for (int y = 0; y < alone.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(alone.constScanLine(y));
+        for (int x = 0; x < alone.width(); ++x)
+            if (qAlpha(row[x]) > 0) box |= QRect(x, y, 1, 1);
+    }
+    return box;
+}
+
 // Words drawn one by one at the font's advances, so each word's ink box is known exactly.
 inline TextPage drawTextPage(const QStringList& lines, const TextPageStyle& style) {
     QFont font(style.family);
