@@ -43,6 +43,9 @@ std::optional<QString> handOffFile(const QString& path) {
 
     const auto container = platform::Paths::appGroupDir();
     if (!container || !platform::Paths::ensurePrivateDir(*container)) return fail(QStringLiteral("no app folder"));
+    // The name first: the intake reads it when it claims the picture, for the window's title.
+    platform::CheckedFile::writeWhole(*container + QLatin1Char('/') + ImageIntake::nameFileName,
+                                      QFileInfo(path).fileName().toUtf8());
     if (!platform::CheckedFile::writeWhole(*container + QLatin1Char('/') + ImageIntake::containerFileName, *bytes, &why))
         return fail(QStringLiteral("could not write the hand-off file: ") + why);
     platform::CheckedFile::writeWhole(*container + QLatin1Char('/') + ImageIntake::markerFileName,

@@ -11,7 +11,7 @@ namespace lumaveil {
 
 // Opening an image file with the app (command line, file manager) hands it over the way the share
 // extension does: the file's bytes become "shared_image.jpg" in the app-group folder, written
-// atomically, and the link "lumaveil://shared-image?category=Markup" announces it.
+// atomically, its name goes beside them, and the link "lumaveil://shared-image?category=Markup" announces it.
 namespace FileHandOff {
 
 inline const QString sharedImageLink = QStringLiteral("lumaveil://shared-image?category=Markup");

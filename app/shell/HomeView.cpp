@@ -101,6 +101,7 @@ HomeView::HomeView(StateManager& state, platform::TextRecognizer& recognizer, co
       shownCategory_(state.categoryOption()) {
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
+    intake_.setAlertParent(this);
     top_ = new TopView(
         state_, services_.notifications, [this] { emit settingsRequested(); }, [this] { pickPhoto(); }, this);
     layout_->addWidget(top_);

@@ -24,6 +24,7 @@
 #include <cerrno>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <signal.h>
@@ -137,8 +138,11 @@ void ImageIntake::loadSharedContainerImage(std::function<void(bool opened)> chec
     const QString claimed = *container + QStringLiteral("/.shared_image.claimed.%1").arg(getpid());
     QFile::remove(claimed);
     const bool renamed = QFile::rename(filePath, claimed);
+    const QString name = takeHandOffName(*container);
     decodes_.start(readHandOff(filePath, claimed, renamed),
-                   [this, checked](const std::optional<platform::DecodedImage>& decoded) { finishHandOff(decoded, checked); });
+                   [this, checked, name](const std::optional<platform::DecodedImage>& decoded) {
+                       finishHandOff(decoded, name, checked);
+                   });
 }
 
 // Runs on a worker: everything it touches is its own or guarded.
@@ -175,17 +179,29 @@ LatestDecode::Job ImageIntake::readHandOff(const QString& filePath, const QStrin
     };
 }
 
-void ImageIntake::finishHandOff(const std::optional<platform::DecodedImage>& decoded,
+QString ImageIntake::takeHandOffName(const QString& container) {
+    const QString path = container + QLatin1Char('/') + nameFileName;
+    QString why;
+    const std::optional<QByteArray> bytes = platform::RegularFile::readAll(path, 1024, &why);
+    if (!bytes) return {};
+    QFile::remove(path);
+    // A name only, never a path: it goes into the window's title.
+    return QFileInfo(QString::fromUtf8(*bytes).trimmed()).fileName();
+}
+
+void ImageIntake::finishHandOff(const std::optional<platform::DecodedImage>& decoded, const QString& name,
                                 const std::function<void(bool)>& checked) {
-    const bool opened = decoded && !decoded->image.isNull();
-    if (decoded && !opened) {
+    if (decoded && !decoded->image.isNull()) {
+        log(QStringLiteral("Setting image in StateManager..."));
+        openInAnnotate(decoded->image, name,
+                       QStringLiteral("✅ Set shared image in state manager and switched to annotate category"), checked);
+        return;
+    }
+    if (decoded) {
         showProblem(decoded->problem);
         emit pictureDone(false);
-    } else if (opened) {
-        log(QStringLiteral("Setting image in StateManager..."));
-        openInAnnotate(decoded->image, QStringLiteral("✅ Set shared image in state manager and switched to annotate category"));
     }
-    if (checked) checked(opened);
+    if (checked) checked(false);
 }
 
 void ImageIntake::recoverAbandonedClaims(const QString& container) {
@@ -295,35 +311,71 @@ bool ImageIntake::takeDroppedImage(const QImage& image) {
 void ImageIntake::applyImage(const QImage& image, const QString& closingLine) {
     decodes_.start([image] { return platform::DecodedImage{resizedToMaxDimension(image, maxDimension), {}, {}}; },
                    [this, closingLine](const std::optional<platform::DecodedImage>& fitted) {
-                       if (fitted) openInAnnotate(fitted->image, closingLine);
+                       if (fitted) openInAnnotate(fitted->image, {}, closingLine);
                    });
 }
 
-void ImageIntake::openInAnnotate(const QImage& image, const QString& closingLine) {
-    // The markup tool first: the picture then opens in it alone, not in a tool that would start its
-    // history only to hand over.
-    state_.setCategoryOption(CategoryOption::annotate);
-    state_.document().open(image);
-    log(closingLine);
-    emit pictureDone(true);
+void ImageIntake::openInAnnotate(const QImage& image, const QString& name, const QString& closingLine,
+                                 std::function<void(bool)> opened) {
+    openWhenAllowed(
+        [this, image, name, closingLine] {
+            // The markup tool first: the picture then opens in it alone, not in a tool that would start its
+            // history only to hand over.
+            state_.setCategoryOption(CategoryOption::annotate);
+            pictureName_ = name;
+            state_.document().open(image);
+            log(closingLine);
+        },
+        std::move(opened));
+}
+
+bool ImageIntake::openPictureHasChanges() const {
+    // The first entry is the picture as it came; strokes not yet merged count as a change too.
+    return !state_.selectedImage().isNull() && state_.document().undoSteps() > 1;
+}
+
+void ImageIntake::openWhenAllowed(std::function<void()> open, std::function<void(bool)> opened) {
+    auto answer = [this, open = std::move(open), opened = std::move(opened)](bool replace) {
+        if (replace) open();
+        else log(QStringLiteral("Kept the edited picture; the new one was not opened"));
+        emit pictureDone(replace);
+        if (opened) opened(replace);
+    };
+    if (!openPictureHasChanges()) return answer(true);
+    // A newer picture arriving while the question is open takes it over: the answer is about the last one.
+    pendingAnswer_ = std::move(answer);
+    if (replaceAlert_) return;
+    const auto decide = [self = QPointer<ImageIntake>(this)](bool replace) {
+        if (!self) return;
+        if (auto pending = std::exchange(self->pendingAnswer_, {})) pending(replace);
+    };
+    replaceAlert_ = new ConfirmationAlert(alertParent_, replaceTitle, replaceMessage, tr("Replace"),
+                                          [decide] { decide(true); }, tr("Keep"));
+    // Any other way out (Keep, Escape, closing it) keeps the picture being edited.
+    connect(replaceAlert_, &QDialog::finished, this, [decide] { decide(false); });
+    replaceAlert_->open();
 }
 
 void ImageIntake::takePickedFile(const QString& path) {
     decodes_.start([path] { return platform::ImageDecoder::decodeFile(path, maxDimension); },
-                   [this](const std::optional<platform::DecodedImage>& decoded) {
-                       if (decoded) finishPickedFile(*decoded);
+                   [this, name = QFileInfo(path).fileName()](const std::optional<platform::DecodedImage>& decoded) {
+                       if (decoded) finishPickedFile(*decoded, name);
                    });
 }
 
-void ImageIntake::finishPickedFile(const platform::DecodedImage& decoded) {
+void ImageIntake::finishPickedFile(const platform::DecodedImage& decoded, const QString& name) {
     if (decoded.image.isNull()) {
         log(QStringLiteral("Could not open the picked image: ") + DeepLinks::loggable(decoded.error));
         showProblem(decoded.problem);
         emit pictureDone(false);
         return;
     }
-    state_.document().open(decoded.image);
-    emit pictureDone(true);
+    openWhenAllowed(
+        [this, image = decoded.image, name] {
+            pictureName_ = name;
+            state_.document().open(image);
+        },
+        {});
 }
 
 QString ImageIntake::problemText(platform::DecodedImage::Problem problem) {

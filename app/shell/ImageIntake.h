@@ -5,11 +5,13 @@
 #include "platform/ImageDecoder.h"
 #include "platform/NamedPasteboard.h"
 #include "platform/Scheduler.h"
+#include "tools/ConfirmationAlert.h"
 
 #include <QFile>
 #include <QImage>
 #include <QMutex>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 
@@ -21,7 +23,9 @@ namespace lumaveil {
 // How an image reaches the editor: the share hand-off file in the app-group folder, the named
 // pasteboard, the general clipboard, or the file picker. Every picture is read, decoded and fitted on a
 // worker, the last one asked for winning, then goes through the document's one door, document.open,
-// which starts its history. pictureDone tells how each request that was not overtaken ended.
+// which starts its history. A picture with changes (more than its first history entry) is not replaced
+// without asking: the user keeps it or takes the new one. pictureDone tells how each request that was
+// not overtaken ended.
 class ImageIntake : public QObject {
     Q_OBJECT
 public:
@@ -29,6 +33,8 @@ public:
     static inline const QString containerFileName = QStringLiteral("shared_image.jpg");
     static inline const QString markerFileName = QStringLiteral("debug_extension_ran.txt");
     static inline const QString pasteboardName = QStringLiteral("LumaveilSharedImage");
+    // Beside the hand-off file: the name of the file it was made from, for the window's title.
+    static inline const QString nameFileName = QStringLiteral("shared_image.name");
 
     ImageIntake(StateManager& state, platform::Scheduler& scheduler, QObject* parent = nullptr);
 
@@ -61,6 +67,16 @@ public:
     // A picture is on its way (the editor shows it is busy).
     bool decoding() const { return decodes_.busy(); }
 
+    // The file name of the picture last opened; empty for one without a file (pasted, dropped as data).
+    QString pictureName() const { return pictureName_; }
+
+    // Where the question "replace the edited picture?" opens (the window); while it is open, the alert.
+    void setAlertParent(QWidget* parent) { alertParent_ = parent; }
+    ConfirmationAlert* replaceAlert() const { return replaceAlert_; }
+    static inline const QString replaceTitle = QStringLiteral("Replace the picture you are editing?");
+    static inline const QString replaceMessage =
+        QStringLiteral("Its changes and their history are discarded. Keep it to go on editing.");
+
     static inline const QString notAnImageText = QStringLiteral("This file is not an image.");
     static inline const QString tooLargeText = QStringLiteral("This image is too large to open.");
     static inline const QString cannotOpenText = QStringLiteral("This image could not be opened.");
@@ -86,10 +102,17 @@ private:
     };
 
     void applyImage(const QImage& image, const QString& closingLine);
-    void openInAnnotate(const QImage& image, const QString& closingLine);
+    void openInAnnotate(const QImage& image, const QString& name, const QString& closingLine,
+                        std::function<void(bool)> opened = {});
+    // Runs `open` at once over an untouched picture, else after the user's answer; `opened` hears the outcome.
+    void openWhenAllowed(std::function<void()> open, std::function<void(bool)> opened);
+    bool openPictureHasChanges() const;
     void takeClipboardImage(const QImage& image);
-    void finishPickedFile(const platform::DecodedImage& decoded);
-    void finishHandOff(const std::optional<platform::DecodedImage>& decoded, const std::function<void(bool)>& checked);
+    void finishPickedFile(const platform::DecodedImage& decoded, const QString& name);
+    void finishHandOff(const std::optional<platform::DecodedImage>& decoded, const QString& name,
+                       const std::function<void(bool)>& checked);
+    // Takes the hand-off's name file away and gives the bare file name it holds.
+    static QString takeHandOffName(const QString& container);
     LatestDecode::Job readHandOff(const QString& filePath, const QString& claimed, bool renamed) const;
     void showProblem(platform::DecodedImage::Problem problem);
 
@@ -99,6 +122,11 @@ private:
     std::shared_ptr<StuckFiles> consumedStuckFiles_ = std::make_shared<StuckFiles>();
     // The last image taken from the general clipboard, which stays there for the user.
     QByteArray takenClipboardDigest_;
+    QString pictureName_;
+    QPointer<QWidget> alertParent_;
+    QPointer<ConfirmationAlert> replaceAlert_;
+    // What the open question decides: a newer picture arriving meanwhile takes the question over.
+    std::function<void(bool replace)> pendingAnswer_;
 };
 
 }  // namespace lumaveil

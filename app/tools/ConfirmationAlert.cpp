@@ -5,16 +5,18 @@
 namespace lumaveil {
 
 ConfirmationAlert::ConfirmationAlert(QWidget* parent, const QString& title, const QString& message,
-                                     const QString& confirmText, std::function<void()> onConfirm)
+                                     const QString& confirmText, std::function<void()> onConfirm,
+                                     const QString& cancelText)
     : QMessageBox(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(title);
+    // The question is too long for a title bar, which adds the app's name too.
+    setWindowTitle(confirmText);
     setTextFormat(Qt::PlainText);
     setText(title);
     if (!message.isEmpty()) setInformativeText(message);
     setIcon(QMessageBox::NoIcon);
     // Cancel first, as the alerts list it; the destructive one carries the action.
-    cancel_ = addButton(tr("Cancel"), QMessageBox::RejectRole);
+    cancel_ = addButton(cancelText.isEmpty() ? tr("Cancel") : cancelText, QMessageBox::RejectRole);
     confirm_ = addButton(confirmText, QMessageBox::DestructiveRole);
     setDefaultButton(cancel_);
     setEscapeButton(cancel_);
