@@ -13,10 +13,11 @@
 namespace lumaveil {
 
 // App-level actions that leave the app: the share sheet for an edited image, sharing the app,
-// opening a web page, and the store's review page.
+// opening a web page, and the app's review page.
 class AppActionManager {
 public:
-    static inline const QString shareTitle = QStringLiteral("Lumaveil - Redact & Highlight");
+    // One short word: the title bar adds the app's name itself.
+    static inline const QString shareTitle = QStringLiteral("Share");
 
     // The sheet over the active window, "PhotoShared" posted on `center` right after it opens (a cancel
     // still counts). No active window: the completion runs at once and nothing is posted.
@@ -27,10 +28,9 @@ public:
     static void openURLString(const QString& text);
     static void openWebsite();
     static void openTwitter();
-    // The store's write-review page of the app, in the browser.
+    // The app's own review page, in the browser.
     static void rateApp();
 
-    static QString appStoreId();
     static QString websiteUrl();
     static QString twitterUrl();
 };

@@ -4,6 +4,7 @@
 #include "DeepLinks.h"
 #include "FileHandOff.h"
 #include "HomeView.h"
+#include "shell/AppConfig.h"
 #include "editor/UndoHistory.h"
 #include "platform/ZoomableImageView.h"
 #include "tools/IconButton.h"
@@ -44,7 +45,8 @@ MainWindow::MainWindow(StateManager& state, platform::TextRecognizer& recognizer
       content_(new ContentView(state, recognizer, services)) {
     quit = [] { QCoreApplication::quit(); };
     setCentralWidget(content_);
-    setWindowTitle(QStringLiteral("Lumaveil"));
+    updateTitle();
+    connect(&state_.document(), &EditorDocument::opened, this, &MainWindow::updateTitle);
     setAcceptDrops(true);
     setMinimumSize(minimumWindowSize);
     resize(preferredWindowSize);
@@ -104,6 +106,18 @@ Button* MainWindow::visibleEnabled() const {
 void MainWindow::showProblem(const QString& text) {
     state_.setPopupMessage(PopupMessage::error(text));
     state_.setShowMessagePopup(true);
+}
+
+QString MainWindow::titleFor(const QString& pictureName) {
+    const QString app = QString::fromUtf8(AppConfig::bundleDisplayName);
+    // The app's name at the end is what the title bar would add, so it is not added twice.
+    return pictureName.isEmpty() ? app : pictureName + QStringLiteral(" \u2014 ") + app;
+}
+
+void MainWindow::updateTitle() {
+    HomeView* view = content_->home();
+    const bool named = view && !state_.selectedImage().isNull();
+    setWindowTitle(titleFor(named ? view->intake().pictureName() : QString()));
 }
 
 void MainWindow::takeDroppedFile(const QString& path) {

@@ -58,6 +58,10 @@ public:
     // A problem the user should see, in the window's message popup.
     void showProblem(const QString& text);
 
+    // The window's title for the open picture's file name: "name.png — Lumaveil", the app's name alone
+    // without a picture or a file.
+    static QString titleFor(const QString& pictureName);
+
     // Seam for tests: what Ctrl+Q ends; the application's event loop by default.
     std::function<void()> quit;
 
@@ -68,6 +72,7 @@ protected:
 
 private:
     HomeView* home() const;
+    void updateTitle();
     QAction* addKeys(const QKeySequence& keys, void (MainWindow::*handler)());
     template <class Button>
     Button* visibleEnabled() const;
