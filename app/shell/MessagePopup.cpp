@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QWindow>
 
 namespace lumaveil {
 
@@ -66,7 +67,25 @@ void MessagePopup::update(bool shown) {
     show();
     raise();
     QWidget::update();
-    const quint64 showing = ++showing_;
+    ++showing_;
+    startCountdownWhenSeen();
+}
+
+bool MessagePopup::windowSeen() const {
+    const QWidget* top = window();
+    const QWindow* handle = top->windowHandle();
+    return top->isVisible() && handle && handle->isExposed();
+}
+
+void MessagePopup::startCountdownWhenSeen() {
+    if (!windowSeen()) {
+        waitingForWindow_ = true;
+        window()->installEventFilter(this);
+        if (QWindow* handle = window()->windowHandle()) handle->installEventFilter(this);
+        return;
+    }
+    waitingForWindow_ = false;
+    const quint64 showing = showing_;
     scheduler_.mainAfter(autoHideSeconds, this, [this, showing] {
         if (showing == showing_ && state_.showMessagePopup()) state_.setShowMessagePopup(false);
     });
@@ -81,6 +100,11 @@ void MessagePopup::place() {
 
 bool MessagePopup::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget() && event->type() == QEvent::Resize) place();
+    if (waitingForWindow_ && (event->type() == QEvent::Show || event->type() == QEvent::Expose)) {
+        // The native window exists once the window shows; it says when it is on screen.
+        if (QWindow* handle = window()->windowHandle()) handle->installEventFilter(this);
+        if (windowSeen() && state_.showMessagePopup()) startCountdownWhenSeen();
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -12,7 +12,8 @@ namespace lumaveil {
 
 // The floating message of the editor: shown over its parent while StateManager.showMessagePopup is
 // true, as a capsule coloured by the message's kind (warning orange, success green, error red) over a
-// 40 % black dim of the parent, and hidden again by itself after 2 s, which clears the flag.
+// 40 % black dim of the parent, and hidden again by itself 2 s after its window is on screen (a message
+// raised before the window is up, at start, waits for it), which clears the flag.
 class MessagePopup : public QWidget {
     Q_OBJECT
 public:
@@ -31,6 +32,9 @@ protected:
 private:
     void update(bool shown);
     void place();
+    // The 2 s start once the window is visible and exposed; until then the window is watched.
+    void startCountdownWhenSeen();
+    bool windowSeen() const;
 
     StateManager& state_;
     platform::Scheduler& scheduler_;
@@ -38,6 +42,7 @@ private:
     QWidget* dim_;
     QColor capsule_;
     quint64 showing_ = 0;  // which showing the pending auto-hide belongs to
+    bool waitingForWindow_ = false;
 };
 
 }  // namespace lumaveil

@@ -28,6 +28,7 @@ TEST_P(MessagePopupKinds, ShowsTheTextInItsColourAndHidesAfterTwoSeconds) {
     home.resize(390, 600);
     MessagePopup popup(state, scheduler, &home);
     home.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&home));
     EXPECT_FALSE(popup.isVisible());
 
     state.setPopupMessage(c.message);
@@ -68,6 +69,8 @@ TEST(MessagePopup, ANewMessageGetsItsOwnTwoSeconds) {
     StateManager state;
     QWidget home;
     MessagePopup popup(state, scheduler, &home);
+    home.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&home));
     state.setShowMessagePopup(true);
     scheduler.advance(1.5);
     state.setShowMessagePopup(false);
