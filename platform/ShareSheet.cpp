@@ -7,6 +7,8 @@
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -15,8 +17,11 @@
 #include <QImageWriter>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 namespace platform {
@@ -31,10 +36,16 @@ ShareSheet::ShareSheet(const QImage& image, const QString& title, QWidget* paren
     if (!image.isNull())
         preview->setPixmap(QPixmap::fromImage(image.scaled(320, 320, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     layout->addWidget(preview);
+    busy_ = new QProgressBar(this);
+    busy_->setRange(0, 0);  // no share of the work is known: it just moves
+    busy_->setTextVisible(false);
+    busy_->setAccessibleName(QStringLiteral("Saving"));
+    busy_->hide();
+    layout->addWidget(busy_);
     auto* buttons = new QDialogButtonBox(this);
     saveButton_ = buttons->addButton(QStringLiteral("Save As..."), QDialogButtonBox::ActionRole);
     copyButton_ = buttons->addButton(QStringLiteral("Copy"), QDialogButtonBox::ActionRole);
-    buttons->addButton(QDialogButtonBox::Cancel);
+    cancelButton_ = buttons->addButton(QDialogButtonBox::Cancel);
     layout->addWidget(buttons);
     connect(saveButton_, &QPushButton::clicked, this, &ShareSheet::saveAs);
     connect(copyButton_, &QPushButton::clicked, this, &ShareSheet::copy);
@@ -70,8 +81,22 @@ void ShareSheet::saveAs() {
                              : QFileDialog::getSaveFileName(this, QStringLiteral("Save As"), suggested,
                                                             QStringLiteral("PNG image (*.png);;JPEG image (*.jpg *.jpeg)"));
     if (path.isEmpty()) return;  // back to the sheet
-    QString error;
-    if (!saveImage(image_, path, &error)) {
+    setSaving(true);
+    // A large picture takes seconds to encode: the window keeps answering meanwhile.
+    QPointer<ShareSheet> self(this);
+    QThreadPool::globalInstance()->start([self, image = image_, path] {
+        QString error;
+        const bool ok = saveImage(image, path, &error);
+        // The application carries the hand-back: the sheet may be gone by the time it runs.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [self, path, ok, error] { if (self) self->finishSave(path, ok, error); },
+            Qt::QueuedConnection);
+    });
+}
+
+void ShareSheet::finishSave(const QString& path, bool ok, const QString& error) {
+    setSaving(false);
+    if (!ok) {
         auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(),
                                     QStringLiteral("The image could not be saved: %1").arg(error), QMessageBox::Ok, this);
         box->setAttribute(Qt::WA_DeleteOnClose);
@@ -80,6 +105,23 @@ void ShareSheet::saveAs() {
     }
     emit saved(path);
     accept();
+}
+
+void ShareSheet::setSaving(bool saving) {
+    saving_ = saving;
+    busy_->setVisible(saving);
+    for (QPushButton* button : {saveButton_, copyButton_, cancelButton_}) button->setEnabled(!saving);
+    if (saving) setCursor(Qt::BusyCursor);
+    else unsetCursor();
+}
+
+void ShareSheet::reject() {
+    if (!saving_) QDialog::reject();  // a half-written file is never left behind by a cancel
+}
+
+void ShareSheet::closeEvent(QCloseEvent* event) {
+    if (saving_) event->ignore();
+    else QDialog::closeEvent(event);
 }
 
 void ShareSheet::copy() {
