@@ -1,7 +1,6 @@
 #include "Config.h"
 
 #include <QHashFunctions>
-#include <QRegularExpression>
 
 namespace quaystone {
 
@@ -33,23 +32,6 @@ Hub& Config::hub() {
 QList<Config::Testimonial>& Config::testimonials() {
     static QList<Testimonial> value;
     return value;
-}
-
-std::optional<QUrl> Config::writeReviewUrl() {
-    const QString id = app().id;
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9]*$"));
-    if (!plain.match(id).hasMatch()) return std::nullopt;
-    QString text;
-    text.reserve(55);
-    text += QStringLiteral("itms-apps");
-    text += QStringLiteral("://");
-    text += QLatin1String(storeHost);
-    text += QStringLiteral("/app/");
-    text += id;
-    text += QStringLiteral("?action=write-review");
-    const QUrl url(text, QUrl::StrictMode);
-    if (!url.isValid()) return std::nullopt;
-    return url;
 }
 
 size_t qHash(const Config::Onboard::Page& page, size_t seed) {

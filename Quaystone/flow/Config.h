@@ -17,7 +17,8 @@ class Config {
 public:
     struct App {
         QString name;
-        QString id;  // the store identifier, e.g. "id" followed by digits
+        // The app's own review page (a web address), which the rating prompt opens after its first showing.
+        std::optional<QUrl> reviewUrl;
         std::optional<QUrl> websiteUrl;
         std::optional<QUrl> twitterUrl;
         std::optional<QUrl> documentationUrl;
@@ -67,12 +68,6 @@ public:
     static Hub& hub();
     static QList<Testimonial>& testimonials();
 
-    // The store's write-review page for app().id, read at the call. Nothing when the id is not plain
-    // letters and digits: it is pasted into the address, where "?", "/" or "#" would change it.
-    static std::optional<QUrl> writeReviewUrl();
-
-    // The store's host in that address.
-    static constexpr const char* storeHost = "apps.apple.com";
 };
 
 size_t qHash(const Config::Onboard::Page& page, size_t seed = 0);

@@ -1,6 +1,7 @@
 #include "MoreAppsView.h"
 
 #include "MoreAppsCell.h"
+#include "components/NothingView.h"
 #include "platform/UrlOpener.h"
 #include "services/ImageCache.h"
 
@@ -16,6 +17,13 @@ MoreAppsView::MoreAppsView(QList<FernhollowApp> apps, CachedAsyncImage::Loader i
     setWindowTitle(tr("More Apps"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
+    if (apps.isEmpty()) {
+        nothing_ = new NothingView(tr("No Other Apps Yet"),
+                                   tr("The maker's other apps will be listed here once there are some."),
+                                   QStringLiteral("tray"), this);
+        column->addWidget(nothing_, 0, Qt::AlignCenter);
+        return;
+    }
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);

@@ -9,8 +9,10 @@
 
 namespace quaystone {
 
+class NothingView;
+
 // The maker's other apps, one row each with its icon, title and subtitle; a click anywhere on a
-// row opens the app's page. It loads nothing but the icons.
+// row opens the app's page. It loads nothing but the icons. With no apps it says so.
 class MoreAppsView : public QWidget {
     Q_OBJECT
 public:
@@ -26,12 +28,15 @@ public:
     void setOpenUrl(std::function<void(const QUrl&)> openUrl);
 
     QList<AppCell*> cells() const { return cells_; }
+    // Shown instead of the list when there are no apps; null otherwise.
+    NothingView* nothingView() const { return nothing_; }
 
     void open(const FernhollowApp& app);
 
 private:
     std::function<void(const QUrl&)> openUrl_;
     QList<AppCell*> cells_;
+    NothingView* nothing_ = nullptr;
 };
 
 }  // namespace quaystone

@@ -145,8 +145,11 @@ void V0AskRatingView::giveRatingAction() {
         ReviewManager::requestReview(sceneLookup_);  // the first showing: nothing counted or stamped
         return;
     }
-    const std::optional<QUrl> address = Config::writeReviewUrl();
-    if (!address) return;  // an id that would not make a safe address opens nothing
+    // The app's own review page; an address the desktop's browser would not open is no way out.
+    const std::optional<QUrl> address = Config::app().reviewUrl;
+    if (!address || !address->isValid() ||
+        (address->scheme() != QLatin1String("https") && address->scheme() != QLatin1String("http")))
+        return;
     if (openUrl_)
         openUrl_(*address);
     else

@@ -2,7 +2,6 @@
 
 #include "AppInfo.h"
 #include "tools/ToolCommands.h"
-#include "flow/Config.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ShareSheet.h"
 #include "platform/UrlOpener.h"
@@ -12,12 +11,10 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace lumaveil {
 
-QString AppActionManager::appStoreId() { return AppLinks::storeId; }
 QString AppActionManager::websiteUrl() { return AppLinks::website; }
 QString AppActionManager::twitterUrl() { return AppLinks::socialPage; }
 
@@ -75,14 +72,7 @@ void AppActionManager::openWebsite() { openURLString(websiteUrl()); }
 void AppActionManager::openTwitter() { openURLString(twitterUrl()); }
 
 void AppActionManager::rateApp() {
-    // Only letters and digits go into the address, so the id can never redirect it.
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9]+$"));
-    if (!plain.match(appStoreId()).hasMatch()) return;
-    // No store program on a desktop: the store's review page opens in the browser.
-    const QUrl url(QStringLiteral("https://%1/app/%2?action=write-review")
-                       .arg(QLatin1String(quaystone::Config::storeHost), appStoreId()),
-                   QUrl::StrictMode);
-    if (url.isValid()) platform::UrlOpener::open(url);
+    if (const auto url = reviewPageUrl()) platform::UrlOpener::open(*url);
 }
 
 void SheetShareService::shareImage(const QImage& image, Completion completion) {

@@ -20,13 +20,20 @@ std::optional<QUrl> urlFromAddress(const QString& text) {
     return url;
 }
 
+std::optional<QUrl> webPageUrl(const QString& text) {
+    const auto url = urlFromAddress(text);
+    if (!url || (url->scheme() != QLatin1String("https") && url->scheme() != QLatin1String("http"))) return std::nullopt;
+    return url;
+}
+
+std::optional<QUrl> reviewPageUrl() { return webPageUrl(AppLinks::reviewPage); }
 std::optional<QUrl> termsOfUseUrl() { return pageUrl(AppLinks::termsPath); }
 std::optional<QUrl> privacyPolicyUrl() { return pageUrl(AppLinks::privacyPath); }
 
 void configureAppInfo() {
     auto& app = quaystone::Config::app();
     app.name = AppLinks::appName;
-    app.id = AppLinks::storeId;
+    app.reviewUrl = reviewPageUrl();
     app.termsUrl = termsOfUseUrl();
     app.privacyPolicyUrl = privacyPolicyUrl();
 }
