@@ -4,17 +4,23 @@
 #include "platform/ShareSheet.h"
 #include "platform/UrlOpener.h"
 #include "shell/AppActionManager.h"
+#include "shell/AppConfig.h"
 
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QProgressBar>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -73,7 +79,7 @@ TEST_F(AppActions, SaveAsWritesANewReadableFileAndCountsTheShareAtOnce) {
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(shared, 1) << "posted as soon as the sheet opens";
     EXPECT_EQ(completions, 0);
-    EXPECT_EQ(sheet->windowTitle(), "Lumaveil - Redact & Highlight");
+    EXPECT_EQ(sheet->windowTitle(), "Share");
 
     QTemporaryDir dir;
     const QString path = dir.filePath("shared.png");
@@ -82,6 +88,7 @@ TEST_F(AppActions, SaveAsWritesANewReadableFileAndCountsTheShareAtOnce) {
         return path;
     };
     QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return completions == 1; }, 20000)) << "written on a worker";
     const QImage written(path);
     ASSERT_FALSE(written.isNull());
     EXPECT_EQ(written.size(), QSize(40, 30));
@@ -109,6 +116,7 @@ TEST_F(AppActions, SaveAsOnAFullDiskKeepsTheOldFileAndShowsTheReason) {
         return step == platform::CheckedFile::Step::sync ? ENOSPC : 0;
     });
     QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->saving(); }, 20000));
     platform::CheckedFile::setFaultHook({});
 
     QFile old(path);
@@ -121,6 +129,48 @@ TEST_F(AppActions, SaveAsOnAFullDiskKeepsTheOldFileAndShowsTheReason) {
     EXPECT_EQ(completions, 0);
     box->close();
     sheet->reject();
+}
+
+// Encoding and writing run on a worker: the main thread keeps turning meanwhile, the sheet shows it is
+// busy and can't be cancelled halfway.
+TEST_F(AppActions, SaveAsWritesOnAWorkerWhileTheWindowStaysLive) {
+    QWidget window;
+    int completions = 0;
+    platform::ShareSheet* sheet = openSheet(window, completions);
+    ASSERT_NE(sheet, nullptr);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("large.jpg");
+    platform::ShareSheet::chooseSavePath = [&](QWidget*, const QString&) { return path; };
+    QSemaphore gate;
+    std::atomic<bool> wroteOnMainThread{true};
+    platform::CheckedFile::setFaultHook([&](platform::CheckedFile::Step step, const QString&) {
+        if (step == platform::CheckedFile::Step::open) {
+            wroteOnMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+            // Held until the main thread has turned; bounded so a write on the main thread fails rather than hangs.
+            gate.tryAcquire(1, 20000);
+        }
+        return 0;
+    });
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(1);
+
+    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }, 20000));
+    EXPECT_TRUE(sheet->saving());
+    EXPECT_TRUE(sheet->busyIndicator()->isVisible());
+    EXPECT_FALSE(sheet->saveButton()->isEnabled());
+    EXPECT_EQ(completions, 0);
+    sheet->reject();
+    EXPECT_TRUE(sheet->isVisible()) << "no cancel halfway through a write";
+
+    gate.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return completions == 1; }, 20000));
+    platform::CheckedFile::setFaultHook({});
+    EXPECT_FALSE(wroteOnMainThread);
+    EXPECT_FALSE(sheet->saving());
+    EXPECT_EQ(QImage(path).size(), QSize(40, 30));
 }
 
 TEST_F(AppActions, CopyPutsTheImageOnTheClipboardAndCancelStillCompletesOnce) {
@@ -158,8 +208,9 @@ TEST_F(AppActions, AddressesOpenOnlyWhenTheyAreAddresses) {
     AppActionManager::rateApp();
     ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(opened[0], QUrl("https://example.invalid/page"));
-    EXPECT_EQ(opened[1].toString(), "https://apps.apple.com/app/" + AppActionManager::appStoreId() +
-                                        "?action=write-review");
+    // Rate App opens the configured review page, by default the app's web page.
+    EXPECT_EQ(opened[1], QUrl(QString::fromUtf8(AppConfig::reviewUrl)));
+    EXPECT_TRUE(opened[1].scheme() == "https" || opened[1].scheme() == "http") << opened[1].toString().toStdString();
 }
 
 }  // namespace

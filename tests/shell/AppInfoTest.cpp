@@ -12,13 +12,15 @@ TEST(AppInfo, FillsTheLibraryRecordAndIsIdempotent) {
     const quaystone::Config::App once = app;
     lumaveil::configureAppInfo();
     EXPECT_EQ(app.name, "Lumaveil - Redact & Highlight");
-    EXPECT_TRUE(app.id.startsWith("id"));
-    EXPECT_EQ(app.id, once.id);
+    EXPECT_EQ(app.reviewUrl, once.reviewUrl);
     EXPECT_EQ(app.termsUrl, once.termsUrl);
     EXPECT_EQ(app.privacyPolicyUrl, once.privacyPolicyUrl);
     EXPECT_EQ(app.websiteUrl, QUrl("https://kept.invalid"));  // fields it does not own stay
     EXPECT_EQ(app.appIcon, "ProIcon");
-    EXPECT_TRUE(quaystone::Config::writeReviewUrl().has_value());
+    // The rating prompt opens the configured review page, the same one Rate App opens.
+    ASSERT_TRUE(app.reviewUrl.has_value());
+    EXPECT_EQ(*app.reviewUrl, QUrl(QString::fromUtf8(lumaveil::AppConfig::reviewUrl)));
+    EXPECT_EQ(app.reviewUrl, lumaveil::reviewPageUrl());
     // The legal pages live on the configured site, and the settings rows open these same values.
     ASSERT_TRUE(app.termsUrl.has_value());
     ASSERT_TRUE(app.privacyPolicyUrl.has_value());
@@ -53,6 +55,22 @@ TEST(AppInfo, OnlyTextWithASchemeFormsAUrl) {
             EXPECT_EQ(url->toString(), c.text);
         }
     }
+}
+
+TEST(AppInfo, OnlyWebAddressesArePages) {
+    const struct {
+        const char* text;
+        bool page;
+    } cases[] = {
+        {"https://lumaveil.example.org/review", true},
+        {"http://lumaveil.example.org", true},
+        {"market://details?id=1", false},
+        {"mailto:someone@example.org", false},
+        {"javascript:alert(1)", false},
+        {"lumaveil.example.org", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(lumaveil::webPageUrl(QString::fromUtf8(c.text)).has_value(), c.page) << c.text;
 }
 
 }  // namespace

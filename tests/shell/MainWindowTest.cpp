@@ -10,16 +10,25 @@
 #include "support/FakeTextRecognizer.h"
 #include "support/TestPaths.h"
 #include "support/TestServices.h"
+#include "shell/AppActionManager.h"
+#include "shell/MessagePopup.h"
+#include "tools/ConfirmationAlert.h"
+#include "tools/DeleteButton.h"
+#include "tools/EraseView.h"
 #include "tools/IconButton.h"
 #include "tools/ToolCommands.h"
 #include "tools/TopView.h"
 #include "tools/UndoView.h"
 
 #include <QClipboard>
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -250,6 +259,219 @@ TEST_F(MainWindowTest, TheWindowResizesItsEditorArea) {
     EXPECT_EQ(host->height(), before - 100);
     // The tools size their image from the published editor height: it follows.
     EXPECT_EQ(state.imageHeight(), host->height());
+}
+
+// ---- a new picture over one with changes ----
+
+enum class Arrival { paste, dropData, pickFile };
+enum class Answer { keep, replace };
+
+struct ReplaceCase {
+    const char* name;
+    Arrival arrival;
+    Answer answer;
+};
+
+class ReplaceEdited : public MainWindowTest, public ::testing::WithParamInterface<ReplaceCase> {
+protected:
+    void arrive(Arrival arrival, QColor colour) {
+        if (arrival == Arrival::paste) {
+            QGuiApplication::clipboard()->setImage(solid(colour));
+            press(MainWindow::pasteKeys);
+        } else if (arrival == Arrival::dropData) {
+            QMimeData data;
+            data.setImageData(solid(colour));
+            drop(&data);
+        } else {
+            const QString path = files.filePath(QStringLiteral("picked.png"));
+            ASSERT_TRUE(solid(colour).save(path));
+            ImagePicker::chooseFile = [path](QWidget*) { return path; };
+            press(MainWindow::openKeys);
+        }
+    }
+    ImageIntake& intake() { return window->content()->home()->intake(); }
+    // Edits the open picture: two steps over the entry the markup tool makes once it has read the text.
+    void edit() {
+        ASSERT_TRUE(settleUntil([&] { return state.document().undoSteps() == 1; }));
+        state.document().apply(solid(Qt::yellow));
+        state.document().apply(solid(Qt::cyan));
+        settle();
+        ASSERT_EQ(state.document().undoSteps(), 3);
+    }
+    QColor shownColour() const { return state.currentImage().pixelColor(2, 2); }
+};
+
+TEST_P(ReplaceEdited, AsksFirstAndKeepsOrReplacesAsAnswered) {
+    const ReplaceCase c = GetParam();
+    openPhoto(Qt::red);
+    edit();
+    const int steps = state.document().undoSteps();
+    QSignalSpy done(&intake(), &ImageIntake::pictureDone);
+
+    arrive(c.arrival, Qt::green);
+    ASSERT_TRUE(settleUntil([&] { return intake().replaceAlert() != nullptr; }));
+    ConfirmationAlert* alert = intake().replaceAlert();
+    EXPECT_TRUE(alert->isVisible());
+    EXPECT_EQ(shownColour(), QColor(Qt::cyan)) << "nothing replaced before the answer";
+    EXPECT_EQ(state.document().undoSteps(), steps);
+
+    (c.answer == Answer::replace ? alert->confirmButton() : alert->cancelButton())->click();
+    settle();
+    ASSERT_EQ(done.size(), 1);
+    EXPECT_EQ(done.first().at(0).toBool(), c.answer == Answer::replace);
+    if (c.answer == Answer::replace) {
+        EXPECT_EQ(state.selectedImage().pixelColor(2, 2), QColor(Qt::green));
+        EXPECT_LE(state.document().undoSteps(), 1) << "the new picture's history starts over";
+    } else {
+        EXPECT_EQ(shownColour(), QColor(Qt::cyan));
+        EXPECT_EQ(state.document().undoSteps(), steps) << "the history is kept whole";
+    }
+    EXPECT_TRUE(settleUntil([&] { return intake().replaceAlert() == nullptr; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReplaceEdited,
+    ::testing::Values(ReplaceCase{"PasteKept", Arrival::paste, Answer::keep},
+                      ReplaceCase{"PasteReplaced", Arrival::paste, Answer::replace},
+                      ReplaceCase{"DroppedDataKept", Arrival::dropData, Answer::keep},
+                      ReplaceCase{"PickedFileReplaced", Arrival::pickFile, Answer::replace}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowTest, AnUntouchedPictureIsReplacedAtOnce) {
+    openPhoto(Qt::red);
+    ASSERT_LE(state.document().undoSteps(), 1);
+    QGuiApplication::clipboard()->setImage(solid(Qt::green));
+    press(MainWindow::pasteKeys);
+    EXPECT_TRUE(settleUntil([&] { return selectedColour() == QColor(Qt::green); }));
+    EXPECT_EQ(window->content()->home()->intake().replaceAlert(), nullptr);
+}
+
+// A second picture arriving while the question is open: the answer is about the last one.
+TEST_F(MainWindowTest, ANewerPictureTakesOverTheOpenQuestion) {
+    openPhoto(Qt::red);
+    ASSERT_TRUE(settleUntil([&] { return state.document().undoSteps() == 1; }));
+    state.document().apply(solid(Qt::yellow));
+    state.document().apply(solid(Qt::cyan));
+    ImageIntake& intake = window->content()->home()->intake();
+    QGuiApplication::clipboard()->setImage(solid(Qt::green));
+    press(MainWindow::pasteKeys);
+    ASSERT_TRUE(settleUntil([&] { return intake.replaceAlert() != nullptr; }));
+    ConfirmationAlert* first = intake.replaceAlert();
+    // The question blocks the window's keys; a picture handed over meanwhile still arrives.
+    QGuiApplication::clipboard()->setImage(solid(Qt::blue));
+    window->paste();
+    ASSERT_TRUE(settleUntil([&] { return !intake.decoding(); }));
+    EXPECT_EQ(intake.replaceAlert(), first) << "one question at a time";
+    first->confirmButton()->click();
+    EXPECT_TRUE(settleUntil([&] { return selectedColour() == QColor(Qt::blue); }));
+}
+
+// ---- titles ----
+
+TEST_F(MainWindowTest, TheWindowTitleNamesTheOpenPicturesFile) {
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Lumaveil"));
+
+    const QString path = files.filePath(QStringLiteral("holiday.png"));
+    ASSERT_TRUE(solid(Qt::red).save(path));
+    ImagePicker::chooseFile = [path](QWidget*) { return path; };
+    press(MainWindow::openKeys);
+    ASSERT_TRUE(settleUntil([&] { return selectedColour() == QColor(Qt::red); }));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("holiday.png \u2014 Lumaveil"));
+
+    // A file dropped from the file manager keeps its own name through the hand-off.
+    const QString dropped = files.filePath(QStringLiteral("receipt scan.jpg"));
+    ASSERT_TRUE(solid(Qt::blue).save(dropped, "PNG"));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(dropped)});
+    drop(&data);
+    ASSERT_TRUE(settleUntil([&] { return selectedColour() == QColor(Qt::blue); }));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("receipt scan.jpg \u2014 Lumaveil"));
+
+    // A pasted picture has no file; a closed one no picture.
+    QGuiApplication::clipboard()->setImage(solid(Qt::green));
+    press(MainWindow::pasteKeys);
+    ASSERT_TRUE(settleUntil([&] { return selectedColour() == QColor(Qt::green); }));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Lumaveil"));
+    openPhoto(Qt::red);
+    state.document().open(QImage());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Lumaveil"));
+}
+
+// The title bar adds the app's name itself: a dialog's own title is one short one.
+TEST_F(MainWindowTest, EveryDialogHasOneShortTitle) {
+    const auto dialogs = [] {
+        QList<QDialog*> open;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible()) open << dialog;
+        return open;
+    };
+    const auto closeAll = [&] {
+        for (QDialog* dialog : dialogs()) dialog->reject();
+        settle();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+    };
+    const QList<Case> cases = {
+        {"delete", [&] { window->content()->home()->topView()->deleteButton()->click(); }},
+        {"erase", [&] { window->findChild<EraseView*>()->click(); }},
+        {"share picture", [&] { AppActionManager::shareImage(state.currentImage(), services.notifications); }},
+        {"share app", [&] { AppActionManager::shareApp(QUrl(QStringLiteral("https://lumaveil.example.org"))); }},
+        {"replace",
+         [&] {
+             state.document().apply(solid(Qt::yellow));
+             state.document().apply(solid(Qt::cyan));
+             QGuiApplication::clipboard()->setImage(solid(Qt::green));
+             press(MainWindow::pasteKeys);
+             settleUntil([&] { return !dialogs().isEmpty(); });
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openPhoto(Qt::red);
+        c.open();
+        settle();
+        const QList<QDialog*> shown = dialogs();
+        ASSERT_EQ(shown.size(), 1);
+        const QString title = shown.first()->windowTitle();
+        EXPECT_FALSE(title.isEmpty());
+        EXPECT_LE(title.size(), 16) << title.toStdString();
+        EXPECT_FALSE(title.contains(QStringLiteral("Lumaveil"))) << title.toStdString();
+        closeAll();
+    }
+}
+
+// ---- a message raised at start ----
+
+using StartMessage = testsupport::TestPaths;
+
+TEST_F(StartMessage, WaitsForTheWindowAndShowsItsFullTime) {
+    testsupport::TestServices services{*defaults, testsupport::TestServices::Reach::library};
+    defaults->set(QStringLiteral("onboarded"), true);
+    StateManager state;
+    testsupport::FakeTextRecognizer recognizer;
+    MainWindow window(state, recognizer, services.get());
+    window.showProblem(QStringLiteral("Cannot open \u201cbroken.png\u201d: not a readable image"));
+    // The start is slow to bring the window up: the clock runs meanwhile.
+    services.scheduler.advance(5);
+    EXPECT_TRUE(state.showMessagePopup());
+
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    MessagePopup* popup = window.content()->messagePopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_TRUE(popup->label()->text().contains(QStringLiteral("broken.png")));
+    services.scheduler.advance(MessagePopup::autoHideSeconds - 0.01);
+    EXPECT_TRUE(state.showMessagePopup());
+    EXPECT_TRUE(popup->isVisible());
+    services.scheduler.advance(0.01);
+    EXPECT_FALSE(state.showMessagePopup());
+    EXPECT_FALSE(popup->isVisible());
 }
 
 }  // namespace

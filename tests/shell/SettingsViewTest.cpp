@@ -214,8 +214,8 @@ TEST_F(SettingsScreen, RateAppPlaysASoftHapticThenOpensTheReviewPage) {
     QTest::mouseClick(view->rateButton(), Qt::LeftButton);
     QTest::mouseClick(view->rateButton(), Qt::LeftButton);
     ASSERT_EQ(opened.size(), 2);
-    EXPECT_EQ(opened[0].scheme(), "https");
-    EXPECT_TRUE(opened[0].path().endsWith(AppActionManager::appStoreId()));
+    EXPECT_EQ(opened[0], QUrl(AppLinks::reviewPage));
+    EXPECT_EQ(opened[1], opened[0]);
     EXPECT_EQ(hapticsAtOpen, (QList<qsizetype>{1, 2}));
     EXPECT_EQ(haptics().last().impact, platform::ImpactStyle::Soft);
     EXPECT_FALSE(state.showMailView());

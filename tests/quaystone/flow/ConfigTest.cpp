@@ -15,27 +15,13 @@ TEST(Config, DefaultsBeforeTheHostWritesAnything) {
     EXPECT_TRUE(Config::app().name.isEmpty());
     EXPECT_EQ(Config::app().appIcon, "ProIcon");
     EXPECT_FALSE(Config::app().termsUrl.has_value());
+    EXPECT_FALSE(Config::app().reviewUrl.has_value());
     EXPECT_TRUE(Config::onboard().pages.isEmpty());
     EXPECT_TRUE(Config::onboard().intro.tagline.isEmpty());
     EXPECT_EQ(Config::review().actionCount, 5);
     EXPECT_EQ(Config::review().sinceDayCount, 3);
     EXPECT_FALSE(Config::sparkle().feedUrl.has_value());
     EXPECT_TRUE(Config::testimonials().isEmpty());
-}
-
-TEST(Config, WriteReviewUrlReadsTheIdAtEachCall) {
-    Config::app().id = "";
-    EXPECT_EQ(Config::writeReviewUrl()->toString(), "itms-apps://apps.apple.com/app/?action=write-review");
-    Config::app().id = "id123456";
-    EXPECT_EQ(Config::writeReviewUrl()->toString(), "itms-apps://apps.apple.com/app/id123456?action=write-review");
-}
-
-TEST(Config, IdsThatWouldChangeTheAddressGiveNoUrl) {
-    for (const char* id : {"1?x=y", "a/b", "id#1", "id 1", "id%2F"}) {
-        Config::app().id = id;
-        EXPECT_FALSE(Config::writeReviewUrl().has_value()) << id;
-    }
-    Config::app().id = "";
 }
 
 TEST(Config, PagesCompareByAllFieldsWhileTheirIdJoinsTitleAndSubtitle) {

@@ -1,4 +1,5 @@
 #include "components/Color.h"
+#include "components/NothingView.h"
 #include "flow/FernhollowApp.h"
 #include "flow/MoreAppsCell.h"
 #include "flow/MoreAppsView.h"
@@ -85,6 +86,22 @@ TEST_F(MoreAppsViewTest, AClickAnywhereOnARowOpensItsLinkAndABadLinkNothing) {
     QTest::mouseClick(cells[0], Qt::LeftButton, {}, cells[0]->icon()->geometry().center());
     QTest::mouseClick(cells[2], Qt::LeftButton, {}, QPoint(cells[2]->width() - 5, cells[2]->height() / 2));
     EXPECT_EQ(opened, (QStringList{"https://second.invalid/app", "https://first.invalid/app"}));
+}
+
+TEST_F(MoreAppsViewTest, AnEmptyListSaysSoInsteadOfShowingNothing) {
+    auto empty = makeView({});
+    empty->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(empty.get()));
+    ASSERT_NE(empty->nothingView(), nullptr);
+    EXPECT_TRUE(empty->nothingView()->isVisible());
+    EXPECT_FALSE(empty->nothingView()->titleLabel()->text().isEmpty());
+    ASSERT_NE(empty->nothingView()->subtitleLabel(), nullptr);
+    EXPECT_TRUE(empty->nothingView()->subtitleLabel()->text().endsWith('.')) << "a sentence";
+    EXPECT_TRUE(empty->cells().isEmpty());
+
+    auto listed = makeView({app("first", "")});
+    EXPECT_EQ(listed->nothingView(), nullptr);
+    EXPECT_EQ(listed->cells().size(), 1);
 }
 
 TEST_F(MoreAppsViewTest, IconsLoadFromTheServerOrKeepThePlaceholder) {
