@@ -50,6 +50,13 @@ protected:
         platform::ShareSheet::chooseSavePath = nullptr;
     }
 
+    // A sheet whose Save As writes `name` in a folder of its own.
+    platform::ShareSheet* sheetSavingTo(const QString& name) {
+        savePath = saveFolder.filePath(name);
+        platform::ShareSheet::chooseSavePath = [this](QWidget*, const QString&) { return savePath; };
+        return openSheet(host, finished);
+    }
+
     platform::ShareSheet* openSheet(QWidget& window, int& completions) {
         window.resize(300, 200);
         window.show();
@@ -60,6 +67,10 @@ protected:
     }
 
     platform::NotificationCenter center;
+    QWidget host;
+    int finished = 0;  // completions of the sheet opened by sheetSavingTo
+    QTemporaryDir saveFolder;
+    QString savePath;
     QObject observer;
     int shared = 0;
     QList<QUrl> opened;
@@ -100,18 +111,14 @@ TEST_F(AppActions, SaveAsWritesANewReadableFileAndCountsTheShareAtOnce) {
 // On a full disk Save As keeps the file that was there, says why in the sheet, and stays open for
 // another try.
 TEST_F(AppActions, SaveAsOnAFullDiskKeepsTheOldFileAndShowsTheReason) {
-    QWidget window;
-    int completions = 0;
-    platform::ShareSheet* sheet = openSheet(window, completions);
+    platform::ShareSheet* sheet = sheetSavingTo("shared.png");
     ASSERT_NE(sheet, nullptr);
-    QTemporaryDir dir;
-    const QString path = dir.filePath("shared.png");
+    const QString path = savePath;
     {
         QFile old(path);
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("the picture saved yesterday");
     }
-    platform::ShareSheet::chooseSavePath = [&](QWidget*, const QString&) { return path; };
     platform::CheckedFile::setFaultHook([](platform::CheckedFile::Step step, const QString&) {
         return step == platform::CheckedFile::Step::sync ? ENOSPC : 0;
     });
@@ -126,7 +133,7 @@ TEST_F(AppActions, SaveAsOnAFullDiskKeepsTheOldFileAndShowsTheReason) {
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text(), QString("The image could not be saved: ") + std::strerror(ENOSPC));
     EXPECT_TRUE(sheet->isVisible());
-    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(finished, 0);
     box->close();
     sheet->reject();
 }
@@ -134,13 +141,8 @@ TEST_F(AppActions, SaveAsOnAFullDiskKeepsTheOldFileAndShowsTheReason) {
 // Encoding and writing run on a worker: the main thread keeps turning meanwhile, the sheet shows it is
 // busy and can't be cancelled halfway.
 TEST_F(AppActions, SaveAsWritesOnAWorkerWhileTheWindowStaysLive) {
-    QWidget window;
-    int completions = 0;
-    platform::ShareSheet* sheet = openSheet(window, completions);
+    platform::ShareSheet* sheet = sheetSavingTo("large.jpg");
     ASSERT_NE(sheet, nullptr);
-    QTemporaryDir dir;
-    const QString path = dir.filePath("large.jpg");
-    platform::ShareSheet::chooseSavePath = [&](QWidget*, const QString&) { return path; };
     QSemaphore gate;
     std::atomic<bool> wroteOnMainThread{true};
     platform::CheckedFile::setFaultHook([&](platform::CheckedFile::Step step, const QString&) {
@@ -161,16 +163,16 @@ TEST_F(AppActions, SaveAsWritesOnAWorkerWhileTheWindowStaysLive) {
     EXPECT_TRUE(sheet->saving());
     EXPECT_TRUE(sheet->busyIndicator()->isVisible());
     EXPECT_FALSE(sheet->saveButton()->isEnabled());
-    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(finished, 0);
     sheet->reject();
     EXPECT_TRUE(sheet->isVisible()) << "no cancel halfway through a write";
 
     gate.release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return completions == 1; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished == 1; }, 20000));
     platform::CheckedFile::setFaultHook({});
     EXPECT_FALSE(wroteOnMainThread);
     EXPECT_FALSE(sheet->saving());
-    EXPECT_EQ(QImage(path).size(), QSize(40, 30));
+    EXPECT_EQ(QImage(savePath).size(), QSize(40, 30));
 }
 
 TEST_F(AppActions, CopyPutsTheImageOnTheClipboardAndCancelStillCompletesOnce) {

@@ -36,17 +36,23 @@ TEST(AppInfo, ConfiguredAddressesFormUrls) {
     EXPECT_TRUE(lumaveil::AppLinks::supportEmail.contains('@'));
 }
 
-TEST(AppInfo, OnlyTextWithASchemeFormsAUrl) {
+// Any text with a scheme forms an address; only http and https ones are pages a browser opens (the
+// review page among them).
+TEST(AppInfo, OnlyTextWithASchemeFormsAUrlAndOnlyWebOnesArePages) {
     const struct {
         const char* text;
         bool forms;
+        bool page;
     } cases[] = {
-        {"", false},
-        {"not an address", false},
-        {"lumaveil.example.org/page", false},
-        {"https://exa mple.invalid", false},
-        {"https://example.invalid/page", true},
-        {"mailto:someone@example.invalid", true},
+        {"", false, false},
+        {"not an address", false, false},
+        {"lumaveil.example.org/page", false, false},
+        {"https://exa mple.invalid", false, false},
+        {"https://example.invalid/page", true, true},
+        {"http://lumaveil.example.org", true, true},
+        {"mailto:someone@example.invalid", true, false},
+        {"market://details?id=1", true, false},
+        {"javascript:alert(1)", true, false},
     };
     for (const auto& c : cases) {
         const auto url = lumaveil::urlFromAddress(c.text);
@@ -54,23 +60,8 @@ TEST(AppInfo, OnlyTextWithASchemeFormsAUrl) {
         if (url) {
             EXPECT_EQ(url->toString(), c.text);
         }
+        EXPECT_EQ(lumaveil::webPageUrl(QString::fromUtf8(c.text)).has_value(), c.page) << c.text;
     }
-}
-
-TEST(AppInfo, OnlyWebAddressesArePages) {
-    const struct {
-        const char* text;
-        bool page;
-    } cases[] = {
-        {"https://lumaveil.example.org/review", true},
-        {"http://lumaveil.example.org", true},
-        {"market://details?id=1", false},
-        {"mailto:someone@example.org", false},
-        {"javascript:alert(1)", false},
-        {"lumaveil.example.org", false},
-        {"", false},
-    };
-    for (const auto& c : cases) EXPECT_EQ(lumaveil::webPageUrl(QString::fromUtf8(c.text)).has_value(), c.page) << c.text;
 }
 
 }  // namespace
