@@ -14,6 +14,7 @@
 #include "tools/MarkupViewController.h"
 #include "tools/ToolCommands.h"
 
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -100,6 +101,7 @@ TEST_F(EndToEnd, APickedScreenshotIsRecognisedRedactedByATapAndSavedToANewFile) 
     platform::ShareSheet* shareSheet = nullptr;
     ASSERT_TRUE(runUntil([&] { return (shareSheet = home.findChild<platform::ShareSheet*>()) != nullptr; }));
     QTest::mouseClick(shareSheet->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return QFileInfo::exists(saved); }));  // written on a worker
 
     const QImage result(saved);
     ASSERT_FALSE(result.isNull());

@@ -53,6 +53,8 @@ protected:
         view = std::make_unique<ContentView>(state, recognizer, services.get());
         view->resize(390, 800);
         view->show();
+        // Messages count their time from when the window is on screen.
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
         scheduler.runPending();
         return *view;
     }

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
@@ -207,6 +208,11 @@ TEST_F(HomeEditorTest, AHandOffPickedUpOnActivationReplacesThePhotoInTheMarkupTo
     ASSERT_EQ(state.history().count(), 2);  // the picture, then the search as one step
 
     handOff(solid(blue));
+    settle();
+    // The photo has a step of its own: the user is asked first, and takes the new one.
+    ASSERT_NE(home->intake().replaceAlert(), nullptr);
+    expectEverywhere(red);
+    home->intake().replaceAlert()->confirmButton()->click();
     settle();
     expectEverywhere(blue);
     EXPECT_EQ(state.imagesCount(), 1);
