@@ -72,16 +72,7 @@ QWidget* ToolController::showLoadingSpinner(QWidget* parent, const QRect& area) 
     return spinner;
 }
 
-void ToolController::layoutZoomView() {
-    const QImage original = originalImage();
-    if (original.isNull() || original.height() <= 0) {
-        zoomView_->setImageViewSize(QSizeF(width(), height()));
-        return;
-    }
-    const double aspect = double(original.width()) / original.height();
-    const double h = std::min(double(stateManager_.imageHeight()), width() / aspect);
-    zoomView_->setImageViewSize(QSizeF(aspect * h, h));
-}
+void ToolController::layoutZoomView() { zoomView_->setImageViewSize(fittedImageRect(originalImage().size()).size()); }
 
 void ToolController::disappear() {
     if (disappeared_) return;
@@ -106,6 +97,25 @@ QSizeF ToolController::fittedImageSize(const QSizeF& imageSize, qreal viewWidth,
     const qreal aspect = imageSize.width() / imageSize.height();
     const qreal height = std::min(imageHeight, viewWidth / aspect);
     return QSizeF(aspect * height, height);
+}
+
+QRectF ToolController::fittedImageRect(const QSizeF& imageSize, const QRectF& whole) const {
+    const qreal limit = stateManager_.imageHeight();
+    const qreal height = limit > 0 ? std::min(limit, whole.height()) : whole.height();
+    const QSizeF size = fittedImageSize(imageSize, whole.width(), height);
+    if (size.isEmpty()) return whole;
+    QRectF frame(QPointF(0, 0), size);
+    frame.moveCenter(whole.center());
+    return frame;
+}
+
+QRectF ToolController::pictureRect() const {
+    if (zoomView_) {
+        const QWidget* canvas = zoomView_->imageViewWidget();
+        return QRectF(canvas->mapTo(this, QPoint(0, 0)), QSizeF(canvas->size()));
+    }
+    if (!imageView_) return {};
+    return imageView_->imageRect().translated(QPointF(imageView_->pos()));
 }
 
 void ToolController::adoptImage(const QImage& image, EditorDocument::Entries entries) {
