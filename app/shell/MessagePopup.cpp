@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace lumaveil {
 
 MessagePopup::MessagePopup(StateManager& state, platform::Scheduler& scheduler, QWidget* parent)
@@ -75,8 +77,9 @@ void MessagePopup::update(bool shown) {
 void MessagePopup::place() {
     if (!parentWidget()) return;
     dim_->setGeometry(parentWidget()->rect());
-    // Floating near the top, padded 10 from the edges.
-    move((parentWidget()->width() - width()) / 2, 10);
+    // Floating near the top, padded 10 from the edges and below the bars.
+    const int top = topEdge_ ? std::max(0, topEdge_()) : 0;
+    move((parentWidget()->width() - width()) / 2, top + 10);
 }
 
 bool MessagePopup::eventFilter(QObject* watched, QEvent* event) {
