@@ -30,6 +30,10 @@ ScanOptionsView::ScanOptionsView(StateManager& state, QWidget* parent)
     QSizePolicy chip(QSizePolicy::Maximum, QSizePolicy::Fixed);
     chip.setRetainSizeWhenHidden(true);
     label_->setSizePolicy(chip);
+    // One line's height, with or without a word in it.
+    label_->setText(QStringLiteral("Ag"));
+    label_->setFixedHeight(label_->sizeHint().height());
+    label_->clear();
     column->addWidget(label_, 0, Qt::AlignHCenter);
 
     auto* row = new QHBoxLayout;

@@ -23,6 +23,8 @@ ToolController::ToolController(ToolKind kind, StateManager& state, const AppServ
     : QWidget(parent), kind_(kind), stateManager_(state), services_(services) {
     // Markups drawn while this tool is on screen follow its preferences.
     document().markup().setPreferences(&services_.preferences);
+    // The editor height is published after the tool has been resized with the window: lay out again.
+    connect(&state, &StateManager::imageHeightChanged, this, &ToolController::layoutAfterResize);
     if (view == ViewKind::plain) {
         imageView_ = new platform::ImageView(this);
         imageView_->hide();
@@ -196,6 +198,10 @@ void ToolController::showEvent(QShowEvent* event) {
 
 void ToolController::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    layoutAfterResize();
+}
+
+void ToolController::layoutAfterResize() {
     if (zoomView_) {
         zoomView_->setGeometry(rect());
         if (setUp_) layoutZoomView();

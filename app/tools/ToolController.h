@@ -141,6 +141,8 @@ protected:
 private:
     ToolKind kind_;
     void startDelayedSetup();
+    // Lays the views out again for the tool's size and the editor height.
+    void layoutAfterResize();
     // The zooming view keeps the image's aspect ratio: as tall as the editor allows, never wider than the view.
     void layoutZoomView();
 

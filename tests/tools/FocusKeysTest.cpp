@@ -45,7 +45,7 @@ public:
         return {i, spy.get()};
     }
     lumaveil::StateManager& editor() { return state; }
-    const lumaveil::AppServices& appServices() { return services.get(); }
+    lumaveil::AppServices appServices() { return services.get(); }
     platform::NotificationCenter& centre() { return center; }
 
 protected:
@@ -90,12 +90,19 @@ TEST_P(FocusKeysTest, TabShowsTheRingAndSpaceOrEnterPressTheControl) {
 // A click presses without taking the focus: a pointer user never sees the ring.
 TEST_P(FocusKeysTest, AClickLeavesNoRing) {
     state.setCategoryOption(CategoryOption::filter);
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    auto* field = new QLineEdit(&window);
+    row->addWidget(field);
     auto [control, pressed] = GetParam().make(*this);
-    std::unique_ptr<QWidget> owner(control);
-    show(control);
+    row->addWidget(control);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    field->setFocus(Qt::OtherFocusReason);
     tap(control);
     EXPECT_EQ(pressed->count(), 1);
-    EXPECT_FALSE(control->hasFocus());
+    EXPECT_TRUE(field->hasFocus());
     EXPECT_FALSE(quaystone::FocusRing::of(control)->isVisible());
 }
 
