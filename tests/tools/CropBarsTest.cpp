@@ -86,22 +86,12 @@ INSTANTIATE_TEST_SUITE_P(
                       PreviewCase{QSizeF(0, 0), CropOption::original, QSize(60, 60)},
                       PreviewCase{QSizeF(300, 0), CropOption::custom, QSize(60, 60)}));
 
-// Three upright stripes, red, green and blue, across a wide picture.
-QImage stripes(int w, int h) {
-    QImage image(w, h, QImage::Format_RGB32);
-    QPainter p(&image);
-    p.fillRect(0, 0, w / 3, h, red);
-    p.fillRect(w / 3, 0, w - 2 * (w / 3), h, green);
-    p.fillRect(w - w / 3, 0, w / 3, h, blue);
-    return image;
-}
-
 class CropPreviewContent : public BarsFixture, public ::testing::WithParamInterface<CropOption> {};
 
 // Each preview shows the crop its preset gives: the same colours at the same places, not the whole
 // picture squeezed into the preset's shape.
 TEST_P(CropPreviewContent, ThePreviewShowsTheCropThePresetGives) {
-    const QImage picture = stripes(900, 300);
+    const QImage picture = thirds(900, 300);  // a wide picture
     state.setImageSize(QSizeF(picture.size()));
     state.document().show(picture);
     CropItemView* t = show(new CropItemView(GetParam(), state, center));

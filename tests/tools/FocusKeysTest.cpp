@@ -49,23 +49,30 @@ public:
     platform::NotificationCenter& centre() { return center; }
 
 protected:
+    // Shows `control` in a window after a text field, which has the focus; gives the field.
+    QLineEdit* besideAField(QWidget* control) {
+        state.setCategoryOption(CategoryOption::filter);  // the colour well opens no picker here
+        window = new QWidget;  // a top-level window: the fixture deletes it
+        auto* row = new QHBoxLayout(window);
+        auto* field = new QLineEdit(window);
+        row->addWidget(field);
+        row->addWidget(control);
+        window->show();
+        window->activateWindow();
+        if (QTest::qWaitForWindowActive(window)) field->setFocus(Qt::OtherFocusReason);
+        return field;
+    }
+
     std::unique_ptr<QSignalSpy> spy;
+    QPointer<QWidget> window;
 };
 
 // Tab reaches the control and a ring shows on it; Space, Return and Enter each press it once; the
 // ring goes with the focus.
 TEST_P(FocusKeysTest, TabShowsTheRingAndSpaceOrEnterPressTheControl) {
-    state.setCategoryOption(CategoryOption::filter);  // the colour well opens no picker here
-    QWidget window;
-    auto* row = new QHBoxLayout(&window);
-    auto* before = new QLineEdit(&window);
-    row->addWidget(before);
     auto [control, pressed] = GetParam().make(*this);
-    row->addWidget(control);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    before->setFocus(Qt::OtherFocusReason);
+    QLineEdit* before = besideAField(control);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
 
     QTest::keyClick(before, Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), control);
@@ -89,17 +96,9 @@ TEST_P(FocusKeysTest, TabShowsTheRingAndSpaceOrEnterPressTheControl) {
 
 // A click presses without taking the focus: a pointer user never sees the ring.
 TEST_P(FocusKeysTest, AClickLeavesNoRing) {
-    state.setCategoryOption(CategoryOption::filter);
-    QWidget window;
-    auto* row = new QHBoxLayout(&window);
-    auto* field = new QLineEdit(&window);
-    row->addWidget(field);
     auto [control, pressed] = GetParam().make(*this);
-    row->addWidget(control);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    field->setFocus(Qt::OtherFocusReason);
+    QLineEdit* field = besideAField(control);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     tap(control);
     EXPECT_EQ(pressed->count(), 1);
     EXPECT_TRUE(field->hasFocus());
