@@ -37,13 +37,22 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
     if (watched != control_) return QWidget::eventFilter(watched, event);
     switch (event->type()) {
         case QEvent::Resize: setGeometry(control_->rect()); break;
-        case QEvent::FocusIn:
-            if (static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason) {
+        case QEvent::FocusIn: {
+            // Shown for focus the keyboard moved here; a window coming back shows it as it was.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason)
+                fromKeyboard_ = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                                reason == Qt::ShortcutFocusReason;
+            if (fromKeyboard_) {
                 raise();
                 show();
             }
             break;
-        case QEvent::FocusOut: hide(); break;
+        }
+        case QEvent::FocusOut:
+            if (static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) fromKeyboard_ = false;
+            hide();
+            break;
         case QEvent::KeyPress: {
             const int key = static_cast<QKeyEvent*>(event)->key();
             const bool space = key == Qt::Key_Space;

@@ -7,8 +7,9 @@
 namespace quaystone {
 
 // The keyboard focus of a control that paints itself: Tab reaches it, a ring in the accent colour
-// shows over it while it has focus from the keyboard, and Space or Enter press it. A click does not
-// move the focus, so a pointer user never sees the ring.
+// shows over it while the keyboard has moved the focus there, and Space or Enter press it. A click
+// does not move the focus, and the focus a window gives on opening shows no ring, so a pointer user
+// never sees one.
 class FocusRing : public QWidget {
     Q_OBJECT
 public:
@@ -28,6 +29,7 @@ private:
 
     QWidget* control_;
     std::function<void()> press_;
+    bool fromKeyboard_ = false;
 };
 
 }  // namespace quaystone
