@@ -4,7 +4,8 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
-#include <QHBoxLayout>
+#include <QGridLayout>
+#include <QVBoxLayout>
 #include <QHash>
 #include <QPushButton>
 #include <QSlider>
@@ -41,8 +42,11 @@ constexpr KindEntry kindEntries[] = {
 
 }  // namespace
 
-ToolPicker::ToolPicker(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
+ToolPicker::ToolPicker(QWidget* parent)
+    : QWidget(parent, parent ? Qt::Widget : Qt::Tool | Qt::WindowStaysOnTopHint) {
     setWindowTitle(tr("Tools"));
+    setObjectName(QStringLiteral("toolPicker"));
+    setAutoFillBackground(true);
     buildPalette();
     QWidget::setVisible(false);
 }
@@ -60,31 +64,41 @@ const QList<QColor>& ToolPicker::inkColors() {
 }
 
 void ToolPicker::buildPalette() {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(8, 6, 8, 6);
+    setFixedWidth(columnWidth);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 8, 8, 8);
+    column->setSpacing(4);
     kinds_ = new QButtonGroup(this);
     for (int i = 0; i < int(std::size(kindEntries)); ++i) {
         auto* button = new QToolButton(this);
         button->setText(tr(kindEntries[i].label));
+        button->setToolTip(tr(kindEntries[i].label));
         button->setCheckable(true);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         kinds_->addButton(button, i);
-        row->addWidget(button);
+        column->addWidget(button);
     }
+    auto* swatches = new QGridLayout;
+    swatches->setSpacing(6);
+    column->addLayout(swatches);
     colors_ = new QButtonGroup(this);
     for (int i = 0; i < inkColors().size(); ++i) {
         auto* swatch = new QPushButton(this);
         swatch->setCheckable(true);
+        swatch->setToolTip(inkColors()[i].name());
         swatch->setFixedSize(22, 22);
         // The chosen ink gets a ring, as a flat swatch shows no checked state of its own.
         swatch->setStyleSheet(QStringLiteral("QPushButton{background:%1;border:1px solid #888;border-radius:11px}"
-                                             "QPushButton:checked{border:3px solid #0a84ff}")
+                                             "QPushButton:checked{border:3px solid #0a84ff}"
+                                             "QPushButton:focus{border:3px dotted #ffcc00}")
                                   .arg(inkColors()[i].name()));
         colors_->addButton(swatch, i);
-        row->addWidget(swatch);
+        swatches->addWidget(swatch, i / 3, i % 3, Qt::AlignCenter);
     }
     width_ = new QSlider(Qt::Horizontal, this);
     width_->setRange(1, 40);
-    row->addWidget(width_);
+    width_->setToolTip(tr("Width"));
+    column->addWidget(width_);
 
     connect(kinds_, &QButtonGroup::idClicked, this, [this](int id) {
         PencilTool tool = tool_;

@@ -15,15 +15,19 @@ namespace platform {
 
 class PencilCanvas;
 
-// A floating palette of drawing tools (pen, marker, pencil, eraser), ink colours and a width. It is
-// shown while some canvas has asked for it, and hands its tool to every canvas that observes it.
+// A palette of drawing tools (pen, marker, pencil, eraser), ink colours and a width, in one column.
+// It is shown while some canvas has asked for it, and hands its tool to every canvas that observes it.
 class ToolPicker : public QWidget {
     Q_OBJECT
 public:
-    // A picker that belongs to nobody's window; `parent` only keeps it alive.
+    // The column's width.
+    static constexpr int columnWidth = 96;
+
+    // With a parent: a palette inside that window, placed by the view that shows it, moving with the
+    // window. Without one: a floating palette window of its own.
     explicit ToolPicker(QWidget* parent = nullptr);
 
-    // The one picker of a top-level window, made on first request and released with the window.
+    // The one picker of a top-level window, inside it, made on first request and released with the window.
     // Can give nothing (see setSharedPickerSource).
     static ToolPicker* shared(QWidget* window);
     // Test seam: where shared() gets its pickers; an empty function restores the default.

@@ -17,6 +17,7 @@ class ZoomedImageCanvas : public QWidget {
 public:
     explicit ZoomedImageCanvas(ZoomableImageView* owner) : QWidget(nullptr), owner_(owner), cache_(this) {
         setAttribute(Qt::WA_OpaquePaintEvent, false);
+        setMouseTracking(true);
     }
 
 protected:
@@ -29,6 +30,14 @@ protected:
         const qreal dpr = devicePixelRatioF();
         QPainter painter(this);
         painter.drawPixmap(target.topLeft(), cache_.at(image, (QSizeF(target.size()) * dpr).toSize(), dpr));
+    }
+
+    // Over a place the owner calls active (a recognised word) the pointer shows it can be clicked.
+    void mouseMoveEvent(QMouseEvent* event) override {
+        QWidget::mouseMoveEvent(event);
+        if (!owner_->activeAt_) return;
+        const bool active = owner_->activeAt_(event->position() / owner_->zoom_);
+        setCursor(active ? Qt::PointingHandCursor : Qt::ArrowCursor);
     }
 
     void mousePressEvent(QMouseEvent* event) override {
@@ -61,6 +70,7 @@ ZoomableImageView::ZoomableImageView(QWidget* parent) : QScrollArea(parent), can
     setWidget(canvas_);
     setWidgetResizable(false);
     setAlignment(Qt::AlignCenter);
+    setFocusPolicy(Qt::NoFocus);  // the picture has no keys: Tab goes from control to control
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // zoomed content pans by dragging the bars' values
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

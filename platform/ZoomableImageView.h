@@ -6,6 +6,8 @@
 #include <QScrollArea>
 #include <QSizeF>
 
+#include <functional>
+
 namespace platform {
 
 class ZoomedImageCanvas;
@@ -39,6 +41,10 @@ public:
     // The widget that plays the image view (for grabbing and event tests).
     QWidget* imageViewWidget() const;
 
+    // Where the pointer shows a pointing hand: `active` is asked with unzoomed image-view coordinates
+    // as the pointer moves; an empty function keeps the arrow.
+    void setActiveAt(std::function<bool(QPointF)> active) { activeAt_ = std::move(active); }
+
 signals:
     void tapped(QPointF point);
     void doubleTapped(QPointF point);
@@ -50,6 +56,7 @@ private:
     ZoomedImageCanvas* canvas_;
     QImage image_;
     QSizeF imageViewSize_;
+    std::function<bool(QPointF)> activeAt_;
     double zoom_ = minimumZoomScale;
 };
 

@@ -1,6 +1,7 @@
-// Opens the app's main window with a picture in the markup tool on the screen it runs on (meant for
-// a virtual X server of a chosen size and scale), fits it as the app does, and saves the whole screen:
-//   window_snapshot PICTURE OUT.png
+// Opens the app's main window with a picture in one tool on the screen it runs on (meant for a
+// virtual X server of a chosen size and scale), fits it as the app does, and saves the whole screen:
+//   window_snapshot PICTURE OUT.png [TOOL]
+// TOOL is one of markup (the default), draw, filter, crop, frame, scan.
 #include "ProgramServices.h"
 #include "editor/StateManager.h"
 #include "platform/Paths.h"
@@ -9,6 +10,8 @@
 #include "shell/MainWindow.h"
 #include "tools/MarkupView.h"
 #include "tools/MarkupViewController.h"
+#include "tools/ScanView.h"
+#include "tools/ScanViewController.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -16,11 +19,52 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <functional>
+#include <optional>
+
+namespace {
+
+std::optional<lumaveil::CategoryOption> toolNamed(const QString& name) {
+    using lumaveil::CategoryOption;
+    const std::pair<const char*, CategoryOption> names[] = {
+        {"markup", CategoryOption::annotate}, {"draw", CategoryOption::draw},   {"filter", CategoryOption::filter},
+        {"crop", CategoryOption::crop},       {"frame", CategoryOption::frame}, {"scan", CategoryOption::scan}};
+    for (const auto& [text, option] : names)
+        if (name == QLatin1String(text)) return option;
+    return std::nullopt;
+}
+
+// The text tools are ready once their words are read; the others after their set-up second.
+std::function<bool()> readiness(QWidget& window, lumaveil::CategoryOption tool) {
+    if (tool == lumaveil::CategoryOption::annotate) {
+        return [&window] {
+            auto* markup = window.findChild<lumaveil::MarkupView*>();
+            return markup && markup->controller()->isRecognized() && markup->controller()->isIdle();
+        };
+    }
+    if (tool == lumaveil::CategoryOption::scan) {
+        return [&window] {
+            auto* scan = window.findChild<lumaveil::ScanView*>();
+            return scan && scan->controller()->isRecognized();
+        };
+    }
+    return [] { return true; };
+}
+
+void runEventsFor(int milliseconds, const std::function<bool()>& done = [] { return false; }) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds && !done()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: window_snapshot PICTURE OUT.png\n");
+    const std::optional<lumaveil::CategoryOption> tool =
+        toolNamed(argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("markup"));
+    if (argc < 3 || !tool) {
+        std::fprintf(stderr, "usage: window_snapshot PICTURE OUT.png [markup|draw|filter|crop|frame|scan]\n");
         return 2;
     }
     QTemporaryDir root;
@@ -28,20 +72,14 @@ int main(int argc, char** argv) {
     platform::UserDefaults::standard().set(QStringLiteral("onboarded"), true);
     lumaveil::StateManager state;
     state.setDetectLanguages({lumaveil::DetectLanguage::enUS});
+    state.setCategoryOption(*tool);
     ProgramServices services;
     lumaveil::MainWindow window(state, platform::defaultTextRecognizer(), services.get());
     window.fitToScreen(QGuiApplication::primaryScreen());
     window.show();
     state.document().open(QImage(QString::fromLocal8Bit(argv[1])));
-    QElapsedTimer timer;
-    timer.start();
-    auto ready = [&] {
-        auto* markup = window.findChild<lumaveil::MarkupView*>();
-        return markup && markup->controller()->isRecognized() && markup->controller()->isIdle();
-    };
-    while (timer.elapsed() < 20000 && !ready()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    timer.restart();
-    while (timer.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    runEventsFor(20000, readiness(window, *tool));
+    runEventsFor(3000);
     QScreen* screen = window.screen();
     std::printf("screen %dx%d, scale %.2f, available %dx%d, window %dx%d at %d,%d, minimum %dx%d\n",
                 screen->geometry().width(), screen->geometry().height(), screen->devicePixelRatio(),

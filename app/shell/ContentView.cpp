@@ -66,6 +66,7 @@ void ContentView::showGate() {
     } else {
         home_ = new HomeView(state_, recognizer_, services_, gate_);
         popup_ = new MessagePopup(state_, services_.scheduler, home_);
+        popup_->setTopEdge([home = home_] { return home->editorArea().top(); });
         connect(home_, &HomeView::settingsRequested, this, &ContentView::openSettings);
         gate_->layout()->addWidget(home_);
         home_->show();

@@ -43,6 +43,8 @@ public:
     ImageIntake& intake() { return intake_; }
     // The spinner over the editor area while a picture decodes; null otherwise.
     QWidget* decodingIndicator() const { return decodingSpinner_; }
+    // Where the picture shows, in the home screen's coordinates: below every bar at the top.
+    QRect editorArea() const;
 
     void onAppDidBecomeActive();
     void onCheckClipboardForSharedImage();
@@ -64,7 +66,6 @@ private:
     void buildEditor();
     void clearContent();
     void showDecoding(bool decoding);
-    QRect editorArea() const;
     void runIntakeCheck(const QString& headline);
     void storeEditorHeight();
     void countShareAndAskReview();

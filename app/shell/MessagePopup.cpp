@@ -10,6 +10,8 @@
 #include <QPainterPath>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace lumaveil {
 
 MessagePopup::MessagePopup(StateManager& state, platform::Scheduler& scheduler, QWidget* parent)
@@ -94,8 +96,9 @@ void MessagePopup::startCountdownWhenSeen() {
 void MessagePopup::place() {
     if (!parentWidget()) return;
     dim_->setGeometry(parentWidget()->rect());
-    // Floating near the top, padded 10 from the edges.
-    move((parentWidget()->width() - width()) / 2, 10);
+    // Floating near the top, padded 10 from the edges and below the bars.
+    const int top = topEdge_ ? std::max(0, topEdge_()) : 0;
+    move((parentWidget()->width() - width()) / 2, top + 10);
 }
 
 bool MessagePopup::eventFilter(QObject* watched, QEvent* event) {

@@ -6,6 +6,8 @@
 #include <QColor>
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 
 namespace lumaveil {
@@ -24,6 +26,9 @@ public:
     static QColor colorFor(PopupMessage::Kind kind);
     QLabel* label() const { return label_; }
     QWidget* dim() const { return dim_; }
+    // Where the capsule's top may start, in the parent's coordinates (below the parent's bars, so
+    // it covers no button); without one it floats 10 from the parent's top.
+    void setTopEdge(std::function<int()> topEdge) { topEdge_ = std::move(topEdge); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -41,6 +46,7 @@ private:
     QLabel* label_;
     QWidget* dim_;
     QColor capsule_;
+    std::function<int()> topEdge_;
     quint64 showing_ = 0;  // which showing the pending auto-hide belongs to
     bool waitingForWindow_ = false;
 };

@@ -69,9 +69,8 @@ void BackgroundViewController::layoutBackgroundViews() {
         backgroundImageView_->setGeometry(rect());
         return;
     }
-    const qreal aspect = points.width() / points.height();
-    const qreal height = std::max<qreal>(0, std::min<qreal>(stateManager().imageHeight(), width() / aspect));
-    QRectF frame(QPointF(0, 0), QSizeF(aspect * height, pictureHeightFactor * height));
+    const QSizeF fitted = fittedImageRect(points).size();
+    QRectF frame(QPointF(0, 0), QSizeF(fitted.width(), pictureHeightFactor * fitted.height()));
     frame.moveCenter(QRectF(rect()).center());
     backgroundImageView_->show();
     imageView()->show();

@@ -1,5 +1,7 @@
 #include "CategoryItemView.h"
 
+#include "components/FocusRing.h"
+
 #include "editor/AssetColors.h"
 #include "editor/Haptics.h"
 
@@ -16,7 +18,7 @@ CategoryItemView::CategoryItemView(CategoryOption category, StateManager& state,
     : QAbstractButton(parent), category_(category), state_(state), iconTransition_(this, "iconOffset") {
     setFixedSize(sizeHint());
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    quaystone::FocusRing::attach(this);
     const QString name = rawValue(category);
     setToolTip(name.left(1).toUpper() + name.mid(1));
     setAccessibleName(toolTip());

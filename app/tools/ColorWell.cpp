@@ -1,5 +1,7 @@
 #include "ColorWell.h"
 
+#include "components/FocusRing.h"
+
 #include <QColorDialog>
 #include <QConicalGradient>
 #include <QPainter>
@@ -36,7 +38,8 @@ std::optional<ColorBinding> markupColorBinding(StateManager& state) {
 ColorWell::ColorWell(StateManager& state, QWidget* parent) : QAbstractButton(parent), state_(state) {
     setFixedSize(36, 36);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    setToolTip(tr("Color"));
+    quaystone::FocusRing::attach(this);
     connect(this, &QAbstractButton::clicked, this, &ColorWell::openPicker);
     for (auto signal : {&StateManager::redactColorChanged, &StateManager::highlightColorChanged,
                         &StateManager::strikeColorChanged, &StateManager::underlineColorChanged,

@@ -1,5 +1,7 @@
 #include "CropItemView.h"
 
+#include "components/FocusRing.h"
+
 #include "CropRatios.h"
 
 #include "editor/AssetColors.h"
@@ -23,8 +25,9 @@ CropItemView::CropItemView(CropOption option, StateManager& state, platform::Not
     // The raw value capitalised; every caption already starts upper case or with a digit.
     const QString raw = rawValue(option);
     setText(raw.left(1).toUpper() + raw.mid(1));
+    setToolTip(text());
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    quaystone::FocusRing::attach(this);
     connect(&state_, &StateManager::cropOptionChanged, this, qOverload<>(&QWidget::update));
     connect(&state_, &StateManager::currentImageChanged, this, &CropItemView::refreshSize);
     connect(&state_, &StateManager::imageSizeChanged, this, &CropItemView::refreshSize);
@@ -59,6 +62,22 @@ QRect CropItemView::captionRect() const {
 
 void CropItemView::refreshSize() {
     setFixedSize(sizeHint());
+    preview_ = QImage();
+    const QSize size = previewSize();
+    if (!size.isEmpty()) {
+        // Cut from a copy a little larger than the tile, so the preview costs the same for any picture.
+        const qreal dpr = devicePixelRatioF();
+        const QImage current = state_.currentImage();
+        const QSize room = (QSizeF(size) * dpr * 2).toSize();
+        const QSize target = current.size().scaled(room, Qt::KeepAspectRatioByExpanding);
+        const QImage small = target.width() < current.width()
+                                 ? current.scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                                 : current;
+        const bool whole = option_ == CropOption::original || option_ == CropOption::custom;
+        const QImage cut = whole ? small : centredCrop(small, cropRatio(option_));
+        preview_ = cut.scaled((QSizeF(size) * dpr).toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        preview_.setDevicePixelRatio(dpr);
+    }
     update();
 }
 
@@ -69,8 +88,7 @@ void CropItemView::paintEvent(QPaintEvent*) {
     const QColor secondary = AssetColors::barSecondaryForeground();
     const QRect preview = previewRect();
     if (!preview.isEmpty()) {
-        // Stretched to the preset's shape, as the crop itself squeezes the image.
-        p.drawImage(preview, state_.currentImage());
+        p.drawImage(preview, preview_);
         p.setPen(QPen(isSelected() ? yellow : secondary, 2));
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRectF(preview).adjusted(1, 1, -1, -1));

@@ -7,9 +7,9 @@
 
 namespace lumaveil {
 
-// One crop preset's tile: the current image squeezed to the preset's shape, 60 pt high and framed
-// 2 pt inside its edge, above the caption; yellow while the preset is the state's crop option.
-// Without a current image only the caption shows.
+// One crop preset's tile: the crop the preset gives of the current image (the whole image for
+// "Original" and "Custom"), 60 pt high and framed 2 pt inside its edge, above the caption; yellow
+// while the preset is the state's crop option. Without a current image only the caption shows.
 class CropItemView : public QAbstractButton {
     Q_OBJECT
 public:
@@ -26,6 +26,8 @@ public:
     // Empty without a current image.
     QRect previewRect() const;
     QRect captionRect() const;
+    // What the preview shows, at the preview's size.
+    QImage preview() const { return preview_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -41,6 +43,7 @@ private:
     CropOption option_;
     StateManager& state_;
     platform::NotificationCenter& center_;
+    QImage preview_;
 };
 
 }  // namespace lumaveil

@@ -14,9 +14,6 @@ CropOptionsView::CropOptionsView(StateManager& state, platform::NotificationCent
         addTile(tile);
         tiles_.push_back(tile);
     }
-    // The previews come and go with the current image; the strip follows their height.
-    auto fit = [this] { scrollArea()->setFixedHeight(scrollArea()->widget()->sizeHint().height()); };
-    connect(&state, &StateManager::currentImageChanged, this, fit);
 }
 
 }  // namespace lumaveil

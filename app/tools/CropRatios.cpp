@@ -39,6 +39,10 @@ int pixelSide(double length) { return std::max(1, int(std::ceil(length - 1e-6)))
 
 QImage cropToRatio(const QImage& image, double ratio, const StateManager& state) {
     if (state.cropOption() == CropOption::original && !state.selectedImage().isNull()) return state.selectedImage();
+    return centredCrop(image, ratio);
+}
+
+QImage centredCrop(const QImage& image, double ratio) {
     if (image.isNull() || !(ratio > 0)) return image;
     // Compared with the ratio of the image being cut: a tool used before may have given the
     // current image another shape than the picked photo's.

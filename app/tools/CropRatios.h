@@ -18,5 +18,8 @@ double cropPresetRatio(const StateManager& state, CropOption option);
 // "Original" gives back the picked image. An image already at the ratio, and a null image, come back
 // as they are.
 QImage cropToRatio(const QImage& image, double ratio, const StateManager& state);
+// The largest centred rectangle of `ratio` cut out of `image`; an image at the ratio, and a null
+// image, come back as they are.
+QImage centredCrop(const QImage& image, double ratio);
 
 }  // namespace lumaveil

@@ -35,15 +35,8 @@ void CropViewController::viewDidLoad() {
 void CropViewController::layoutCropViews() {
     const QImage original = originalImage();
     // An image without area is treated as no image, so its ratio never divides by zero.
-    const QSizeF size = fittedImageSize(original.size(), width(), stateManager().imageHeight());
-    if (!original.isNull() && size.isValid()) {
-        QRectF frame(QPointF(0, 0), size);
-        frame.moveCenter(QRectF(rect()).center());
-        imageView()->setGeometry(frame.toRect());
-        imageView()->show();
-    } else {
-        imageView()->setGeometry(rect());
-    }
+    imageView()->setGeometry(fittedImageRect(original.size()).toRect());
+    if (!original.isNull() && !original.size().isEmpty()) imageView()->show();
 }
 
 void CropViewController::handleToolCommand(ToolCommand command, const platform::Notification& notification) {

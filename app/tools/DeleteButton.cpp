@@ -1,5 +1,7 @@
 #include "DeleteButton.h"
 
+#include "components/FocusRing.h"
+
 #include "components/Color.h"
 #include "components/Symbols.h"
 #include "components/TextStyle.h"
@@ -22,7 +24,7 @@ DeleteButton::DeleteButton(QWidget* parent) : QAbstractButton(parent) {
     setFont(font);
     setText(tr("Delete"));
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    quaystone::FocusRing::attach(this);
     setFixedSize(sizeHint());
 }
 

@@ -47,18 +47,31 @@ void DrawViewController::configureDrawViews() {
 }
 
 void DrawViewController::layoutDrawViews() {
-    const QImage original = originalImage();
-    QRect frame = rect();
-    if (!original.isNull() && original.height() > 0) {
-        const qreal aspect = qreal(original.width()) / original.height();
-        const qreal imageHeight = stateManager().imageHeight();
-        const qreal h = imageHeight > 0 ? std::min(imageHeight, width() / aspect) : qreal(height());
-        const qreal w = aspect * h;
-        frame = QRectF((width() - w) / 2, (height() - h) / 2, w, h).toRect();
-    }
+    const QRectF area = QRectF(rect()).adjusted(0, 0, isPaletteDocked() ? -paletteColumn : 0, 0);
+    const QRect frame = fittedImageRect(originalImage().size(), area).toRect();
     imageView()->setGeometry(frame);
     canvasView_->setGeometry(frame);
     canvasView_->setContentSize(QSizeF(frame.size()));
+    placePalette();
+}
+
+bool DrawViewController::isPaletteDocked() const {
+    return toolPicker_ && !toolPicker_->isWindow() && toolPicker_->window() == window() && window() != this;
+}
+
+// In the column at the trailing edge, level with the picture's middle, over whatever the window shows.
+void DrawViewController::placePalette() {
+    if (!isPaletteDocked() || !toolPicker_->isVisibleFor(canvasView_)) return;
+    toolPicker_->adjustSize();
+    const int x = width() - paletteColumn + (paletteColumn - toolPicker_->width()) / 2;
+    const int y = std::max(0, (height() - toolPicker_->height()) / 2);
+    toolPicker_->move(mapTo(toolPicker_->parentWidget(), QPoint(x, y)));
+    toolPicker_->raise();
+}
+
+void DrawViewController::moveEvent(QMoveEvent* event) {
+    ToolController::moveEvent(event);
+    placePalette();
 }
 
 void DrawViewController::viewDidLayoutSubviews() { layoutDrawViews(); }
@@ -80,6 +93,7 @@ void DrawViewController::setUpToolPicker() {
     picker->addObserver(canvasView_);
     picker->setVisible(true, canvasView_);
     canvasView_->becomeFirstResponder();
+    layoutDrawViews();  // the picture makes room for a palette in the window
 }
 
 void DrawViewController::showToolPicker() {
@@ -89,6 +103,7 @@ void DrawViewController::showToolPicker() {
     }
     toolPicker_->setVisible(true, canvasView_);
     canvasView_->becomeFirstResponder();
+    placePalette();
 }
 
 void DrawViewController::hideToolPicker() {

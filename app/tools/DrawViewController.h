@@ -10,7 +10,9 @@
 namespace lumaveil {
 
 // The draw tool: a transparent pencil canvas laid exactly over the image view. Strokes stay on the
-// canvas until a commit merges them into the image and the history (on share, and on leaving).
+// canvas until a commit merges them into the image and the history (on share, and on leaving). Inside
+// a window, the window's tool palette stands in a column at the tool's trailing edge, beside the
+// picture, which is fitted into the rest.
 class DrawViewController : public ToolController {
     Q_OBJECT
 public:
@@ -19,6 +21,10 @@ public:
 
     platform::PencilCanvas* canvasView() const { return canvasView_; }
     platform::ToolPicker* toolPicker() const { return toolPicker_; }
+    // The room the palette's column takes at the trailing edge, margins included.
+    static constexpr int paletteColumn = platform::ToolPicker::columnWidth + 16;
+    // The palette sits in this tool's window, beside the picture.
+    bool isPaletteDocked() const;
 
     void setDrawImage(const QImage& image);
 
@@ -39,10 +45,12 @@ protected:
     void viewDidAppear() override;
     void viewWillDisappear() override;
     void viewDidLayoutSubviews() override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void configureDrawViews();
     void layoutDrawViews();
+    void placePalette();
     void setUpToolPicker();
     void canvasViewDrawingDidChange();
     void hideToolPicker();

@@ -4,6 +4,7 @@
 
 #include "components/Animation.h"
 #include "components/Color.h"
+#include "components/FocusRing.h"
 #include "components/TextStyle.h"
 #include "tools/ToolCommands.h"
 #include "platform/NotificationCenter.h"
@@ -27,6 +28,8 @@ FilterBarItem::FilterBarItem(FilterOption option, StateManager& state, const App
       selection_(isSelected() ? 1 : 0),
       selectionAnimation_(this, "selection") {
     setFont(quaystone::font(quaystone::TextStyle::caption));
+    setToolTip(caption());
+    quaystone::FocusRing::attach(this, [this] { emit tapped(option_); });
     selectionAnimation_.setDuration(quaystone::Animation::defaultDurationMs);
     connect(&state_, &StateManager::filterOptionChanged, this, &FilterBarItem::followSelection);
     connect(&state_, &StateManager::originalSizeChanged, this, [this] {

@@ -33,16 +33,7 @@ void FilterViewController::viewDidLoad() {
 }
 
 void FilterViewController::layoutImageView() {
-    const QImage original = originalImage();
-    if (original.isNull() || original.height() == 0) {
-        imageView()->setGeometry(rect());
-        return;
-    }
-    const QSizeF size = original.deviceIndependentSize();
-    const double aspect = size.width() / size.height();
-    const double limit = stateManager().imageHeight();
-    const double h = limit > 0 ? std::min(limit, width() / aspect) : height();
-    imageView()->setGeometry(QRectF((width() - aspect * h) / 2, (height() - h) / 2, aspect * h, h).toRect());
+    imageView()->setGeometry(fittedImageRect(originalImage().deviceIndependentSize()).toRect());
 }
 
 void FilterViewController::handleToolCommand(ToolCommand command, const platform::Notification& notification) {

@@ -3,6 +3,7 @@
 #include "FilterService.h"
 
 #include "components/Color.h"
+#include "components/FocusRing.h"
 #include "editor/AssetColors.h"
 #include "components/TextStyle.h"
 
@@ -19,6 +20,8 @@ FrameBarItem::FrameBarItem(DeviceFrameOption option, StateManager& state, QWidge
     QFont caption = quaystone::font(quaystone::TextStyle::caption2);
     caption.setWeight(QFont::DemiBold);
     setFont(caption);
+    setToolTip(captionFor(option_));
+    quaystone::FocusRing::attach(this, [this] { emit tapped(option_); });
     connect(&state_, &StateManager::deviceFrameOptionChanged, this, qOverload<>(&QWidget::update));
 }
 

@@ -80,9 +80,10 @@ void FrameViewController::layoutImageView() {
         imageView()->setGeometry(rect());
         return;
     }
+    // The view takes the width and the editor height; the mock-up is fitted whole inside it.
     const double limit = stateManager().imageHeight();
-    const double h = limit > 0 ? limit : height();
-    imageView()->setGeometry(QRectF(0, std::max((height() - h) / 2, 0.0), width(), std::min(h, double(height()))).toRect());
+    const double h = limit > 0 ? std::min(limit, double(height())) : height();
+    imageView()->setGeometry(QRectF(0, (height() - h) / 2, width(), h).toRect());
 }
 
 }  // namespace lumaveil

@@ -1,5 +1,7 @@
 #include "IconButton.h"
 
+#include "components/FocusRing.h"
+
 #include "components/Symbols.h"
 
 #include <QPainter>
@@ -10,7 +12,7 @@ IconButton::IconButton(const QString& symbol, double iconSide, const QColor& tin
     : QAbstractButton(parent), symbol_(symbol), iconSide_(iconSide), tint_(tint) {
     setFixedSize(frameSide, frameSide);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    quaystone::FocusRing::attach(this);
 }
 
 void IconButton::setSymbol(const QString& symbol, double iconSide) {

@@ -117,6 +117,7 @@ void MarkupViewController::refreshView() {
 
 void MarkupViewController::runSetup() {
     configureZoomView();
+    recognition_->pointAtWordsIn(zoomView());
     recognition_->interaction()->attach(zoomView());
     recognition_->interaction()->setPreferredInteractionTypes(
         platform::ImageAnalysisInteraction::InteractionType::automatic);

@@ -1,5 +1,7 @@
 #include "OptionTileView.h"
 
+#include "components/FocusRing.h"
+
 #include "editor/AssetColors.h"
 
 #include "components/Animation.h"
@@ -20,8 +22,9 @@ OptionTileView::OptionTileView(const QString& symbol, const QString& caption, QW
     selectionAnimation_.setDuration(quaystone::Animation::defaultDurationMs);
     setFont(quaystone::font(quaystone::TextStyle::caption));
     setText(caption);
+    setToolTip(caption);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    quaystone::FocusRing::attach(this);
     setFixedSize(sizeHint());
 }
 

@@ -25,7 +25,15 @@ ScanOptionsView::ScanOptionsView(StateManager& state, QWidget* parent)
     label_->setFont(quaystone::font(quaystone::TextStyle::footnote));
     label_->setStyleSheet(
         QStringLiteral("QLabel { color: black; background: white; border-radius: 8px; padding: 3px 8px; }"));
-    label_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    // The chip's line is kept while it is hidden: a copied word must not change the bar's height,
+    // which would push the picture up.
+    QSizePolicy chip(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    chip.setRetainSizeWhenHidden(true);
+    label_->setSizePolicy(chip);
+    // One line's height, with or without a word in it.
+    label_->setText(QStringLiteral("Ag"));
+    label_->setFixedHeight(label_->sizeHint().height());
+    label_->clear();
     column->addWidget(label_, 0, Qt::AlignHCenter);
 
     auto* row = new QHBoxLayout;

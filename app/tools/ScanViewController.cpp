@@ -49,6 +49,7 @@ void ScanViewController::showImage(const QImage& image) { document().show(image)
 
 void ScanViewController::runSetup() {
     configureZoomView();
+    recognition_->pointAtWordsIn(zoomView());
     platform::ImageAnalysisInteraction* interaction = recognition_->interaction();
     interaction->attach(zoomView());
     interaction->setPreferredInteractionTypes(platform::ImageAnalysisInteraction::InteractionType::automatic);

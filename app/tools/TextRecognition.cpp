@@ -4,6 +4,7 @@
 
 #include "platform/Console.h"
 #include "platform/ImageAnalyzer.h"
+#include "platform/ZoomableImageView.h"
 
 namespace lumaveil {
 
@@ -62,17 +63,24 @@ std::optional<DetectedRect> TextRecognition::hitTest(QPointF point, QSizeF viewS
     const QImage image = document().shownImage();
     if (image.isNull() || viewSize.width() <= 0 || viewSize.height() <= 0) return std::nullopt;
     selectedPoint_ = point;
+    const std::optional<DetectedRect> hit = wordAt(point, viewSize);
+    if (hit || !document().detectedRects().empty()) document().select(hit);
+    return hit;
+}
+
+void TextRecognition::pointAtWordsIn(platform::ZoomableImageView* view) {
+    view->setActiveAt([this, view](QPointF point) { return wordAt(point, view->imageViewSize()).has_value(); });
+}
+
+std::optional<DetectedRect> TextRecognition::wordAt(QPointF point, QSizeF viewSize) const {
+    const QImage image = document().shownImage();
+    if (image.isNull() || viewSize.width() <= 0 || viewSize.height() <= 0) return std::nullopt;
     const double p = document().pointSize();
     const QPointF inImage(point.x() * image.width() / viewSize.width(),
                           point.y() * image.height() / viewSize.height());
     const QRectF square(inImage.x() - p * 0.5, inImage.y() - p * 0.5, p, p);
-    for (const DetectedRect& box : document().detectedRects()) {
-        if (box.rect.intersects(square)) {
-            document().select(box);
-            return box;
-        }
-        document().select(std::nullopt);
-    }
+    for (const DetectedRect& box : document().detectedRects())
+        if (box.rect.intersects(square)) return box;
     return std::nullopt;
 }
 

@@ -17,6 +17,10 @@
 #include <optional>
 #include <vector>
 
+namespace platform {
+class ZoomableImageView;
+}
+
 namespace lumaveil {
 
 // The recognition part the markup and scan tools own: the image's text recognised once off the main
@@ -46,6 +50,10 @@ public:
     // showing the image) becomes the selection; every box passed on the way clears it. Nothing, and no
     // change, without an image or while the view has no size.
     std::optional<DetectedRect> hitTest(QPointF point, QSizeF viewSize);
+    // The box a tap at `point` would hit, leaving the selection as it is.
+    std::optional<DetectedRect> wordAt(QPointF point, QSizeF viewSize) const;
+    // The pointer becomes a pointing hand over a recognised word of `view`.
+    void pointAtWordsIn(platform::ZoomableImageView* view);
 
 private:
     EditorDocument& document() const { return state_.document(); }

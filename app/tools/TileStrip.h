@@ -10,6 +10,10 @@
 
 namespace lumaveil {
 
+// Keeps `area` as high as its content's size hint: no tile is ever cut at the bottom. Called again,
+// it fits at once.
+void followContentHeight(QScrollArea* area);
+
 // Fills `area` with one row of tiles, one per case of `Option` in declaration order, without scroll
 // bars (the row pans by dragging or the wheel). `make(option, row)` makes each tile; its
 // `tapped(Option)` goes to `onTap`.
@@ -19,6 +23,7 @@ QList<Item*> fillTileStrip(QScrollArea* area, Make make, const QMargins& margins
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setFrameShape(QFrame::NoFrame);
+    area->setFocusPolicy(Qt::NoFocus);  // the tiles take the focus, one by one
     area->setWidgetResizable(true);
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
@@ -33,6 +38,7 @@ QList<Item*> fillTileStrip(QScrollArea* area, Make make, const QMargins& margins
     }
     layout->addStretch(1);
     area->setWidget(row);
+    followContentHeight(area);
     return items;
 }
 

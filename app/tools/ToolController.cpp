@@ -23,6 +23,8 @@ ToolController::ToolController(ToolKind kind, StateManager& state, const AppServ
     : QWidget(parent), kind_(kind), stateManager_(state), services_(services) {
     // Markups drawn while this tool is on screen follow its preferences.
     document().markup().setPreferences(&services_.preferences);
+    // The editor height is published after the tool has been resized with the window: lay out again.
+    connect(&state, &StateManager::imageHeightChanged, this, &ToolController::layoutAfterResize);
     if (view == ViewKind::plain) {
         imageView_ = new platform::ImageView(this);
         imageView_->hide();
@@ -72,16 +74,7 @@ QWidget* ToolController::showLoadingSpinner(QWidget* parent, const QRect& area) 
     return spinner;
 }
 
-void ToolController::layoutZoomView() {
-    const QImage original = originalImage();
-    if (original.isNull() || original.height() <= 0) {
-        zoomView_->setImageViewSize(QSizeF(width(), height()));
-        return;
-    }
-    const double aspect = double(original.width()) / original.height();
-    const double h = std::min(double(stateManager_.imageHeight()), width() / aspect);
-    zoomView_->setImageViewSize(QSizeF(aspect * h, h));
-}
+void ToolController::layoutZoomView() { zoomView_->setImageViewSize(fittedImageRect(originalImage().size()).size()); }
 
 void ToolController::disappear() {
     if (disappeared_) return;
@@ -106,6 +99,25 @@ QSizeF ToolController::fittedImageSize(const QSizeF& imageSize, qreal viewWidth,
     const qreal aspect = imageSize.width() / imageSize.height();
     const qreal height = std::min(imageHeight, viewWidth / aspect);
     return QSizeF(aspect * height, height);
+}
+
+QRectF ToolController::fittedImageRect(const QSizeF& imageSize, const QRectF& whole) const {
+    const qreal limit = stateManager_.imageHeight();
+    const qreal height = limit > 0 ? std::min(limit, whole.height()) : whole.height();
+    const QSizeF size = fittedImageSize(imageSize, whole.width(), height);
+    if (size.isEmpty()) return whole;
+    QRectF frame(QPointF(0, 0), size);
+    frame.moveCenter(whole.center());
+    return frame;
+}
+
+QRectF ToolController::pictureRect() const {
+    if (zoomView_) {
+        const QWidget* canvas = zoomView_->imageViewWidget();
+        return QRectF(canvas->mapTo(this, QPoint(0, 0)), QSizeF(canvas->size()));
+    }
+    if (!imageView_) return {};
+    return imageView_->imageRect().translated(QPointF(imageView_->pos()));
 }
 
 void ToolController::adoptImage(const QImage& image, EditorDocument::Entries entries) {
@@ -186,6 +198,10 @@ void ToolController::showEvent(QShowEvent* event) {
 
 void ToolController::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    layoutAfterResize();
+}
+
+void ToolController::layoutAfterResize() {
     if (zoomView_) {
         zoomView_->setGeometry(rect());
         if (setUp_) layoutZoomView();

@@ -83,6 +83,15 @@ public:
     // The common sizing rule: height min(imageHeight, viewWidth / aspect), width in proportion.
     // An image without area gives an empty size.
     static QSizeF fittedImageSize(const QSizeF& imageSize, qreal viewWidth, qreal imageHeight);
+    // Where a picture of `imageSize` goes in this tool: whole, centred, as large as the tool's own
+    // width and height allow (and never taller than the editor height, when one is known). The
+    // tool's own height counts, so the picture follows a resize at once, whatever the stored height.
+    // An image without area gives the whole tool.
+    QRectF fittedImageRect(const QSizeF& imageSize) const { return fittedImageRect(imageSize, rect()); }
+    // The same inside `area` of the tool.
+    QRectF fittedImageRect(const QSizeF& imageSize, const QRectF& area) const;
+    // Where the picture is drawn now, in the tool's coordinates.
+    virtual QRectF pictureRect() const;
 
     // The newest entry of the undo history, or a null image.
     QImage newestHistoryImage() const { return history().newest(); }
@@ -132,6 +141,8 @@ protected:
 private:
     ToolKind kind_;
     void startDelayedSetup();
+    // Lays the views out again for the tool's size and the editor height.
+    void layoutAfterResize();
     // The zooming view keeps the image's aspect ratio: as tall as the editor allows, never wider than the view.
     void layoutZoomView();
 

@@ -181,6 +181,32 @@ TEST_F(ContentViewTest, SettingsCoverTheWindowAndCloseBackToHome) {
     EXPECT_TRUE(content.home()->isVisible());
 }
 
+// The copy toast floats below the bars at the top, over no button, in every tool.
+TEST_F(ContentViewTest, TheToastCoversNoButtonOfTheBarsAtTheTop) {
+    defaults->set("onboarded", true);
+    ContentView& content = show();
+    QImage photo(1100, 500, QImage::Format_RGB32);
+    photo.fill(Qt::white);
+    state.document().open(photo);
+    for (CategoryOption tool : {CategoryOption::scan, CategoryOption::annotate, CategoryOption::filter}) {
+        state.setCategoryOption(tool);
+        QCoreApplication::processEvents();
+        state.setPopupMessage(PopupMessage::success(QStringLiteral("Text copied to clipboard!")));
+        state.setShowMessagePopup(true);
+        HomeView* home = content.home();
+        MessagePopup* toast = content.messagePopup();
+        ASSERT_TRUE(toast->isVisible());
+        const QRect placed = toast->geometry();
+        for (QAbstractButton* button : home->findChildren<QAbstractButton*>()) {
+            if (!button->isVisible() || button->window() != home->window()) continue;
+            const QRect at(button->mapTo(home, QPoint(0, 0)), button->size());
+            EXPECT_FALSE(placed.intersects(at)) << int(tool) << " " << button->objectName().toStdString();
+        }
+        EXPECT_GE(placed.top(), home->editorArea().top());
+        state.setShowMessagePopup(false);
+    }
+}
+
 TEST_F(ContentViewTest, DeletingThePhotoReturnsToTheChooser) {
     defaults->set("onboarded", true);
     ContentView& content = show();

@@ -4,7 +4,15 @@
 #include "platform/Paths.h"
 #include "shell/HomeView.h"
 #include "support/ControllerFixture.h"
+#include "tools/ColorWell.h"
+#include "tools/CropItemView.h"
+#include "tools/DrawViewController.h"
+#include "tools/FilterBarItem.h"
+#include "tools/FrameBarItem.h"
 #include "tools/FrameViewController.h"
+#include "tools/MarkupOptionItemView.h"
+#include "tools/OptionTileView.h"
+#include "components/FocusRing.h"
 #include "tools/MarkupViewController.h"
 #include "tools/ToolController.h"
 #include "tools/ToolHostView.h"
@@ -15,9 +23,18 @@
 #include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -197,6 +214,168 @@ INSTANTIATE_TEST_SUITE_P(Tools, DocumentVerbsInEveryTool,
                          ::testing::Values(CategoryOption::annotate, CategoryOption::draw, CategoryOption::filter,
                                            CategoryOption::crop, CategoryOption::frame, CategoryOption::scan),
                          toolName);
+
+// ---- the picture in the window ----
+
+struct FitCase {
+    const char* name;
+    CategoryOption tool;
+    QSize picture;
+};
+
+class PictureFit : public HomeEditorTest, public ::testing::WithParamInterface<FitCase> {
+protected:
+    // Where the tool may put the picture: all of it, but the draw palette's column.
+    QRectF room() const {
+        QRectF whole(tool()->rect());
+        auto* draw = qobject_cast<DrawViewController*>(tool());
+        if (draw && draw->isPaletteDocked()) whole.adjust(0, 0, -DrawViewController::paletteColumn, 0);
+        return whole;
+    }
+    // The shape of what the tool draws: the mock-up in the frame tool, else the picture.
+    QSizeF drawnShape() const {
+        if (tool()->kind() == ToolKind::frame) return QSizeF(tool()->imageView()->image().size());
+        return QSizeF(tool()->originalImage().size());
+    }
+};
+
+// Whatever its shape, the picture shows whole, centred and as large as the editor allows, and
+// follows each resize of the window at once (a bigger window, then a smaller one).
+TEST_P(PictureFit, TheWholePictureIsFittedAndFollowsEveryResize) {
+    const FitCase c = GetParam();
+    state.setCategoryOption(c.tool);
+    QImage picture(c.picture, QImage::Format_RGB32);
+    picture.fill(red);
+    pick(picture);
+    settle();
+    for (const QSize window : {QSize(420, 800), QSize(1366, 700), QSize(1920, 1000), QSize(500, 560), QSize(1100, 640)}) {
+        home->resize(window);
+        QCoreApplication::processEvents();
+        ASSERT_NE(tool(), nullptr);
+        const QRectF shown = tool()->pictureRect();
+        const QRectF area = room();
+        const auto text = [](const QRectF& r) {
+            return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+                   std::to_string(r.height());
+        };
+        const std::string at = std::to_string(window.width()) + "x" + std::to_string(window.height()) + ": " +
+                               text(shown) + " in " + text(area);
+        ASSERT_FALSE(shown.isEmpty()) << at;
+        EXPECT_TRUE(area.adjusted(-1, -1, 1, 1).contains(shown)) << at << ": nothing cut";
+        // Within the pixel or two that whole-pixel view frames round away.
+        EXPECT_TRUE(std::abs(shown.width() - area.width()) <= 2 || std::abs(shown.height() - area.height()) <= 2)
+            << at << ": as large as the room allows";
+        EXPECT_NEAR(shown.center().x(), area.center().x(), 1.0) << at;
+        EXPECT_NEAR(shown.center().y(), area.center().y(), 1.0) << at;
+        const QSizeF shape = drawnShape();
+        EXPECT_NEAR(shown.width() / shown.height(), shape.width() / shape.height(), 0.02) << at << ": not stretched";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, PictureFit,
+    ::testing::Values(FitCase{"markup_tall", CategoryOption::annotate, {600, 1300}},
+                      FitCase{"markup_wide", CategoryOption::annotate, {1100, 500}},
+                      FitCase{"draw_tall", CategoryOption::draw, {600, 1300}},
+                      FitCase{"draw_wide", CategoryOption::draw, {1100, 500}},
+                      FitCase{"filter_tall", CategoryOption::filter, {600, 1300}},
+                      FitCase{"filter_wide", CategoryOption::filter, {1100, 500}},
+                      FitCase{"crop_tall", CategoryOption::crop, {600, 1300}},
+                      FitCase{"crop_wide", CategoryOption::crop, {1100, 500}},
+                      FitCase{"frame_tall", CategoryOption::frame, {600, 1300}},
+                      FitCase{"frame_wide", CategoryOption::frame, {1100, 500}},
+                      FitCase{"scan_tall", CategoryOption::scan, {600, 1300}},
+                      FitCase{"scan_wide", CategoryOption::scan, {1100, 500}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct BarCase {
+    const char* name;
+    CategoryOption tool;
+    int tiles;
+};
+
+class BarCaptions : public HomeEditorTest, public ::testing::WithParamInterface<BarCase> {};
+
+// Every tile of the bottom bar shows whole, its name included, at any window size, and names
+// itself in a tooltip.
+TEST_P(BarCaptions, EveryTileShowsWholeWithItsNameAndATooltip) {
+    const BarCase c = GetParam();
+    state.setCategoryOption(c.tool);
+    QImage picture(1100, 500, QImage::Format_RGB32);
+    picture.fill(blue);
+    pick(picture);
+    settle();
+    for (const QSize window : {QSize(420, 800), QSize(1366, 700), QSize(800, 520)}) {
+        home->resize(window);
+        QCoreApplication::processEvents();
+        scheduler.runPending();
+        QCoreApplication::processEvents();
+        QWidget* bar = home->toolBottomBar();
+        ASSERT_NE(bar, nullptr);
+        int tiles = 0;
+        for (QWidget* tile : bar->findChildren<QWidget*>()) {
+            if (!qobject_cast<FilterBarItem*>(tile) && !qobject_cast<CropItemView*>(tile) &&
+                !qobject_cast<FrameBarItem*>(tile) && !qobject_cast<OptionTileView*>(tile))
+                continue;
+            ++tiles;
+            EXPECT_FALSE(tile->toolTip().isEmpty());
+            const QRect inBar(tile->mapTo(bar, QPoint(0, 0)), tile->size());
+            EXPECT_GE(inBar.top(), 0);
+            EXPECT_LE(inBar.bottom(), bar->height() - 1) << tile->toolTip().toStdString();
+            // Nor cut by the scroller it stands in.
+            for (QWidget* up = tile->parentWidget(); up && up != bar; up = up->parentWidget()) {
+                if (auto* scroller = qobject_cast<QAbstractScrollArea*>(up)) {
+                    const QRect inView(tile->mapTo(scroller->viewport(), QPoint(0, 0)), tile->size());
+                    EXPECT_GE(inView.top(), 0);
+                    EXPECT_LE(inView.bottom(), scroller->viewport()->height() - 1) << tile->toolTip().toStdString();
+                }
+            }
+        }
+        EXPECT_EQ(tiles, c.tiles);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bars, BarCaptions,
+                         ::testing::Values(BarCase{"filter", CategoryOption::filter, 11},
+                                           BarCase{"crop", CategoryOption::crop, 11},
+                                           BarCase{"frame", CategoryOption::frame, 5},
+                                           BarCase{"markup", CategoryOption::annotate, 8},
+                                           BarCase{"scan", CategoryOption::scan, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Tab walks the markup tool's controls; each one shows it has the focus (a ring, or the style's own
+// frame for a standard control), and Space presses it.
+TEST_F(HomeEditorTest, TabShowsTheFocusOnEveryControlOfTheMarkupTool) {
+    QImage picture(1100, 500, QImage::Format_RGB32);
+    picture.fill(blue);
+    pick(picture);
+    settle();
+    home->resize(1366, 700);
+    home->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(home.get()));
+    QSet<QWidget*> visited;
+    int tiles = 0;
+    for (int step = 0; step < 40; ++step) {
+        QWidget* from = QApplication::focusWidget() ? QApplication::focusWidget() : home.get();
+        QTest::keyClick(from, Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        if (visited.contains(focused)) continue;
+        visited.insert(focused);
+        const bool standard = qobject_cast<QLineEdit*>(focused) || qobject_cast<QPlainTextEdit*>(focused) ||
+                              qobject_cast<QPushButton*>(focused) || qobject_cast<QToolButton*>(focused) ||
+                              qobject_cast<QAbstractSlider*>(focused);
+        quaystone::FocusRing* ring = quaystone::FocusRing::of(focused);
+        EXPECT_TRUE(standard || (ring && ring->isVisible())) << focused->metaObject()->className();
+        if (auto* tile = qobject_cast<MarkupOptionItemView*>(focused)) {
+            ++tiles;
+            QTest::keyClick(tile, Qt::Key_Space);
+            EXPECT_EQ(state.annotateOption(), tile->option());
+        }
+    }
+    EXPECT_EQ(tiles, 8) << "every markup tile is reached";
+    EXPECT_TRUE(std::any_of(visited.begin(), visited.end(), [](QWidget* w) { return qobject_cast<ColorWell*>(w); }));
+}
 
 TEST_F(HomeEditorTest, AHandOffPickedUpOnActivationReplacesThePhotoInTheMarkupTool) {
     pick(solid(red));

@@ -3,11 +3,14 @@
 #include "editor/StateManager.h"
 #include "platform/HapticsSink.h"
 #include "platform/Scheduler.h"
+#include "platform/ZoomableImageView.h"
 #include "support/FakeTextRecognizer.h"
 #include "support/TestPaths.h"
 #include "support/TestServices.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QGuiApplication>
 #include <QPainter>
 
@@ -55,6 +58,15 @@ protected:
         int n = 0;
         for (const auto& e : platform::HapticsSink::shared().events()) n += e.kind == kind;
         return n;
+    }
+
+    // The pointer's shape once it has moved to `point` of a zooming view's image view.
+    static Qt::CursorShape pointerOver(platform::ZoomableImageView* view, QPointF point) {
+        QWidget* canvas = view->imageViewWidget();
+        QMouseEvent move(QEvent::MouseMove, point, canvas->mapToGlobal(point), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(canvas, &move);
+        return canvas->cursor().shape();
     }
 
     lumaveil::StateManager state;

@@ -123,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
     Sizes, BackgroundFrames,
     ::testing::Values(FrameCase{"SquareInA300WideView", {100, 100}, 500, {300, 210}, {210, 210}},
                       FrameCase{"CappedByImageHeight", {100, 100}, 200, {200, 140}, {140, 140}},
-                      FrameCase{"ImageHeightZero", {100, 100}, 0, {0, 0}, {0, 0}}),
+                      // Without an editor height the view's own height counts, as in every tool.
+                      FrameCase{"ImageHeightZero", {100, 100}, 0, {300, 210}, {210, 210}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BackgroundTool, ShownPictureGetsAShadowFallingRightAndUp) {

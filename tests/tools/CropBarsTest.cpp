@@ -8,6 +8,7 @@
 #include "tools/CropViewController.h"
 
 #include <QLabel>
+#include <QPainter>
 
 #include <memory>
 
@@ -84,6 +85,37 @@ INSTANTIATE_TEST_SUITE_P(
                       // A size without area must not divide by zero.
                       PreviewCase{QSizeF(0, 0), CropOption::original, QSize(60, 60)},
                       PreviewCase{QSizeF(300, 0), CropOption::custom, QSize(60, 60)}));
+
+class CropPreviewContent : public BarsFixture, public ::testing::WithParamInterface<CropOption> {};
+
+// Each preview shows the crop its preset gives: the same colours at the same places, not the whole
+// picture squeezed into the preset's shape.
+TEST_P(CropPreviewContent, ThePreviewShowsTheCropThePresetGives) {
+    const QImage picture = thirds(900, 300);  // a wide picture
+    state.setImageSize(QSizeF(picture.size()));
+    state.document().show(picture);
+    CropItemView* t = show(new CropItemView(GetParam(), state, center));
+    const QImage preview = t->preview();
+    ASSERT_FALSE(preview.isNull());
+    const bool whole = GetParam() == CropOption::original || GetParam() == CropOption::custom;
+    const QImage crop = whole ? picture : centredCrop(picture, cropRatio(GetParam()));
+    for (const double at : {0.04, 0.5, 0.96}) {
+        const QColor shown = preview.pixelColor(int(at * (preview.width() - 1)), preview.height() / 2);
+        const QColor cut = crop.pixelColor(int(at * (crop.width() - 1)), crop.height() / 2);
+        EXPECT_TRUE(looksLike(shown, cut, 40)) << at << ": " << shown.name().toStdString() << " vs "
+                                               << cut.name().toStdString();
+    }
+    // And on screen: a square cut of the wide picture is all green.
+    if (GetParam() == CropOption::oneOne) {
+        const QRect r = t->previewRect();
+        EXPECT_TRUE(looksLike(pixelAt(t, QPoint(r.left() + 4, r.center().y())), green, 40));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Presets, CropPreviewContent,
+                         ::testing::Values(CropOption::original, CropOption::custom, CropOption::oneOne,
+                                           CropOption::fourFive, CropOption::nineSixteen, CropOption::sixteenNine,
+                                           CropOption::threeTwo));
 
 TEST_F(CropBarsTest, ATapSelectsThePresetPlaysASoftHapticAndPostsCropEachTime) {
     state.setImageSize(QSizeF(160, 120));

@@ -21,8 +21,9 @@ const QColor ink(0, 0, 0);
 
 bool inked(QColor c) { return c.red() < 60 && c.green() < 60 && c.blue() < 60; }
 
-// A 1200 x 600 photo in a 300 x 400 tool with an editor area 500 high: the image view and the
-// canvas are 300 x 150 at (0, 125), so a canvas point covers four image pixels.
+// A 1200 x 600 photo in a tool 300 wide beside the palette's column and 400 high, with an editor area
+// 500 high: the image view and the canvas are 300 x 150 at (0, 125), so a canvas point covers four
+// image pixels.
 class DrawTool : public ToolFixture {
 protected:
     void SetUp() override {
@@ -30,7 +31,7 @@ protected:
         state.setImageHeight(500);
         state.document().open(photo);
         host = std::make_unique<DrawView>(photo, state, services.get());
-        host->resize(300, 400);
+        host->resize(300 + DrawViewController::paletteColumn, 400);
         host->show();
         scheduler.runPending();
     }
@@ -208,6 +209,30 @@ TEST_F(DrawTool, WithoutAPickerTheCanvasKeepsItsToolAndThePickerIsSoughtAgain) {
     host.reset();
 }
 
+// The palette is part of the tool's window, in its own column beside the picture: it moves with the
+// window and covers neither the picture nor anything outside the tool.
+TEST_F(DrawTool, ThePaletteStandsInsideTheWindowBesideThePicture) {
+    platform::ToolPicker* picker = tool()->toolPicker();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_TRUE(tool()->isPaletteDocked());
+    EXPECT_FALSE(picker->isWindow());
+    EXPECT_EQ(picker->window(), host->window());
+    ASSERT_TRUE(picker->isVisible());
+    const QRect palette(picker->mapTo(host.get(), QPoint(0, 0)), picker->size());
+    const QRect picture(canvas()->mapTo(host.get(), QPoint(0, 0)), canvas()->size());
+    EXPECT_TRUE(host->rect().contains(palette)) << palette.x() << "," << palette.y();
+    EXPECT_FALSE(palette.intersects(picture));
+    EXPECT_GE(palette.left(), picture.right());
+
+    // A wider window: the picture grows, the palette keeps beside it.
+    host->resize(700 + DrawViewController::paletteColumn, 400);
+    const QRect widerPicture(canvas()->mapTo(host.get(), QPoint(0, 0)), canvas()->size());
+    const QRect widerPalette(picker->mapTo(host.get(), QPoint(0, 0)), picker->size());
+    EXPECT_EQ(widerPicture.size(), QSize(700, 350));
+    EXPECT_FALSE(widerPalette.intersects(widerPicture));
+    EXPECT_TRUE(host->rect().contains(widerPalette));
+}
+
 TEST_F(DrawTool, ThePickersToolIsWhatTheCanvasDraws) {
     ASSERT_NE(tool()->toolPicker(), nullptr);
     tool()->toolPicker()->setSelectedTool(platform::PencilTool{platform::PencilTool::Kind::pen, QColor(255, 0, 0), 4});
@@ -243,8 +268,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DrawLayout,
     ::testing::Values(LayoutCase{"capped_by_width", {1200, 600}, 500, {0, 125, 300, 150}},
                       LayoutCase{"capped_by_the_area", {600, 1200}, 300, {75, 50, 150, 300}},
-                      // Without an editor height the view's own height counts, even if that overflows the width.
-                      LayoutCase{"no_area_height", {1200, 600}, 0, {-250, 0, 800, 400}},
+                      // Without an editor height the view's own height counts; the width still caps it.
+                      LayoutCase{"no_area_height", {1200, 600}, 0, {0, 125, 300, 150}},
+                      LayoutCase{"area_taller_than_the_view", {600, 1200}, 900, {50, 0, 200, 400}},
                       LayoutCase{"no_image", {0, 0}, 500, {0, 0, 300, 400}}),
     [](const auto& info) { return std::string(info.param.name); });
 

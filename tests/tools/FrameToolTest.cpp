@@ -113,16 +113,6 @@ TEST(DeviceFrameDetails, IslandAndIndicatorRingAndCameraDots) {
     }
 }
 
-// Red | green | blue thirds across.
-QImage thirds(int w, int h) {
-    QImage image(w, h, QImage::Format_RGB32);
-    QPainter p(&image);
-    p.fillRect(0, 0, w / 3, h, red);
-    p.fillRect(w / 3, 0, w - 2 * (w / 3), h, green);
-    p.fillRect(w - w / 3, 0, w / 3, h, blue);
-    return image;
-}
-
 TEST(DeviceFrameCover, TheImageCoversTheScreenAndLosesItsOverflow) {
     const DeviceFrameGeometry g(DeviceFrameOption::iphoneBlack, 2400);
     const QRectF s = g.screen();

@@ -18,6 +18,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
 
 #include <functional>
 #include <map>
@@ -50,6 +53,45 @@ TEST_F(MarkupBarsTest, TheBottomBarHasOneTitledTilePerMarkupInOrder) {
         EXPECT_EQ(b->geometry().left() - a->geometry().right() - 1, 14);
     }
     EXPECT_EQ(bar->tiles().front()->tileRect().size(), QSize(68, 40));
+}
+
+// Every tile names itself in a tooltip.
+TEST_F(MarkupBarsTest, EveryTileAndTheColourWellHaveATooltip) {
+    auto* bar = show(new AnnotationOptionsView(state), 800);
+    for (auto* tile : bar->tiles()) EXPECT_EQ(tile->toolTip(), tile->caption());
+    state.setAnnotateOption(MarkupOption::redact);
+    ColorWell well(state);
+    EXPECT_FALSE(well.toolTip().isEmpty());
+}
+
+// A row too long for its bar shows arrows at both ends; each scrolls and is off at its own end.
+// When every tile fits, no arrow shows.
+TEST_F(MarkupBarsTest, ARowTooLongForTheBarShowsArrowsThatScrollIt) {
+    auto* bar = show(new AnnotationOptionsView(state), 360);
+    QScrollBar* scroll = bar->scrollArea()->horizontalScrollBar();
+    ASSERT_GT(scroll->maximum(), 0);
+    EXPECT_TRUE(bar->backArrow()->isVisible());
+    EXPECT_TRUE(bar->forwardArrow()->isVisible());
+    EXPECT_FALSE(bar->backArrow()->isEnabled());
+    EXPECT_TRUE(bar->forwardArrow()->isEnabled());
+    // Every tile's caption lies inside the bar's height.
+    for (auto* tile : bar->tiles()) {
+        const QRect caption(tile->mapTo(bar, tile->captionRect().topLeft()), tile->captionRect().size());
+        EXPECT_GE(caption.top(), 0);
+        EXPECT_LE(caption.bottom(), bar->height() - 1) << tile->caption().toStdString();
+    }
+
+    while (bar->forwardArrow()->isEnabled()) tap(bar->forwardArrow());
+    EXPECT_EQ(scroll->value(), scroll->maximum());
+    EXPECT_TRUE(bar->backArrow()->isEnabled());
+    const QWidget* last = bar->tiles().back();
+    EXPECT_TRUE(bar->scrollArea()->viewport()->rect().contains(
+        QRect(last->mapTo(bar->scrollArea()->viewport(), QPoint(0, 0)), last->size())));
+
+    bar->resize(1200, bar->height());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(bar->backArrow()->isVisible());
+    EXPECT_FALSE(bar->forwardArrow()->isVisible());
 }
 
 TEST_F(MarkupBarsTest, ATapChoosesTheMarkupWithASoftHapticAndPostsNothing) {

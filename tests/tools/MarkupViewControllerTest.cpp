@@ -47,6 +47,20 @@ protected:
     int historySize() { return int(lumaveil::ImageSaver().listUndoImages().size()); }
 };
 
+// Over a recognised word the pointer shows it can be clicked; elsewhere, and before the words are
+// known, it is the arrow. Passing over a word marks nothing.
+TEST_F(MarkupViewControllerTest, ThePointerIsAHandOverAWordOnly) {
+    auto controller = make();
+    EXPECT_EQ(pointerOver(controller->imageView(), QPointF(80, 50)), Qt::ArrowCursor);
+    scheduler.advance(1.0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->isRecognized(); }, 5000));
+    ASSERT_EQ(controller->imageView()->imageViewSize(), QSizeF(400, 200));  // image coordinates
+    EXPECT_EQ(pointerOver(controller->imageView(), QPointF(80, 50)), Qt::PointingHandCursor);
+    EXPECT_EQ(pointerOver(controller->imageView(), QPointF(380, 185)), Qt::ArrowCursor);
+    EXPECT_EQ(pointerOver(controller->imageView(), QPointF(200, 130)), Qt::PointingHandCursor);
+    EXPECT_EQ(historySize(), 1) << "nothing was marked";
+}
+
 TEST_F(MarkupViewControllerTest, RecognitionPutsTheImageInTheHistoryAndCutsTheWords) {
     auto controller = make();
     post(ToolNotification::markupByText, {{ToolNotification::searchTextKey, "secret"}});  // before the set-up: lost

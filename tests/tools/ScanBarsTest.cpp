@@ -36,6 +36,18 @@ TEST_F(ScanBarsTest, TheScannedWordShowsAboveTheTilesOnlyOnceThereIsOne) {
     EXPECT_GT(dark, 0);
 }
 
+// The bar keeps the chip's line while it is empty: a copied word never changes its height, so the
+// picture above it stays where it is.
+TEST_F(ScanBarsTest, ACopiedWordLeavesTheBarsHeightAsItIs) {
+    auto* panel = show(new ScanOptionsView(state), 360);
+    const int empty = panel->sizeHint().height();
+    state.setScanText(QStringLiteral("12345678"));
+    EXPECT_TRUE(panel->scanTextLabel()->isVisible());
+    EXPECT_EQ(panel->sizeHint().height(), empty);
+    state.setScanText(QString());
+    EXPECT_EQ(panel->sizeHint().height(), empty);
+}
+
 TEST_F(ScanBarsTest, ALongLineIsCutToOneLine) {
     auto* panel = show(new ScanOptionsView(state), 240);
     const QString line = QStringLiteral("Account number 12345678 and a good deal more text than fits on a line");

@@ -118,6 +118,16 @@ TEST_F(ScanViewControllerTest, SetUpRunsOneSecondAfterLoadingAndTheSpinnerGoesAf
     EXPECT_NE(recognizer.lastThread(), QThread::currentThread());
 }
 
+// Over a recognised word the pointer shows it can be clicked; elsewhere it is the arrow.
+TEST_F(ScanViewControllerTest, ThePointerIsAHandOverAWordOnly) {
+    auto controller = ready();
+    ASSERT_EQ(controller->imageView()->imageViewSize(), QSizeF(400, 200));  // image coordinates
+    EXPECT_EQ(pointerOver(controller->imageView(), QPointF(80, 50)), Qt::PointingHandCursor);
+    EXPECT_EQ(pointerOver(controller->imageView(), QPointF(380, 185)), Qt::ArrowCursor);
+    EXPECT_EQ(pointerOver(controller->imageView(), QPointF(200, 130)), Qt::PointingHandCursor);
+    EXPECT_FALSE(controller->selectedRect().has_value()) << "a pointer passing by selects nothing";
+}
+
 TEST_F(ScanViewControllerTest, ImageViewIsSizedFromTheEditorHeight) {
     state.setImageHeight(120);
     auto controller = ready();

@@ -27,6 +27,16 @@ inline QImage solid(int w, int h, QColor colour) {
 
 using testsupport::quadrants;
 
+// Red | green | blue thirds across.
+inline QImage thirds(int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.fillRect(0, 0, w / 3, h, red);
+    p.fillRect(w / 3, 0, w - 2 * (w / 3), h, green);
+    p.fillRect(w - w / 3, 0, w / 3, h, blue);
+    return image;
+}
+
 // History entries are JPEG: compare solid areas with a little slack.
 inline bool near(QColor a, QColor b, int slack = 6) {
     return std::abs(a.red() - b.red()) <= slack && std::abs(a.green() - b.green()) <= slack &&
