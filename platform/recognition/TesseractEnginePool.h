@@ -48,6 +48,8 @@ public:
     void trim(int budget, const std::function<Worth(const QString& languages)>& worth);
     // Engines started on all workers, for each languages (the workers' current state, for tests).
     std::map<QString, int> engineCounts();
+    // The workers holding a started engine for `languages`, in order.
+    std::vector<int> workersHolding(const QString& languages);
 
     // Waits for every one of `jobs`, even when one failed, then rethrows the first failure: jobs hold
     // references into their caller's frame, which must not unwind while one still runs.
@@ -57,6 +59,8 @@ private:
     struct Worker;
     static void loop(Worker& worker);
     using Control = std::function<void(Worker& worker)>;
+    // The languages of each worker's started engines.
+    std::vector<std::vector<QString>> startedOnEachWorker();
     std::future<void> control(int worker, Control control);
     std::vector<std::unique_ptr<Worker>> workers_;
     std::atomic<std::uint64_t> uses_{0};
