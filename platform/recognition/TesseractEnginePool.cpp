@@ -43,7 +43,7 @@ TesseractEnginePool::TesseractEnginePool(int workers) {
     for (int i = 0; i < std::max(1, workers); ++i) {
         auto worker = std::make_unique<Worker>();
         worker->uses = &uses_;
-        worker->thread = std::thread(&TesseractEnginePool::loop, std::ref(*worker));
+        worker->thread = std::thread(&TesseractEnginePool::loop, this, std::ref(*worker));
         workers_.push_back(std::move(worker));
     }
 }
@@ -181,6 +181,7 @@ void TesseractEnginePool::loop(Worker& worker) {
         auto& engine = worker.engines[task.languages];
         engine.lastUse = ++*worker.uses;
         if (!engine.api) {
+            if (beforeStart_) beforeStart_();
             auto api = std::make_unique<tesseract::TessBaseAPI>();
             if (api->Init(nullptr, task.languages.toUtf8().constData(), tesseract::OEM_LSTM_ONLY) == 0)
                 engine.api = std::move(api);
