@@ -6,6 +6,7 @@
 
 #include <omp.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 
@@ -42,7 +43,7 @@ TesseractEnginePool::TesseractEnginePool(int workers) {
     for (int i = 0; i < std::max(1, workers); ++i) {
         auto worker = std::make_unique<Worker>();
         worker->uses = &uses_;
-        worker->thread = std::thread(&TesseractEnginePool::loop, std::ref(*worker));
+        worker->thread = std::thread(&TesseractEnginePool::loop, this, std::ref(*worker));
         workers_.push_back(std::move(worker));
     }
 }
@@ -117,19 +118,33 @@ void TesseractEnginePool::trim(int budget, const std::function<Worth(const QStri
     for (auto& f : dropped) f.get();
 }
 
-std::map<QString, int> TesseractEnginePool::engineCounts() {
-    std::vector<std::map<QString, int>> counts(workers_.size());
+std::vector<std::vector<QString>> TesseractEnginePool::startedOnEachWorker() {
+    std::vector<std::vector<QString>> started(workers_.size());
     std::vector<std::future<void>> asked;
     for (int w = 0; w < size(); ++w)
         asked.push_back(control(w, [&, w](Worker& worker) {
             for (const auto& [languages, engine] : worker.engines)
-                if (engine.api) ++counts[std::size_t(w)][languages];
+                if (engine.api) started[std::size_t(w)].push_back(languages);
         }));
     for (auto& f : asked) f.get();
+    return started;
+}
+
+std::map<QString, int> TesseractEnginePool::engineCounts() {
     std::map<QString, int> all;
-    for (const auto& some : counts)
-        for (const auto& [languages, n] : some) all[languages] += n;
+    for (const auto& some : startedOnEachWorker())
+        for (const QString& languages : some) ++all[languages];
     return all;
+}
+
+std::vector<int> TesseractEnginePool::workersHolding(const QString& languages) {
+    const auto started = startedOnEachWorker();
+    std::vector<int> holding;
+    for (int w = 0; w < size(); ++w)
+        if (std::find(started[std::size_t(w)].begin(), started[std::size_t(w)].end(), languages) !=
+            started[std::size_t(w)].end())
+            holding.push_back(w);
+    return holding;
 }
 
 void TesseractEnginePool::loop(Worker& worker) {
@@ -166,6 +181,7 @@ void TesseractEnginePool::loop(Worker& worker) {
         auto& engine = worker.engines[task.languages];
         engine.lastUse = ++*worker.uses;
         if (!engine.api) {
+            if (beforeStart_) beforeStart_();
             auto api = std::make_unique<tesseract::TessBaseAPI>();
             if (api->Init(nullptr, task.languages.toUtf8().constData(), tesseract::OEM_LSTM_ONLY) == 0)
                 engine.api = std::move(api);

@@ -34,6 +34,9 @@ public:
     TesseractEnginePool& operator=(const TesseractEnginePool&) = delete;
 
     int size() const { return static_cast<int>(workers_.size()); }
+    // Called on a worker just before it starts an engine (from any worker, maybe at once): memory
+    // held elsewhere for speed can make room for it. Set before the first job.
+    void setBeforeEngineStart(std::function<void()> hook) { beforeStart_ = std::move(hook); }
     // `languages` is Tesseract's form: one model, or several joined by "+".
     std::future<void> run(int worker, const QString& languages, Job job);
 
@@ -48,6 +51,8 @@ public:
     void trim(int budget, const std::function<Worth(const QString& languages)>& worth);
     // Engines started on all workers, for each languages (the workers' current state, for tests).
     std::map<QString, int> engineCounts();
+    // The workers holding a started engine for `languages`, in order.
+    std::vector<int> workersHolding(const QString& languages);
 
     // Waits for every one of `jobs`, even when one failed, then rethrows the first failure: jobs hold
     // references into their caller's frame, which must not unwind while one still runs.
@@ -55,11 +60,14 @@ public:
 
 private:
     struct Worker;
-    static void loop(Worker& worker);
+    void loop(Worker& worker);
     using Control = std::function<void(Worker& worker)>;
+    // The languages of each worker's started engines.
+    std::vector<std::vector<QString>> startedOnEachWorker();
     std::future<void> control(int worker, Control control);
     std::vector<std::unique_ptr<Worker>> workers_;
     std::atomic<std::uint64_t> uses_{0};
+    std::function<void()> beforeStart_;
 };
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <future>
+#include <map>
 
 namespace platform {
 namespace {
@@ -19,6 +20,9 @@ using Line = RecognizedLine;
 // The screen's language is read on as many workers as this weight allows (all for an alphabet, two
 // for Chinese or Japanese).
 constexpr int kSpreadWeight = 6;
+// Starting an engine costs about as much as reading this many lines: a model's lines are spread to a
+// worker without its engine only for as many more.
+constexpr std::size_t kLinesPerStart = 8;
 // Korean syllable blocks read apart closer than this share of the line height are one word.
 constexpr double kHangulJoin = 0.2;
 
@@ -78,13 +82,27 @@ QStringList wordsOf(const Line& line) {
 TesseractLineReader::TesseractLineReader(TesseractEnginePool& pool, QStringList models, const QImage& ink)
     : pool_(pool), models_(std::move(models)), ink_(ink) {}
 
-int TesseractLineReader::workerOf(const QString& model, std::size_t task, bool spread) const {
-    const int workers = pool_.size();
-    const int home = int(models_.indexOf(model)) % workers;
-    if (!spread) return home;
+int TesseractLineReader::homeOf(const QString& model) const { return int(models_.indexOf(model)) % pool_.size(); }
+
+std::vector<int> TesseractLineReader::spreadWorkers(int home, int window, int workers, const std::vector<int>& holding,
+                                                    std::size_t lines) {
+    std::vector<int> warm, cold;
+    for (int k = 0; k < window; ++k) {
+        const int w = (home + k) % workers;
+        (std::find(holding.begin(), holding.end(), w) != holding.end() ? warm : cold).push_back(w);
+    }
+    const std::size_t wanted = std::max<std::size_t>(1, (lines + kLinesPerStart - 1) / kLinesPerStart);
+    for (std::size_t k = 0; warm.size() < wanted && k < cold.size(); ++k) warm.push_back(cold[k]);
+    std::sort(warm.begin(), warm.end(), [&](int a, int b) { return (a - home + workers) % workers < (b - home + workers) % workers; });
+    return warm;
+}
+
+std::vector<int> TesseractLineReader::workersFor(const QString& model, std::size_t lines, bool spread) {
+    const int home = homeOf(model);
+    if (!spread) return {home};
     // Each worker keeps only its two most recent engines, so the engines of a long list never pile up.
-    const int over = std::clamp(kSpreadWeight / RecognitionModels::of(model).engineWeight, 1, workers);
-    return (home + int(task) % over) % workers;
+    const int window = std::clamp(kSpreadWeight / RecognitionModels::of(model).engineWeight, 1, pool_.size());
+    return spreadWorkers(home, window, pool_.size(), pool_.workersHolding(model), lines);
 }
 
 void TesseractLineReader::read(std::vector<LineJob>& jobs, std::vector<Task> tasks, bool spread) {
@@ -96,10 +114,17 @@ void TesseractLineReader::read(std::vector<LineJob>& jobs, std::vector<Task> tas
     std::vector<SpelledLetters> spelled(tasks.size());
     std::vector<std::future<void>> running;
     const QRect bounds = ink_.rect();
+    std::map<QString, std::vector<int>> workers;
+    for (const auto& [job, model] : tasks)
+        if (!workers.count(model))
+            workers[model] = workersFor(model, std::size_t(std::count_if(tasks.begin(), tasks.end(),
+                                                                        [&](const Task& t) { return t.second == model; })),
+                                        spread);
     for (std::size_t t = 0; t < tasks.size(); ++t) {
         const QRect area = jobs[tasks[t].first].area;
         const QString model = tasks[t].second;
-        running.push_back(pool_.run(workerOf(model, t, spread), model, [&, t, area, model](tesseract::TessBaseAPI* engine) {
+        const std::vector<int>& over = workers[model];
+        running.push_back(pool_.run(over[t % over.size()], model, [&, t, area, model](tesseract::TessBaseAPI* engine) {
             const int pad = std::max(8, area.height() / 3);
             results[t] = TesseractReading::joined(TesseractReading::readLines(
                 engine, InkImages::paddedCopy(ink_, area, pad, uchar(255)), area.topLeft() - QPoint(pad, pad),
@@ -121,7 +146,7 @@ void TesseractLineReader::read(std::vector<LineJob>& jobs, std::vector<Task> tas
 
 SpelledLetters TesseractLineReader::spell(const QString& model, const QStringList& words) {
     SpelledLetters spelled;
-    pool_.run(workerOf(model, 0, false), model, [&](tesseract::TessBaseAPI* engine) {
+    pool_.run(homeOf(model), model, [&](tesseract::TessBaseAPI* engine) {
         spelled = dictionaryLetters(engine, words);
     }).get();
     return spelled;

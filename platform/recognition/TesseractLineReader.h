@@ -29,8 +29,16 @@ public:
     // The letters of `words` in words of `model`'s dictionary.
     SpelledLetters spell(const QString& model, const QStringList& words);
 
+    // The workers `lines` lines of a model are spread over, out of the `window` workers from its
+    // `home` on (of `workers`): those `holding` its engine already, and others only as far as the
+    // lines repay starting an engine there.
+    static std::vector<int> spreadWorkers(int home, int window, int workers, const std::vector<int>& holding,
+                                          std::size_t lines);
+
 private:
-    int workerOf(const QString& model, std::size_t task, bool spread) const;
+    int homeOf(const QString& model) const;
+    // The workers a model's lines go to: its home alone unless `spread`.
+    std::vector<int> workersFor(const QString& model, std::size_t lines, bool spread);
 
     TesseractEnginePool& pool_;
     QStringList models_;

@@ -10,19 +10,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <unistd.h>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
 namespace platform {
 
-// A network holds its layers' buffers for as long as it lives, about 250 bytes per input pixel
-// (110 MB for a phone screen), and OpenCV fixes the model's inner resize shapes at the first input
-// size it sees. So each detection makes its own network from the model's bytes (15 ms to read,
-// 150 ms to set up on its first pass) and gives the memory back when done: the engines that read
-// the lines next need it more.
+// OpenCV fixes the model's inner resize shapes at the first input size a network sees, so a network
+// serves one input size. Setting one up costs more than its pass (the first pass of a fresh network
+// is four times the next), so the last size's network stays between screens: screens of one device
+// share their size. Its layers' buffers (about 250 bytes per input pixel) stay with it while the
+// process stays small enough beside the line reader worker.
 struct TextLineDetector::Net {
     std::vector<uchar> model;
+    cv::dnn::Net net;
+    cv::Size size;
 };
 
 namespace {
@@ -35,6 +39,18 @@ constexpr int kStride = 32;
 constexpr double kEndRoom = 0.2;
 // Extra room above a line (and half as much below), in line heights.
 constexpr double kRiseRoom = 0.1;
+
+// The network stays after a detection only while the process's resident memory is below this.
+constexpr long kKeepBelowBytes = 440L << 20;
+
+long residentBytes() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * sysconf(_SC_PAGESIZE);
+}
 
 int roundToStride(double side) { return std::max(kStride, int(std::lround(side / kStride)) * kStride); }
 
@@ -81,22 +97,39 @@ std::vector<QRect> TextLineDetector::detect(const QImage& image) {
     {
         std::lock_guard lock(mutex_);
         try {
-            cv::dnn::Net net = cv::dnn::readNetFromONNX(net_->model);
-            net.setInput(blob);
-            // A copy: the network's output blob is one of the buffers that go with it.
-            output = net.forward().clone();
+            if (net_->net.empty() || net_->size != cv::Size(width, height)) {
+                // The old network's buffers go before the new one's are taken.
+                releaseLocked();
+                net_->net = cv::dnn::readNetFromONNX(net_->model);
+                net_->size = cv::Size(width, height);
+            }
+            net_->net.setInput(blob);
+            // A copy: the network's output blob is overwritten by its next pass.
+            output = net_->net.forward().clone();
+            if (residentBytes() >= kKeepBelowBytes) releaseLocked();
         } catch (const cv::Exception& e) {
+            releaseLocked();
             consoleLine(QStringLiteral("text line detector failed: %1").arg(QString::fromUtf8(e.what())));
             return {};
         }
-#ifdef __GLIBC__
-        // The buffers went back to the heap, not to the system, unless it is trimmed.
-        malloc_trim(0);
-#endif
     }
     if (output.dims != 4 || output.size[2] != height || output.size[3] != width) return {};
     const cv::Mat probability(height, width, CV_32F, output.ptr<float>());
     return linesFromProbability(probability, image.size(), options_);
+}
+
+void TextLineDetector::release() {
+    std::lock_guard lock(mutex_);
+    releaseLocked();
+}
+
+void TextLineDetector::releaseLocked() {
+    if (net_->net.empty()) return;
+    net_->net = cv::dnn::Net();
+#ifdef __GLIBC__
+    // The buffers went back to the heap, not to the system, unless it is trimmed.
+    malloc_trim(0);
+#endif
 }
 
 std::vector<QRect> TextLineDetector::linesFromProbability(const cv::Mat& probability, QSize imageSize,

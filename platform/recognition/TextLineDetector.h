@@ -19,8 +19,8 @@ namespace platform {
 // the ink it shrank from in training, is a line. It finds what a page-layout analysis misses on
 // screenshots: big bold titles, lone digits on badges, status-bar times, words on coloured panels.
 //
-// The model runs on OpenCV's DNN module, one detection at a time; its network lives only while it
-// detects.
+// The model runs on OpenCV's DNN module, one detection at a time; the network for the last input
+// size stays set up between detections until released.
 class TextLineDetector {
 public:
     struct Options {
@@ -40,6 +40,8 @@ public:
 
     // Line boxes in image pixels, top to bottom, then left to right. Empty when unavailable.
     std::vector<QRect> detect(const QImage& image);
+    // Gives the kept network's memory back; the next detection sets one up again.
+    void release();
 
     // The lines in a probability map of `mapSize` pixels laid over an image of `imageSize`.
     // Exposed for tests: the post-processing without the model.
@@ -47,6 +49,7 @@ public:
                                                    const Options& options);
 
 private:
+    void releaseLocked();
     struct Net;
     std::unique_ptr<Net> net_;
     std::mutex mutex_;

@@ -77,6 +77,8 @@ void settleByNeuralReading(std::vector<LineJob>& jobs, const std::vector<NeuralL
 TwoStageTextRecognizer::TwoStageTextRecognizer(int workers) {
     if (workers <= 0) workers = std::clamp(QThread::idealThreadCount(), 1, kMostWorkers);
     pool_ = std::make_unique<TesseractEnginePool>(workers);
+    // The detector's kept network and a started engine don't both fit in the memory the app may take.
+    pool_->setBeforeEngineStart([this] { detector().release(); });
     bands_ = std::make_unique<BandReader>(*pool_);
 }
 
@@ -224,8 +226,11 @@ TextRecognizer::Result TwoStageTextRecognizer::recognizeByLines(const QImage& im
     clock.mark("tesseract");
 
     std::vector<RecognizedLine> lines = LineMerge::linesOf(jobs, ink);
+    clock.mark("merge");
     IdeographCells::align(lines, gray);
+    clock.mark("cells");
     InkCover::coverWords(lines, gray);
+    clock.mark("cover");
     Result result;
     result.observations = LineMerge::observationsOf(lines, image.width(), image.height());
     return result;

@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QFileInfo>
 
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <gtest/gtest.h>
@@ -179,6 +180,25 @@ TEST_P(DetectedLines, OneBoxCoversEachDrawnLine) {
 
 INSTANTIATE_TEST_SUITE_P(Themes, DetectedLines, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Dark" : "Light"; });
+
+// The network kept between detections serves one input size: a screen of another size, and one
+// after the network was released, find the same lines as a fresh detector does.
+TEST(TextLineDetector, KeptNetworkFindsWhatAFreshOneFindsWhateverTheSize) {
+    SKIP_WITHOUT_DETECTOR();
+    const QImage small = page({"Inbox", "9:41"}).image;
+    const QImage tall = page({"Account number 12345678", "Inbox", "9:41", "sk_live_4eC39HqLyjWD"}, true).image;
+    auto fresh = [](const QImage& image) { return platform::TextLineDetector(detectorModel()).detect(image); };
+    const auto smallLines = fresh(small), tallLines = fresh(tall);
+    ASSERT_EQ(smallLines.size(), 2u);
+    ASSERT_EQ(tallLines.size(), 4u);
+    platform::TextLineDetector kept(detectorModel());
+    EXPECT_EQ(kept.detect(small), smallLines);
+    EXPECT_EQ(kept.detect(tall), tallLines);
+    EXPECT_EQ(kept.detect(small), smallLines);
+    EXPECT_EQ(kept.detect(small), smallLines);
+    kept.release();
+    EXPECT_EQ(kept.detect(tall), tallLines);
+}
 
 // ---- laying out a neural reading ----
 
@@ -882,6 +902,23 @@ TEST(EnginePool, TrimKeepsTheFirstRankThenTheMostRecent) {
     EXPECT_TRUE(pool.engineCounts().empty());
     use(0, "eng");  // a dropped engine starts again when asked for
     EXPECT_EQ(pool.engineCounts(), (std::map<QString, int>{{"eng", 1}}));
+}
+
+// Memory kept elsewhere for speed makes room exactly when an engine starts, not when a warm one reads.
+TEST(EnginePool, TheHookRunsBeforeEachEngineStartOnly) {
+    platform::TesseractEnginePool pool(2);
+    std::atomic<int> starts{0};
+    pool.setBeforeEngineStart([&] { ++starts; });
+    auto use = [&](int worker, const char* languages) { pool.run(worker, QString::fromLatin1(languages), [](auto*) {}).get(); };
+    use(0, "eng");
+    use(0, "eng");
+    EXPECT_EQ(starts, 1);
+    use(1, "eng");
+    use(1, "fra");
+    EXPECT_EQ(starts, 3);
+    EXPECT_EQ(pool.workersHolding(QStringLiteral("eng")), (std::vector<int>{0, 1}));
+    EXPECT_EQ(pool.workersHolding(QStringLiteral("fra")), (std::vector<int>{1}));
+    EXPECT_TRUE(pool.workersHolding(QStringLiteral("deu")).empty());
 }
 
 // An English screen read with every language of the list is told English by its own words: the
