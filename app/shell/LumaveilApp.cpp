@@ -146,7 +146,7 @@ int LumaveilApp::run(const QStringList& arguments) {
     window_.reset(window);
     window->show();
     if (!unreadable.isEmpty())
-        window->showProblem(tr("Cannot open \u201c%1\u201d: not a readable image").arg(unreadable.join(QStringLiteral(", "))));
+        window->showProblem(MainWindow::unreadableFilesText(unreadable));
 
     // The recogniser starts its models while the user picks a picture.
     platform::warmUpDefaultTextRecognizer(recognitionCodes(state_->detectLanguages()));
@@ -176,7 +176,7 @@ void LumaveilApp::handleMessage(const QString& link) {
 void LumaveilApp::openForwardedFile(const QString& path) {
     FileHandOff::handOffFileInBackground(path, this, [this, path](const std::optional<QString>& link) {
         if (link) return handleMessage(*link);
-        showProblem(tr("Cannot open \u201c%1\u201d: not a readable image").arg(QFileInfo(path).fileName()));
+        showProblem(MainWindow::unreadableFilesText({QFileInfo(path).fileName()}));
         bringForward();
     });
 }
