@@ -145,34 +145,6 @@ int meanLuminance(const QImage& image, const QRect& area) {
     return int(sum / std::max<qint64>(n, 1));
 }
 
-// Draws `text` on its own transparent layer and lays it on `image` at `origin` (the layout box's top-left);
-// returns the extent of the layer's ink in image pixels.
-QRect drawWord(QImage& image, const QString& text, const QFont& font, QPoint origin, const QColor& ink) {
-    const QFontMetrics metrics(font);
-    const int pad = font.pixelSize();  // room for overhangs, italics and bearings
-    const QSize size(metrics.horizontalAdvance(text) + 2 * pad, metrics.height() + 2 * pad);
-    QImage layer(size, QImage::Format_ARGB32_Premultiplied);
-    layer.fill(Qt::transparent);
-    {
-        QPainter p(&layer);
-        p.setRenderHint(QPainter::TextAntialiasing);
-        p.setFont(font);
-        p.setPen(ink);
-        p.drawText(pad, pad + metrics.ascent(), text);
-    }
-    int l = INT_MAX, t = INT_MAX, r = -1, b = -1;
-    for (int y = 0; y < layer.height(); ++y) {
-        const QRgb* row = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
-        for (int x = 0; x < layer.width(); ++x)
-            if (qAlpha(row[x]) > 0) l = std::min(l, x), r = std::max(r, x), t = std::min(t, y), b = std::max(b, y);
-    }
-    if (r < 0) return {};
-    const QPoint at = origin - QPoint(pad, pad);
-    QPainter p(&image);
-    p.drawImage(at, layer);
-    return QRect(QPoint(l, t), QPoint(r, b)).translated(at) & image.rect();
-}
-
 std::vector<Word> drawLines(QImage& image, const std::vector<Line>& lines) {
     std::vector<Word> words;
     // The lines spread over the whole picture, each in a slot of its own, at varied distances from the left.
@@ -195,7 +167,7 @@ std::vector<Word> drawLines(QImage& image, const std::vector<Line>& lines) {
         int x = left;
         for (const QString& part : parts) {
             const int advance = metrics.horizontalAdvance(part);
-            const QRect ink_ = drawWord(image, part, font, QPoint(x, top), ink);
+            const QRect ink_ = tools::drawBenchWord(image, part, font, QPoint(x, top), ink);
             if (!ink_.isEmpty())
                 words.push_back({part, ink_, QRect(x, top, advance, metrics.height()), n, line.size});
             x += advance + metrics.horizontalAdvance(QLatin1Char(' '));
