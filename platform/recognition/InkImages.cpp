@@ -9,6 +9,10 @@ namespace platform::InkImages {
 namespace {
 // Background window (pixels, odd) and contrast stretch of the ink normalisation.
 constexpr int kBackgroundWindow = 41;
+// Lines at least this tall (pixels) are normalised with a window of their own height.
+constexpr int kTallLine = 64;
+// Ink is darker than this.
+constexpr int kInkLevel = 128;
 constexpr double kInkGain = 1.5;
 // A background step above this within this reach (pixels) marks a panel border.
 constexpr int kBorderStep = 40;
@@ -36,22 +40,73 @@ QImage paddedCopy(const QImage& gray, const QRect& area, int pad, std::optional<
     return out;
 }
 
-QImage normalisedInk(const QImage& gray) {
-    cv::Mat src(gray.height(), gray.width(), CV_8UC1, const_cast<uchar*>(gray.constBits()),
-                static_cast<std::size_t>(gray.bytesPerLine()));
+namespace {
+cv::Mat matOf(const QImage& image) {
+    return cv::Mat(image.height(), image.width(), CV_8UC1, const_cast<uchar*>(image.constBits()),
+                   static_cast<std::size_t>(image.bytesPerLine()));
+}
+
+// Ink of `src` against its median over `window` into `dst` (same size), panel borders blanked.
+void normalise(const cv::Mat& src, cv::Mat dst, int window) {
     cv::Mat background;
-    cv::medianBlur(src, background, kBackgroundWindow);
-    QImage out(gray.size(), QImage::Format_Grayscale8);
-    cv::Mat dst(out.height(), out.width(), CV_8UC1, out.bits(), static_cast<std::size_t>(out.bytesPerLine()));
-    cv::absdiff(src, background, dst);
-    dst.convertTo(dst, CV_8UC1, -kInkGain, 255);
+    cv::medianBlur(src, background, window);
+    cv::Mat ink;
+    cv::absdiff(src, background, ink);
+    ink.convertTo(dst, CV_8UC1, -kInkGain, 255);
     // Along a panel's border the background steps, and the anti-aliased border (with the median's
     // rounded corners) would read as a thin "(" beside the first word. Text keeps clear of borders.
     cv::Mat step;
     cv::morphologyEx(background, step, cv::MORPH_GRADIENT,
                      cv::getStructuringElement(cv::MORPH_RECT, cv::Size(kBorderReach, kBorderReach)));
     dst.setTo(255, step > kBorderStep);
+}
+
+
+// Whether `redone` has ink in columns beyond those holding `fixed`'s ink, by more than a sliver.
+bool spillsBeyondLetters(const cv::Mat& fixed, const cv::Mat& redone) {
+    int first = -1, last = -1;
+    for (int x = 0; x < fixed.cols; ++x)
+        if (cv::countNonZero(fixed.col(x) < kInkLevel) > 0) {
+            if (first < 0) first = x;
+            last = x;
+        }
+    if (first < 0) return true;
+    // Filled strokes span the columns of their hollow outlines, give or take the anti-aliased edge.
+    const int reach = 2;
+    int beyond = 0;
+    for (int x = 0; x < redone.cols; ++x)
+        if (x < first - reach || x > last + reach) beyond += cv::countNonZero(redone.col(x) < kInkLevel);
+    return beyond > fixed.rows / 2;
+}
+}  // namespace
+
+QImage normalisedInk(const QImage& gray) {
+    QImage out(gray.size(), QImage::Format_Grayscale8);
+    normalise(matOf(gray), matOf(out), kBackgroundWindow);
     return out;
+}
+
+void normaliseLines(QImage& ink, const QImage& gray, const std::vector<QRect>& lines) {
+    const cv::Mat src = matOf(gray);
+    // Written in place: its own pixels, not those of an image it shares them with.
+    cv::Mat dst(ink.height(), ink.width(), CV_8UC1, ink.bits(), static_cast<std::size_t>(ink.bytesPerLine()));
+    for (const QRect& line : lines) {
+        const QRect area = line & gray.rect();
+        // Lines of ordinary type keep the fixed window.
+        if (area.height() < kTallLine) continue;
+        const int window = area.height() | 1;
+        // The window's reach around the line, so its median sees what lies beside the line too.
+        const QRect around = area.adjusted(-window / 2, -window / 2, window / 2, window / 2) & gray.rect();
+        const cv::Rect roi(around.x(), around.y(), around.width(), around.height());
+        cv::Mat redone(roi.size(), CV_8UC1);
+        normalise(src(roi), redone, window);
+        const cv::Rect inner(area.x() - around.x(), area.y() - around.y(), area.width(), area.height());
+        // A badge's disc or a button about the window's size is ink to it, its rim outside the letters
+        // the fixed window found: such a line keeps the fixed window.
+        const cv::Mat inside = redone(inner);
+        if (spillsBeyondLetters(dst(cv::Rect(area.x(), area.y(), area.width(), area.height())), inside)) continue;
+        inside.copyTo(dst(cv::Rect(area.x(), area.y(), area.width(), area.height())));
+    }
 }
 
 }  // namespace platform::InkImages

@@ -4,6 +4,7 @@
 #include <QRect>
 
 #include <optional>
+#include <vector>
 
 namespace platform::InkImages {
 
@@ -18,5 +19,10 @@ QImage paddedCopy(const QImage& gray, const QRect& area, int pad, std::optional<
 // ink on white paper, which Tesseract's one global threshold then separates; on the raw screenshot a
 // coloured bubble and its text would merge into one blob. A dark screenshot is thereby inverted too.
 QImage normalisedInk(const QImage& gray);
+
+// The same within each text line of `lines`, with a background window as tall as the line: in large
+// or bold type the strokes fill most of a fixed window, its median becomes the ink, and the letters
+// come out hollow or faint. Only lines taller than the fixed window change.
+void normaliseLines(QImage& ink, const QImage& gray, const std::vector<QRect>& lines);
 
 }  // namespace platform::InkImages

@@ -202,7 +202,10 @@ TextRecognizer::Result TwoStageTextRecognizer::recognizeByLines(const QImage& im
     std::vector<LineJob> jobs;
     for (const QRect& box : detector().detect(image)) jobs.emplace_back(box);
     clock.mark("detect");
-    const QImage ink = inkLater.get();
+    QImage ink = inkLater.get();
+    std::vector<QRect> areas;
+    for (const LineJob& job : jobs) areas.push_back(job.area);
+    InkImages::normaliseLines(ink, gray, areas);
     clock.mark("ink");
 
     std::optional<std::vector<NeuralLineReader::Reading>> readings;

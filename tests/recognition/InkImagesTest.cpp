@@ -1,0 +1,100 @@
+// The ink image Tesseract and the word layout read: dark text on white whatever the panel, for large
+// bold titles as for ordinary type and for small type on a badge.
+#include "platform/recognition/InkImages.h"
+
+#include <gtest/gtest.h>
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace {
+using platform::InkImages::normaliseLines;
+using platform::InkImages::normalisedInk;
+
+constexpr int kInk = 128;
+
+QImage grayOf(const QImage& image) { return image.convertToFormat(QImage::Format_Grayscale8); }
+
+// Draws `text` at `pixelSize` with its baseline at `baseline`; returns the line's box (ascent to descent).
+QRect drawText(QImage& image, const QString& text, int pixelSize, bool bold, QPoint baseline, const QColor& colour) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(font);
+    p.setPen(colour);
+    p.drawText(baseline, text);
+    const QFontMetrics m(font);
+    return {baseline.x(), baseline.y() - m.ascent(), m.horizontalAdvance(text), m.height()};
+}
+
+// Of the pixels that are clearly text in `gray` (darker than the middle), the share that is ink in `ink`.
+double solidShare(const QImage& gray, const QImage& ink, const QRect& area) {
+    int text = 0, solid = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (gray.constScanLine(y)[x] < 64) {
+                ++text;
+                solid += ink.constScanLine(y)[x] < kInk;
+            }
+    return text ? double(solid) / text : 0;
+}
+
+int inkPixels(const QImage& ink, const QRect& area) {
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) n += ink.constScanLine(y)[x] < kInk;
+    return n;
+}
+
+TEST(TallLines, ABoldTitleComesOutSolidWhereTheFixedWindowLeftItHollow) {
+    QImage image(1170, 220, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const QRect line = drawText(image, QStringLiteral("Налаштування"), 102, true, QPoint(60, 150), Qt::black);
+    const QImage gray = grayOf(image);
+    QImage ink = normalisedInk(gray);
+    // The fault this guards against: the fixed window's median is the strokes themselves.
+    ASSERT_LT(solidShare(gray, ink, line), 0.8);
+    normaliseLines(ink, gray, {line});
+    EXPECT_GT(solidShare(gray, ink, line), 0.97);
+    // Paper stays paper.
+    EXPECT_EQ(inkPixels(ink, QRect(0, 0, 1170, line.top() - 4)), 0);
+}
+
+TEST(TallLines, LinesOfOrdinaryTypeKeepTheFixedWindowsInk) {
+    QImage image(1170, 120, QImage::Format_RGB32);
+    image.fill(QColor(233, 233, 235));
+    const QRect line = drawText(image, QStringLiteral("Режим польоту Вимкнено"), 51, false, QPoint(60, 80),
+                                QColor(20, 20, 22));
+    const QImage gray = grayOf(image);
+    const QImage fixed = normalisedInk(gray);
+    QImage ink = fixed;
+    normaliseLines(ink, gray, {line});
+    EXPECT_EQ(ink, fixed);
+}
+
+TEST(TallLines, SmallTypeOnABadgeIsNotJoinedByTheBadgesRim) {
+    // Today's date on a red disc little wider than the line found around its digits.
+    QImage image(400, 240, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 59, 48));
+        p.drawEllipse(QPoint(200, 120), 57, 57);
+    }
+    const QRect digits = drawText(image, QStringLiteral("16"), 58, true, QPoint(166, 141), Qt::white);
+    const QRect line(139, 82, 122, 76);
+    ASSERT_GE(line.height(), digits.height());
+    const QImage gray = grayOf(image);
+    const QImage fixed = normalisedInk(gray);
+    QImage ink = fixed;
+    normaliseLines(ink, gray, {line});
+    // A window as tall as the line would take the rim's whole arc for ink beside the digits.
+    EXPECT_EQ(ink, fixed);
+}
+
+}  // namespace
