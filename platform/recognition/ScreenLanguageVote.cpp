@@ -11,6 +11,8 @@ constexpr std::size_t kSampleLines = 4;
 // When the neural reader kept lines holding this share of the screen's letters, the screen is in
 // their script and the other lines are taken to be too (accents it has no classes for).
 constexpr double kSettledShare = 0.6;
+// A character's width in line heights, about, in the scripts the neural reader can leave unread.
+constexpr double kCharacterAspect = 0.6;
 // A settled line tells the screen's language when it holds this many letters and digits.
 constexpr int kMinLanguageLetters = 8;
 // The list's first language is the screen's without a comparison when its dictionary knows this
@@ -83,11 +85,13 @@ std::vector<std::size_t> sampleLines(const std::vector<LineJob>& jobs, const std
 
 bool isLatinScreen(const std::vector<LineJob>& jobs, const QStringList& models) {
     // Characters of lines kept as plain Latin (an icon read as an ideograph weighs its one
-    // character), against all the neural reader read.
+    // character), against all the neural reader read. A line it read little or nothing of (Hangul,
+    // which it has no classes for) weighs the characters its width holds.
     double settled = 0, all = 0;
     for (const LineJob& job : jobs) {
         if (!job.neural) continue;
-        const double n = double(job.neural->text.size());
+        const double held = job.area.width() / (kCharacterAspect * std::max(1, job.area.height()));
+        const double n = std::max(double(job.neural->text.size()), held);
         all += n;
         if (keptAsPlainLatin(job)) settled += n;
     }

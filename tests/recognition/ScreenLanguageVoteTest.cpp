@@ -127,6 +127,21 @@ TEST(ScreenLanguageVote, AScreenIsLatinWhenTheNeuralReaderKeptMostOfItAsPlainLet
     EXPECT_FALSE(Vote::isLatinScreen(jobs, {"eng", "rus"}));
 }
 
+TEST(ScreenLanguageVote, LinesTheNeuralReaderLeftUnreadCountAgainstALatinScreen) {
+    // A Korean settings screen: the reader has no Hangul, so it reads the clock and "Wi-Fi" and
+    // nothing of the wide Korean rows.
+    std::vector<LineJob> jobs{neuralJob("9:41", true), neuralJob("Wi-Fi", true)};
+    jobs[0].area = QRect(70, 50, 155, 84);
+    jobs[1].area = QRect(34, 540, 172, 79);
+    EXPECT_TRUE(Vote::isLatinScreen(jobs, {"eng", "kor"}));
+    for (const QRect& row : {QRect(36, 394, 293, 81), QRect(40, 820, 346, 82), QRect(44, 1210, 489, 72),
+                             QRect(81, 1507, 530, 76)}) {
+        jobs.push_back(neuralJob(QString(), false));
+        jobs.back().area = row;
+    }
+    EXPECT_FALSE(Vote::isLatinScreen(jobs, {"eng", "kor"}));
+}
+
 TEST(ScreenLanguageVote, ChineseAndJapaneseModelsReadOnlyLinesShowingIdeographs) {
     const LineJob one = neuralJob(QStringLiteral("设 OK"), false), two = neuralJob(QStringLiteral("设置"), false);
     EXPECT_FALSE(Vote::mayHold(one, "chi_sim"));
