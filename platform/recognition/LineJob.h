@@ -37,11 +37,24 @@ struct LineJob {
     // (one is as often an icon). It reads kana and Hangul as look-alike Chinese characters, so the
     // line is in one of those scripts whatever the letters of its reading.
     bool showsIdeographs() const { return neural && Scripts::cjkCharacters(neural->text) >= 2; }
+    // Whether the neural reading fills less than half the line's width: the reader leaves out what it
+    // has no classes for (the kana between a Japanese line's Chinese characters) and is sure of the rest.
+    bool readsSparsely() const;
     // The model's reading, empty when it has none.
     const RecognizedLine& reading(const QString& model) const;
     int known(const QString& model) const;
     int accented(const QString& model) const;
 };
+
+inline bool LineJob::readsSparsely() const {
+    if (!neural || area.isEmpty()) return false;
+    // Type is about three quarters of a detected line's height; a Chinese character is one em wide,
+    // another character about half.
+    const QString text = QString(neural->text).remove(QLatin1Char(' '));
+    const int wide = Scripts::cjkCharacters(text);
+    const double ems = wide + 0.55 * double(text.size() - wide);
+    return ems * 0.75 * area.height() < 0.5 * area.width();
+}
 
 inline const RecognizedLine& LineJob::reading(const QString& model) const {
     static const RecognizedLine none;

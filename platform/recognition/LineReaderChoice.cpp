@@ -12,7 +12,8 @@ constexpr double kKeepMean = 0.90;
 constexpr double kKeepMin = 0.55;
 }  // namespace
 
-Choice choose(const QString& reading, double meanProbability, double minProbability, const QStringList& models) {
+Choice choose(const QString& reading, double meanProbability, double minProbability, const QStringList& models,
+              bool sparse) {
     const Script script = Scripts::scriptOf(reading);
     const bool sure = meanProbability >= kKeepMean && minProbability >= kKeepMin;
     const QStringList readers = RecognitionModels::modelsForScript(script, models);
@@ -23,7 +24,9 @@ Choice choose(const QString& reading, double meanProbability, double minProbabil
             if (sure) return {true, {}};
             return {false, readers};
         case Script::Han: {
-            // Japanese shares the characters; an unsure Chinese reading may be Japanese or kana.
+            // Japanese shares the characters; an unsure Chinese reading may be Japanese or kana, and
+            // so may one that left most of the line unread, however sure of what it read.
+            if (sparse) return {false, readers};
             const bool chinese = std::any_of(models.begin(), models.end(), [](const QString& m) {
                 const RecognitionModel row = RecognitionModels::of(m);
                 return row.script == Script::Han && row.neuralReads;

@@ -20,8 +20,10 @@ struct Choice {
 };
 
 // `reading` is the neural reader's text for the line, `meanProbability` and `minProbability` its
-// confidence (0..1), `models` the user's list.
-Choice choose(const QString& reading, double meanProbability, double minProbability, const QStringList& models);
+// confidence (0..1), `models` the user's list; `sparse`: the reading fills too little of the line's
+// width (LineJob::readsSparsely), so it left letters out.
+Choice choose(const QString& reading, double meanProbability, double minProbability, const QStringList& models,
+              bool sparse = false);
 
 }  // namespace LineReaderChoice
 }  // namespace platform

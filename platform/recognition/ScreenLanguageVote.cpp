@@ -103,9 +103,14 @@ bool scriptAllows(const LineJob& job, const QString& model) {
     return !job.showsIdeographs() || RecognitionModels::of(model).ideographic;
 }
 
-bool mayHold(const LineJob& job, const QString& model) {
+bool mayHold(const LineJob& job, const QString& model, bool ideographScreen) {
     const bool heavy = RecognitionModels::reads(model, Script::Han);
-    return scriptAllows(job, model) && (!job.neural || !heavy || job.showsIdeographs());
+    return scriptAllows(job, model) &&
+           (!job.neural || !heavy || job.showsIdeographs() || (ideographScreen && job.readsSparsely()));
+}
+
+bool isIdeographScreen(const std::vector<LineJob>& jobs) {
+    return std::count_if(jobs.begin(), jobs.end(), [](const LineJob& j) { return j.showsIdeographs(); }) >= 2;
 }
 
 ModelFamily familyVote(const std::vector<LineJob>& jobs, const std::vector<std::size_t>& sample,

@@ -37,8 +37,12 @@ bool scriptAllows(const LineJob& job, const QString& model);
 // Whether `model` is asked to read the line while the screen's language is told, or as another
 // reading of a doubtful line: where the script allows it and, for the Chinese and Japanese models, the
 // heaviest to start, only where the neural reader saw ideographs (it reads kana as look-alikes).
-// (Hangul it may read as anything.)
-bool mayHold(const LineJob& job, const QString& model);
+// (Hangul it may read as anything.) On a screen of ideographs (`ideographScreen`) they also read the
+// lines the neural reader read too little of: kana it leaves out.
+bool mayHold(const LineJob& job, const QString& model, bool ideographScreen = false);
+
+// Whether two or more lines show ideographs: a Chinese or Japanese screen, not an icon or two.
+bool isIdeographScreen(const std::vector<LineJob>& jobs);
 
 // The family whose first model reads the `sample` lines best (`heads`: the list's first model of each
 // family, in priority order; a tie goes to the earlier family). Each line votes with its letters.

@@ -23,6 +23,7 @@ void TesseractStage::run(std::vector<LineJob>& jobs) {
     for (std::size_t i = 0; i < jobs.size(); ++i)
         if (!jobs[i].settled) pending.push_back(i);
     if (pending.empty() && models_.size() < 2) return;
+    ideographScreen_ = ScreenLanguageVote::isIdeographScreen(jobs);
     const ScreenLanguage screen = tellLanguage(jobs, pending);
     readPending(jobs, pending, screen);
     for (std::size_t i : pending) {
@@ -47,7 +48,7 @@ TesseractStage::ScreenLanguage TesseractStage::tellLanguage(std::vector<LineJob>
         std::vector<Task> tasks;
         for (std::size_t i : sample)
             for (const QString& m : heads_)
-                if (ScreenLanguageVote::mayHold(jobs[i], m)) tasks.emplace_back(i, m);
+                if (ScreenLanguageVote::mayHold(jobs[i], m, ideographScreen_)) tasks.emplace_back(i, m);
         reader_.read(jobs, tasks, false);
         family = ScreenLanguageVote::familyVote(jobs, sample, heads_);
     }
@@ -85,7 +86,7 @@ void TesseractStage::readPending(std::vector<LineJob>& jobs, const std::vector<s
         }
         // A Chinese, Japanese or Korean line on a screen of an alphabet: by those families' models.
         for (const QString& m : heads_)
-            if (!jobs[i].hasReading(m) && ScreenLanguageVote::mayHold(jobs[i], m)) otherScript.emplace_back(i, m);
+            if (!jobs[i].hasReading(m) && ScreenLanguageVote::mayHold(jobs[i], m, ideographScreen_)) otherScript.emplace_back(i, m);
     }
     reader_.read(jobs, tasks, true);
     reader_.read(jobs, otherScript, false);
@@ -94,7 +95,7 @@ void TesseractStage::readPending(std::vector<LineJob>& jobs, const std::vector<s
         const RecognizedLine& mine = jobs[i].reading(screen.language);
         if (mine.weightedConfidence() >= kDoubtfulLine || mine.alphanumerics() < kDoubtfulLetters) continue;
         for (const QString& m : heads_)
-            if (!jobs[i].hasReading(m) && ScreenLanguageVote::mayHold(jobs[i], m)) tasks.emplace_back(i, m);
+            if (!jobs[i].hasReading(m) && ScreenLanguageVote::mayHold(jobs[i], m, ideographScreen_)) tasks.emplace_back(i, m);
     }
     reader_.read(jobs, tasks, false);
 }

@@ -42,6 +42,7 @@ private:
     TesseractLineReader reader_;
     QStringList models_, heads_;
     const QImage& ink_;
+    bool ideographScreen_ = false;
 };
 
 }  // namespace platform

@@ -65,7 +65,9 @@ void settleByNeuralReading(std::vector<LineJob>& jobs, const std::vector<NeuralL
         LineJob& job = jobs[i];
         const auto reading = LineLayout::withLookalikesResolved(readings[i]);
         job.neural = reading;
-        if (!LineReaderChoice::choose(reading.text, reading.meanProbability(), reading.minProbability(), models).neural)
+        if (!LineReaderChoice::choose(reading.text, reading.meanProbability(), reading.minProbability(), models,
+                                      job.readsSparsely())
+                 .neural)
             continue;
         job.line = LineLayout::layoutReading(reading, job.area, ink);
         std::erase_if(job.line.words, [](const RecognizedWord& w) { return w.confidence < kMinNeuralWord; });

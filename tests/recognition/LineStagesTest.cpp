@@ -99,13 +99,14 @@ struct ChoiceCase {
     QStringList models;
     bool neural;
     QStringList tesseract;
+    bool sparse = false;  // the reading fills too little of its line
 };
 
 class ReaderChoice : public ::testing::TestWithParam<ChoiceCase> {};
 
 TEST_P(ReaderChoice, FollowsTheScriptAndTheReadersSureness) {
     const ChoiceCase& c = GetParam();
-    const auto choice = platform::LineReaderChoice::choose(c.reading, c.mean, c.min, c.models);
+    const auto choice = platform::LineReaderChoice::choose(c.reading, c.mean, c.min, c.models, c.sparse);
     EXPECT_EQ(choice.neural, c.neural);
     EXPECT_EQ(choice.models, c.tesseract);
 }
@@ -121,6 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"eng", "fra", "ita", "deu", "spa", "por", "vie"}},
         ChoiceCase{"ListOrderNeverDecidesTheScript", "Reglages", 0.8, 0.3, {"rus", "fra"}, false, {"fra"}},
         ChoiceCase{"SureHanStaysNeuralWithChineseListed", QString::fromUtf8("设置"), 0.95, 0.9, kDefault, true, {}},
+        ChoiceCase{"SureHanLeavingMostOfItsLineUnreadGoesToTheHanModels", QString::fromUtf8("触"), 0.95, 0.95,
+                   kDefault, false, {"chi_sim", "chi_tra", "jpn"}, true},
         ChoiceCase{"HanWithoutChineseListedGoesToJapanese", QString::fromUtf8("東京"), 0.95, 0.9, {"eng", "jpn"},
                    false, {"jpn"}},
         ChoiceCase{"UnsureHanGoesToTheHanModels", QString::fromUtf8("设置"), 0.6, 0.2, kDefault, false,

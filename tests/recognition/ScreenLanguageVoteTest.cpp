@@ -142,6 +142,51 @@ TEST(ScreenLanguageVote, LinesTheNeuralReaderLeftUnreadCountAgainstALatinScreen)
     EXPECT_FALSE(Vote::isLatinScreen(jobs, {"eng", "kor"}));
 }
 
+// A Japanese settings screen's rows as the neural reader read them: it has no kana, leaves them out
+// and is sure of the Chinese characters around them.
+struct SparseCase {
+    const char* name;
+    QString neural;
+    QRect area;
+    bool sparse;
+};
+
+class ReadsSparsely : public ::testing::TestWithParam<SparseCase> {};
+
+TEST_P(ReadsSparsely, WhenTheReadingFillsLessThanHalfItsLine) {
+    LineJob job(GetParam().area);
+    job.neural = testsupport::handReading(GetParam().neural, 0.95);
+    EXPECT_EQ(job.readsSparsely(), GetParam().sparse);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReadsSparsely,
+    ::testing::Values(SparseCase{"KanaLeftOut", QString::fromUtf8("触"), QRect(42, 823, 397, 75), true},
+                      SparseCase{"TwoOfFiveCharacters", QString::fromUtf8("機内"), QRect(38, 396, 295, 78), true},
+                      SparseCase{"NothingRead", QString(), QRect(50, 968, 428, 71), true},
+                      SparseCase{"ATitle", QString::fromUtf8("設定"), QRect(24, 196, 278, 142), false},
+                      SparseCase{"HanAndDigits", QString::fromUtf8("2時間14分"), QRect(851, 964, 283, 81), false},
+                      SparseCase{"HanDigitsAndSigns", QString::fromUtf8("最終更新：今日8:15"), QRect(46, 1090, 392, 62), false},
+                      SparseCase{"Latin", "Wi-Fi", QRect(35, 540, 170, 75), false},
+                      SparseCase{"LatinSentence", "Reply later today", QRect(0, 0, 400, 40), false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ScreenLanguageVote, OnAScreenOfIdeographsTheHanModelsReadLinesLeftMostlyUnread) {
+    LineJob kana(QRect(50, 968, 428, 71));
+    kana.neural = testsupport::handReading(QString(), 0.0);
+    EXPECT_FALSE(Vote::mayHold(kana, "jpn"));
+    EXPECT_TRUE(Vote::mayHold(kana, "jpn", true));
+    EXPECT_TRUE(Vote::mayHold(kana, "chi_sim", true));
+    LineJob english = neuralJob("Reply later today", true);
+    EXPECT_FALSE(Vote::mayHold(english, "jpn", true)) << "a line read whole is no kana line";
+
+    std::vector<LineJob> jobs{neuralJob(QStringLiteral("设 OK"), true), neuralJob("Inbox", true)};
+    EXPECT_FALSE(Vote::isIdeographScreen(jobs)) << "one ideograph is as often an icon";
+    jobs.push_back(neuralJob(QString::fromUtf8("通知"), true));
+    jobs.push_back(neuralJob(QString::fromUtf8("言語地域"), true));
+    EXPECT_TRUE(Vote::isIdeographScreen(jobs));
+}
+
 TEST(ScreenLanguageVote, ChineseAndJapaneseModelsReadOnlyLinesShowingIdeographs) {
     const LineJob one = neuralJob(QStringLiteral("设 OK"), false), two = neuralJob(QStringLiteral("设置"), false);
     EXPECT_FALSE(Vote::mayHold(one, "chi_sim"));
