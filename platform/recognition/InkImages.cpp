@@ -11,6 +11,8 @@ namespace {
 constexpr int kBackgroundWindow = 41;
 // Lines at least this tall (pixels) are normalised with a window of their own height.
 constexpr int kTallLine = 64;
+// Windows wider than this are taken on a reduced copy.
+constexpr int kWidestWindow = 101;
 // Ink is darker than this.
 constexpr int kInkLevel = 128;
 constexpr double kInkGain = 1.5;
@@ -46,10 +48,25 @@ cv::Mat matOf(const QImage& image) {
                    static_cast<std::size_t>(image.bytesPerLine()));
 }
 
+// The median of `src` over `window` (odd). A wider window is taken on a reduced copy: the median's
+// cost grows with the window, and OpenCV refuses windows much over 300.
+cv::Mat backgroundOf(const cv::Mat& src, int window) {
+    cv::Mat background;
+    if (window <= kWidestWindow) {
+        cv::medianBlur(src, background, window);
+        return background;
+    }
+    const double scale = double(kWidestWindow) / window;
+    cv::Mat small;
+    cv::resize(src, small, cv::Size(), scale, scale, cv::INTER_AREA);
+    cv::medianBlur(small, small, kWidestWindow);
+    cv::resize(small, background, src.size(), 0, 0, cv::INTER_LINEAR);
+    return background;
+}
+
 // Ink of `src` against its median over `window` into `dst` (same size), panel borders blanked.
 void normalise(const cv::Mat& src, cv::Mat dst, int window) {
-    cv::Mat background;
-    cv::medianBlur(src, background, window);
+    const cv::Mat background = backgroundOf(src, window);
     cv::Mat ink;
     cv::absdiff(src, background, ink);
     ink.convertTo(dst, CV_8UC1, -kInkGain, 255);

@@ -63,6 +63,19 @@ TEST(TallLines, ABoldTitleComesOutSolidWhereTheFixedWindowLeftItHollow) {
     EXPECT_EQ(inkPixels(ink, QRect(0, 0, 1170, line.top() - 4)), 0);
 }
 
+TEST(TallLines, PosterTypeComesOutSolidToo) {
+    // A line over 400 px tall: its window is taken on a reduced copy (OpenCV refuses such a median).
+    QImage image(1400, 620, QImage::Format_RGB32);
+    image.fill(QColor(250, 236, 210));
+    const QRect line = drawText(image, QStringLiteral("SALE"), 360, true, QPoint(40, 450), QColor(30, 20, 20));
+    ASSERT_GT(line.height(), 400);
+    const QImage gray = grayOf(image);
+    QImage ink = normalisedInk(gray);
+    ASSERT_LT(solidShare(gray, ink, line), 0.8);
+    normaliseLines(ink, gray, {line & gray.rect()});
+    EXPECT_GT(solidShare(gray, ink, line & gray.rect()), 0.97);
+}
+
 TEST(TallLines, LinesOfOrdinaryTypeKeepTheFixedWindowsInk) {
     QImage image(1170, 120, QImage::Format_RGB32);
     image.fill(QColor(233, 233, 235));
