@@ -24,9 +24,8 @@ QRectF ImageView::imageRect() const {
 void ImageView::paintEvent(QPaintEvent*) {
     const QRectF target = imageRect();
     if (target.isEmpty()) return;
-    const qreal dpr = devicePixelRatioF();
     QPainter painter(this);
-    painter.drawPixmap(target.topLeft(), cache_.at(image_, (target.size() * dpr).toSize(), dpr));
+    cache_.paint(painter, target, image_);
 }
 
 }  // namespace platform

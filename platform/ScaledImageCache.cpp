@@ -5,36 +5,70 @@
 
 namespace platform {
 
-const QPixmap& ScaledImageCache::at(const QImage& image, QSize pixels, qreal dpr) {
-    if (cache_.size() == pixels && key_ == image.cacheKey() && cache_.devicePixelRatio() == dpr) return cache_;
-    const bool large = qint64(image.width()) * image.height() > smoothInlinePixels;
-    cache_ = QPixmap::fromImage(
-        image.scaled(pixels, Qt::IgnoreAspectRatio, large ? Qt::FastTransformation : Qt::SmoothTransformation));
-    cache_.setDevicePixelRatio(dpr);
-    key_ = image.cacheKey();
-    smooth_ = !large;
-    if (large) smoothInBackground(image, pixels, dpr);
-    return cache_;
+namespace {
+
+// Smoothly scaled, in a format the raster painter draws without converting.
+QImage paintableCopy(const QImage& image, QSize pixels, qreal dpr) {
+    QImage copy = image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                      .convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                               : QImage::Format_RGB32);
+    copy.setDevicePixelRatio(dpr);
+    return copy;
 }
 
-void ScaledImageCache::smoothInBackground(const QImage& image, QSize pixels, qreal dpr) {
-    const qint64 key = image.cacheKey();
+}  // namespace
+
+ScaledImageCache::ScaledImageCache(QWidget* owner) : owner_(owner), state_(std::make_shared<State>()) {}
+
+void ScaledImageCache::paint(QPainter& painter, const QRectF& target, const QImage& image) {
+    const qreal dpr = painter.device()->devicePixelRatioF();
+    const QImage& copy = at(image, (target.size() * dpr).toSize(), dpr);
+    if (!copy.isNull()) return painter.drawImage(target.topLeft(), copy);
+    // While the copy is being made: the nearest pixels, only where this paint reaches.
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(target, image);
+    painter.restore();
+}
+
+const QImage& ScaledImageCache::at(const QImage& image, QSize pixels, qreal dpr) {
+    State& s = *state_;
+    if (s.key == image.cacheKey() && s.pixels == pixels && s.dpr == dpr) return s.copy;
+    s.key = image.cacheKey();
+    s.pixels = pixels;
+    s.dpr = dpr;
+    ++s.request;
+    s.copy = QImage();
+    if (image.isNull() || pixels.isEmpty()) return s.copy;
+    if (qint64(image.width()) * image.height() <= smoothInlinePixels)
+        s.copy = paintableCopy(image, pixels, dpr);
+    else
+        scaleInBackground(image);
+    return s.copy;
+}
+
+void ScaledImageCache::scaleInBackground(const QImage& image) {
+    const State& s = *state_;
+    std::weak_ptr<State> weak = state_;
     QPointer<QWidget> owner = owner_;
-    ScaledImageCache* self = this;  // lives as long as its owner, which the pointer above watches
-    QThreadPool::globalInstance()->start([owner, self, image, pixels, dpr, key] {
-        QImage smooth = image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [owner, self, smooth = std::move(smooth), dpr, key] {
-                // Only if nothing newer has been shown meanwhile.
-                if (!owner || self->key_ != key || self->cache_.size() != smooth.size()) return;
-                self->cache_ = QPixmap::fromImage(smooth);
-                self->cache_.setDevicePixelRatio(dpr);
-                self->smooth_ = true;
-                owner->update();
-            },
-            Qt::QueuedConnection);
-    });
+    // On the global pool: Qt scales there without splitting the work over that pool again, which the
+    // window's own paints wait on.
+    QThreadPool::globalInstance()->start(
+        [weak, owner, image, pixels = s.pixels, dpr = s.dpr, request = s.request.load()] {
+            if (const auto state = weak.lock(); !state || state->request != request)
+                return;  // the picture or size moved on
+            QImage copy = paintableCopy(image, pixels, dpr);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [weak, owner, request, copy = std::move(copy)]() mutable {
+                    const auto state = weak.lock();
+                    // Only if nothing newer has been asked of this cache meanwhile.
+                    if (!state || state->request != request) return;
+                    state->copy = std::move(copy);
+                    if (owner) owner->update();
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 }  // namespace platform

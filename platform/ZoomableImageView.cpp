@@ -27,9 +27,8 @@ protected:
         const QSizeF fitted = image.size().scaled(size(), Qt::KeepAspectRatio).toSizeF();
         const QRect target(QPoint(int((width() - fitted.width()) / 2), int((height() - fitted.height()) / 2)),
                            fitted.toSize());
-        const qreal dpr = devicePixelRatioF();
         QPainter painter(this);
-        painter.drawPixmap(target.topLeft(), cache_.at(image, (QSizeF(target.size()) * dpr).toSize(), dpr));
+        cache_.paint(painter, target, image);
     }
 
     // Over a place the owner calls active (a recognised word) the pointer shows it can be clicked.

@@ -4,6 +4,7 @@
 #include "platform/WorkerPools.h"
 
 #include <QCoreApplication>
+#include <QPainter>
 #include <QTest>
 #include <QThread>
 
@@ -52,7 +53,7 @@ TEST(ScaledImageCache, APaintReusesTheCopyUntilTheImageOrTheSizeChanges) {
     const QImage small = checker({400, 300});
     const qint64 first = cache.at(small, {200, 150}, 1.0).cacheKey();
     EXPECT_EQ(cache.at(small, {200, 150}, 1.0).cacheKey(), first) << "the same picture at the same size";
-    EXPECT_TRUE(cache.smooth()) << "a small picture is scaled smoothly at once";
+    EXPECT_TRUE(cache.ready()) << "a small picture is scaled smoothly at once";
     EXPECT_EQ(cache.at(small, {100, 75}, 1.0).size(), QSize(100, 75));
     QImage edited = small.copy();
     edited.setPixel(0, 0, qRgb(255, 0, 0));
@@ -63,11 +64,26 @@ TEST(ScaledImageCache, ALargePictureIsShownAtOnceAndSmoothedOnAWorker) {
     QWidget owner;
     platform::ScaledImageCache cache(&owner);
     const QImage large = checker({3000, 2000});
-    EXPECT_EQ(cache.at(large, {300, 200}, 1.0).size(), QSize(300, 200));
-    EXPECT_FALSE(cache.smooth()) << "the quick copy first";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cache.smooth(); }, 20000));
+    QImage screen(400, 300, QImage::Format_RGB32);
+    screen.fill(Qt::blue);
+    const QRect target(50, 50, 300, 200);
+    {
+        QPainter painter(&screen);
+        cache.paint(painter, target, large);
+    }
+    // Nothing scaled on the window's thread: the paint drew the picture's own pixels, pure black and
+    // white, into the target and nowhere else.
+    EXPECT_FALSE(cache.ready());
+    EXPECT_TRUE(cache.at(large, {300, 200}, 1.0).isNull()) << "the copy is the worker's to make";
+    for (const QPoint p : {QPoint(60, 60), QPoint(200, 150), QPoint(340, 240)})
+        EXPECT_TRUE(screen.pixel(p) == qRgb(0, 0, 0) || screen.pixel(p) == qRgb(255, 255, 255)) << p.x();
+    EXPECT_EQ(screen.pixel(10, 10), QColor(Qt::blue).rgb());
+    EXPECT_EQ(screen.pixel(360, 260), QColor(Qt::blue).rgb());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cache.ready(); }, 20000));
     // 8 x 8 squares shrunk ten times average to grey; a nearest-pixel copy keeps pure black and white.
-    const QImage shown = cache.at(large, {300, 200}, 1.0).toImage();
+    const QImage shown = cache.at(large, {300, 200}, 1.0);
+    EXPECT_EQ(shown.size(), QSize(300, 200));
     const int grey = qGray(shown.pixel(150, 100));
     EXPECT_GT(grey, 40);
     EXPECT_LT(grey, 215);
@@ -80,9 +96,9 @@ TEST(ScaledImageCache, ASmoothCopyForAnOlderPictureIsDropped) {
     QImage red(QSize(3000, 2000), QImage::Format_RGB32);
     red.fill(Qt::red);
     (void)cache.at(red, {300, 200}, 1.0);  // shown before the checker's smooth copy lands
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cache.smooth(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cache.ready(); }, 20000));
     QTest::qWait(50);  // the checker's copy, if it came later, would land now
-    EXPECT_EQ(cache.at(red, {300, 200}, 1.0).toImage().pixel(150, 100), qRgb(255, 0, 0));
+    EXPECT_EQ(cache.at(red, {300, 200}, 1.0).pixel(150, 100), qRgb(255, 0, 0));
 }
 
 }  // namespace
