@@ -3,9 +3,11 @@
 #include <QCoreApplication>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSemaphore>
 #include <QThread>
 
 #include <map>
+#include <memory>
 #include <string>
 
 #if defined(Q_OS_LINUX)
@@ -59,6 +61,27 @@ void lowerThisThreadsPriority() {
     const auto thread = static_cast<id_t>(::syscall(SYS_gettid));
     if (::getpriority(PRIO_PROCESS, thread) < kBackgroundNice) ::setpriority(PRIO_PROCESS, thread, kBackgroundNice);
 #endif
+}
+
+void keepGlobalPoolAtWindowPriority() {
+    static bool kept = false;
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (kept || !app || QThread::currentThread() != app->thread()) return;
+    kept = true;
+    QThreadPool* pool = QThreadPool::globalInstance();
+    pool->setExpiryTimeout(-1);
+    // Each task holds its thread until all have started, so the pool makes as many threads as it may.
+    // A thread busy with earlier work is not waited for long.
+    const int count = pool->maxThreadCount();
+    auto arrived = std::make_shared<QSemaphore>();
+    auto go = std::make_shared<QSemaphore>();
+    for (int i = 0; i < count; ++i)
+        pool->start([arrived, go] {
+            arrived->release();
+            go->acquire();
+        });
+    (void)arrived->tryAcquire(count, 200);
+    go->release(count);
 }
 
 }  // namespace platform

@@ -16,4 +16,11 @@ QThreadPool& workerPool(const char* name, int maxThreads);
 // nothing.
 void lowerThisThreadsPriority();
 
+// Qt's painter and image conversions split large work over the global pool and wait for it, on the
+// window's thread too. A pool thread takes the priority of the thread that made it, so one made for a
+// lowered worker would keep the window waiting on a thread below it. This makes every thread of the
+// global pool now, from the main thread, and keeps them for the process. Call it on the main thread
+// before work that lowers its threads starts; elsewhere, and once done, it does nothing.
+void keepGlobalPoolAtWindowPriority();
+
 }  // namespace platform

@@ -20,6 +20,7 @@
 #include "platform/Scheduler.h"
 #include "platform/SingleInstance.h"
 #include "platform/UserDefaults.h"
+#include "platform/WorkerPools.h"
 #include "platform/recognition/DefaultTextRecognizer.h"
 
 #include <QApplication>
@@ -148,7 +149,8 @@ int LumaveilApp::run(const QStringList& arguments) {
     if (!unreadable.isEmpty())
         window->showProblem(MainWindow::unreadableFilesText(unreadable));
 
-    // The recogniser starts its models while the user picks a picture.
+    // The recogniser starts its models while the user picks a picture, below the window.
+    platform::keepGlobalPoolAtWindowPriority();
     platform::warmUpDefaultTextRecognizer(recognitionCodes(state_->detectLanguages()));
 
     for (const QString& link : links)

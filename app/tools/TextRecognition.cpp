@@ -4,6 +4,7 @@
 
 #include "platform/Console.h"
 #include "platform/ImageAnalyzer.h"
+#include "platform/WorkerPools.h"
 #include "platform/ZoomableImageView.h"
 
 namespace lumaveil {
@@ -21,6 +22,9 @@ void TextRecognition::recognize(Recognised recognised) {
     const DetectStrategy strategy = state_.detectStrategy();
     const quint64 ticket = ++ticket_;
     analysis_ = {};
+    // Recognition runs below the window and fans its image work out over the global pool; the pool's
+    // threads are made here first, so the window's own paints never wait on one below it.
+    platform::keepGlobalPoolAtWindowPriority();
     findCodes(image, ticket);
     recognizer_.recognizeAsync(
         image, codes, this,

@@ -4,11 +4,15 @@
 #include "platform/WorkerPools.h"
 
 #include <QCoreApplication>
+#include <QMutex>
+#include <QSemaphore>
 #include <QPainter>
 #include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -38,6 +42,39 @@ TEST(ThreadPriority, AWorkerGoesBelowTheWindowAndTheWindowsThreadStays) {
     delete thread;
     EXPECT_GT(worker, before);
     EXPECT_EQ(started, worker);
+}
+
+// Qt's painter splits work over the global pool and the window waits for it; a lowered worker using the
+// pool first must not leave threads below the window there.
+TEST(ThreadPriority, TheGlobalPoolKeptForTheWindowStaysAtItsPriorityWhenALoweredWorkerUsesIt) {
+    const int window = thisThreadsNice();
+    platform::keepGlobalPoolAtWindowPriority();
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int count = pool->maxThreadCount();
+    QMutex mutex;
+    std::vector<int> nices;
+    QThread* worker = QThread::create([&] {
+        platform::lowerThisThreadsPriority();
+        // Every task holds its thread until all have started, so each runs on a thread of its own.
+        QSemaphore arrived, done;
+        for (int i = 0; i < count; ++i)
+            pool->start([&] {
+                {
+                    QMutexLocker lock(&mutex);
+                    nices.push_back(thisThreadsNice());
+                }
+                arrived.release();
+                (void)arrived.tryAcquire(count, 5000);
+                arrived.release(count);
+                done.release();
+            });
+        done.acquire(count);
+    });
+    worker->start();
+    ASSERT_TRUE(worker->wait(20000));
+    delete worker;
+    ASSERT_EQ(int(nices.size()), count);
+    for (int nice : nices) EXPECT_EQ(nice, window);
 }
 
 QImage checker(QSize size) {
