@@ -1,11 +1,17 @@
 #pragma once
 
+#include <array>
+
+#include <QImage>
 #include <QTimer>
 #include <QWidget>
 
 namespace quaystone {
 
-// An indeterminate spinner: eight spokes, the brightest one turning while the widget is visible.
+// An indeterminate spinner: eight spokes, the brightest one turning while the widget is visible. The
+// eight frames are drawn once per look (size, screen, colours) and a tick paints one: drawing the
+// antialiased spokes afresh makes Qt's painter hand its spans to the global thread pool and wait for
+// them, and while recognition keeps that pool busy the window would wait with it.
 class ActivityIndicator : public QWidget {
     Q_OBJECT
 public:
@@ -27,10 +33,13 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void drawFrames(qreal dpr);
+
     QTimer timer_;
     int step_ = 0;
     QColor color_;
     QColor backdrop_ = Qt::transparent;
+    std::array<QImage, 8> frames_;  // empty until painted, and again after a change of look
 };
 
 }  // namespace quaystone

@@ -125,4 +125,32 @@ TEST_F(HUDViewTest, IsARoundedPanelWithTheSpinnerCentred) {
     hud.hide();
 }
 
+using ActivityIndicatorTest = GuiFixture;
+
+QImage paintedOnWhite(ActivityIndicator& spinner) {
+    QImage image(spinner.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    spinner.render(&image);
+    return image;
+}
+
+// The frames are drawn once and kept: a new colour or backdrop must reach the next paint all the same.
+TEST_F(ActivityIndicatorTest, PaintsItsLookAndAChangedLookAtOnce) {
+    struct Look {
+        QColor spokes;
+        QColor backdrop;
+    };
+    ActivityIndicator spinner(2.0);  // 40 x 40: the top spoke runs from y 2 to 11 at x 20
+    ASSERT_EQ(spinner.step(), 0);
+    for (const Look& look : {Look{Qt::red, Qt::transparent}, Look{Qt::blue, Qt::yellow}, Look{Qt::darkGreen, Qt::cyan}}) {
+        spinner.setColor(look.spokes);
+        spinner.setBackdrop(look.backdrop);
+        const QImage image = paintedOnWhite(spinner);
+        EXPECT_EQ(image.pixelColor(20, 7), look.spokes) << "the brightest spoke points up at the first step";
+        // Between two spokes, inside the disc: the backdrop, or the page without one.
+        EXPECT_EQ(image.pixelColor(25, 6), look.backdrop.alpha() ? look.backdrop : QColor(Qt::white));
+        EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::white)) << "outside the disc";
+    }
+}
+
 }  // namespace
