@@ -1,6 +1,7 @@
 // How long the main event loop stalls while the markup tool recognises a 4096 x 4096 screenshot and a
 // search marks 20 words. A 2 ms timer ticks throughout; the longest gap between ticks is the stall. The
-// slowest event of each phase (its type and receiver) tells what stalled it.
+// slowest event of each phase (its type and receiver) tells what stalled it; the main thread's CPU time
+// beside each figure tells whether it worked or waited (for a core, a lock or Qt's pool).
 //   markup_stall [--markup redact|blur|...]
 #include "../tools/ProgramServices.h"
 #include "editor/UndoHistory.h"
@@ -17,6 +18,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -43,29 +45,45 @@ QImage screenshot() {
     return image;
 }
 
+// What the calling thread has spent on a CPU: beside the wall clock it tells work on the main thread from
+// a main thread waiting for a core while the machine is busy.
+qint64 threadCpuNs() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
 class StallMeter : public QObject {
 public:
     StallMeter() {
         timer_.setTimerType(Qt::PreciseTimer);
         connect(&timer_, &QTimer::timeout, this, [this] {
             const qint64 now = clock_.nsecsElapsed();
-            worst_ = std::max(worst_, now - last_);
+            const qint64 cpu = threadCpuNs();
+            if (now - last_ > worst_) worst_ = now - last_, worstCpu_ = cpu - lastCpu_;
             last_ = now;
+            lastCpu_ = cpu;
         });
     }
     void start() {
         clock_.start();
         last_ = 0;
+        lastCpu_ = threadCpuNs();
         worst_ = 0;
+        worstCpu_ = 0;
         timer_.start(2);
     }
     double worstMs() const { return worst_ / 1e6; }
+    // How much of the longest stall the main thread spent on a CPU.
+    double worstCpuMs() const { return worstCpu_ / 1e6; }
 
 private:
     QTimer timer_;
     QElapsedTimer clock_;
     qint64 last_ = 0;
+    qint64 lastCpu_ = 0;
     qint64 worst_ = 0;
+    qint64 worstCpu_ = 0;
 };
 
 // The application with the slowest event it delivered, to tell what the stall is.
@@ -78,9 +96,11 @@ public:
         const int type = int(event->type());
         QElapsedTimer t;
         t.start();
+        const qint64 cpu = threadCpuNs();
         const bool handled = QApplication::notify(receiver, event);
         if (const qint64 ns = t.nsecsElapsed(); ns > slowestNs) {
             slowestNs = ns;
+            slowestCpuNs = threadCpuNs() - cpu;
             slowest = QStringLiteral("event %1 to %2").arg(type).arg(QString::fromLatin1(name));
         }
         if (const qint64 ns = t.nsecsElapsed(); type == QEvent::Paint && ns > slowestPaintNs) {
@@ -89,17 +109,31 @@ public:
         }
         return handled;
     }
-    void resetSlowest() { slowestNs = 0, slowest.clear(), slowestPaintNs = 0, slowestPaint.clear(); }
+    void resetSlowest() { slowestNs = 0, slowestCpuNs = 0, slowest.clear(), slowestPaintNs = 0, slowestPaint.clear(); }
+    // What the slowest event spent, and how much of it on a CPU.
+    QString slowestText() const {
+        return QStringLiteral("%1 (%2 ms, %3 ms on the CPU)")
+            .arg(slowest)
+            .arg(slowestNs / 1e6, 0, 'f', 1)
+            .arg(slowestCpuNs / 1e6, 0, 'f', 1);
+    }
     qint64 slowestNs = 0;
+    qint64 slowestCpuNs = 0;
     QString slowest;
     qint64 slowestPaintNs = 0;  // the widget whose own painting took longest
     QString slowestPaint;
 };
 
+// Sleeps between events as the application's own loop does. A loop that spins looks to the scheduler
+// like a thread that never yields, and on a busy machine it is then held off a core for whole slices,
+// which the meter would count as stalls the application never has.
 void waitUntil(const std::function<bool()>& done, int timeoutMs) {
     QElapsedTimer t;
     t.start();
-    while (!done() && t.elapsed() < timeoutMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QTimer look;  // wakes the wait to look again
+    look.start(5);
+    while (!done() && t.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 }  // namespace
@@ -137,9 +171,9 @@ int main(int argc, char** argv) {
     waitUntil([&] { return controller.isRecognized(); }, 120000);
     const double recognitionMs = phase.elapsed();
     const double recognitionStall = meter.worstMs();
-    const QString recognitionSlowest = QStringLiteral("%1 (%2 ms; slowest paint %3, %4 ms)")
-                                           .arg(app.slowest)
-                                           .arg(app.slowestNs / 1e6, 0, 'f', 1)
+    const double recognitionStallCpu = meter.worstCpuMs();
+    const QString recognitionSlowest = QStringLiteral("%1; slowest paint %2, %3 ms")
+                                           .arg(app.slowestText())
                                            .arg(app.slowestPaint)
                                            .arg(app.slowestPaintNs / 1e6, 0, 'f', 1);
     app.resetSlowest();
@@ -159,10 +193,10 @@ int main(int argc, char** argv) {
     std::printf("markup=%s marked=%zu words=%zu\n", qPrintable(markup), controller.session().editedRects().size(),
                 controller.detectedRects().size());
     std::printf("opening the tool: %.0f ms on the main thread\n", loadMs);
-    std::printf("recognition: %.0f ms, longest main-loop stall %.1f ms, slowest event %s\n", recognitionMs,
-                recognitionStall, qPrintable(recognitionSlowest));
-    std::printf("search of 20 matches: %.0f ms, longest main-loop stall %.1f ms, slowest event %s (%.1f ms)\n", searchMs,
-                searchStall, qPrintable(app.slowest), app.slowestNs / 1e6);
+    std::printf("recognition: %.0f ms, longest main-loop stall %.1f ms (%.1f ms on the CPU), slowest event %s\n",
+                recognitionMs, recognitionStall, recognitionStallCpu, qPrintable(recognitionSlowest));
+    std::printf("search of 20 matches: %.0f ms, longest main-loop stall %.1f ms (%.1f ms on the CPU), slowest event %s\n",
+                searchMs, searchStall, meter.worstCpuMs(), qPrintable(app.slowestText()));
     std::printf("longest_stall_ms=%.1f\n", std::max(recognitionStall, searchStall));
     platform::Paths::clearOverrides();
     return 0;
