@@ -7,6 +7,7 @@
 #include "editor/UndoHistory.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Paths.h"
+#include "platform/WorkerPools.h"
 #include "platform/recognition/DefaultTextRecognizer.h"
 #include "tools/MarkupViewController.h"
 #include "tools/ToolCommands.h"
@@ -145,6 +146,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; ++i)
         if (QString::fromLatin1(argv[i]) == QLatin1String("--markup")) markup = QString::fromLatin1(argv[i + 1]);
 
+    platform::keepGlobalPoolAtWindowPriority();  // as the app does when it starts
     QTemporaryDir root;
     platform::Paths::overrideRoot(root.path());
     lumaveil::UndoHistory::setWritesInBackground(true);  // as the app runs

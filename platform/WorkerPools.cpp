@@ -5,6 +5,7 @@
 #include <QMutexLocker>
 #include <QSemaphore>
 #include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <map>
 #include <memory>
@@ -63,25 +64,30 @@ void lowerThisThreadsPriority() {
 #endif
 }
 
-void keepGlobalPoolAtWindowPriority() {
-    static bool kept = false;
+QFuture<void> keepGlobalPoolAtWindowPriority() {
+    static bool asked = false;
+    static QFuture<void> made;
     const QCoreApplication* app = QCoreApplication::instance();
-    if (kept || !app || QThread::currentThread() != app->thread()) return;
-    kept = true;
-    QThreadPool* pool = QThreadPool::globalInstance();
-    pool->setExpiryTimeout(-1);
-    // Each task holds its thread until all have started, so the pool makes as many threads as it may.
-    // A thread busy with earlier work is not waited for long.
-    const int count = pool->maxThreadCount();
-    auto arrived = std::make_shared<QSemaphore>();
-    auto go = std::make_shared<QSemaphore>();
-    for (int i = 0; i < count; ++i)
-        pool->start([arrived, go] {
-            arrived->release();
-            go->acquire();
-        });
-    (void)arrived->tryAcquire(count, 200);
-    go->release(count);
+    if (asked || !app || QThread::currentThread() != app->thread()) return made;
+    asked = true;
+    QThreadPool::globalInstance()->setExpiryTimeout(-1);
+    // Made by a thread of the window's priority rather than the window's own: making a thread can take
+    // milliseconds while other threads map memory.
+    made = QtConcurrent::run(&workerPool("global pool maker", 1), [] {
+        QThreadPool* pool = QThreadPool::globalInstance();
+        const int count = pool->maxThreadCount();
+        // Each task holds its thread until all have started, so the pool makes a thread for every one.
+        auto arrived = std::make_shared<QSemaphore>();
+        auto go = std::make_shared<QSemaphore>();
+        for (int i = 0; i < count; ++i)
+            pool->start([arrived, go] {
+                arrived->release();
+                (void)go->tryAcquire(1, 5000);
+            });
+        (void)arrived->tryAcquire(count, 5000);
+        go->release(count);
+    });
+    return made;
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFuture>
 #include <QThreadPool>
 
 namespace platform {
@@ -18,9 +19,10 @@ void lowerThisThreadsPriority();
 
 // Qt's painter and image conversions split large work over the global pool and wait for it, on the
 // window's thread too. A pool thread takes the priority of the thread that made it, so one made for a
-// lowered worker would keep the window waiting on a thread below it. This makes every thread of the
-// global pool now, from the main thread, and keeps them for the process. Call it on the main thread
-// before work that lowers its threads starts; elsewhere, and once done, it does nothing.
-void keepGlobalPoolAtWindowPriority();
+// lowered worker would keep the window waiting on a thread below it. This has every thread of the global
+// pool made now, by a thread at the window's priority, and kept for the process; the future finishes when
+// they are there. Call it on the main thread early, before work that lowers its threads starts; elsewhere,
+// and after the first call, it only returns that future.
+QFuture<void> keepGlobalPoolAtWindowPriority();
 
 }  // namespace platform

@@ -48,7 +48,7 @@ TEST(ThreadPriority, AWorkerGoesBelowTheWindowAndTheWindowsThreadStays) {
 // pool first must not leave threads below the window there.
 TEST(ThreadPriority, TheGlobalPoolKeptForTheWindowStaysAtItsPriorityWhenALoweredWorkerUsesIt) {
     const int window = thisThreadsNice();
-    platform::keepGlobalPoolAtWindowPriority();
+    platform::keepGlobalPoolAtWindowPriority().waitForFinished();
     QThreadPool* pool = QThreadPool::globalInstance();
     const int count = pool->maxThreadCount();
     QMutex mutex;
