@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 #include <ctime>
@@ -158,8 +159,14 @@ int main(int argc, char** argv) {
     ProgramServices services;
     MarkupViewController controller(platform::defaultTextRecognizer(), state, services.get());
     controller.resize(800, 800);
-    controller.setMarkupImage(screenshot());
+    // The app's window is on screen long before a picture comes: its first paint, which makes and first
+    // touches the window's backing store, is timed apart from reading the picture.
     controller.show();
+    app.resetSlowest();
+    waitUntil([&] { return controller.windowHandle() && controller.windowHandle()->isExposed(); }, 10000);
+    waitUntil([] { return false; }, 100);  // its first paint
+    const QString showSlowest = app.slowestText();
+    controller.setMarkupImage(screenshot());
 
     StallMeter meter;
     QElapsedTimer phase;
@@ -194,6 +201,7 @@ int main(int argc, char** argv) {
 
     std::printf("markup=%s marked=%zu words=%zu\n", qPrintable(markup), controller.session().editedRects().size(),
                 controller.detectedRects().size());
+    std::printf("showing the window before the picture: slowest event %s\n", qPrintable(showSlowest));
     std::printf("opening the tool: %.0f ms on the main thread\n", loadMs);
     std::printf("recognition: %.0f ms, longest main-loop stall %.1f ms (%.1f ms on the CPU), slowest event %s\n",
                 recognitionMs, recognitionStall, recognitionStallCpu, qPrintable(recognitionSlowest));
