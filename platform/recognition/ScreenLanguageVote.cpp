@@ -1,5 +1,7 @@
 #include "ScreenLanguageVote.h"
 
+#include "LineLayout.h"
+
 #include <algorithm>
 #include <map>
 #include <tuple>
@@ -29,6 +31,14 @@ constexpr int kOtherLanguageLetters = 5;
 // ... or when its dictionary knows accented words of this many letters and at least as many letters
 // in all.
 constexpr int kMinAccentedLetters = 3;
+// The neural reader's words tell the Latin languages worth asking when this many are common words of
+// one; others stay candidates with this share of the best one's count.
+constexpr int kMinCommonWords = 3;
+constexpr double kCandidateShare = 0.5;
+// ... and they tell a Latin screen, with no family vote, when this many are common words of one
+// language and they are this share of the screen's words.
+constexpr int kLatinScreenWords = 5;
+constexpr double kLatinScreenShare = 0.15;
 
 bool keptAsPlainLatin(const LineJob& job) {
     return job.settled && job.neural && Scripts::scriptOf(job.neural->text) == Script::PlainLatin;
@@ -155,6 +165,48 @@ QStringList latinWords(const std::vector<LineJob>& jobs) {
         if (job.neural && Scripts::isLatin(Scripts::scriptOf(job.neural->text)))
             words += job.neural->text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     return words;
+}
+
+namespace {
+// The words of two letters or more, nothing else in them, in plain letters case folded.
+QStringList plainWords(const QStringList& words) {
+    QStringList plain;
+    for (const QString& word : words) {
+        const QString letters = LineLayout::baseLetters(Scripts::lettersAndDigitsOf(word));
+        if (letters.size() >= 2 && Scripts::letters(letters) == letters.size()) plain.append(letters);
+    }
+    return plain;
+}
+}  // namespace
+
+std::vector<int> commonWordCounts(const QStringList& words, const QStringList& members) {
+    std::vector<int> counts(std::size_t(members.size()), 0);
+    for (const QString& plain : plainWords(words))
+        for (qsizetype k = 0; k < members.size(); ++k)
+            if (RecognitionModels::commonWords(members[k]).contains(plain)) ++counts[std::size_t(k)];
+    return counts;
+}
+
+bool wordsTellLatin(const QStringList& words, const QStringList& members) {
+    const std::vector<int> counts = commonWordCounts(words, members);
+    const int best = counts.empty() ? 0 : *std::max_element(counts.begin(), counts.end());
+    return best >= kLatinScreenWords && best >= kLatinScreenShare * double(plainWords(words).size());
+}
+
+QStringList latinCandidates(const QStringList& words, const QStringList& members) {
+    const std::vector<int> counts = commonWordCounts(words, members);
+    const int best = counts.empty() ? 0 : *std::max_element(counts.begin(), counts.end());
+    if (best < kMinCommonWords) return members;
+    QStringList candidates;
+    for (qsizetype k = 0; k < members.size(); ++k)
+        if (k == 0 || counts[std::size_t(k)] >= kCandidateShare * best) candidates.append(members[k]);
+    return candidates;
+}
+
+QString likeliestLatin(const QStringList& words, const QStringList& members) {
+    const std::vector<int> counts = commonWordCounts(words, members);
+    const auto best = std::max_element(counts.begin(), counts.end());
+    return best == counts.end() || *best < kMinCommonWords ? QString() : members[best - counts.begin()];
 }
 
 bool firstSpellsScreen(const SpelledLetters& spelled, const QStringList& words, const QString& first) {

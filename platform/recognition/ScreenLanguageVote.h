@@ -58,6 +58,24 @@ std::vector<std::size_t> languageLines(const std::vector<LineJob>& jobs, const s
 // The words the neural reader read in Latin letters, over the screen.
 QStringList latinWords(const std::vector<LineJob>& jobs);
 
+// How many of `words` are common words of each of `members` (RecognitionModels::commonWords), in
+// the order of `members`: a word counts for every language it is common in.
+std::vector<int> commonWordCounts(const QStringList& words, const QStringList& members);
+
+// Whether the neural reader's plain `words` tell a Latin screen without a family vote: enough of them
+// are common words of one of the Latin `members`. Cyrillic read as Latin look-alikes makes few such
+// words ("Pa6oTa"), Chinese, Japanese or Korean none.
+bool wordsTellLatin(const QStringList& words, const QStringList& members);
+
+// The Latin languages of `members` (in priority order) worth reading the sample in: the first, and
+// those whose common words `words` hold at least half as often as the best-attested one's. All of
+// `members` when the words hold too few common words to tell.
+QStringList latinCandidates(const QStringList& words, const QStringList& members);
+
+// The member of `members` whose common words `words` hold most often (the earlier on a tie); none when
+// they hold too few common words to tell.
+QString likeliestLatin(const QStringList& words, const QStringList& members);
+
 // Whether the list's first Latin language is the screen's without a comparison: its dictionary
 // spells most of the screen's Latin `words` (`spelled` counts them in it) and, for a language without
 // accents, the neural reader saw next to none.
