@@ -39,6 +39,8 @@ constexpr double kCandidateShare = 0.5;
 // language and they are this share of the screen's words.
 constexpr int kLatinScreenWords = 5;
 constexpr double kLatinScreenShare = 0.15;
+// A neural reading with this many Latin letters and no Chinese character is no Hangul line.
+constexpr int kNoHangulLetters = 4;
 
 bool keptAsPlainLatin(const LineJob& job) {
     return job.settled && job.neural && Scripts::scriptOf(job.neural->text) == Script::PlainLatin;
@@ -121,6 +123,14 @@ bool mayHold(const LineJob& job, const QString& model, bool ideographScreen) {
 
 bool isIdeographScreen(const std::vector<LineJob>& jobs) {
     return std::count_if(jobs.begin(), jobs.end(), [](const LineJob& j) { return j.showsIdeographs(); }) >= 2;
+}
+
+bool latinWordsRuleOutHangul(const LineJob& job) {
+    if (!job.neural || Scripts::cjkCharacters(job.neural->text) > 0) return false;
+    int latin = 0;
+    for (char32_t c : job.neural->text.toUcs4())
+        if (QChar::isLetter(c) && Scripts::isLatin(Scripts::scriptOf(c))) ++latin;
+    return latin >= kNoHangulLetters;
 }
 
 ModelFamily familyVote(const std::vector<LineJob>& jobs, const std::vector<std::size_t>& sample,

@@ -44,6 +44,11 @@ bool mayHold(const LineJob& job, const QString& model, bool ideographScreen = fa
 // Whether two or more lines show ideographs: a Chinese or Japanese screen, not an icon or two.
 bool isIdeographScreen(const std::vector<LineJob>& jobs);
 
+// Whether the neural reader read the line as Latin words that no Hangul gives: it reads Hangul as
+// Chinese characters, a letter or two, or nothing. The Korean model is not asked about such a line
+// (Cyrillic read as Latin look-alikes, "KOHTaKTbI").
+bool latinWordsRuleOutHangul(const LineJob& job);
+
 // The family whose first model reads the `sample` lines best (`heads`: the list's first model of each
 // family, in priority order; a tie goes to the earlier family). Each line votes with its letters.
 ModelFamily familyVote(const std::vector<LineJob>& jobs, const std::vector<std::size_t>& sample,

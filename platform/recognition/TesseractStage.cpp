@@ -13,6 +13,12 @@ constexpr double kDoubtfulLine = 60;
 constexpr int kDoubtfulLetters = 3;
 
 using Task = TesseractLineReader::Task;
+
+// Whether the line's neural reading rules out `model`'s script, so that asking it would only start
+// an engine: Latin words are no Hangul.
+bool rulesOut(const LineJob& job, const QString& model) {
+    return RecognitionModels::of(model).script == Script::Hangul && ScreenLanguageVote::latinWordsRuleOutHangul(job);
+}
 }  // namespace
 
 TesseractStage::TesseractStage(TesseractEnginePool& pool, QStringList models, const QImage& ink)
@@ -52,7 +58,8 @@ TesseractStage::ScreenLanguage TesseractStage::tellLanguage(std::vector<LineJob>
         std::vector<Task> tasks;
         for (std::size_t i : sample)
             for (const QString& m : heads_)
-                if (ScreenLanguageVote::mayHold(jobs[i], m, ideographScreen_)) tasks.emplace_back(i, m);
+                if (ScreenLanguageVote::mayHold(jobs[i], m, ideographScreen_) && !rulesOut(jobs[i], m))
+                    tasks.emplace_back(i, m);
         reader_.read(jobs, tasks, false);
         family = ScreenLanguageVote::familyVote(jobs, sample, heads_);
     }
@@ -113,7 +120,7 @@ void TesseractStage::readPending(std::vector<LineJob>& jobs, const std::vector<s
         if (mine.weightedConfidence() >= kDoubtfulLine || mine.alphanumerics() < kDoubtfulLetters) continue;
         for (const QString& m : heads_)
             if (!jobs[i].hasReading(m) && ScreenLanguageVote::mayHold(jobs[i], m, ideographScreen_) &&
-                LineJudge::mayReadOver(jobs[i], m))
+                LineJudge::mayReadOver(jobs[i], m) && !rulesOut(jobs[i], m))
                 tasks.emplace_back(i, m);
     }
     reader_.read(jobs, tasks, false);

@@ -328,4 +328,17 @@ TEST(ScreenLanguageVote, CommonWordsTellALatinScreenWhenEnoughAndAShareOfItsWord
               (std::vector<int>{2, 2, 2})) << "a word counts for each language it is common in";
 }
 
+// The neural reader reads Hangul as Chinese characters, a letter or two, or nothing: a line it read
+// as Latin words is no Korean line, and the Korean model is not started for it.
+TEST(ScreenLanguageVote, LatinWordsRuleOutHangulButShortOrChineseReadingsDoNot) {
+    const std::pair<QString, bool> table[] = {
+        {"KOHTaKTbI", true},           {"Pa6oTa KaHabl", true},     {"Delivery", true},
+        {QStringLiteral("罕是(3)"), false}, {"57H", false},               {"", false},
+        {"1.25L 2,500", false},        {QStringLiteral("是 Samsung Pay"), false},
+    };
+    for (const auto& [text, rules] : table)
+        EXPECT_EQ(Vote::latinWordsRuleOutHangul(neuralJob(text, false)), rules) << text.toStdString();
+    EXPECT_FALSE(Vote::latinWordsRuleOutHangul(LineJob(QRect(0, 0, 10, 10)))) << "without a neural reading";
+}
+
 }  // namespace
