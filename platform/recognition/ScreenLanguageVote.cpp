@@ -39,6 +39,10 @@ constexpr double kCandidateShare = 0.5;
 // language and they are this share of the screen's words.
 constexpr int kLatinScreenWords = 5;
 constexpr double kLatinScreenShare = 0.15;
+// The words leave no doubt of a language with this many of its common words, this many times any
+// other language's.
+constexpr int kUnmistakableWords = 12;
+constexpr int kUnmistakableRatio = 3;
 // A neural reading with this many Latin letters and no Chinese character is no Hangul line.
 constexpr int kNoHangulLetters = 4;
 
@@ -217,6 +221,15 @@ QString likeliestLatin(const QStringList& words, const QStringList& members) {
     const std::vector<int> counts = commonWordCounts(words, members);
     const auto best = std::max_element(counts.begin(), counts.end());
     return best == counts.end() || *best < kMinCommonWords ? QString() : members[best - counts.begin()];
+}
+
+QString unmistakableLatin(const QStringList& words, const QStringList& members) {
+    const std::vector<int> counts = commonWordCounts(words, members);
+    const auto best = std::max_element(counts.begin(), counts.end());
+    if (best == counts.end() || *best < kUnmistakableWords) return QString();
+    for (auto it = counts.begin(); it != counts.end(); ++it)
+        if (it != best && *it * kUnmistakableRatio > *best) return QString();
+    return members[best - counts.begin()];
 }
 
 bool firstSpellsScreen(const SpelledLetters& spelled, const QStringList& words, const QString& first) {

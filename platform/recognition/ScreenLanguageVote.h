@@ -81,6 +81,10 @@ QStringList latinCandidates(const QStringList& words, const QStringList& members
 // they hold too few common words to tell.
 QString likeliestLatin(const QStringList& words, const QStringList& members);
 
+// The member of `members` the screen's `words` leave no doubt about, so that no model need read the
+// sample: many of its common words, several times those of any other member. None otherwise.
+QString unmistakableLatin(const QStringList& words, const QStringList& members);
+
 // Whether the list's first Latin language is the screen's without a comparison: its dictionary
 // spells most of the screen's Latin `words` (`spelled` counts them in it) and, for a language without
 // accents, the neural reader saw next to none.

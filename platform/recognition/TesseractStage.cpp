@@ -78,8 +78,10 @@ QString TesseractStage::tellLanguageOfFamily(std::vector<LineJob>& jobs, const s
         const QStringList words = ScreenLanguageVote::latinWords(jobs);
         if (ScreenLanguageVote::firstSpellsScreen(reader_.spell(members.front(), words), words, members.front()))
             return members.front();
-        // Only the languages whose common words the screen holds read the sample: each other one
-        // would start an engine.
+        // A language the screen's common words leave no doubt of needs no vote; else only the
+        // languages whose common words the screen holds read the sample: each other one would start
+        // an engine.
+        if (const QString sure = ScreenLanguageVote::unmistakableLatin(words, members); !sure.isEmpty()) return sure;
         members = ScreenLanguageVote::latinCandidates(words, members);
         if (members.size() < 2) return members.front();
         // The likeliest language starts on the workers its lines will be spread over while the

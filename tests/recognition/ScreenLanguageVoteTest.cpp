@@ -271,7 +271,8 @@ struct CandidateCase {
     const char* name;
     QString screen;  // the neural reader's words
     QStringList candidates;
-    const char* likeliest;  // "" when the words are too few to tell
+    const char* likeliest;      // "" when the words are too few to tell
+    const char* unmistakable = "";  // the language no model need vote on
 };
 
 const QStringList kLatin{"eng", "fra", "ita", "deu", "spa", "por", "vie"};
@@ -283,6 +284,7 @@ TEST_P(LatinCandidates, AreTheLanguagesWhoseCommonWordsTheScreenHolds) {
     const QStringList words = c.screen.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     EXPECT_EQ(Vote::latinCandidates(words, kLatin), c.candidates);
     EXPECT_EQ(Vote::likeliestLatin(words, kLatin), QString::fromLatin1(c.likeliest));
+    EXPECT_EQ(Vote::unmistakableLatin(words, kLatin), QString::fromLatin1(c.unmistakable));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -306,6 +308,14 @@ INSTANTIATE_TEST_SUITE_P(
         CandidateCase{"VietnameseReadPlain", "Hop thu den Chi gui em ban hop dong da ky Em kiem tra lai so tai khoan giup "
                                              "chi nhe",
                       {"eng", "vie"}, "vie"},
+        // Many common words of one language and few of any other leave no doubt.
+        CandidateCase{"UnmistakablyVietnamese", "Hop thu den Chi gui em ban hop dong da ky Em kiem tra lai so tai khoan "
+                                                "cua minh nhe Anh chuyen di Da Lat moi nguoi chon anh dep nhat nhe",
+                      {"eng", "vie"}, "vie", "vie"},
+        // As many words shared with a close language are no proof.
+        CandidateCase{"ManyWordsSharedWithACloseLanguage", "para de con los las el de para la de del que una para de "
+                                                          "com os do",
+                      {"eng", "spa", "por"}, "spa"},
         // Two common words tell nothing: every language is asked, as without the words.
         CandidateCase{"TooFewToTell", "Livraison de la commande 58-2219", kLatin, ""},
         // Cyrillic read as Latin look-alikes makes no common words ("Ha" for "на", "To" for "то").
