@@ -57,16 +57,11 @@ bool overlapsHalf(const QRect& a, const QRect& b) {
 
 // Whether `model`'s reading may stand for the line at all.
 bool mayReplace(const LineJob& job, const QString& model, const Line& reading, const QString& language) {
-    const RecognitionModel row = RecognitionModels::of(model);
-    // A Chinese, Japanese or Korean line read by an alphabet's model is noise.
-    if (!ScreenLanguageVote::scriptAllows(job, model)) return false;
-    // A line the neural reader read surely in Latin letters is no other script's; nor is a line
-    // another script's model read mostly as digits and signs (bullets of a masked card number as
-    // Thai digits or Hangul letters).
-    const bool sureLatin = job.neural && job.neural->meanProbability() >= kNeuralPlainMean &&
-                           Scripts::isLatin(neuralScript(job));
-    if (row.family != ModelFamily::Latin &&
-        (sureLatin || RecognitionModels::ownLetters(reading.text(), model) * 2 < reading.alphanumerics()))
+    if (!mayReadOver(job, model)) return false;
+    // A line another script's model read mostly as digits and signs is no line of its script (bullets
+    // of a masked card number as Thai digits or Hangul letters).
+    if (RecognitionModels::of(model).family != ModelFamily::Latin &&
+        RecognitionModels::ownLetters(reading.text(), model) * 2 < reading.alphanumerics())
         return false;
     // A reading that sees much less of the line than the screen's language or the neural reader is
     // no better reading of it, however sure (one ideograph for a four-character title).
@@ -141,6 +136,15 @@ bool dropIconWords(const LineJob& job, const ScreenLanguage& screen, Line& chose
     return true;
 }
 }  // namespace
+
+bool mayReadOver(const LineJob& job, const QString& model) {
+    // A Chinese, Japanese or Korean line read by an alphabet's model is noise.
+    if (!ScreenLanguageVote::scriptAllows(job, model)) return false;
+    // A line the neural reader read surely in Latin letters is no other script's.
+    const bool sureLatin = job.neural && job.neural->meanProbability() >= kNeuralPlainMean &&
+                           Scripts::isLatin(neuralScript(job));
+    return !sureLatin || RecognitionModels::of(model).family == ModelFamily::Latin;
+}
 
 Line judge(const LineJob& job, const ScreenLanguage& screen, const QImage& ink) {
     bool otherWon = false;

@@ -18,6 +18,11 @@ namespace LineJudge {
 
 using ScreenLanguageVote::ScreenLanguage;
 
+// Whether a reading of the line by `model` may stand for it at all, whatever it reads: no alphabet's
+// on a line where the neural reader saw Chinese characters, no other script's than Latin on a line it
+// read surely in Latin letters. A model that may not is not asked to read the line.
+bool mayReadOver(const LineJob& job, const QString& model);
+
 // The reading to keep for `job`, a line Tesseract read in the screen's language (and maybe others).
 RecognizedLine judge(const LineJob& job, const ScreenLanguage& screen, const QImage& ink);
 

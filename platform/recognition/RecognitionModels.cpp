@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include <array>
+#include <map>
 
 namespace platform::RecognitionModels {
 namespace {
@@ -27,6 +28,25 @@ constexpr std::array<RecognitionModel, 14> kModels{{
     {"rus",     "ru-RU",            S::Cyrillic,      F::Cyrillic,            false, false, false, false, 1},
     {"ukr",     "uk-UA",            S::Cyrillic,      F::Cyrillic,            false, false, false, false, 1},
     {"tha",     "th-TH",            S::Thai,          F::Thai,                false, false, false, false, 1},
+}};
+
+// Common words by Latin model, to tell a screen's language from the neural reader's plain letters.
+struct CommonWords {
+    const char* model;
+    const char* words;
+};
+constexpr std::array<CommonWords, 7> kCommonWords{{
+    {"eng", "the and you your for with from this that are was will have has not all our more about what when can"},
+    {"fra", "le la les de des du et est une pour avec vous votre vos sur dans pas qui que au aux ou mon mes ce cette "
+            "nous sont plus par en entre"},
+    {"ita", "il la le un di della delle dei degli del che per con non sono gli alla alle al una uno questo anche come oggi qui "
+            "nel nella"},
+    {"deu", "der die das und ist nicht mit von zu zur zum den dem des ein eine einen sie ich auf fur bitte oder noch "
+            "auch heute sich wir bei nach aus"},
+    {"spa", "el la un los las del que por para con una es su sus mas al lo como hoy tu este esta pero muy de en"},
+    {"por", "os as do da dos das em para com um uma nao seu sua na voce mais como sem ao pelo pela esta hoje de"},
+    {"vie", "cua va cho khong duoc nguoi mot nhung nhat thu tai anh em chi ngay thang tien cac nay den trong voi minh "
+            "ban da nhe"},
 }};
 }  // namespace
 
@@ -106,6 +126,18 @@ QStringList familyMembers(ModelFamily family, const QStringList& models) {
     for (const QString& m : models)
         if (of(m).family == family) members.append(m);
     return members;
+}
+
+const QStringList& commonWords(const QString& model) {
+    static const std::map<QString, QStringList> byModel = [] {
+        std::map<QString, QStringList> all;
+        for (const CommonWords& row : kCommonWords)
+            all[QString::fromLatin1(row.model)] = QString::fromLatin1(row.words).split(QLatin1Char(' '));
+        return all;
+    }();
+    static const QStringList none;
+    const auto it = byModel.find(model);
+    return it == byModel.end() ? none : it->second;
 }
 
 bool isAlphabet(ModelFamily family) { return family == F::Latin || family == F::Cyrillic; }

@@ -57,6 +57,10 @@ QStringList modelsForScript(Script script, const QStringList& models);
 QStringList familyHeads(const QStringList& models);
 // The models of `family` in `models`, in their order.
 QStringList familyMembers(ModelFamily family, const QStringList& models);
+// The language's most common short words (articles, prepositions, pronouns), plain letters case
+// folded as the neural reader reads them ("despues"); none for a model outside the Latin family.
+// Words that Cyrillic read as Latin look-alikes would make ("to", "he", "no") are left out.
+const QStringList& commonWords(const QString& model);
 // Latin or Cyrillic: alphabets whose models read each other's letters as confident nonsense.
 bool isAlphabet(ModelFamily family);
 

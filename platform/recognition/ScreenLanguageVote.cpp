@@ -1,5 +1,7 @@
 #include "ScreenLanguageVote.h"
 
+#include "LineLayout.h"
+
 #include <algorithm>
 #include <map>
 #include <tuple>
@@ -29,6 +31,20 @@ constexpr int kOtherLanguageLetters = 5;
 // ... or when its dictionary knows accented words of this many letters and at least as many letters
 // in all.
 constexpr int kMinAccentedLetters = 3;
+// The neural reader's words tell the Latin languages worth asking when this many are common words of
+// one; others stay candidates with this share of the best one's count.
+constexpr int kMinCommonWords = 3;
+constexpr double kCandidateShare = 0.5;
+// ... and they tell a Latin screen, with no family vote, when this many are common words of one
+// language and they are this share of the screen's words.
+constexpr int kLatinScreenWords = 5;
+constexpr double kLatinScreenShare = 0.15;
+// The words leave no doubt of a language with this many of its common words, this many times any
+// other language's.
+constexpr int kUnmistakableWords = 12;
+constexpr int kUnmistakableRatio = 3;
+// A neural reading with this many Latin letters and no Chinese character is no Hangul line.
+constexpr int kNoHangulLetters = 4;
 
 bool keptAsPlainLatin(const LineJob& job) {
     return job.settled && job.neural && Scripts::scriptOf(job.neural->text) == Script::PlainLatin;
@@ -113,6 +129,14 @@ bool isIdeographScreen(const std::vector<LineJob>& jobs) {
     return std::count_if(jobs.begin(), jobs.end(), [](const LineJob& j) { return j.showsIdeographs(); }) >= 2;
 }
 
+bool latinWordsRuleOutHangul(const LineJob& job) {
+    if (!job.neural || Scripts::cjkCharacters(job.neural->text) > 0) return false;
+    int latin = 0;
+    for (char32_t c : job.neural->text.toUcs4())
+        if (QChar::isLetter(c) && Scripts::isLatin(Scripts::scriptOf(c))) ++latin;
+    return latin >= kNoHangulLetters;
+}
+
 ModelFamily familyVote(const std::vector<LineJob>& jobs, const std::vector<std::size_t>& sample,
                        const QStringList& heads) {
     std::map<ModelFamily, double> votes;
@@ -155,6 +179,57 @@ QStringList latinWords(const std::vector<LineJob>& jobs) {
         if (job.neural && Scripts::isLatin(Scripts::scriptOf(job.neural->text)))
             words += job.neural->text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     return words;
+}
+
+namespace {
+// The words of two letters or more, nothing else in them, in plain letters case folded.
+QStringList plainWords(const QStringList& words) {
+    QStringList plain;
+    for (const QString& word : words) {
+        const QString letters = LineLayout::baseLetters(Scripts::lettersAndDigitsOf(word));
+        if (letters.size() >= 2 && Scripts::letters(letters) == letters.size()) plain.append(letters);
+    }
+    return plain;
+}
+}  // namespace
+
+std::vector<int> commonWordCounts(const QStringList& words, const QStringList& members) {
+    std::vector<int> counts(std::size_t(members.size()), 0);
+    for (const QString& plain : plainWords(words))
+        for (qsizetype k = 0; k < members.size(); ++k)
+            if (RecognitionModels::commonWords(members[k]).contains(plain)) ++counts[std::size_t(k)];
+    return counts;
+}
+
+bool wordsTellLatin(const QStringList& words, const QStringList& members) {
+    const std::vector<int> counts = commonWordCounts(words, members);
+    const int best = counts.empty() ? 0 : *std::max_element(counts.begin(), counts.end());
+    return best >= kLatinScreenWords && best >= kLatinScreenShare * double(plainWords(words).size());
+}
+
+QStringList latinCandidates(const QStringList& words, const QStringList& members) {
+    const std::vector<int> counts = commonWordCounts(words, members);
+    const int best = counts.empty() ? 0 : *std::max_element(counts.begin(), counts.end());
+    if (best < kMinCommonWords) return members;
+    QStringList candidates;
+    for (qsizetype k = 0; k < members.size(); ++k)
+        if (k == 0 || counts[std::size_t(k)] >= kCandidateShare * best) candidates.append(members[k]);
+    return candidates;
+}
+
+QString likeliestLatin(const QStringList& words, const QStringList& members) {
+    const std::vector<int> counts = commonWordCounts(words, members);
+    const auto best = std::max_element(counts.begin(), counts.end());
+    return best == counts.end() || *best < kMinCommonWords ? QString() : members[best - counts.begin()];
+}
+
+QString unmistakableLatin(const QStringList& words, const QStringList& members) {
+    const std::vector<int> counts = commonWordCounts(words, members);
+    const auto best = std::max_element(counts.begin(), counts.end());
+    if (best == counts.end() || *best < kUnmistakableWords) return QString();
+    for (auto it = counts.begin(); it != counts.end(); ++it)
+        if (it != best && *it * kUnmistakableRatio > *best) return QString();
+    return members[best - counts.begin()];
 }
 
 bool firstSpellsScreen(const SpelledLetters& spelled, const QStringList& words, const QString& first) {

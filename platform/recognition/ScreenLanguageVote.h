@@ -44,6 +44,11 @@ bool mayHold(const LineJob& job, const QString& model, bool ideographScreen = fa
 // Whether two or more lines show ideographs: a Chinese or Japanese screen, not an icon or two.
 bool isIdeographScreen(const std::vector<LineJob>& jobs);
 
+// Whether the neural reader read the line as Latin words that no Hangul gives: it reads Hangul as
+// Chinese characters, a letter or two, or nothing. The Korean model is not asked about such a line
+// (Cyrillic read as Latin look-alikes, "KOHTaKTbI").
+bool latinWordsRuleOutHangul(const LineJob& job);
+
 // The family whose first model reads the `sample` lines best (`heads`: the list's first model of each
 // family, in priority order; a tie goes to the earlier family). Each line votes with its letters.
 ModelFamily familyVote(const std::vector<LineJob>& jobs, const std::vector<std::size_t>& sample,
@@ -57,6 +62,28 @@ std::vector<std::size_t> languageLines(const std::vector<LineJob>& jobs, const s
 
 // The words the neural reader read in Latin letters, over the screen.
 QStringList latinWords(const std::vector<LineJob>& jobs);
+
+// How many of `words` are common words of each of `members` (RecognitionModels::commonWords), in
+// the order of `members`: a word counts for every language it is common in.
+std::vector<int> commonWordCounts(const QStringList& words, const QStringList& members);
+
+// Whether the neural reader's plain `words` tell a Latin screen without a family vote: enough of them
+// are common words of one of the Latin `members`. Cyrillic read as Latin look-alikes makes few such
+// words ("Pa6oTa"), Chinese, Japanese or Korean none.
+bool wordsTellLatin(const QStringList& words, const QStringList& members);
+
+// The Latin languages of `members` (in priority order) worth reading the sample in: the first, and
+// those whose common words `words` hold at least half as often as the best-attested one's. All of
+// `members` when the words hold too few common words to tell.
+QStringList latinCandidates(const QStringList& words, const QStringList& members);
+
+// The member of `members` whose common words `words` hold most often (the earlier on a tie); none when
+// they hold too few common words to tell.
+QString likeliestLatin(const QStringList& words, const QStringList& members);
+
+// The member of `members` the screen's `words` leave no doubt about, so that no model need read the
+// sample: many of its common words, several times those of any other member. None otherwise.
+QString unmistakableLatin(const QStringList& words, const QStringList& members);
 
 // Whether the list's first Latin language is the screen's without a comparison: its dictionary
 // spells most of the screen's Latin `words` (`spelled` counts them in it) and, for a language without

@@ -97,9 +97,15 @@ std::vector<int> TesseractLineReader::spreadWorkers(int home, int window, int wo
     return warm;
 }
 
+std::vector<int> TesseractLineReader::warmWorkersOf(const QString& model) {
+    // Workers already holding the model read it rather than its home starting it again.
+    const std::vector<int> holding = pool_.workersHolding(model);
+    return holding.empty() ? std::vector<int>{homeOf(model)} : holding;
+}
+
 std::vector<int> TesseractLineReader::workersFor(const QString& model, std::size_t lines, bool spread) {
     const int home = homeOf(model);
-    if (!spread) return {home};
+    if (!spread) return warmWorkersOf(model);
     // Each worker keeps only its two most recent engines, so the engines of a long list never pile up.
     const int window = std::clamp(kSpreadWeight / RecognitionModels::of(model).engineWeight, 1, pool_.size());
     return spreadWorkers(home, window, pool_.size(), pool_.workersHolding(model), lines);
@@ -144,9 +150,14 @@ void TesseractLineReader::read(std::vector<LineJob>& jobs, std::vector<Task> tas
     }
 }
 
+void TesseractLineReader::prestart(const QString& model, std::size_t lines) {
+    // Nothing waits for these: a started engine is all they leave.
+    for (int w : workersFor(model, lines, true)) pool_.run(w, model, [](tesseract::TessBaseAPI*) {});
+}
+
 SpelledLetters TesseractLineReader::spell(const QString& model, const QStringList& words) {
     SpelledLetters spelled;
-    pool_.run(homeOf(model), model, [&](tesseract::TessBaseAPI* engine) {
+    pool_.run(warmWorkersOf(model).front(), model, [&](tesseract::TessBaseAPI* engine) {
         spelled = dictionaryLetters(engine, words);
     }).get();
     return spelled;

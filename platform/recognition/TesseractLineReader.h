@@ -23,9 +23,14 @@ public:
     // `models`: the list in priority order; `ink`: the screen, dark text on white.
     TesseractLineReader(TesseractEnginePool& pool, QStringList models, const QImage& ink);
 
-    // Each task's line read by its model into the job's readings. `spread`: a model's lines go over
-    // as many workers as its engines' weight allows (the screen's language).
+    // Each task's line read by its model into the job's readings, a model's lines over the workers
+    // already holding its engine. `spread`: over as many workers as its engines' weight allows too,
+    // starting it where its lines repay the start (the screen's language); else on its home when no
+    // worker holds it.
     void read(std::vector<LineJob>& jobs, std::vector<Task> tasks, bool spread);
+    // Starts `model`'s engine on the workers `lines` of its lines would be spread over, without
+    // waiting: the engines start while the workers' other work runs.
+    void prestart(const QString& model, std::size_t lines);
     // The letters of `words` in words of `model`'s dictionary.
     SpelledLetters spell(const QString& model, const QStringList& words);
 
@@ -37,7 +42,9 @@ public:
 
 private:
     int homeOf(const QString& model) const;
-    // The workers a model's lines go to: its home alone unless `spread`.
+    // The workers holding the model's engine, or its home when none does.
+    std::vector<int> warmWorkersOf(const QString& model);
+    // The workers a model's lines go to: those holding its engine (or its home) unless `spread`.
     std::vector<int> workersFor(const QString& model, std::size_t lines, bool spread);
 
     TesseractEnginePool& pool_;

@@ -13,6 +13,12 @@ constexpr double kDoubtfulLine = 60;
 constexpr int kDoubtfulLetters = 3;
 
 using Task = TesseractLineReader::Task;
+
+// Whether the line's neural reading rules out `model`'s script, so that asking it would only start
+// an engine: Latin words are no Hangul.
+bool rulesOut(const LineJob& job, const QString& model) {
+    return RecognitionModels::of(model).script == Script::Hangul && ScreenLanguageVote::latinWordsRuleOutHangul(job);
+}
 }  // namespace
 
 TesseractStage::TesseractStage(TesseractEnginePool& pool, QStringList models, const QImage& ink)
@@ -25,12 +31,13 @@ void TesseractStage::run(std::vector<LineJob>& jobs) {
     if (pending.empty() && models_.size() < 2) return;
     ideographScreen_ = ScreenLanguageVote::isIdeographScreen(jobs);
     const ScreenLanguage screen = tellLanguage(jobs, pending);
-    readPending(jobs, pending, screen);
+    const std::vector<std::size_t> recheck = linesToRecheck(jobs, pending, screen);
+    readPending(jobs, pending, recheck, screen);
     for (std::size_t i : pending) {
         jobs[i].line = LineJudge::judge(jobs[i], screen, ink_);
         jobs[i].settled = true;
     }
-    recheckNeuralLines(jobs, pending, screen);
+    for (std::size_t i : recheck) LineJudge::recheck(jobs[i], screen);
     LineJudge::keepHeldScripts(jobs, screen);
     LineJudge::lendAccents(jobs, screen);
 }
@@ -38,9 +45,12 @@ void TesseractStage::run(std::vector<LineJob>& jobs) {
 TesseractStage::ScreenLanguage TesseractStage::tellLanguage(std::vector<LineJob>& jobs,
                                                             const std::vector<std::size_t>& pending) {
     const std::vector<std::size_t> sample = ScreenLanguageVote::sampleLines(jobs, pending);
-    // Where the neural reader kept most of the screen in plain Latin letters, the screen is Latin and
-    // the family vote is skipped.
-    const bool latinScreen = ScreenLanguageVote::isLatinScreen(jobs, models_);
+    // Where the neural reader kept most of the screen in plain Latin letters, or its words are common
+    // words of a Latin language, the screen is Latin and the family vote is skipped.
+    const bool latinScreen =
+        ScreenLanguageVote::isLatinScreen(jobs, models_) ||
+        ScreenLanguageVote::wordsTellLatin(ScreenLanguageVote::latinWords(jobs),
+                                           RecognitionModels::familyMembers(ModelFamily::Latin, models_));
     ModelFamily family = RecognitionModels::of(heads_.front()).family;
     if (latinScreen) {
         family = ModelFamily::Latin;
@@ -48,16 +58,18 @@ TesseractStage::ScreenLanguage TesseractStage::tellLanguage(std::vector<LineJob>
         std::vector<Task> tasks;
         for (std::size_t i : sample)
             for (const QString& m : heads_)
-                if (ScreenLanguageVote::mayHold(jobs[i], m, ideographScreen_)) tasks.emplace_back(i, m);
+                if (ScreenLanguageVote::mayHold(jobs[i], m, ideographScreen_) && !rulesOut(jobs[i], m))
+                    tasks.emplace_back(i, m);
         reader_.read(jobs, tasks, false);
         family = ScreenLanguageVote::familyVote(jobs, sample, heads_);
     }
-    return {family, tellLanguageOfFamily(jobs, sample, family, latinScreen)};
+    return {family, tellLanguageOfFamily(jobs, pending, sample, family, latinScreen)};
 }
 
-QString TesseractStage::tellLanguageOfFamily(std::vector<LineJob>& jobs, const std::vector<std::size_t>& sample,
-                                             ModelFamily family, bool latinScreen) {
-    const QStringList members = RecognitionModels::familyMembers(family, models_);
+QString TesseractStage::tellLanguageOfFamily(std::vector<LineJob>& jobs, const std::vector<std::size_t>& pending,
+                                             const std::vector<std::size_t>& sample, ModelFamily family,
+                                             bool latinScreen) {
+    QStringList members = RecognitionModels::familyMembers(family, models_);
     if (members.size() < 2) return members.front();
     // The list's first language is the screen's when its dictionary spells most of the words the
     // neural reader read in Latin letters: English UI text is mostly dictionary words, a plain reading
@@ -66,6 +78,17 @@ QString TesseractStage::tellLanguageOfFamily(std::vector<LineJob>& jobs, const s
         const QStringList words = ScreenLanguageVote::latinWords(jobs);
         if (ScreenLanguageVote::firstSpellsScreen(reader_.spell(members.front(), words), words, members.front()))
             return members.front();
+        // A language the screen's common words leave no doubt of needs no vote; else only the
+        // languages whose common words the screen holds read the sample: each other one would start
+        // an engine.
+        if (const QString sure = ScreenLanguageVote::unmistakableLatin(words, members); !sure.isEmpty()) return sure;
+        members = ScreenLanguageVote::latinCandidates(words, members);
+        if (members.size() < 2) return members.front();
+        // The likeliest language starts on the workers its lines will be spread over while the
+        // candidates read the sample.
+        const QString likeliest = ScreenLanguageVote::likeliestLatin(words, members);
+        if (!likeliest.isEmpty() && likeliest != members.front())
+            reader_.prestart(likeliest, pending.size() + linesToRecheck(jobs, pending, {family, likeliest}).size());
     }
     const auto lines = ScreenLanguageVote::languageLines(jobs, sample, family, heads_, latinScreen);
     std::vector<Task> tasks;
@@ -77,7 +100,9 @@ QString TesseractStage::tellLanguageOfFamily(std::vector<LineJob>& jobs, const s
 }
 
 void TesseractStage::readPending(std::vector<LineJob>& jobs, const std::vector<std::size_t>& pending,
-                                 const ScreenLanguage& screen) {
+                                 const std::vector<std::size_t>& recheck, const ScreenLanguage& screen) {
+    // The pending lines and the neural lines to check again are read in the screen's language in one
+    // batch, so its engine starts once on each worker the lines are spread over.
     std::vector<Task> tasks, otherScript;
     for (std::size_t i : pending) {
         if (ScreenLanguageVote::scriptAllows(jobs[i], screen.language)) {
@@ -88,6 +113,7 @@ void TesseractStage::readPending(std::vector<LineJob>& jobs, const std::vector<s
         for (const QString& m : heads_)
             if (!jobs[i].hasReading(m) && ScreenLanguageVote::mayHold(jobs[i], m, ideographScreen_)) otherScript.emplace_back(i, m);
     }
+    for (std::size_t i : recheck) tasks.emplace_back(i, screen.language);
     reader_.read(jobs, tasks, true);
     reader_.read(jobs, otherScript, false);
     tasks.clear();
@@ -95,22 +121,22 @@ void TesseractStage::readPending(std::vector<LineJob>& jobs, const std::vector<s
         const RecognizedLine& mine = jobs[i].reading(screen.language);
         if (mine.weightedConfidence() >= kDoubtfulLine || mine.alphanumerics() < kDoubtfulLetters) continue;
         for (const QString& m : heads_)
-            if (!jobs[i].hasReading(m) && ScreenLanguageVote::mayHold(jobs[i], m, ideographScreen_)) tasks.emplace_back(i, m);
+            if (!jobs[i].hasReading(m) && ScreenLanguageVote::mayHold(jobs[i], m, ideographScreen_) &&
+                LineJudge::mayReadOver(jobs[i], m) && !rulesOut(jobs[i], m))
+                tasks.emplace_back(i, m);
     }
     reader_.read(jobs, tasks, false);
 }
 
-void TesseractStage::recheckNeuralLines(std::vector<LineJob>& jobs, const std::vector<std::size_t>& pending,
-                                        const ScreenLanguage& screen) {
-    if (!LineJudge::rechecksNeuralLines(screen)) return;
+std::vector<std::size_t> TesseractStage::linesToRecheck(const std::vector<LineJob>& jobs,
+                                                        const std::vector<std::size_t>& pending,
+                                                        const ScreenLanguage& screen) {
     std::vector<std::size_t> recheck;
+    if (!LineJudge::rechecksNeuralLines(screen)) return recheck;
     for (std::size_t i = 0; i < jobs.size(); ++i)
         if (std::find(pending.begin(), pending.end(), i) == pending.end() && LineJudge::needsRecheck(jobs[i], screen))
             recheck.push_back(i);
-    std::vector<Task> tasks;
-    for (std::size_t i : recheck) tasks.emplace_back(i, screen.language);
-    reader_.read(jobs, tasks, true);
-    for (std::size_t i : recheck) LineJudge::recheck(jobs[i], screen);
+    return recheck;
 }
 
 }  // namespace platform

@@ -15,13 +15,16 @@ namespace platform {
 class TesseractEnginePool;
 
 // The lines the neural reader left, read by Tesseract:
-//   A. the screen's family, by a vote of its longest lines read by each family's first model;
-//   B. its language, by a vote of that family's models on the lines it won;
-//   C. every other line in that language, spread over the workers;
-//   D. lines read doubtfully in it, by the other families' first models too;
-//   then each line's reading judged (LineJudge), and
-//   E. where the language has letters the neural reader lacks, the lines it kept read again;
-//   last, words in a script the screen's text does not hold dropped.
+//   A. the screen's family, by a vote of its longest lines read by each family's first model, unless
+//      the neural reader's words tell a Latin screen;
+//   B. its language, by a vote of that family's models on the lines it won (on a Latin screen, of the
+//      languages whose common words the screen holds);
+//   C. every other line in that language, spread over the workers, and where the language has
+//      letters the neural reader lacks, the lines it kept too;
+//   D. lines read doubtfully in it, by the other families' first models too where their reading
+//      may stand (LineJudge::mayReadOver);
+//   then each line's reading judged (LineJudge), the kept lines' re-readings too, and last, words in
+//   a script the screen's text does not hold dropped.
 class TesseractStage {
 public:
     // `models`: the list in priority order; `ink`: the screen, dark text on white.
@@ -33,11 +36,12 @@ public:
 private:
     using ScreenLanguage = ScreenLanguageVote::ScreenLanguage;
     ScreenLanguage tellLanguage(std::vector<LineJob>& jobs, const std::vector<std::size_t>& pending);
-    QString tellLanguageOfFamily(std::vector<LineJob>& jobs, const std::vector<std::size_t>& sample,
-                                 ModelFamily family, bool latinScreen);
-    void readPending(std::vector<LineJob>& jobs, const std::vector<std::size_t>& pending, const ScreenLanguage& screen);
-    void recheckNeuralLines(std::vector<LineJob>& jobs, const std::vector<std::size_t>& pending,
-                            const ScreenLanguage& screen);
+    QString tellLanguageOfFamily(std::vector<LineJob>& jobs, const std::vector<std::size_t>& pending,
+                                 const std::vector<std::size_t>& sample, ModelFamily family, bool latinScreen);
+    void readPending(std::vector<LineJob>& jobs, const std::vector<std::size_t>& pending,
+                     const std::vector<std::size_t>& recheck, const ScreenLanguage& screen);
+    static std::vector<std::size_t> linesToRecheck(const std::vector<LineJob>& jobs,
+                                                   const std::vector<std::size_t>& pending, const ScreenLanguage& screen);
 
     TesseractLineReader reader_;
     QStringList models_, heads_;

@@ -176,4 +176,33 @@ TEST(LineJudge, ASureReReadingInTheScreensLettersReplacesTheNeuralLine) {
     EXPECT_EQ(title.line.text(), QStringLiteral("Livraison prévue demain"));
 }
 
+// Which models may read a line at all: a reading that could never stand is not asked for.
+struct ReadOverCase {
+    const char* name;
+    QString neural;
+    double probability;
+    const char* model;
+    bool may;
+};
+
+class ReadOver : public ::testing::TestWithParam<ReadOverCase> {};
+
+TEST_P(ReadOver, NoModelReadsALineItsReadingCouldNeverStandFor) {
+    const ReadOverCase& c = GetParam();
+    EXPECT_EQ(Judge::mayReadOver(jobOf(c.neural, {}, c.probability), c.model), c.may);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReadOver,
+    ::testing::Values(
+        ReadOverCase{"SureLatinNotByAnotherScript", "Delivery on time", 0.85, "rus", false},
+        ReadOverCase{"SureLatinNotByThai", "Inbox", 0.95, "tha", false},
+        ReadOverCase{"SureLatinByAnotherLatinLanguage", "Livraison prevue", 0.85, "fra", true},
+        ReadOverCase{"UnsureLatinByAnyScript", "Pa6oTa", 0.7, "rus", true},
+        ReadOverCase{"SureAccentedLatinNotByKorean", QStringLiteral("Préparée"), 0.93, "kor", false},
+        ReadOverCase{"ChineseNotByLatin", QStringLiteral("复制单号"), 0.95, "eng", false},
+        ReadOverCase{"ChineseByChinese", QStringLiteral("复制单号"), 0.95, "chi_sim", true},
+        ReadOverCase{"NoNeuralReadingAnyModel", QString(), 0, "tha", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

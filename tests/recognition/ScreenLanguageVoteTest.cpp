@@ -265,4 +265,90 @@ TEST(ScreenLanguageVote, SampleIsTheWidestPendingLinesAndPlainLinesFillALatinSam
     EXPECT_EQ(Vote::latinWords(screen), (QStringList{"Ruckruf", "Ok", "Jurgen", "Weiss", "Berlin", "Ubergabe", "ganztagig"}));
 }
 
+// The Latin languages worth reading the sample in, told by the common words of the neural reader's
+// plain letters: the list's first always, the others with half the best one's common words.
+struct CandidateCase {
+    const char* name;
+    QString screen;  // the neural reader's words
+    QStringList candidates;
+    const char* likeliest;      // "" when the words are too few to tell
+    const char* unmistakable = "";  // the language no model need vote on
+};
+
+const QStringList kLatin{"eng", "fra", "ita", "deu", "spa", "por", "vie"};
+
+class LatinCandidates : public ::testing::TestWithParam<CandidateCase> {};
+
+TEST_P(LatinCandidates, AreTheLanguagesWhoseCommonWordsTheScreenHolds) {
+    const CandidateCase& c = GetParam();
+    const QStringList words = c.screen.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    EXPECT_EQ(Vote::latinCandidates(words, kLatin), c.candidates);
+    EXPECT_EQ(Vote::likeliestLatin(words, kLatin), QString::fromLatin1(c.likeliest));
+    EXPECT_EQ(Vote::unmistakableLatin(words, kLatin), QString::fromLatin1(c.unmistakable));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LatinCandidates,
+    ::testing::Values(
+        // Accents the neural reader has ("prévue") and those it lacks ("Qte") count alike.
+        CandidateCase{"French", QStringLiteral("Votre commande est en route Livraison prévue entre 9 h et 13 h Sachet de "
+                                               "250 g Qte 2 Suivre le colis"),
+                      {"eng", "fra"}, "fra"},
+        CandidateCase{"German", "Heute Dienstag Abendessen mit Jurgen Geburtstag von Jurgen Geschenk nicht vergessen GroBer "
+                                "Saal bitte Laptop mitbringen",
+                      {"eng", "deu"}, "deu"},
+        CandidateCase{"Portuguese", "Transferir com Pix Passo 2 de 3 Confira os dados Nome do recebedor Voce vai transferir "
+                                    "para Rafael Sem tarifa",
+                      {"eng", "por"}, "por"},
+        // Languages sharing the screen's short words ("para", "de") are all asked; on a tie the
+        // earlier is the likelier.
+        CandidateCase{"SharedWordsKeepCloseLanguages", QStringLiteral("Enviar a Lucia Guardar para después Calcetines técnicos "
+                                                                "pack de 3 Cupon aplicado 15 % de descuento"),
+                      {"eng", "fra", "spa", "por"}, "spa"},
+        CandidateCase{"VietnameseReadPlain", "Hop thu den Chi gui em ban hop dong da ky Em kiem tra lai so tai khoan giup "
+                                             "chi nhe",
+                      {"eng", "vie"}, "vie"},
+        // Many common words of one language and few of any other leave no doubt.
+        CandidateCase{"UnmistakablyVietnamese", "Hop thu den Chi gui em ban hop dong da ky Em kiem tra lai so tai khoan "
+                                                "cua minh nhe Anh chuyen di Da Lat moi nguoi chon anh dep nhat nhe",
+                      {"eng", "vie"}, "vie", "vie"},
+        // As many words shared with a close language are no proof.
+        CandidateCase{"ManyWordsSharedWithACloseLanguage", "para de con los las el de para la de del que una para de "
+                                                          "com os do",
+                      {"eng", "spa", "por"}, "spa"},
+        // Two common words tell nothing: every language is asked, as without the words.
+        CandidateCase{"TooFewToTell", "Livraison de la commande 58-2219", kLatin, ""},
+        // Cyrillic read as Latin look-alikes makes no common words ("Ha" for "на", "To" for "то").
+        CandidateCase{"CyrillicLookAlikes", "Pa6oTa KaHabl Ha cy66oTy To OT4eT B4epa Bce KOHTaKTbI", kLatin, ""},
+        // Digits, signs and lone letters are no words.
+        CandidateCase{"NumbersAndSigns", "34,90 75,20 h 9:41 g · a e o y", kLatin, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ScreenLanguageVote, CommonWordsTellALatinScreenWhenEnoughAndAShareOfItsWords) {
+    const QStringList french = QStringLiteral("Votre commande est en route et le colis sur la table de la cuisine")
+                                   .split(QLatin1Char(' '));
+    EXPECT_TRUE(Vote::wordsTellLatin(french, kLatin));
+    EXPECT_FALSE(Vote::wordsTellLatin(french, {"eng"})) << "no Latin language of the screen's in the list";
+    EXPECT_FALSE(Vote::wordsTellLatin(french, {})) << "no Latin model at all";
+    QStringList diluted = french;
+    for (int k = 0; k < 60; ++k) diluted.append(QStringLiteral("KaHabl"));
+    EXPECT_FALSE(Vote::wordsTellLatin(diluted, kLatin)) << "a few French words among many look-alikes";
+    EXPECT_FALSE(Vote::wordsTellLatin(QStringList{"de", "la", "Livraison"}, kLatin)) << "too few";
+    EXPECT_EQ(Vote::commonWordCounts(QStringList{"de", "la", "Für", "und"}, {"fra", "spa", "deu"}),
+              (std::vector<int>{2, 2, 2})) << "a word counts for each language it is common in";
+}
+
+// The neural reader reads Hangul as Chinese characters, a letter or two, or nothing: a line it read
+// as Latin words is no Korean line, and the Korean model is not started for it.
+TEST(ScreenLanguageVote, LatinWordsRuleOutHangulButShortOrChineseReadingsDoNot) {
+    const std::pair<QString, bool> table[] = {
+        {"KOHTaKTbI", true},           {"Pa6oTa KaHabl", true},     {"Delivery", true},
+        {QStringLiteral("罕是(3)"), false}, {"57H", false},               {"", false},
+        {"1.25L 2,500", false},        {QStringLiteral("是 Samsung Pay"), false},
+    };
+    for (const auto& [text, rules] : table)
+        EXPECT_EQ(Vote::latinWordsRuleOutHangul(neuralJob(text, false)), rules) << text.toStdString();
+    EXPECT_FALSE(Vote::latinWordsRuleOutHangul(LineJob(QRect(0, 0, 10, 10)))) << "without a neural reading";
+}
+
 }  // namespace
