@@ -23,6 +23,8 @@ extern char** environ;
 namespace platform {
 namespace {
 constexpr quint32 kMagic = 0x3152564c;  // "LVR1"
+constexpr quint32 kDetectMagic = 0x3144564c;  // "LVD1"
+constexpr int kDetectStride = 32;
 // Lines in one batch, and how much wider than the narrowest the widest may be (padding costs time).
 constexpr std::size_t kBatch = 12;
 constexpr double kBatchSpread = 1.6;
@@ -178,6 +180,22 @@ bool NeuralLineReader::sendAll(const QByteArray& bytes) {
     return true;
 }
 
+// Waits for more of the worker's answer; false when it is late or gone.
+bool NeuralLineReader::fill(int timeoutMs) {
+    for (;;) {
+        pollfd p{socket_, POLLIN, 0};
+        const int ready = ::poll(&p, 1, timeoutMs);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return false;
+        char chunk[65536];
+        const ssize_t n = ::recv(socket_, chunk, sizeof chunk, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        buffered_.append(chunk, n);
+        return true;
+    }
+}
+
 std::optional<QByteArray> NeuralLineReader::readLine(int timeoutMs) {
     for (;;) {
         const qsizetype end = buffered_.indexOf('\n');
@@ -186,16 +204,16 @@ std::optional<QByteArray> NeuralLineReader::readLine(int timeoutMs) {
             buffered_.remove(0, end + 1);
             return line;
         }
-        pollfd p{socket_, POLLIN, 0};
-        const int ready = ::poll(&p, 1, timeoutMs);
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) return std::nullopt;
-        char chunk[65536];
-        const ssize_t n = ::recv(socket_, chunk, sizeof chunk, 0);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return std::nullopt;
-        buffered_.append(chunk, n);
+        if (!fill(timeoutMs)) return std::nullopt;
     }
+}
+
+std::optional<QByteArray> NeuralLineReader::readBytes(qsizetype count, int timeoutMs) {
+    while (buffered_.size() < count)
+        if (!fill(timeoutMs)) return std::nullopt;
+    QByteArray bytes = buffered_.left(count);
+    buffered_.remove(0, count);
+    return bytes;
 }
 
 std::optional<std::vector<NeuralLineReader::Reading>> NeuralLineReader::exchange(const std::vector<QImage>& scaled) {
@@ -255,6 +273,51 @@ std::optional<std::vector<NeuralLineReader::Reading>> NeuralLineReader::exchange
         }
     }
     return out;
+}
+
+// nullopt when the exchange broke (the worker is replaced); a null image when the worker answered
+// that it can't.
+std::optional<QImage> NeuralLineReader::exchangeMap(const QImage& rgb) {
+    QByteArray request;
+    const unsigned id = nextId_++;
+    appendU32(request, kDetectMagic);
+    appendU32(request, id);
+    appendU32(request, quint32(rgb.width()));
+    appendU32(request, quint32(rgb.height()));
+    request.reserve(request.size() + qsizetype(rgb.width()) * rgb.height() * 3);
+    for (int y = 0; y < rgb.height(); ++y)
+        request.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), rgb.width() * 3);
+    if (!sendAll(request)) return std::nullopt;
+    const auto line = readLine(answerDeadlineMs);
+    if (!line) return std::nullopt;
+    const QJsonObject answer = QJsonDocument::fromJson(*line).object();
+    if (answer.value(QLatin1String("id")).toInteger() != qint64(id)) return std::nullopt;
+    if (answer.contains(QLatin1String("error"))) return QImage();
+    const QJsonArray size = answer.value(QLatin1String("map")).toArray();
+    if (size.size() != 2 || size[0].toInteger() != rgb.width() || size[1].toInteger() != rgb.height())
+        return std::nullopt;
+    const auto bytes = readBytes(qsizetype(rgb.width()) * rgb.height(), answerDeadlineMs);
+    if (!bytes) return std::nullopt;
+    QImage map(rgb.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < map.height(); ++y)
+        std::copy_n(bytes->constData() + qsizetype(y) * map.width(), map.width(), map.scanLine(y));
+    return map;
+}
+
+QImage NeuralLineReader::probabilityMap(const QImage& input) {
+    if (input.isNull() || input.width() % kDetectStride || input.height() % kDetectStride ||
+        input.width() > kMaxMapSide || input.height() > kMaxMapSide)
+        return {};
+    const QImage rgb = input.convertToFormat(QImage::Format_RGB888);
+    std::lock_guard lock(mutex_);
+    if (!startLocked()) return {};
+    auto map = exchangeMap(rgb);
+    if (!map) {
+        failedLocked(QStringLiteral("failed or did not answer in time"));
+        return {};
+    }
+    backOffMs_ = 0;
+    return *map;
 }
 
 std::optional<std::vector<NeuralLineReader::Reading>> NeuralLineReader::read(const std::vector<QImage>& lines) {

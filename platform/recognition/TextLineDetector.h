@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -19,8 +20,9 @@ namespace platform {
 // the ink it shrank from in training, is a line. It finds what a page-layout analysis misses on
 // screenshots: big bold titles, lone digits on badges, status-bar times, words on coloured panels.
 //
-// The model runs on OpenCV's DNN module, one detection at a time; the network for the last input
-// size stays set up between detections until released.
+// The model runs where a probability source runs it (the line reader's worker, on ONNX Runtime: any
+// input size, several times faster); without a source, or when it gives nothing, on OpenCV's DNN
+// module, one detection at a time, its network for the last input size kept while memory allows.
 class TextLineDetector {
 public:
     struct Options {
@@ -38,6 +40,11 @@ public:
 
     bool isAvailable() const { return available_; }
 
+    // Runs the model on the scaled RGB input it is given; answers its text probability as gray
+    // levels 0..255 at the input's size, or a null image when it can't.
+    using ProbabilitySource = std::function<QImage(const QImage& input)>;
+    void setProbabilitySource(ProbabilitySource source) { source_ = std::move(source); }
+
     // Line boxes in image pixels, top to bottom, then left to right. Empty when unavailable.
     std::vector<QRect> detect(const QImage& image);
     // Gives the kept network's memory back; the next detection sets one up again.
@@ -49,10 +56,12 @@ public:
                                                    const Options& options);
 
 private:
+    std::vector<QRect> detectWithNet(const QImage& input, QSize imageSize);
     void releaseLocked();
     struct Net;
     std::unique_ptr<Net> net_;
     std::mutex mutex_;
+    ProbabilitySource source_;
     Options options_;
     bool available_ = false;
 };

@@ -22,7 +22,9 @@
 #include <QFontDatabase>
 #include <QPainter>
 #include <QFileInfo>
+#include <QProcess>
 
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <map>
@@ -165,14 +167,33 @@ TEST(TextLineDetector, MissingModelIsUnavailableAndFindsNothing) {
     EXPECT_TRUE(detector.detect(page({"one line"}).image).empty());
 }
 
-class DetectedLines : public ::testing::TestWithParam<bool> {};
+// The detector on OpenCV in the app, and on the line reader's worker.
+struct DetectionCase {
+    const char* name;
+    bool dark;
+    bool inWorker;
+};
+
+class DetectedLines : public ::testing::TestWithParam<DetectionCase> {};
 
 TEST_P(DetectedLines, OneBoxCoversEachDrawnLine) {
     SKIP_WITHOUT_DETECTOR();
     platform::TextLineDetector detector(detectorModel());
     ASSERT_TRUE(detector.isAvailable());
-    const auto drawn = page({"Account number 12345678", "Inbox", "9:41", "sk_live_4eC39HqLyjWD"}, GetParam());
+    platform::NeuralLineReader reader(platform::nodeProgram(), platform::lineReaderScript(),
+                                      platform::recognitionModelsFolder());
+    bool mapped = false;
+    if (GetParam().inWorker) {
+        SKIP_WITHOUT_READER();
+        detector.setProbabilitySource([&](const QImage& input) {
+            QImage map = reader.probabilityMap(input);
+            mapped = !map.isNull();
+            return map;
+        });
+    }
+    const auto drawn = page({"Account number 12345678", "Inbox", "9:41", "sk_live_4eC39HqLyjWD"}, GetParam().dark);
     const auto lines = detector.detect(drawn.image);
+    EXPECT_EQ(mapped, GetParam().inWorker);
     ASSERT_EQ(lines.size(), drawn.lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         auto text = [](const QRect& r) { return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString(); };
@@ -181,8 +202,61 @@ TEST_P(DetectedLines, OneBoxCoversEachDrawnLine) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Themes, DetectedLines, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Dark" : "Light"; });
+INSTANTIATE_TEST_SUITE_P(Themes, DetectedLines,
+                         ::testing::Values(DetectionCase{"Light", false, false}, DetectionCase{"Dark", true, false},
+                                           DetectionCase{"LightInWorker", false, true},
+                                           DetectionCase{"DarkInWorker", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A source that gives no map, or not one of the input's size, leaves the detection to OpenCV.
+TEST(TextLineDetector, WithoutAMapFromItsWorkerOpenCvFindsTheLines) {
+    SKIP_WITHOUT_DETECTOR();
+    const QImage image = page({"Account number 12345678", "Inbox"}).image;
+    const auto expected = platform::TextLineDetector(detectorModel()).detect(image);
+    ASSERT_EQ(expected.size(), 2u);
+    platform::NeuralLineReader missing(QStringLiteral("no-such-node-program"), platform::lineReaderScript(),
+                                       platform::recognitionModelsFolder());
+    const std::vector<std::pair<const char*, platform::TextLineDetector::ProbabilitySource>> sources{
+        {"missing worker", [&](const QImage& input) { return missing.probabilityMap(input); }},
+        {"half size", [](const QImage& input) {
+             QImage map(input.size() / 2, QImage::Format_Grayscale8);
+             map.fill(255);
+             return map;
+         }},
+        {"not gray", [](const QImage& input) {
+             QImage map(input.size(), QImage::Format_RGB32);
+             map.fill(Qt::white);
+             return map;
+         }},
+    };
+    for (const auto& [name, source] : sources) {
+        platform::TextLineDetector detector(detectorModel());
+        detector.setProbabilitySource(source);
+        EXPECT_EQ(detector.detect(image), expected) << name;
+    }
+}
+
+// The worker refuses a detect request it can't take whole, before allocating for it: it exits, and
+// the app's reader starts it again later.
+TEST(LineWorker, RefusesAPictureOfABadSize) {
+    SKIP_WITHOUT_DETECTOR();
+    SKIP_WITHOUT_READER();
+    const std::vector<std::pair<const char*, std::array<quint32, 2>>> sizes{
+        {"huge", {1u << 20, 1u << 20}}, {"empty", {0, 64}}, {"off the stride", {100, 64}}};
+    for (const auto& [name, size] : sizes) {
+        QProcess worker;
+        worker.start(platform::nodeProgram(), {platform::lineReaderScript(), platform::recognitionModelsFolder()});
+        ASSERT_TRUE(worker.waitForReadyRead(30000)) << name;
+        ASSERT_TRUE(worker.readLine().contains("\"ready\":true")) << name;
+        QByteArray request("LVD1");
+        for (quint32 value : {7u, size[0], size[1]})
+            for (int i = 0; i < 4; ++i) request.append(char((value >> (8 * i)) & 0xff));
+        worker.write(request);
+        ASSERT_TRUE(worker.waitForFinished(30000)) << name << ": still waiting for pixels";
+        EXPECT_EQ(worker.exitCode(), 3) << name;
+        EXPECT_TRUE(worker.readAllStandardOutput().isEmpty()) << name;
+    }
+}
 
 // The network kept between detections serves one input size: a screen of another size, and one
 // after the network was released, find the same lines as a fresh detector does.
