@@ -46,7 +46,74 @@ QImage scaledLine(const QImage& line) {
     return line.scaled(width, NeuralLineReader::kHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
         .convertToFormat(QImage::Format_RGB888);
 }
+// How much column `x` of an RGB888 line varies from top to bottom: 0 for a column of one colour.
+int columnVariation(const QImage& line, int x) {
+    int sum = 0;
+    for (int y = 1; y < line.height(); ++y) {
+        const uchar* above = line.constScanLine(y - 1) + 3 * x;
+        const uchar* here = line.constScanLine(y) + 3 * x;
+        for (int c = 0; c < 3; ++c) sum += std::abs(int(here[c]) - int(above[c]));
+    }
+    return sum;
+}
+
+// A blank this wide at a cut is a word space, wider than the gaps between letters.
+constexpr int kSpaceBlank = NeuralLineReader::kHeight / 3;
+
+// The readings of a line's pieces as one reading of the whole line, in its pixels.
+NeuralLineReader::Reading joined(const std::vector<NeuralLineReader::Reading>& pieces,
+                                 const std::vector<NeuralLineReader::Cut>& cuts) {
+    NeuralLineReader::Reading whole = pieces.front();
+    for (std::size_t k = 1; k < pieces.size(); ++k) {
+        const NeuralLineReader::Reading& piece = pieces[k];
+        const NeuralLineReader::Cut& cut = cuts[k - 1];
+        if (cut.blank >= kSpaceBlank && !whole.text.endsWith(QLatin1Char(' ')) &&
+            !piece.text.startsWith(QLatin1Char(' '))) {
+            whole.text += QLatin1Char(' ');
+            whole.centres.push_back(cut.x);
+            whole.probabilities.push_back(1);
+            whole.seconds.emplace_back();
+        }
+        whole.text += piece.text;
+        for (double c : piece.centres) whole.centres.push_back(c + cut.x);
+        whole.probabilities.insert(whole.probabilities.end(), piece.probabilities.begin(), piece.probabilities.end());
+        whole.seconds.insert(whole.seconds.end(), piece.seconds.begin(), piece.seconds.end());
+    }
+    return whole;
+}
 }  // namespace
+
+std::vector<NeuralLineReader::Cut> NeuralLineReader::pieceCuts(const QImage& image, int maxWidth) {
+    if (image.width() <= maxWidth || maxWidth < 2) return {};
+    const QImage line = image.convertToFormat(QImage::Format_RGB888);
+    const int count = (line.width() + maxWidth - 1) / maxWidth;
+    std::vector<int> variation(std::size_t(line.width()));
+    for (int x = 0; x < line.width(); ++x) variation[std::size_t(x)] = columnVariation(line, x);
+    std::vector<Cut> cuts;
+    int from = 0;
+    for (int k = 1; k < count; ++k) {
+        // Near the even cut, but never leaving a piece wider than allowed on either side.
+        const int even = from + (line.width() - from) / (count - k + 1);
+        const int first = std::max(from + 1, std::max(even - maxWidth / 4, line.width() - (count - k) * maxWidth));
+        const int last = std::min(from + maxWidth, even + maxWidth / 4);
+        const int least = *std::min_element(variation.begin() + first, variation.begin() + last + 1);
+        Cut best{last, 0};
+        for (int x = first; x <= last;) {
+            if (variation[std::size_t(x)] != least) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end <= last && variation[std::size_t(end)] == least) ++end;
+            if (least == 0 && end - x > best.blank) best = {(x + end) / 2, end - x};
+            if (least != 0 && best.blank == 0) best = {(x + end) / 2, 0};
+            x = end;
+        }
+        cuts.push_back(best);
+        from = best.x;
+    }
+    return cuts;
+}
 
 // Spaces are left out: the reader is often unsure where a word ends, never what it read.
 double NeuralLineReader::Reading::meanProbability() const {
@@ -132,8 +199,16 @@ bool NeuralLineReader::spawnLocked() {
     char gc[] = "--expose-gc";
     char* argv[] = {const_cast<char*>(node.constData()), gc, const_cast<char*>(script.constData()),
                     const_cast<char*>(data.constData()), nullptr};
+    // One malloc arena for all its threads: each thread's own arena would keep what its session
+    // set-up freed, tens of megabytes the others could have used.
+    std::vector<QByteArray> variables{QByteArrayLiteral("MALLOC_ARENA_MAX=1")};
+    for (char** v = environ; *v; ++v)
+        if (!QByteArray(*v).startsWith("MALLOC_ARENA_MAX=")) variables.emplace_back(*v);
+    std::vector<char*> envp;
+    for (QByteArray& v : variables) envp.push_back(v.data());
+    envp.push_back(nullptr);
     pid_t pid = -1;
-    const int rc = posix_spawnp(&pid, node.constData(), &actions, nullptr, argv, environ);
+    const int rc = posix_spawnp(&pid, node.constData(), &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(in[1]);
     ::close(out[1]);
@@ -321,25 +396,42 @@ QImage NeuralLineReader::probabilityMap(const QImage& input) {
 }
 
 std::optional<std::vector<NeuralLineReader::Reading>> NeuralLineReader::read(const std::vector<QImage>& lines) {
-    std::vector<QImage> scaled;
+    // Every line at the model's height, in pieces no wider than one run takes.
+    std::vector<QImage> pieces;
+    std::vector<std::vector<Cut>> cuts;
     std::vector<double> factors;
     for (const QImage& line : lines) {
-        scaled.push_back(scaledLine(line));
-        factors.push_back(line.width() > 0 ? double(scaled.back().width()) / line.width() : 1.0);
+        const QImage scaled = scaledLine(line);
+        factors.push_back(line.width() > 0 ? double(scaled.width()) / line.width() : 1.0);
+        cuts.push_back(pieceCuts(scaled, kPieceWidth));
+        int from = 0;
+        for (const Cut& cut : cuts.back()) {
+            pieces.push_back(scaled.copy(from, 0, cut.x - from, scaled.height()));
+            from = cut.x;
+        }
+        pieces.push_back(from == 0 ? scaled : scaled.copy(from, 0, scaled.width() - from, scaled.height()));
     }
-    std::lock_guard lock(mutex_);
-    if (!startLocked()) return std::nullopt;
-    auto readings = exchange(scaled);
-    if (!readings) {
-        failedLocked(QStringLiteral("failed or did not answer in time"));
-        return std::nullopt;
+    std::optional<std::vector<Reading>> read;
+    {
+        std::lock_guard lock(mutex_);
+        if (!startLocked()) return std::nullopt;
+        read = exchange(pieces);
+        if (!read) {
+            failedLocked(QStringLiteral("failed or did not answer in time"));
+            return std::nullopt;
+        }
+        backOffMs_ = 0;
     }
-    backOffMs_ = 0;
-    // Back to the caller's pixels.
-    for (std::size_t i = 0; i < readings->size(); ++i) {
-        Reading& r = (*readings)[i];
+    std::vector<Reading> readings;
+    auto next = read->begin();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto count = std::ptrdiff_t(cuts[i].size()) + 1;
+        Reading r = joined(std::vector<Reading>(next, next + count), cuts[i]);
+        next += count;
+        // Back to the caller's pixels.
         for (double& c : r.centres) c /= factors[i];
         r.step /= factors[i];
+        readings.push_back(std::move(r));
     }
     return readings;
 }

@@ -40,6 +40,10 @@ public:
     };
 
     static constexpr int kHeight = 48;  // the model's line height
+    // The widest piece of a line read in one run, in the model's pixels: wider lines (a terminal's)
+    // are cut at their widest blanks, the pieces read in parallel and joined. A run's buffers grow
+    // with its width and stay with its reading thread.
+    static constexpr int kPieceWidth = 1024;
     static constexpr int kAnswerDeadlineMs = 5000;
     static constexpr int kMaxStartsPerMinute = 4;
 
@@ -58,6 +62,14 @@ public:
     // missing, fails, is late or has no detector.
     QImage probabilityMap(const QImage& input);
     static constexpr int kMaxMapSide = 4096;
+
+    // Where a line image of the model's height is cut into pieces at most `maxWidth` wide: the
+    // middle of the widest blank near each even cut, and that blank's width. Exposed for tests.
+    struct Cut {
+        int x = 0;
+        int blank = 0;
+    };
+    static std::vector<Cut> pieceCuts(const QImage& line, int maxWidth);
 
     // Test seams: a steady clock in milliseconds, and how long the worker may take over one batch
     // (a stopped worker would otherwise hold a recognition for good).

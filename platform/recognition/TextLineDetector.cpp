@@ -84,15 +84,27 @@ cv::Mat inputBlob(const QImage& scaled) {
 TextLineDetector::TextLineDetector(const QString& modelPath, Options options)
     : net_(std::make_unique<Net>()), options_(options) {
     if (modelPath.isEmpty() || !QFileInfo(modelPath).isFile()) return;
-    QFile file(modelPath);
-    if (!file.open(QIODevice::ReadOnly)) return;
-    const QByteArray bytes = file.readAll();
-    net_->model.assign(bytes.begin(), bytes.end());
-    try {
-        available_ = !cv::dnn::readNetFromONNX(net_->model).empty();
-    } catch (const cv::Exception& e) {
-        consoleLine(QStringLiteral("text line detector could not load its model: %1").arg(QString::fromUtf8(e.what())));
+    modelPath_ = modelPath;
+    available_ = QFileInfo(modelPath).isReadable();
+}
+
+// The model is read, and checked, when OpenCV first runs it: with the worker running it, never.
+bool TextLineDetector::loadModelLocked() {
+    if (!net_->model.empty()) return true;
+    if (modelFailed_) return false;
+    QFile file(modelPath_);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.readAll();
+        net_->model.assign(bytes.begin(), bytes.end());
+        try {
+            if (!cv::dnn::readNetFromONNX(net_->model).empty()) return true;
+        } catch (const cv::Exception& e) {
+            consoleLine(QStringLiteral("text line detector could not load its model: %1").arg(QString::fromUtf8(e.what())));
+        }
     }
+    net_->model.clear();
+    modelFailed_ = true;
+    return false;
 }
 
 TextLineDetector::~TextLineDetector() = default;
@@ -121,6 +133,7 @@ std::vector<QRect> TextLineDetector::detectWithNet(const QImage& input, QSize im
     cv::Mat output;
     {
         std::lock_guard lock(mutex_);
+        if (!loadModelLocked()) return {};
         try {
             if (net_->net.empty() || net_->size != cv::Size(width, height)) {
                 // The old network's buffers go before the new one's are taken.

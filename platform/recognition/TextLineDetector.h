@@ -33,7 +33,8 @@ public:
         int minHeight = 3;            // in the model's input pixels
     };
 
-    // An empty or unreadable `modelPath` leaves the detector unavailable.
+    // An empty or unreadable `modelPath` leaves the detector unavailable; one OpenCV can't read finds
+    // nothing when OpenCV runs it.
     explicit TextLineDetector(const QString& modelPath, Options options);
     explicit TextLineDetector(const QString& modelPath) : TextLineDetector(modelPath, Options{}) {}
     ~TextLineDetector();
@@ -57,13 +58,16 @@ public:
 
 private:
     std::vector<QRect> detectWithNet(const QImage& input, QSize imageSize);
+    bool loadModelLocked();
     void releaseLocked();
     struct Net;
     std::unique_ptr<Net> net_;
     std::mutex mutex_;
     ProbabilitySource source_;
+    QString modelPath_;
     Options options_;
     bool available_ = false;
+    bool modelFailed_ = false;
 };
 
 }  // namespace platform

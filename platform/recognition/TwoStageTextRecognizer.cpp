@@ -131,7 +131,7 @@ TextLineDetector& TwoStageTextRecognizer::detector() {
             consoleLine(QStringLiteral("text recognition: no line detector model; reading whole bands instead"));
         // The reader's worker runs the detector faster than OpenCV does, and holds its memory out of
         // the app's; OpenCV runs it while the worker is missing or failing.
-        if (!qEnvironmentVariableIsSet("TMP_DETECT_IN_APP")) detector_->setProbabilitySource([this](const QImage& input) {
+        detector_->setProbabilitySource([this](const QImage& input) {
             NeuralLineReader* r = reader();
             return r ? r->probabilityMap(input) : QImage();
         });

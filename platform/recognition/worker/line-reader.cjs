@@ -96,14 +96,14 @@ function readingThread(ort, paths) {
         });
 }
 
-// ---- detecting thread: one session, run on a few cores at once, without a memory arena: its
-// buffers (tens of megabytes) go back between screens instead of sitting beside the readers'.
+// ---- detecting thread: one session, run on a few cores at once. With its memory arena: without it
+// the process keeps as much, fragmented, and a detection takes several times longer.
 function detectingThread(ort, paths) {
     // The model was trained on images normalised with these channel means and deviations (RGB).
     const mean = [0.485, 0.456, 0.406], deviation = [0.229, 0.224, 0.225];
     return ort.InferenceSession.create(paths.detector, {
         intraOpNumThreads: workerData.threads, interOpNumThreads: 1, graphOptimizationLevel: 'all',
-        enableMemPattern: false, enableCpuMemArena: !process.env.TMP_DET_NOARENA,
+        enableMemPattern: false, enableCpuMemArena: true,
         // Its idle threads sleep rather than spin: the readers and Tesseract want the cores next.
         extra: { session: { intra_op: { allow_spinning: '0' } } } })
         .then((session) => async ({ width, height, pixels }) => {
@@ -161,10 +161,8 @@ const readers = [];
 let detector = null;  // null when its model did not load: detect requests get an error
 const waiting = new Map();  // job -> resolve
 let nextJob = 0;
-// Each reading thread's runtime keeps buffers for the widest line it has read. Wide lines all go to
-// the first thread, so only one of them holds such buffers; the others take the narrow lines, each
-// line to the thread with the least work waiting.
-const WIDE = 1024;
+// Each reading thread's runtime keeps buffers for the widest line it has read; the app cuts wide
+// lines into pieces, so any thread may take any line: the one with the least work waiting.
 
 function startThread(data) {
     return new Promise((resolve, reject) => {
@@ -205,8 +203,7 @@ function ask(worker, request, work) {
 
 function readLine(line) {
     let reader = readers[0];
-    if (line.width < WIDE)
-        for (const r of readers) if (r.waitingPixels <= reader.waitingPixels) reader = r;
+    for (const r of readers) if (r.waitingPixels < reader.waitingPixels) reader = r;
     return ask(reader, line, line.width * line.height);
 }
 
