@@ -86,7 +86,9 @@ NeuralLineReader::Reading joined(const std::vector<NeuralLineReader::Reading>& p
 std::vector<NeuralLineReader::Cut> NeuralLineReader::pieceCuts(const QImage& image, int maxWidth) {
     if (image.width() <= maxWidth || maxWidth < 2) return {};
     const QImage line = image.convertToFormat(QImage::Format_RGB888);
-    const int count = (line.width() + maxWidth - 1) / maxWidth;
+    // A piece more than the fewest that fit, where that leaves room to look for a blank.
+    const int slack = maxWidth * 3 / 4;
+    const int count = (line.width() + slack - 1) / slack;
     std::vector<int> variation(std::size_t(line.width()));
     for (int x = 0; x < line.width(); ++x) variation[std::size_t(x)] = columnVariation(line, x);
     std::vector<Cut> cuts;
@@ -105,8 +107,10 @@ std::vector<NeuralLineReader::Cut> NeuralLineReader::pieceCuts(const QImage& ima
             }
             int end = x;
             while (end <= last && variation[std::size_t(end)] == least) ++end;
-            if (least == 0 && end - x > best.blank) best = {(x + end) / 2, end - x};
-            if (least != 0 && best.blank == 0) best = {(x + end) / 2, 0};
+            // The widest blank; of equally wide ones, the nearest the even cut.
+            const Cut here{(x + end) / 2, least == 0 ? end - x : 0};
+            if (here.blank > best.blank || (here.blank == best.blank && std::abs(here.x - even) < std::abs(best.x - even)))
+                best = here;
             x = end;
         }
         cuts.push_back(best);
