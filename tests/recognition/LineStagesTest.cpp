@@ -1158,6 +1158,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- the whole recogniser without its worker ----
 
+// OpenCV finds the lines the worker would have, and Tesseract reads them.
 TEST(LineRecognition, WithoutTheWorkerTesseractReadsEveryLineAndSaysSoOnce) {
     SKIP_WITHOUT_DETECTOR();
     const QByteArray saved = qgetenv("LUMAVEIL_NODE");
