@@ -23,6 +23,8 @@ extern char** environ;
 namespace platform {
 namespace {
 constexpr quint32 kMagic = 0x3152564c;  // "LVR1"
+constexpr quint32 kDetectMagic = 0x3144564c;  // "LVD1"
+constexpr int kDetectStride = 32;
 // Lines in one batch, and how much wider than the narrowest the widest may be (padding costs time).
 constexpr std::size_t kBatch = 12;
 constexpr double kBatchSpread = 1.6;
@@ -44,7 +46,78 @@ QImage scaledLine(const QImage& line) {
     return line.scaled(width, NeuralLineReader::kHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
         .convertToFormat(QImage::Format_RGB888);
 }
+// How much column `x` of an RGB888 line varies from top to bottom: 0 for a column of one colour.
+int columnVariation(const QImage& line, int x) {
+    int sum = 0;
+    for (int y = 1; y < line.height(); ++y) {
+        const uchar* above = line.constScanLine(y - 1) + 3 * x;
+        const uchar* here = line.constScanLine(y) + 3 * x;
+        for (int c = 0; c < 3; ++c) sum += std::abs(int(here[c]) - int(above[c]));
+    }
+    return sum;
+}
+
+// A blank this wide at a cut is a word space, wider than the gaps between letters.
+constexpr int kSpaceBlank = NeuralLineReader::kHeight / 3;
+
+// The readings of a line's pieces as one reading of the whole line, in its pixels.
+NeuralLineReader::Reading joined(const std::vector<NeuralLineReader::Reading>& pieces,
+                                 const std::vector<NeuralLineReader::Cut>& cuts) {
+    NeuralLineReader::Reading whole = pieces.front();
+    for (std::size_t k = 1; k < pieces.size(); ++k) {
+        const NeuralLineReader::Reading& piece = pieces[k];
+        const NeuralLineReader::Cut& cut = cuts[k - 1];
+        if (cut.blank >= kSpaceBlank && !whole.text.endsWith(QLatin1Char(' ')) &&
+            !piece.text.startsWith(QLatin1Char(' '))) {
+            whole.text += QLatin1Char(' ');
+            whole.centres.push_back(cut.x);
+            whole.probabilities.push_back(1);
+            whole.seconds.emplace_back();
+        }
+        whole.text += piece.text;
+        for (double c : piece.centres) whole.centres.push_back(c + cut.x);
+        whole.probabilities.insert(whole.probabilities.end(), piece.probabilities.begin(), piece.probabilities.end());
+        whole.seconds.insert(whole.seconds.end(), piece.seconds.begin(), piece.seconds.end());
+    }
+    return whole;
+}
 }  // namespace
+
+std::vector<NeuralLineReader::Cut> NeuralLineReader::pieceCuts(const QImage& image, int maxWidth) {
+    if (image.width() <= maxWidth || maxWidth < 2) return {};
+    const QImage line = image.convertToFormat(QImage::Format_RGB888);
+    // A piece more than the fewest that fit, where that leaves room to look for a blank.
+    const int slack = maxWidth * 3 / 4;
+    const int count = (line.width() + slack - 1) / slack;
+    std::vector<int> variation(std::size_t(line.width()));
+    for (int x = 0; x < line.width(); ++x) variation[std::size_t(x)] = columnVariation(line, x);
+    std::vector<Cut> cuts;
+    int from = 0;
+    for (int k = 1; k < count; ++k) {
+        // Near the even cut, but never leaving a piece wider than allowed on either side.
+        const int even = from + (line.width() - from) / (count - k + 1);
+        const int first = std::max(from + 1, std::max(even - maxWidth / 4, line.width() - (count - k) * maxWidth));
+        const int last = std::min(from + maxWidth, even + maxWidth / 4);
+        const int least = *std::min_element(variation.begin() + first, variation.begin() + last + 1);
+        Cut best{last, 0};
+        for (int x = first; x <= last;) {
+            if (variation[std::size_t(x)] != least) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end <= last && variation[std::size_t(end)] == least) ++end;
+            // The widest blank; of equally wide ones, the nearest the even cut.
+            const Cut here{(x + end) / 2, least == 0 ? end - x : 0};
+            if (here.blank > best.blank || (here.blank == best.blank && std::abs(here.x - even) < std::abs(best.x - even)))
+                best = here;
+            x = end;
+        }
+        cuts.push_back(best);
+        from = best.x;
+    }
+    return cuts;
+}
 
 // Spaces are left out: the reader is often unsure where a word ends, never what it read.
 double NeuralLineReader::Reading::meanProbability() const {
@@ -130,8 +203,16 @@ bool NeuralLineReader::spawnLocked() {
     char gc[] = "--expose-gc";
     char* argv[] = {const_cast<char*>(node.constData()), gc, const_cast<char*>(script.constData()),
                     const_cast<char*>(data.constData()), nullptr};
+    // One malloc arena for all its threads: each thread's own arena would keep what its session
+    // set-up freed, tens of megabytes the others could have used.
+    std::vector<QByteArray> variables{QByteArrayLiteral("MALLOC_ARENA_MAX=1")};
+    for (char** v = environ; *v; ++v)
+        if (!QByteArray(*v).startsWith("MALLOC_ARENA_MAX=")) variables.emplace_back(*v);
+    std::vector<char*> envp;
+    for (QByteArray& v : variables) envp.push_back(v.data());
+    envp.push_back(nullptr);
     pid_t pid = -1;
-    const int rc = posix_spawnp(&pid, node.constData(), &actions, nullptr, argv, environ);
+    const int rc = posix_spawnp(&pid, node.constData(), &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(in[1]);
     ::close(out[1]);
@@ -178,6 +259,22 @@ bool NeuralLineReader::sendAll(const QByteArray& bytes) {
     return true;
 }
 
+// Waits for more of the worker's answer; false when it is late or gone.
+bool NeuralLineReader::fill(int timeoutMs) {
+    for (;;) {
+        pollfd p{socket_, POLLIN, 0};
+        const int ready = ::poll(&p, 1, timeoutMs);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return false;
+        char chunk[65536];
+        const ssize_t n = ::recv(socket_, chunk, sizeof chunk, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        buffered_.append(chunk, n);
+        return true;
+    }
+}
+
 std::optional<QByteArray> NeuralLineReader::readLine(int timeoutMs) {
     for (;;) {
         const qsizetype end = buffered_.indexOf('\n');
@@ -186,16 +283,16 @@ std::optional<QByteArray> NeuralLineReader::readLine(int timeoutMs) {
             buffered_.remove(0, end + 1);
             return line;
         }
-        pollfd p{socket_, POLLIN, 0};
-        const int ready = ::poll(&p, 1, timeoutMs);
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) return std::nullopt;
-        char chunk[65536];
-        const ssize_t n = ::recv(socket_, chunk, sizeof chunk, 0);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return std::nullopt;
-        buffered_.append(chunk, n);
+        if (!fill(timeoutMs)) return std::nullopt;
     }
+}
+
+std::optional<QByteArray> NeuralLineReader::readBytes(qsizetype count, int timeoutMs) {
+    while (buffered_.size() < count)
+        if (!fill(timeoutMs)) return std::nullopt;
+    QByteArray bytes = buffered_.left(count);
+    buffered_.remove(0, count);
+    return bytes;
 }
 
 std::optional<std::vector<NeuralLineReader::Reading>> NeuralLineReader::exchange(const std::vector<QImage>& scaled) {
@@ -257,26 +354,88 @@ std::optional<std::vector<NeuralLineReader::Reading>> NeuralLineReader::exchange
     return out;
 }
 
-std::optional<std::vector<NeuralLineReader::Reading>> NeuralLineReader::read(const std::vector<QImage>& lines) {
-    std::vector<QImage> scaled;
-    std::vector<double> factors;
-    for (const QImage& line : lines) {
-        scaled.push_back(scaledLine(line));
-        factors.push_back(line.width() > 0 ? double(scaled.back().width()) / line.width() : 1.0);
-    }
-    std::lock_guard lock(mutex_);
-    if (!startLocked()) return std::nullopt;
-    auto readings = exchange(scaled);
-    if (!readings) {
-        failedLocked(QStringLiteral("failed or did not answer in time"));
+// nullopt when the exchange broke (the worker is replaced); a null image when the worker answered
+// that it can't.
+std::optional<QImage> NeuralLineReader::exchangeMap(const QImage& rgb) {
+    QByteArray request;
+    const unsigned id = nextId_++;
+    appendU32(request, kDetectMagic);
+    appendU32(request, id);
+    appendU32(request, quint32(rgb.width()));
+    appendU32(request, quint32(rgb.height()));
+    request.reserve(request.size() + qsizetype(rgb.width()) * rgb.height() * 3);
+    for (int y = 0; y < rgb.height(); ++y)
+        request.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), rgb.width() * 3);
+    if (!sendAll(request)) return std::nullopt;
+    const auto line = readLine(answerDeadlineMs);
+    if (!line) return std::nullopt;
+    const QJsonObject answer = QJsonDocument::fromJson(*line).object();
+    if (answer.value(QLatin1String("id")).toInteger() != qint64(id)) return std::nullopt;
+    if (answer.contains(QLatin1String("error"))) return QImage();
+    const QJsonArray size = answer.value(QLatin1String("map")).toArray();
+    if (size.size() != 2 || size[0].toInteger() != rgb.width() || size[1].toInteger() != rgb.height())
         return std::nullopt;
+    const auto bytes = readBytes(qsizetype(rgb.width()) * rgb.height(), answerDeadlineMs);
+    if (!bytes) return std::nullopt;
+    QImage map(rgb.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < map.height(); ++y)
+        std::copy_n(bytes->constData() + qsizetype(y) * map.width(), map.width(), map.scanLine(y));
+    return map;
+}
+
+QImage NeuralLineReader::probabilityMap(const QImage& input) {
+    if (input.isNull() || input.width() % kDetectStride || input.height() % kDetectStride ||
+        input.width() > kMaxMapSide || input.height() > kMaxMapSide)
+        return {};
+    const QImage rgb = input.convertToFormat(QImage::Format_RGB888);
+    std::lock_guard lock(mutex_);
+    if (!startLocked()) return {};
+    auto map = exchangeMap(rgb);
+    if (!map) {
+        failedLocked(QStringLiteral("failed or did not answer in time"));
+        return {};
     }
     backOffMs_ = 0;
-    // Back to the caller's pixels.
-    for (std::size_t i = 0; i < readings->size(); ++i) {
-        Reading& r = (*readings)[i];
+    return *map;
+}
+
+std::optional<std::vector<NeuralLineReader::Reading>> NeuralLineReader::read(const std::vector<QImage>& lines) {
+    // Every line at the model's height, in pieces no wider than one run takes.
+    std::vector<QImage> pieces;
+    std::vector<std::vector<Cut>> cuts;
+    std::vector<double> factors;
+    for (const QImage& line : lines) {
+        const QImage scaled = scaledLine(line);
+        factors.push_back(line.width() > 0 ? double(scaled.width()) / line.width() : 1.0);
+        cuts.push_back(pieceCuts(scaled, kPieceWidth));
+        int from = 0;
+        for (const Cut& cut : cuts.back()) {
+            pieces.push_back(scaled.copy(from, 0, cut.x - from, scaled.height()));
+            from = cut.x;
+        }
+        pieces.push_back(from == 0 ? scaled : scaled.copy(from, 0, scaled.width() - from, scaled.height()));
+    }
+    std::optional<std::vector<Reading>> read;
+    {
+        std::lock_guard lock(mutex_);
+        if (!startLocked()) return std::nullopt;
+        read = exchange(pieces);
+        if (!read) {
+            failedLocked(QStringLiteral("failed or did not answer in time"));
+            return std::nullopt;
+        }
+        backOffMs_ = 0;
+    }
+    std::vector<Reading> readings;
+    auto next = read->begin();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto count = std::ptrdiff_t(cuts[i].size()) + 1;
+        Reading r = joined(std::vector<Reading>(next, next + count), cuts[i]);
+        next += count;
+        // Back to the caller's pixels.
         for (double& c : r.centres) c /= factors[i];
         r.step /= factors[i];
+        readings.push_back(std::move(r));
     }
     return readings;
 }

@@ -13,9 +13,9 @@
 namespace platform {
 
 // Reads text-line images with the neural line recogniser (Chinese and plain Latin letters, digits
-// and signs). The model runs in ONNX Runtime, which has no C++ package on our platform, so it runs
-// in a small Node worker started once and fed over a socket; lines of similar width go as one batch.
-// One caller at a time. A worker that dies or misses its deadline is stopped and started again on a
+// and signs), and gives the line detector its text probability map. The models run in ONNX Runtime,
+// which has no C++ package on our platform, so they run in a small Node worker started once and fed
+// over a socket; lines of similar width go as one batch. One caller at a time. A worker that dies or misses its deadline is stopped and started again on a
 // later read, after a pause that doubles with each failure in a row; a worker that keeps dying is
 // started at most a few times a minute. A read that fails hands its lines back to Tesseract.
 class NeuralLineReader {
@@ -40,6 +40,10 @@ public:
     };
 
     static constexpr int kHeight = 48;  // the model's line height
+    // The widest piece of a line read in one run, in the model's pixels: wider lines (a terminal's)
+    // are cut at their widest blanks, the pieces read in parallel and joined. A run's buffers grow
+    // with its width and stay with its reading thread.
+    static constexpr int kPieceWidth = 1024;
     static constexpr int kAnswerDeadlineMs = 5000;
     static constexpr int kMaxStartsPerMinute = 4;
 
@@ -53,6 +57,19 @@ public:
     bool start();
     // One reading per line, in order; nullopt when the worker is missing, fails or is late.
     std::optional<std::vector<Reading>> read(const std::vector<QImage>& lines);
+    // The line detector's text probability for each pixel of `input` (its sides multiples of 32, at
+    // most kMaxMapSide) as gray levels 0..255, the size of `input`. A null image when the worker is
+    // missing, fails, is late or has no detector.
+    QImage probabilityMap(const QImage& input);
+    static constexpr int kMaxMapSide = 4096;
+
+    // Where a line image of the model's height is cut into pieces at most `maxWidth` wide: the
+    // middle of the widest blank near each even cut, and that blank's width. Exposed for tests.
+    struct Cut {
+        int x = 0;
+        int blank = 0;
+    };
+    static std::vector<Cut> pieceCuts(const QImage& line, int maxWidth);
 
     // Test seams: a steady clock in milliseconds, and how long the worker may take over one batch
     // (a stopped worker would otherwise hold a recognition for good).
@@ -66,7 +83,10 @@ private:
     void failedLocked(const QString& why);
     bool sendAll(const QByteArray& bytes);
     std::optional<QByteArray> readLine(int timeoutMs);
+    std::optional<QByteArray> readBytes(qsizetype count, int timeoutMs);
+    bool fill(int timeoutMs);
     std::optional<std::vector<Reading>> exchange(const std::vector<QImage>& scaled);
+    std::optional<QImage> exchangeMap(const QImage& rgb);
 
     QString node_, script_, dataFolder_;
     std::mutex mutex_;

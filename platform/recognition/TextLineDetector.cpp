@@ -54,18 +54,27 @@ long residentBytes() {
 
 int roundToStride(double side) { return std::max(kStride, int(std::lround(side / kStride)) * kStride); }
 
-cv::Mat inputBlob(const QImage& image, int width, int height) {
+// The picture at the model's input size, RGB.
+QImage scaledInput(const QImage& image, int width, int height) {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-    cv::Mat src(rgb.height(), rgb.width(), CV_8UC3, const_cast<uchar*>(rgb.constBits()),
-                static_cast<std::size_t>(rgb.bytesPerLine()));
-    cv::Mat scaled;
-    cv::resize(src, scaled, cv::Size(width, height), 0, 0, cv::INTER_AREA);
+    const cv::Mat src(rgb.height(), rgb.width(), CV_8UC3, const_cast<uchar*>(rgb.constBits()),
+                      static_cast<std::size_t>(rgb.bytesPerLine()));
+    QImage scaled(width, height, QImage::Format_RGB888);
+    cv::Mat dst(height, width, CV_8UC3, scaled.bits(), static_cast<std::size_t>(scaled.bytesPerLine()));
+    cv::resize(src, dst, dst.size(), 0, 0, cv::INTER_AREA);
+    return scaled;
+}
+
+cv::Mat inputBlob(const QImage& scaled) {
+    const int width = scaled.width(), height = scaled.height();
+    const cv::Mat pixels(height, width, CV_8UC3, const_cast<uchar*>(scaled.constBits()),
+                         static_cast<std::size_t>(scaled.bytesPerLine()));
     const int size[4] = {1, 3, height, width};
     cv::Mat blob(4, size, CV_32F);
     for (int c = 0; c < 3; ++c) {
         cv::Mat plane(height, width, CV_32F, blob.ptr<float>(0, c));
         cv::Mat channel;
-        cv::extractChannel(scaled, channel, c);
+        cv::extractChannel(pixels, channel, c);
         channel.convertTo(plane, CV_32F, 1.0 / (255.0 * kStd[c]), -kMean[c] / kStd[c]);
     }
     return blob;
@@ -75,15 +84,27 @@ cv::Mat inputBlob(const QImage& image, int width, int height) {
 TextLineDetector::TextLineDetector(const QString& modelPath, Options options)
     : net_(std::make_unique<Net>()), options_(options) {
     if (modelPath.isEmpty() || !QFileInfo(modelPath).isFile()) return;
-    QFile file(modelPath);
-    if (!file.open(QIODevice::ReadOnly)) return;
-    const QByteArray bytes = file.readAll();
-    net_->model.assign(bytes.begin(), bytes.end());
-    try {
-        available_ = !cv::dnn::readNetFromONNX(net_->model).empty();
-    } catch (const cv::Exception& e) {
-        consoleLine(QStringLiteral("text line detector could not load its model: %1").arg(QString::fromUtf8(e.what())));
+    modelPath_ = modelPath;
+    available_ = QFileInfo(modelPath).isReadable();
+}
+
+// The model is read, and checked, when OpenCV first runs it: with the worker running it, never.
+bool TextLineDetector::loadModelLocked() {
+    if (!net_->model.empty()) return true;
+    if (modelFailed_) return false;
+    QFile file(modelPath_);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.readAll();
+        net_->model.assign(bytes.begin(), bytes.end());
+        try {
+            if (!cv::dnn::readNetFromONNX(net_->model).empty()) return true;
+        } catch (const cv::Exception& e) {
+            consoleLine(QStringLiteral("text line detector could not load its model: %1").arg(QString::fromUtf8(e.what())));
+        }
     }
+    net_->model.clear();
+    modelFailed_ = true;
+    return false;
 }
 
 TextLineDetector::~TextLineDetector() = default;
@@ -92,10 +113,27 @@ std::vector<QRect> TextLineDetector::detect(const QImage& image) {
     if (!available_ || image.isNull()) return {};
     const double scale = std::min(1.0, double(options_.maxSide) / std::max(image.width(), image.height()));
     const int width = roundToStride(image.width() * scale), height = roundToStride(image.height() * scale);
-    cv::Mat blob = inputBlob(image, width, height);
+    const QImage input = scaledInput(image, width, height);
+    if (source_) {
+        const QImage map = source_(input);
+        if (map.size() == input.size() && map.format() == QImage::Format_Grayscale8) {
+            const cv::Mat levels(height, width, CV_8UC1, const_cast<uchar*>(map.constBits()),
+                                 static_cast<std::size_t>(map.bytesPerLine()));
+            cv::Mat probability;
+            levels.convertTo(probability, CV_32F, 1.0 / 255.0);
+            return linesFromProbability(probability, image.size(), options_);
+        }
+    }
+    return detectWithNet(input, image.size());
+}
+
+std::vector<QRect> TextLineDetector::detectWithNet(const QImage& input, QSize imageSize) {
+    const int width = input.width(), height = input.height();
+    cv::Mat blob = inputBlob(input);
     cv::Mat output;
     {
         std::lock_guard lock(mutex_);
+        if (!loadModelLocked()) return {};
         try {
             if (net_->net.empty() || net_->size != cv::Size(width, height)) {
                 // The old network's buffers go before the new one's are taken.
@@ -115,7 +153,7 @@ std::vector<QRect> TextLineDetector::detect(const QImage& image) {
     }
     if (output.dims != 4 || output.size[2] != height || output.size[3] != width) return {};
     const cv::Mat probability(height, width, CV_32F, output.ptr<float>());
-    return linesFromProbability(probability, image.size(), options_);
+    return linesFromProbability(probability, imageSize, options_);
 }
 
 void TextLineDetector::release() {

@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -19,8 +20,9 @@ namespace platform {
 // the ink it shrank from in training, is a line. It finds what a page-layout analysis misses on
 // screenshots: big bold titles, lone digits on badges, status-bar times, words on coloured panels.
 //
-// The model runs on OpenCV's DNN module, one detection at a time; the network for the last input
-// size stays set up between detections until released.
+// The model runs where a probability source runs it (the line reader's worker, on ONNX Runtime: any
+// input size, several times faster); without a source, or when it gives nothing, on OpenCV's DNN
+// module, one detection at a time, its network for the last input size kept while memory allows.
 class TextLineDetector {
 public:
     struct Options {
@@ -31,12 +33,18 @@ public:
         int minHeight = 3;            // in the model's input pixels
     };
 
-    // An empty or unreadable `modelPath` leaves the detector unavailable.
+    // An empty or unreadable `modelPath` leaves the detector unavailable; one OpenCV can't read finds
+    // nothing when OpenCV runs it.
     explicit TextLineDetector(const QString& modelPath, Options options);
     explicit TextLineDetector(const QString& modelPath) : TextLineDetector(modelPath, Options{}) {}
     ~TextLineDetector();
 
     bool isAvailable() const { return available_; }
+
+    // Runs the model on the scaled RGB input it is given; answers its text probability as gray
+    // levels 0..255 at the input's size, or a null image when it can't.
+    using ProbabilitySource = std::function<QImage(const QImage& input)>;
+    void setProbabilitySource(ProbabilitySource source) { source_ = std::move(source); }
 
     // Line boxes in image pixels, top to bottom, then left to right. Empty when unavailable.
     std::vector<QRect> detect(const QImage& image);
@@ -49,12 +57,17 @@ public:
                                                    const Options& options);
 
 private:
+    std::vector<QRect> detectWithNet(const QImage& input, QSize imageSize);
+    bool loadModelLocked();
     void releaseLocked();
     struct Net;
     std::unique_ptr<Net> net_;
     std::mutex mutex_;
+    ProbabilitySource source_;
+    QString modelPath_;
     Options options_;
     bool available_ = false;
+    bool modelFailed_ = false;
 };
 
 }  // namespace platform

@@ -129,6 +129,12 @@ TextLineDetector& TwoStageTextRecognizer::detector() {
             folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("line-detector.onnx")));
         if (!detector_->isAvailable())
             consoleLine(QStringLiteral("text recognition: no line detector model; reading whole bands instead"));
+        // The reader's worker runs the detector faster than OpenCV does, and holds its memory out of
+        // the app's; OpenCV runs it while the worker is missing or failing.
+        detector_->setProbabilitySource([this](const QImage& input) {
+            NeuralLineReader* r = reader();
+            return r ? r->probabilityMap(input) : QImage();
+        });
     });
     return *detector_;
 }

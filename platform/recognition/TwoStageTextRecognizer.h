@@ -17,15 +17,16 @@ class TesseractEnginePool;
 class TextLineDetector;
 
 // Text recognition in two stages where the line models are installed (scripts/install-deps):
-//   1. detect lines: a neural line detector (TextLineDetector) finds every text line, titles, badge
-//      digits and status-bar times included, which page-layout analysis misses;
+//   1. detect lines: a neural line detector (TextLineDetector, run on the reader's worker, or on
+//      OpenCV without it) finds every text line, titles, badge digits and status-bar times
+//      included, which page-layout analysis misses;
 //   2. read each line: the neural line reader (NeuralLineReader, a Node worker) reads every line
 //      once, on the line's own background; Chinese and plain Latin lines it reads surely keep its
 //      reading (LineReaderChoice). Tesseract reads the rest (TesseractStage) in the screen's
 //      language (ScreenLanguageVote), and each line's reading is judged (LineJudge);
 //   3. merge: words with boxes hugging their ink (LineLayout), one observation per line (LineMerge).
-// Without the worker, Tesseract reads every line (said once on the console); without the detector,
-// Tesseract alone reads the screen in bands (BandReader).
+// Without the worker, OpenCV finds the lines and Tesseract reads every one (said once on the
+// console); without the detector, Tesseract alone reads the screen in bands (BandReader).
 //
 // Speed: the Tesseract engines live on recognition workers (one thread per core, up to six), started
 // once and kept warm; a TessBaseAPI is not thread-safe, so each worker owns its own. Between screens

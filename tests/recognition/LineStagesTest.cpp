@@ -22,7 +22,9 @@
 #include <QFontDatabase>
 #include <QPainter>
 #include <QFileInfo>
+#include <QProcess>
 
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <map>
@@ -165,14 +167,33 @@ TEST(TextLineDetector, MissingModelIsUnavailableAndFindsNothing) {
     EXPECT_TRUE(detector.detect(page({"one line"}).image).empty());
 }
 
-class DetectedLines : public ::testing::TestWithParam<bool> {};
+// The detector on OpenCV in the app, and on the line reader's worker.
+struct DetectionCase {
+    const char* name;
+    bool dark;
+    bool inWorker;
+};
+
+class DetectedLines : public ::testing::TestWithParam<DetectionCase> {};
 
 TEST_P(DetectedLines, OneBoxCoversEachDrawnLine) {
     SKIP_WITHOUT_DETECTOR();
     platform::TextLineDetector detector(detectorModel());
     ASSERT_TRUE(detector.isAvailable());
-    const auto drawn = page({"Account number 12345678", "Inbox", "9:41", "sk_live_4eC39HqLyjWD"}, GetParam());
+    platform::NeuralLineReader reader(platform::nodeProgram(), platform::lineReaderScript(),
+                                      platform::recognitionModelsFolder());
+    bool mapped = false;
+    if (GetParam().inWorker) {
+        SKIP_WITHOUT_READER();
+        detector.setProbabilitySource([&](const QImage& input) {
+            QImage map = reader.probabilityMap(input);
+            mapped = !map.isNull();
+            return map;
+        });
+    }
+    const auto drawn = page({"Account number 12345678", "Inbox", "9:41", "sk_live_4eC39HqLyjWD"}, GetParam().dark);
     const auto lines = detector.detect(drawn.image);
+    EXPECT_EQ(mapped, GetParam().inWorker);
     ASSERT_EQ(lines.size(), drawn.lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         auto text = [](const QRect& r) { return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString(); };
@@ -181,8 +202,61 @@ TEST_P(DetectedLines, OneBoxCoversEachDrawnLine) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Themes, DetectedLines, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Dark" : "Light"; });
+INSTANTIATE_TEST_SUITE_P(Themes, DetectedLines,
+                         ::testing::Values(DetectionCase{"Light", false, false}, DetectionCase{"Dark", true, false},
+                                           DetectionCase{"LightInWorker", false, true},
+                                           DetectionCase{"DarkInWorker", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A source that gives no map, or not one of the input's size, leaves the detection to OpenCV.
+TEST(TextLineDetector, WithoutAMapFromItsWorkerOpenCvFindsTheLines) {
+    SKIP_WITHOUT_DETECTOR();
+    const QImage image = page({"Account number 12345678", "Inbox"}).image;
+    const auto expected = platform::TextLineDetector(detectorModel()).detect(image);
+    ASSERT_EQ(expected.size(), 2u);
+    platform::NeuralLineReader missing(QStringLiteral("no-such-node-program"), platform::lineReaderScript(),
+                                       platform::recognitionModelsFolder());
+    const std::vector<std::pair<const char*, platform::TextLineDetector::ProbabilitySource>> sources{
+        {"missing worker", [&](const QImage& input) { return missing.probabilityMap(input); }},
+        {"half size", [](const QImage& input) {
+             QImage map(input.size() / 2, QImage::Format_Grayscale8);
+             map.fill(255);
+             return map;
+         }},
+        {"not gray", [](const QImage& input) {
+             QImage map(input.size(), QImage::Format_RGB32);
+             map.fill(Qt::white);
+             return map;
+         }},
+    };
+    for (const auto& [name, source] : sources) {
+        platform::TextLineDetector detector(detectorModel());
+        detector.setProbabilitySource(source);
+        EXPECT_EQ(detector.detect(image), expected) << name;
+    }
+}
+
+// The worker refuses a detect request it can't take whole, before allocating for it: it exits, and
+// the app's reader starts it again later.
+TEST(LineWorker, RefusesAPictureOfABadSize) {
+    SKIP_WITHOUT_DETECTOR();
+    SKIP_WITHOUT_READER();
+    const std::vector<std::pair<const char*, std::array<quint32, 2>>> sizes{
+        {"huge", {1u << 20, 1u << 20}}, {"empty", {0, 64}}, {"off the stride", {100, 64}}};
+    for (const auto& [name, size] : sizes) {
+        QProcess worker;
+        worker.start(platform::nodeProgram(), {platform::lineReaderScript(), platform::recognitionModelsFolder()});
+        ASSERT_TRUE(worker.waitForReadyRead(30000)) << name;
+        ASSERT_TRUE(worker.readLine().contains("\"ready\":true")) << name;
+        QByteArray request("LVD1");
+        for (quint32 value : {7u, size[0], size[1]})
+            for (int i = 0; i < 4; ++i) request.append(char((value >> (8 * i)) & 0xff));
+        worker.write(request);
+        ASSERT_TRUE(worker.waitForFinished(30000)) << name << ": still waiting for pixels";
+        EXPECT_EQ(worker.exitCode(), 3) << name;
+        EXPECT_TRUE(worker.readAllStandardOutput().isEmpty()) << name;
+    }
+}
 
 // The network kept between detections serves one input size: a screen of another size, and one
 // after the network was released, find the same lines as a fresh detector does.
@@ -749,6 +823,83 @@ TEST(NeuralLineReader, ReadsDrawnLinesInOrderWithCharacterPlaces) {
     }
 }
 
+// A wide line is cut into pieces no wider than a run takes, in the blanks between its words.
+struct PieceCase {
+    const char* name;
+    int width;
+    int maxWidth;
+    bool blanks;  // words with blanks between them, or ink in every column
+    int pieces;
+};
+
+class PieceCuts : public ::testing::TestWithParam<PieceCase> {};
+
+TEST_P(PieceCuts, EveryPieceFitsAndCutsFallBetweenWords) {
+    const PieceCase& c = GetParam();
+    // Words 90 pixels wide, 30 apart; without blanks, a stripe through every column.
+    QImage line(c.width, platform::NeuralLineReader::kHeight, QImage::Format_RGB888);
+    line.fill(Qt::white);
+    QPainter painter(&line);
+    std::vector<std::pair<int, int>> gaps;
+    for (int x = 10; x < c.width; x += 120) {
+        painter.fillRect(QRect(x, 12, 90, 24), Qt::black);
+        gaps.emplace_back(x + 90, x + 120);
+    }
+    if (!c.blanks) painter.fillRect(QRect(0, 40, c.width, 2), Qt::black);
+    painter.end();
+
+    const auto cuts = platform::NeuralLineReader::pieceCuts(line, c.maxWidth);
+
+    ASSERT_EQ(int(cuts.size()), c.pieces - 1);
+    int from = 0;
+    for (const auto& cut : cuts) {
+        EXPECT_GT(cut.x, from);
+        EXPECT_LE(cut.x - from, c.maxWidth);
+        from = cut.x;
+        if (!c.blanks) {
+            EXPECT_EQ(cut.blank, 0);
+            continue;
+        }
+        EXPECT_EQ(cut.blank, 30) << cut.x;
+        EXPECT_TRUE(std::any_of(gaps.begin(), gaps.end(), [&](auto g) { return cut.x > g.first && cut.x < g.second; }))
+            << cut.x;
+    }
+    EXPECT_LE(c.width - from, c.maxWidth);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, PieceCuts,
+                         ::testing::Values(PieceCase{"Narrow", 1000, 1024, true, 1},
+                                           PieceCase{"JustOver", 1030, 1024, true, 2},
+                                           PieceCase{"TwoPieces", 1500, 1024, true, 2},
+                                           // Pieces of three quarters the most leave room to find blanks.
+                                           PieceCase{"FivePieces", 2880, 800, true, 5},
+                                           PieceCase{"NoBlanks", 2500, 1024, false, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A terminal's line, wider than one run takes, is read whole: its pieces' readings joined, the
+// space at a cut kept, every character placed along the whole line.
+TEST(NeuralLineReader, ReadsAWideLineInPieces) {
+    SKIP_WITHOUT_READER();
+    platform::NeuralLineReader reader(platform::nodeProgram(), platform::lineReaderScript(),
+                                      platform::recognitionModelsFolder());
+    const QString text = QStringLiteral("total 48 drwxr-xr-x 2 build staff 4096 Mar 14 09:41 cache "
+                                        "-rw-r--r-- 1 build staff 220 Mar 14 09:41 notes.txt");
+    const auto drawn = testsupport::drawTextPage({text}, {.size = {1900, 60}, .pixelSize = 20, .firstBaseline = 36,
+                                                          .left = 10, .family = QStringLiteral("DejaVu Sans Mono")});
+    const QImage line = drawn.image.copy(drawn.lines.front().adjusted(-4, -4, 4, 4));
+    ASSERT_GT(line.width() * platform::NeuralLineReader::kHeight / line.height(), platform::NeuralLineReader::kPieceWidth);
+    const auto readings = reader.read({line});
+    ASSERT_TRUE(readings.has_value());
+    const auto& r = readings->front();
+    EXPECT_EQ(r.text, text);
+    ASSERT_EQ(r.centres.size(), std::size_t(r.text.size()));
+    EXPECT_TRUE(std::is_sorted(r.centres.begin(), r.centres.end()));
+    // The last word's letters sit over its ink, far beyond the first piece.
+    const QRect last = drawn.words.back().ink.translated(-drawn.lines.front().left() + 4, 0);
+    EXPECT_GE(r.centres.back(), last.left());
+    EXPECT_LE(r.centres.back(), last.right() + 4);
+}
+
 // Every drawn word is one recognised word with its text and a box over its ink.
 void expectEveryDrawnWord(const testsupport::TextPage& drawn, const std::vector<platform::TextObservation>& observations) {
     const auto words = lumaveil::detectWords(observations, drawn.image, 40);
@@ -1007,6 +1158,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- the whole recogniser without its worker ----
 
+// OpenCV finds the lines the worker would have, and Tesseract reads them.
 TEST(LineRecognition, WithoutTheWorkerTesseractReadsEveryLineAndSaysSoOnce) {
     SKIP_WITHOUT_DETECTOR();
     const QByteArray saved = qgetenv("LUMAVEIL_NODE");

@@ -17,17 +17,33 @@ namespace {
 
 using platform::NeuralLineReader;
 
-// Reads "mode" from its data folder for each request: "answer", "die" or "stall". Counts its starts
-// in "starts".
+// Reads "mode" from its data folder for each request: "answer", "die", "stall" or "error". Counts its
+// starts in "starts". Its probability map has (x + 2y) mod 256 at each pixel.
 constexpr char fakeWorker[] = R"JS(
 const fs = require('fs');
 const folder = process.argv[2];
 fs.appendFileSync(folder + '/starts', 'x');
 process.stdout.write(JSON.stringify({ready: true}) + '\n');
 let buffer = Buffer.alloc(0);
+const mode = () => fs.readFileSync(folder + '/mode', 'utf8').trim();
 process.stdin.on('data', (chunk) => {
   buffer = Buffer.concat([buffer, chunk]);
-  while (buffer.length >= 12) {
+  while (buffer.length >= 16 && buffer.toString('latin1', 0, 4) === 'LVD1') {
+    const id = buffer.readUInt32LE(4), width = buffer.readUInt32LE(8), height = buffer.readUInt32LE(12);
+    if (buffer.length < 16 + width * height * 3) return;
+    buffer = buffer.subarray(16 + width * height * 3);
+    if (mode() === 'die') process.exit(3);
+    if (mode() === 'stall') continue;
+    if (mode() === 'error') {
+      process.stdout.write(JSON.stringify({id, error: 'no detector'}) + '\n');
+      continue;
+    }
+    const map = Buffer.alloc(width * height);
+    for (let y = 0; y < height; y++) for (let x = 0; x < width; x++) map[y * width + x] = (x + 2 * y) % 256;
+    process.stdout.write(JSON.stringify({id, map: [width, height]}) + '\n');
+    process.stdout.write(map);
+  }
+  while (buffer.length >= 12 && buffer.toString('latin1', 0, 4) === 'LVR1') {
     const id = buffer.readUInt32LE(4), count = buffer.readUInt32LE(8);
     let at = 12;
     const lines = [];
@@ -39,9 +55,8 @@ process.stdin.on('data', (chunk) => {
       lines.push({text: 'ok', steps: 2, width, chars: [[0, 0.9, '', 0], [1, 0.9, '', 0]]});
     }
     buffer = buffer.subarray(at);
-    const mode = fs.readFileSync(folder + '/mode', 'utf8').trim();
-    if (mode === 'die') process.exit(3);
-    if (mode === 'stall') continue;
+    if (mode() === 'die') process.exit(3);
+    if (mode() === 'stall') continue;
     process.stdout.write(JSON.stringify({id, lines}) + '\n');
   }
 });
@@ -72,6 +87,11 @@ protected:
         return file.open(QIODevice::ReadOnly) ? int(file.readAll().size()) : 0;
     }
     bool reads() { return reader->read({QImage(60, 20, QImage::Format_RGB32)}).has_value(); }
+    QImage map(QSize size = {96, 64}) {
+        QImage input(size, QImage::Format_RGB32);
+        input.fill(Qt::white);
+        return reader->probabilityMap(input);
+    }
 
     QTemporaryDir dir;
     qint64 now = 1'000'000;
@@ -112,6 +132,37 @@ TEST_F(NeuralLineReaderWorker, AStalledWorkerIsGivenUpAtTheDeadlineAndReplaced) 
     now += 61'000;
     EXPECT_TRUE(reads());
     EXPECT_EQ(starts(), 2);
+}
+
+TEST_F(NeuralLineReaderWorker, TheProbabilityMapComesBackPixelForPixel) {
+    const QImage answered = map();
+    ASSERT_EQ(answered.size(), QSize(96, 64));
+    ASSERT_EQ(answered.format(), QImage::Format_Grayscale8);
+    for (int y = 0; y < answered.height(); ++y)
+        for (int x = 0; x < answered.width(); ++x)
+            ASSERT_EQ(answered.constScanLine(y)[x], (x + 2 * y) % 256) << x << "," << y;
+    EXPECT_TRUE(reads()) << "the answer's bytes were all taken off the stream";
+}
+
+// A worker without a detector says so and goes on reading; one that dies or stalls over a picture is
+// replaced like one that dies over lines.
+TEST_F(NeuralLineReaderWorker, AMapTheWorkerCantGiveIsANullImage) {
+    for (const char* mode : {"error", "die", "stall"}) {
+        setMode(mode);
+        EXPECT_TRUE(map().isNull()) << mode;
+        setMode("answer");
+        now += 61'000;
+        EXPECT_TRUE(reads()) << mode;
+    }
+    EXPECT_EQ(starts(), 3) << "only the dead and the stalled worker were replaced";
+}
+
+// The detector takes sides that are multiples of 32, up to a limit; anything else never reaches
+// the worker.
+TEST_F(NeuralLineReaderWorker, PicturesTheDetectorCantTakeAreNotSent) {
+    for (const QSize size : {QSize(100, 64), QSize(96, 0), QSize(NeuralLineReader::kMaxMapSide + 32, 64)})
+        EXPECT_TRUE(map(size).isNull()) << size.width() << "x" << size.height();
+    EXPECT_EQ(starts(), 0);
 }
 
 }  // namespace

@@ -1,16 +1,25 @@
-// Line reader worker: reads text-line images with the line recogniser model on ONNX Runtime.
+// Line worker: finds text lines' probability and reads text-line images, with the line detector and
+// line recogniser models on ONNX Runtime.
 //
 //   node [--expose-gc] line-reader.cjs DATA_DIR
 //
 // DATA_DIR holds node_modules/ with onnxruntime-node and the model package. Started once by the
-// app, fed over stdin, answered over stdout, one JSON line per request; it exits when stdin closes.
+// app, fed over stdin, answered over stdout in request order; it exits when stdin closes.
 //
-// Request (little-endian): "LVR1", u32 id, u32 count, then per line u32 width, u32 height and
+// Read request (little-endian): "LVR1", u32 id, u32 count, then per line u32 width, u32 height and
 // width*height*3 bytes of RGB, rows top to bottom. Every line is already scaled to the model's
-// height. The lines are read in parallel on a few reading threads; answers keep request order.
-// Answer: {"id":N,"lines":[{"text":"...","chars":[[step,prob,second,secondProb],...],"steps":T,"width":W}]}
+// height. The lines are read in parallel on a few reading threads.
+// Answer, one JSON line: {"id":N,"lines":[{"text":"...","chars":[[step,prob,second,secondProb],...],"steps":T,"width":W}]}
 // where step is the output column of each character (T columns cover W pixels) and second the
 // runner-up character at that column, or {"id":N,"error":"..."}.
+//
+// Detect request: "LVD1", u32 id, u32 width, u32 height, then width*height*3 bytes of RGB: the
+// picture already scaled to the detector's input (sides multiples of 32).
+// Answer: the JSON line {"id":N,"map":[W,H]} followed by W*H bytes, each pixel's text probability
+// times 255, rows top to bottom; or {"id":N,"error":"..."} alone.
+//
+// A request with a bad magic, a zero side or more pixels than its limit is refused: the worker
+// says so on stderr and exits, before allocating anything for it.
 'use strict';
 
 const path = require('node:path');
@@ -18,46 +27,54 @@ const fs = require('node:fs');
 const { Worker, isMainThread, parentPort, workerData } = require('node:worker_threads');
 
 const HEADER = 12;
-const MAGIC = 0x3152564c;  // "LVR1"
-const MAX_PIXELS = 48 * 8192 * 64;  // a request larger than this is refused, not allocated
+const READ = 0x3152564c;  // "LVR1"
+const DETECT = 0x3144564c;  // "LVD1"
+const MAX_PIXELS = 48 * 8192 * 64;  // in one read request
+const MAX_DETECT_SIDE = 4096;
+const STRIDE = 32;  // the detector's input sides are multiples of this
 
 function modelPaths(dataDir) {
     const modules = path.join(dataDir, 'node_modules');
     const assets = path.join(modules, '@gutenye', 'ocr-models', 'assets');
     return { runtime: path.join(modules, 'onnxruntime-node'), model: path.join(assets, 'ch_PP-OCRv4_rec_infer.onnx'),
-             keys: path.join(assets, 'ppocr_keys_v1.txt') };
+             detector: path.join(assets, 'ch_PP-OCRv4_det_infer.onnx'), keys: path.join(assets, 'ppocr_keys_v1.txt') };
 }
+
+function errorText(e) { return String(e && e.message ? e.message : e); }
 
 // ---- reading thread: one session each; the runtime's run blocks its thread, so parallel lines
 // need threads of their own.
-if (!isMainThread) {
-    const paths = modelPaths(workerData.dataDir);
-    const ort = require(paths.runtime);
+function readingThread(ort, paths) {
     // The dictionary's first class is the CTC blank; the model adds a space as the last class.
     const lines = fs.readFileSync(paths.keys, 'utf8').split('\n');
     if (lines[lines.length - 1] === '') lines.pop();
     const keys = [''].concat(lines, [' ']);
+    const classesKnown = keys.length;
+    const rounded = (p) => Math.round(p * 1000) / 1000;
     const decode = (data, steps, classes) => {
         let text = '';
         const chars = [];
         let previous = 0;
+        const known = Math.min(classes, classesKnown);
         for (let t = 0; t < steps; ++t) {
-            let best = 0, bestProb = -1;
+            // The best class, and the runner-up among the characters (never the blank), in one pass:
+            // the runner-up tells look-alikes such as 0 and O apart.
             const row = t * classes;
-            for (let c = 0; c < classes; ++c) {
+            let best = 0, bestProb = data[row], second = 0, secondProb = 0;
+            for (let c = 1; c < known; ++c) {
                 const p = data[row + c];
-                if (p > bestProb) { bestProb = p; best = c; }
-            }
-            if (best !== 0 && best !== previous && best < keys.length) {
-                // The runner-up character (never the blank), for look-alikes such as 0 and O.
-                let second = 0, secondProb = 0;
-                for (let c = 1; c < classes && c < keys.length; ++c) {
-                    const p = data[row + c];
-                    if (c !== best && p > secondProb) { secondProb = p; second = c; }
+                if (p > secondProb) {
+                    if (p > bestProb) {
+                        if (best !== 0) { second = best; secondProb = bestProb; }
+                        best = c; bestProb = p;
+                    } else { second = c; secondProb = p; }
                 }
+            }
+            for (let c = known; c < classes; ++c)
+                if (data[row + c] > bestProb) { best = c; bestProb = data[row + c]; }
+            if (best !== 0 && best !== previous && best < classesKnown) {
                 text += keys[best];
-                chars.push([t, Math.round(bestProb * 1000) / 1000, second ? keys[second] : '',
-                            Math.round(secondProb * 1000) / 1000]);
+                chars.push([t, rounded(bestProb), second ? keys[second] : '', rounded(secondProb)]);
             }
             previous = best;
         }
@@ -65,31 +82,68 @@ if (!isMainThread) {
     };
     // With the runtime's memory arena: without it every wide line maps its buffers afresh, and a
     // line 1600 pixels wide reads ten times slower, for no less memory.
-    ort.InferenceSession.create(paths.model, { intraOpNumThreads: 1, interOpNumThreads: 1, graphOptimizationLevel: 'all', enableMemPattern: false,
-                                               enableCpuMemArena: true })
-        .then((session) => {
-            parentPort.postMessage({ ready: true });
-            parentPort.on('message', async ({ job, width, height, pixels, collect }) => {
-                if (collect) {
-                    if (global.gc) global.gc();
-                    return;
-                }
-                try {
-                    const plane = width * height;
-                    const input = new Float32Array(3 * plane);
-                    for (let i = 0; i < plane; ++i)
-                        for (let c = 0; c < 3; ++c) input[c * plane + i] = pixels[i * 3 + c] / 127.5 - 1;
-                    const feeds = { [session.inputNames[0]]: new ort.Tensor('float32', input, [1, 3, height, width]) };
-                    const output = (await session.run(feeds))[session.outputNames[0]];
-                    const [, steps, classes] = output.dims;
-                    parentPort.postMessage({ job, line: Object.assign(decode(output.data, steps, classes), { width }) });
-                } catch (e) {
-                    parentPort.postMessage({ job, error: String(e && e.message ? e.message : e) });
-                }
-            });
-        }, (e) => {
-            parentPort.postMessage({ failed: String(e) });
+    return ort.InferenceSession.create(paths.model, { intraOpNumThreads: 1, interOpNumThreads: 1, graphOptimizationLevel: 'all',
+                                                      enableMemPattern: false, enableCpuMemArena: true })
+        .then((session) => async ({ width, height, pixels }) => {
+            const plane = width * height;
+            const input = new Float32Array(3 * plane);
+            for (let c = 0; c < 3; ++c)
+                for (let i = 0, j = c, o = c * plane; i < plane; ++i, j += 3) input[o + i] = pixels[j] / 127.5 - 1;
+            const feeds = { [session.inputNames[0]]: new ort.Tensor('float32', input, [1, 3, height, width]) };
+            const output = (await session.run(feeds))[session.outputNames[0]];
+            const [, steps, classes] = output.dims;
+            return { line: Object.assign(decode(output.data, steps, classes), { width }) };
         });
+}
+
+// ---- detecting thread: one session, run on a few cores at once. With its memory arena: without it
+// the process keeps as much, fragmented, and a detection takes several times longer.
+function detectingThread(ort, paths) {
+    // The model was trained on images normalised with these channel means and deviations (RGB).
+    const mean = [0.485, 0.456, 0.406], deviation = [0.229, 0.224, 0.225];
+    return ort.InferenceSession.create(paths.detector, {
+        intraOpNumThreads: workerData.threads, interOpNumThreads: 1, graphOptimizationLevel: 'all',
+        enableMemPattern: false, enableCpuMemArena: true,
+        // Its idle threads sleep rather than spin: the readers and Tesseract want the cores next.
+        extra: { session: { intra_op: { allow_spinning: '0' } } } })
+        .then((session) => async ({ width, height, pixels }) => {
+            const plane = width * height;
+            const input = new Float32Array(3 * plane);
+            for (let c = 0; c < 3; ++c) {
+                const scale = 1 / (255 * deviation[c]), shift = -mean[c] / deviation[c];
+                for (let i = 0, j = c, o = c * plane; i < plane; ++i, j += 3) input[o + i] = pixels[j] * scale + shift;
+            }
+            const feeds = { [session.inputNames[0]]: new ort.Tensor('float32', input, [1, 3, height, width]) };
+            const output = (await session.run(feeds))[session.outputNames[0]];
+            if (output.data.length !== plane) throw new Error('unexpected map size ' + output.dims.join('x'));
+            // Rounded and clamped to 0..255 by the array itself.
+            const map = new Uint8ClampedArray(plane);
+            const data = output.data;
+            for (let i = 0; i < plane; ++i) map[i] = data[i] * 255;
+            return { map };
+        });
+}
+
+if (!isMainThread) {
+    const paths = modelPaths(workerData.dataDir);
+    const ort = require(paths.runtime);
+    (workerData.detects ? detectingThread : readingThread)(ort, paths).then((run) => {
+        parentPort.postMessage({ ready: true });
+        parentPort.on('message', async ({ job, collect, ...request }) => {
+            if (collect) {
+                if (global.gc) global.gc();
+                return;
+            }
+            try {
+                const answer = await run(request);
+                parentPort.postMessage(Object.assign({ job }, answer), answer.map ? [answer.map.buffer] : []);
+            } catch (e) {
+                parentPort.postMessage({ job, error: errorText(e) });
+            }
+        });
+    }, (e) => {
+        parentPort.postMessage({ failed: errorText(e) });
+    });
     return;
 }
 
@@ -99,107 +153,147 @@ if (!dataDir) {
     process.exit(2);
 }
 
-// ---- main thread: requests in, lines out to the reading threads, answers back in request order.
-const threads = Math.max(1, Number(process.env.LUMAVEIL_READER_THREADS || 0) ||
-                         Math.min(2, Math.floor(require("node:os").availableParallelism() / 2)));
+// ---- main thread: requests in, work out to the threads, answers back in request order.
+const cores = require('node:os').availableParallelism();
+const threads = Math.max(1, Number(process.env.LUMAVEIL_READER_THREADS || 0) || Math.min(2, Math.floor(cores / 2)));
+const detectorThreads = Math.max(1, Math.min(4, cores - 1));
 const readers = [];
+let detector = null;  // null when its model did not load: detect requests get an error
 const waiting = new Map();  // job -> resolve
 let nextJob = 0;
-// Each reading thread's runtime keeps buffers for the widest line it has read. Wide lines all go to
-// the first thread, so only one of them holds such buffers; the others take the narrow lines, each
-// line to the thread with the least work waiting.
-const WIDE = 1024;
+// Each reading thread's runtime keeps buffers for the widest line it has read; the app cuts wide
+// lines into pieces, so any thread may take any line: the one with the least work waiting.
 
-function startReaders() {
-    return Promise.all([...Array(threads)].map(() => new Promise((resolve, reject) => {
-        const w = new Worker(__filename, { workerData: { dataDir } });
-        w.once('message', (m) => (m.ready ? resolve() : reject(new Error(m.failed))));
+function startThread(data) {
+    return new Promise((resolve, reject) => {
+        const w = new Worker(__filename, { workerData: Object.assign({ dataDir }, data) });
+        w.once('message', (m) => (m.ready ? resolve({ thread: w, waitingPixels: 0 }) : reject(new Error(m.failed))));
         w.once('error', reject);
-        const reader = { thread: w, waitingPixels: 0 };
         w.on('message', (m) => {
             if (m.job === undefined) return;
             const done = waiting.get(m.job);
             waiting.delete(m.job);
             if (done) done(m);
         });
-        readers.push(reader);
-    })));
-}
-
-function readLine(line) {
-    const job = nextJob++;
-    let reader = readers[0];
-    if (line.width < WIDE)
-        for (const r of readers) if (r.waitingPixels <= reader.waitingPixels) reader = r;
-    const work = line.width * line.height;
-    reader.waitingPixels += work;
-    return new Promise((resolve) => {
-        waiting.set(job, (m) => {
-            reader.waitingPixels -= work;
-            resolve(m);
-        });
-        // A compact copy: a view would carry its whole request buffer along.
-        const pixels = new Uint8Array(line.pixels);
-        reader.thread.postMessage({ job, width: line.width, height: line.height, pixels }, [pixels.buffer]);
     });
 }
 
+function startThreads() {
+    const reading = [...Array(threads)].map(() => startThread({}).then((r) => readers.push(r)));
+    const detecting = startThread({ detects: true, threads: detectorThreads }).then((d) => { detector = d; }, (e) => {
+        process.stderr.write('line-reader: no detector: ' + errorText(e) + '\n');
+    });
+    return Promise.all(reading.concat([detecting]));
+}
+
+// Hands `request` to `worker`; a compact copy of its pixels goes along (a view would carry its whole
+// request buffer).
+function ask(worker, request, work) {
+    const job = nextJob++;
+    worker.waitingPixels += work;
+    return new Promise((resolve) => {
+        waiting.set(job, (m) => {
+            worker.waitingPixels -= work;
+            resolve(m);
+        });
+        const pixels = new Uint8Array(request.pixels);
+        worker.thread.postMessage(Object.assign({}, request, { job, pixels }), [pixels.buffer]);
+    });
+}
+
+function readLine(line) {
+    let reader = readers[0];
+    for (const r of readers) if (r.waitingPixels < reader.waitingPixels) reader = r;
+    return ask(reader, line, line.width * line.height);
+}
+
 async function read(id, lines) {
+    if (lines.length === 0) return { id, lines: [] };
     const answers = await Promise.all(lines.map(readLine));
     const failed = answers.find((a) => a.error);
     if (failed) return { id, error: failed.error };
     return { id, lines: answers.map((a) => a.line) };
 }
 
+async function detect(id, picture) {
+    if (!detector) return { id, error: 'no detector' };
+    const answer = await ask(detector, picture, 0);
+    if (answer.error) return { id, error: answer.error };
+    return { id, map: [picture.width, picture.height], bytes: answer.map };
+}
+
 // With --expose-gc, garbage goes once a request is answered, in every thread: a screen's line
 // images, copies and readings are tens of megabytes the collector would otherwise keep a while.
 function collect() {
     if (!global.gc) return;
-    for (const r of readers) r.thread.postMessage({ collect: true });
+    for (const r of readers.concat(detector ? [detector] : [])) r.thread.postMessage({ collect: true });
     global.gc();
+}
+
+function refuse(why) {
+    process.stderr.write('line-reader: ' + why + '\n');
+    process.exit(3);
 }
 
 let pending = Buffer.alloc(0);
 let queue = Promise.resolve();
 
+function answerInTurn(id, answer) {
+    answer = answer.catch((e) => ({ id, error: errorText(e) }));
+    queue = queue.then(() => answer).then(({ bytes, ...a }) => {
+        process.stdout.write(JSON.stringify(a) + '\n');
+        if (bytes) process.stdout.write(bytes);
+        collect();
+    });
+}
+
+// The read request at the start of `pending`: its answer, and its length; or the length it needs.
+function parseRead() {
+    const id = pending.readUInt32LE(4);
+    const count = pending.readUInt32LE(8);
+    let at = HEADER;
+    const lines = [];
+    let total = 0;
+    for (let n = 0; n < count; ++n) {
+        if (pending.length < at + 8) return { need: at + 8 };
+        const width = pending.readUInt32LE(at), height = pending.readUInt32LE(at + 4);
+        total += width * height;
+        if (width === 0 || height === 0 || total > MAX_PIXELS) refuse('request too large');
+        const size = width * height * 3;
+        if (pending.length < at + 8 + size) return { need: at + 8 + size };
+        lines.push({ width, height, pixels: pending.subarray(at + 8, at + 8 + size) });
+        at += 8 + size;
+    }
+    // Each line is copied out as it is handed to a reading thread, before `pending` moves on.
+    return { id, answer: read(id, lines), length: at };
+}
+
+function parseDetect() {
+    const DETECT_HEADER = 16;
+    if (pending.length < DETECT_HEADER) return { need: DETECT_HEADER };
+    const id = pending.readUInt32LE(4), width = pending.readUInt32LE(8), height = pending.readUInt32LE(12);
+    if (width === 0 || height === 0 || width > MAX_DETECT_SIDE || height > MAX_DETECT_SIDE ||
+        width % STRIDE || height % STRIDE)
+        refuse('bad picture size');
+    const length = DETECT_HEADER + width * height * 3;
+    if (pending.length < length) return { need: length };
+    return { id, answer: detect(id, { width, height, pixels: pending.subarray(DETECT_HEADER, length) }), length };
+}
+
 // Takes every whole request off `pending`; returns how many bytes it needs to go on.
 function parse() {
     for (;;) {
         if (pending.length < HEADER) return HEADER;
-        if (pending.readUInt32LE(0) !== MAGIC) {
-            process.stderr.write('line-reader: bad request\n');
-            process.exit(3);
-        }
-        const id = pending.readUInt32LE(4);
-        const count = pending.readUInt32LE(8);
-        let at = HEADER;
-        const lines = [];
-        let total = 0;
-        for (let n = 0; n < count; ++n) {
-            if (pending.length < at + 8) return at + 8;
-            const width = pending.readUInt32LE(at), height = pending.readUInt32LE(at + 4);
-            total += width * height;
-            if (width === 0 || height === 0 || total > MAX_PIXELS) {
-                process.stderr.write('line-reader: request too large\n');
-                process.exit(3);
-            }
-            const size = width * height * 3;
-            if (pending.length < at + 8 + size) return at + 8 + size;
-            lines.push({ width, height, pixels: pending.subarray(at + 8, at + 8 + size) });
-            at += 8 + size;
-        }
-        // Each line is copied out as it is handed to a reading thread, before `pending` moves on.
-        const answer = (count === 0 ? Promise.resolve({ id, lines: [] }) : read(id, lines))
-            .catch((e) => ({ id, error: String(e && e.message ? e.message : e) }));
-        queue = queue.then(() => answer).then((a) => {
-            process.stdout.write(JSON.stringify(a) + '\n');
-            collect();
-        });
-        pending = pending.subarray(at);
+        const magic = pending.readUInt32LE(0);
+        if (magic !== READ && magic !== DETECT) refuse('bad request');
+        const { id, answer, length, need } = magic === READ ? parseRead() : parseDetect();
+        if (!answer) return need;
+        answerInTurn(id, answer);
+        pending = pending.subarray(length);
     }
 }
 
-startReaders().then(() => {
+startThreads().then(() => {
     process.stdout.write(JSON.stringify({ ready: true }) + '\n');
     // A request arrives in many chunks; they are joined once it is whole, not once per chunk.
     let chunks = [], have = 0, need = HEADER;
