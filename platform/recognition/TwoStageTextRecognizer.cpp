@@ -30,6 +30,8 @@
 
 namespace platform {
 namespace {
+// Heap arenas the process may have (glibc's default is eight per core).
+constexpr int kMallocArenas = 4;
 // Recognition workers: each holds engines of its own (tens of megabytes each, at most two).
 constexpr int kMostWorkers = 6;
 // Engines kept started between screens, in engines of an alphabet's model (engineWeight): the list's
@@ -77,6 +79,11 @@ void settleByNeuralReading(std::vector<LineJob>& jobs, const std::vector<NeuralL
 }  // namespace
 
 TwoStageTextRecognizer::TwoStageTextRecognizer(int workers) {
+#ifdef __GLIBC__
+    // Each recognition thread would take a heap arena of its own, and every arena keeps what a
+    // screen's lines freed: a few shared arenas hold the process's peak near what the engines use.
+    mallopt(M_ARENA_MAX, kMallocArenas);
+#endif
     if (workers <= 0) workers = std::clamp(QThread::idealThreadCount(), 1, kMostWorkers);
     pool_ = std::make_unique<TesseractEnginePool>(workers);
     // The detector's kept network and a started engine don't both fit in the memory the app may take.
