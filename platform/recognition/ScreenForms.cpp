@@ -1,0 +1,143 @@
+#include "ScreenForms.h"
+
+#include "CharacterAlignment.h"
+#include "HanForms.h"
+#include "LineLayout.h"
+#include "Scripts.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace platform::ScreenForms {
+namespace {
+// A neural character below this probability (0..1) is doubtful; Tesseract's word this sure (0..100)
+// reads it instead.
+constexpr double kDoubtfulCharacter = 0.8;
+constexpr double kSureCharacter = 70;
+// Kana Tesseract read in a word this sure (0..100) stand for what the neural reader read there.
+constexpr double kSureKana = 70;
+// A Japanese reading this sure (0..100) over its whole line replaces a neural reading that lost kana.
+constexpr double kSureLine = 60;
+// A Japanese line the neural reading fills less than this share of (in characters a line height
+// wide) lost characters.
+constexpr double kFilledShare = 0.5;
+// Neural words below this (0..100) are noise, as when the line was first kept.
+constexpr double kMinNeuralWord = 50;
+// The radical "丶" (U+4E36) looks like the ideographic comma.
+constexpr char32_t kDotRadical = 0x4E36;
+constexpr char32_t kIdeographicComma = 0x3001;
+
+// Kana letters: not the middle dot or other signs of the kana blocks.
+bool isKanaLetter(char32_t c) { return Scripts::isKana(c) && QChar::isLetter(c); }
+bool isCjkLetter(char32_t c) { return Scripts::isCjk(c) && QChar::isLetter(c); }
+
+std::u32string codePoints(const QString& text) {
+    std::u32string out;
+    for (char32_t c : text.toUcs4()) out.push_back(c);
+    return out;
+}
+
+QString fromCodePoints(const std::u32string& chars) { return QString::fromUcs4(chars.data(), qsizetype(chars.size())); }
+
+// Tesseract's characters with their word's confidence, spaces left out.
+std::vector<Character> charactersOf(const RecognizedLine& line) {
+    std::vector<Character> out;
+    for (const RecognizedWord& w : line.words)
+        for (char32_t c : w.text.toUcs4())
+            if (!QChar::isSpace(c)) out.push_back({c, w.confidence});
+    return out;
+}
+
+bool doubtedAndReadSurely(Character neural, Character other) {
+    return Scripts::isHan(other.c) && neural.sureness < kDoubtfulCharacter && other.sureness >= kSureCharacter;
+}
+}  // namespace
+
+bool keptKanaLost(const RecognizedLine& japanese, const QString& neural) {
+    int kana = 0, neuralKana = 0;
+    for (const Character& c : charactersOf(japanese)) kana += isKanaLetter(c.c) && c.sureness >= kSureKana ? 1 : 0;
+    for (char32_t c : neural.toUcs4()) neuralKana += isKanaLetter(c) ? 1 : 0;
+    return kana > neuralKana && japanese.weightedConfidence() >= kSureLine;
+}
+
+bool prefersOther(Character neural, Character other, ModelFamily family) {
+    if (neural.c == other.c || QChar::isDigit(neural.c) || QChar::isSpace(neural.c)) return false;
+    switch (family) {
+        case ModelFamily::ChineseTraditional:
+            return HanForms::isTraditionalFormOf(other.c, neural.c) ||
+                   (doubtedAndReadSurely(neural, other) && !HanForms::isSimplifiedForm(other.c));
+        case ModelFamily::Japanese:
+            // Kana are Japanese only, and a simplified form is Chinese only: the Japanese model's
+            // character stands there.
+            if (!isCjkLetter(neural.c)) return false;
+            return (isKanaLetter(other.c) && other.sureness >= kSureKana) || HanForms::isTraditionalFormOf(other.c, neural.c) ||
+                   (HanForms::isSimplifiedForm(neural.c) && Scripts::isHan(other.c) && other.sureness >= kSureCharacter) ||
+                   doubtedAndReadSurely(neural, other);
+        default:
+            return false;
+    }
+}
+
+bool appliesTo(ModelFamily family) { return family == ModelFamily::ChineseTraditional || family == ModelFamily::Japanese; }
+
+bool worthReading(const LineJob& job, ModelFamily family) {
+    if (!appliesTo(family) || !job.neural) return false;
+    const NeuralLineReader::Reading& reading = *job.neural;
+    const std::u32string chars = codePoints(reading.text);
+    // A CJK character is about as wide as the line is high, a Latin letter or digit half that.
+    if (family == ModelFamily::Japanese &&
+        double(chars.size()) * job.area.height() < kFilledShare * job.area.width())
+        return true;
+    for (std::size_t k = 0; k < chars.size(); ++k) {
+        const double p = k < reading.probabilities.size() ? reading.probabilities[k] : 1.0;
+        if (Scripts::isHan(chars[k]) && (HanForms::isSimplifiedForm(chars[k]) || p < kDoubtfulCharacter)) return true;
+    }
+    return false;
+}
+
+NeuralLineReader::Reading withScreenForms(NeuralLineReader::Reading reading, const RecognizedLine& other,
+                                          ModelFamily family) {
+    std::u32string mine = codePoints(reading.text);
+    const std::vector<Character> theirs = charactersOf(other);
+    std::u32string theirText;
+    for (const Character& c : theirs) theirText.push_back(c.c);
+    bool changed = false;
+    for (const CharacterAlignment::Pair& p : CharacterAlignment::align(mine, theirText)) {
+        if (p.first < 0 || p.second < 0) continue;
+        const std::size_t k = std::size_t(p.first);
+        const double sureness = k < reading.probabilities.size() ? reading.probabilities[k] : 1.0;
+        const Character& t = theirs[std::size_t(p.second)];
+        if (!prefersOther({mine[k], sureness}, t, family)) continue;
+        mine[k] = t.c;
+        changed = true;
+    }
+    if (changed) reading.text = fromCodePoints(mine);
+    return reading;
+}
+
+bool takeForms(LineJob& job, const QString& language, ModelFamily screenFamily, const QImage& ink) {
+    if (!job.neural) return true;
+    const RecognizedLine& theirs = job.reading(language);
+    if (screenFamily == ModelFamily::Japanese && keptKanaLost(theirs, job.neural->text)) return false;
+    const NeuralLineReader::Reading reading = withScreenForms(*job.neural, theirs, screenFamily);
+    if (reading.text == job.neural->text) return true;
+    job.neural = reading;
+    job.line = LineLayout::layoutReading(reading, job.area, ink);
+    std::erase_if(job.line.words, [](const RecognizedWord& w) { return w.confidence < kMinNeuralWord; });
+    return true;
+}
+
+NeuralLineReader::Reading withPunctuationResolved(NeuralLineReader::Reading reading) {
+    std::u32string chars = codePoints(reading.text);
+    bool changed = false;
+    for (std::size_t k = 1; k < chars.size(); ++k)
+        if (chars[k] == kDotRadical && Scripts::isCjk(chars[k - 1]) && chars[k - 1] != kDotRadical) {
+            chars[k] = kIdeographicComma;
+            changed = true;
+        }
+    if (changed) reading.text = fromCodePoints(chars);
+    return reading;
+}
+
+}  // namespace platform::ScreenForms
