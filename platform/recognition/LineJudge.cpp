@@ -172,8 +172,12 @@ Line judge(const LineJob& job, const ScreenLanguage& screen, const QImage& ink) 
     // is the better one.
     const bool lost =
         job.showsIdeographs() && chosen.alphanumerics() * 2 < Scripts::lettersOrDigits(job.neural->text);
-    if (!icon && (chosen.words.empty() || lost) && job.neural)
+    if (!icon && (chosen.words.empty() || lost) && job.neural) {
+        // Its words the reader doubted are noise here as on the lines it kept (a glyph cut off by
+        // the line's box read as a look-alike).
         chosen = LineLayout::layoutReading(*job.neural, job.area, ink);
+        std::erase_if(chosen.words, [](const Word& w) { return w.confidence < kMinNeuralWord; });
+    }
     return chosen;
 }
 

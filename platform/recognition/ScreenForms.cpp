@@ -19,6 +19,9 @@ constexpr double kSureCharacter = 70;
 constexpr double kSureKana = 70;
 // A Japanese reading this sure (0..100) over its whole line replaces a neural reading that lost kana.
 constexpr double kSureLine = 60;
+// A gap in the neural reading takes the characters it lost when it is this many pitches wider than
+// they are.
+constexpr double kLostRoom = 0.6;
 // A Japanese line the neural reading fills less than this share of (in characters a line height
 // wide) lost characters.
 constexpr double kFilledShare = 0.5;
@@ -51,6 +54,76 @@ std::vector<Character> charactersOf(const RecognizedLine& line) {
 
 bool doubtedAndReadSurely(Character neural, Character other) {
     return Scripts::isHan(other.c) && neural.sureness < kDoubtfulCharacter && other.sureness >= kSureCharacter;
+}
+
+// The distance between the centres of neighbouring CJK characters of `reading` (0 when it has fewer
+// than two such neighbours): a Chinese character is as wide as the next, and the closest pair stands
+// for those the reader dropped none between.
+double ideographPitch(const NeuralLineReader::Reading& reading, const std::u32string& chars) {
+    double pitch = 0;
+    for (std::size_t k = 1; k < chars.size() && k < reading.centres.size(); ++k)
+        if (isCjkLetter(chars[k - 1]) && isCjkLetter(chars[k])) {
+            const double step = reading.centres[k] - reading.centres[k - 1];
+            pitch = pitch > 0 ? std::min(pitch, step) : step;
+        }
+    return pitch;
+}
+
+// Whether two CJK characters of the reading stand a character or more apart.
+bool hasGap(const NeuralLineReader::Reading& reading, const std::u32string& chars) {
+    const double pitch = ideographPitch(reading, chars);
+    for (std::size_t k = 1; pitch > 0 && k < chars.size() && k < reading.centres.size(); ++k)
+        if (isCjkLetter(chars[k - 1]) && isCjkLetter(chars[k]) &&
+            reading.centres[k] - reading.centres[k - 1] >= (1 + kLostRoom) * pitch)
+            return true;
+    return false;
+}
+
+// Characters the screen's model read surely where the neural reading leaves a gap as wide as they
+// are, between two characters it paired ("購買目" with room for "項"): the reader dropped them.
+NeuralLineReader::Reading withLostCharacters(NeuralLineReader::Reading reading, const std::vector<Character>& theirs,
+                                             const std::vector<CharacterAlignment::Pair>& pairs) {
+    std::u32string chars = codePoints(reading.text);
+    const std::size_t n = chars.size();
+    if (reading.centres.size() != n || reading.probabilities.size() != n) return reading;
+    const double pitch = ideographPitch(reading, chars);
+    if (pitch <= 0) return reading;
+    const bool withSeconds = reading.seconds.size() == n;
+    // Each run of the other's characters with no partner, between partnered characters k and k + 1.
+    std::vector<std::pair<std::size_t, std::vector<Character>>> gaps;
+    int before = -1;
+    std::vector<Character> lost;
+    for (const CharacterAlignment::Pair& p : pairs) {
+        if (p.first < 0) {
+            lost.push_back(theirs[std::size_t(p.second)]);
+            continue;
+        }
+        if (!lost.empty() && before >= 0) gaps.emplace_back(std::size_t(before), lost);
+        lost.clear();
+        before = p.first;
+    }
+    bool changed = false;
+    for (auto it = gaps.rbegin(); it != gaps.rend(); ++it) {  // from the end, so indices hold
+        const auto& [k, missing] = *it;
+        const bool sure = std::all_of(missing.begin(), missing.end(), [](const Character& c) {
+            return isCjkLetter(c.c) && c.sureness >= kSureCharacter;
+        });
+        const double gap = reading.centres[k + 1] - reading.centres[k];
+        if (!sure || !isCjkLetter(chars[k]) || !isCjkLetter(chars[k + 1]) ||
+            gap < (double(missing.size()) + kLostRoom) * pitch)
+            continue;
+        for (std::size_t m = missing.size(); m-- > 0;) {
+            const auto at = std::ptrdiff_t(k + 1);
+            chars.insert(chars.begin() + at, missing[m].c);
+            reading.centres.insert(reading.centres.begin() + at,
+                                   reading.centres[k] + gap * double(m + 1) / double(missing.size() + 1));
+            reading.probabilities.insert(reading.probabilities.begin() + at, missing[m].sureness / 100);
+            if (withSeconds) reading.seconds.insert(reading.seconds.begin() + at, {});
+        }
+        changed = true;
+    }
+    if (changed) reading.text = fromCodePoints(chars);
+    return reading;
 }
 }  // namespace
 
@@ -93,7 +166,7 @@ bool worthReading(const LineJob& job, ModelFamily family) {
         const double p = k < reading.probabilities.size() ? reading.probabilities[k] : 1.0;
         if (Scripts::isHan(chars[k]) && (HanForms::isSimplifiedForm(chars[k]) || p < kDoubtfulCharacter)) return true;
     }
-    return false;
+    return hasGap(reading, chars);
 }
 
 NeuralLineReader::Reading withScreenForms(NeuralLineReader::Reading reading, const RecognizedLine& other,
@@ -102,8 +175,9 @@ NeuralLineReader::Reading withScreenForms(NeuralLineReader::Reading reading, con
     const std::vector<Character> theirs = charactersOf(other);
     std::u32string theirText;
     for (const Character& c : theirs) theirText.push_back(c.c);
+    const std::vector<CharacterAlignment::Pair> pairs = CharacterAlignment::align(mine, theirText);
     bool changed = false;
-    for (const CharacterAlignment::Pair& p : CharacterAlignment::align(mine, theirText)) {
+    for (const CharacterAlignment::Pair& p : pairs) {
         if (p.first < 0 || p.second < 0) continue;
         const std::size_t k = std::size_t(p.first);
         const double sureness = k < reading.probabilities.size() ? reading.probabilities[k] : 1.0;
@@ -113,7 +187,7 @@ NeuralLineReader::Reading withScreenForms(NeuralLineReader::Reading reading, con
         changed = true;
     }
     if (changed) reading.text = fromCodePoints(mine);
-    return reading;
+    return appliesTo(family) ? withLostCharacters(std::move(reading), theirs, pairs) : reading;
 }
 
 bool takeForms(LineJob& job, const QString& language, ModelFamily screenFamily, const QImage& ink) {

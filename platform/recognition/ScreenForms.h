@@ -36,12 +36,13 @@ bool keptKanaLost(const RecognizedLine& japanese, const QString& neural);
 bool appliesTo(ModelFamily family);
 
 // Whether a line the neural reader kept is worth a reading in the screen's language: it holds a
-// simplified form or a character the reader doubts or, on a Japanese screen, its reading fills little
-// of the line (a kana line read as a sign or two).
+// simplified form, a character the reader doubts or a gap where it dropped one or, on a Japanese
+// screen, its reading fills little of the line (a kana line read as a sign or two).
 bool worthReading(const LineJob& job, ModelFamily family);
 
 // `reading` with the characters of `other` (Tesseract's reading of the line in the screen's language)
-// the screen's writing prefers, at the places the alignment pairs.
+// the screen's writing prefers, at the places the alignment pairs, and those the neural reader
+// dropped where its reading leaves room for them.
 NeuralLineReader::Reading withScreenForms(NeuralLineReader::Reading reading, const RecognizedLine& other,
                                           ModelFamily family);
 

@@ -8,12 +8,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <string>
+
 namespace {
 
 using platform::ModelFamily;
 namespace Align = platform::CharacterAlignment;
 namespace Forms = platform::ScreenForms;
 namespace Han = platform::HanForms;
+
+// A case's name as a test name: letters and digits, the rest underscores.
+std::string testName(std::string name) {
+    for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
 
 std::u32string u32(const QString& s) {
     std::u32string out;
@@ -58,11 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         AlignCase{"empty second", "早い", "", "早- い-"},
         AlignCase{"empty first", "", "安い", "-安 -い"},
         AlignCase{"beyond the basic plane", QString::fromUcs4(U"𠮷野"), "吉野", QString::fromUcs4(U"𠮷=吉 野=野")}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        return name;
-    });
+    [](const auto& info) { return testName(info.param.name); });
 
 TEST(HanFormsTest, TellsSimplifiedFromTraditionalForms) {
     struct Case {
@@ -139,11 +145,29 @@ INSTANTIATE_TEST_SUITE_P(
         // On a simplified Chinese screen the neural reading is the screen's own writing.
         FormsCase{"simplified screen", ModelFamily::ChineseSimplified, "帐户", "帳戶", "帐户"},
         FormsCase{"nothing to align", ModelFamily::ChineseTraditional, "帐號", "", "帐號"}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        return name;
-    });
+    [](const auto& info) { return testName(info.param.name); });
+
+// A character the neural reader dropped comes back where its reading leaves room for it and the
+// screen's model read it surely; it is placed in the gap, between its neighbours.
+TEST(ScreenFormsTest, TakesDroppedCharactersWhereTheReadingLeavesRoom) {
+    struct Case {
+        const char* name;
+        std::vector<double> centres;  // of "購買目", 20 px apart where nothing was dropped
+        double confidence;
+        QString expected;
+    };
+    for (const Case& c : {Case{"room", {10, 30, 70}, 90, "購買項目"}, Case{"no room", {10, 30, 50}, 90, "購買目"},
+                          Case{"unsure", {10, 30, 70}, 50, "購買目"}}) {
+        auto reading = testsupport::handReading("購買目", 0.95);
+        reading.centres = c.centres;
+        const auto taken = Forms::withScreenForms(reading, testsupport::handLine("購買項目", c.confidence),
+                                                  ModelFamily::ChineseTraditional);
+        EXPECT_EQ(taken.text, c.expected) << c.name;
+        ASSERT_EQ(taken.centres.size(), std::size_t(taken.text.size())) << c.name;
+        ASSERT_EQ(taken.probabilities.size(), taken.centres.size()) << c.name;
+        EXPECT_TRUE(std::is_sorted(taken.centres.begin(), taken.centres.end())) << c.name;
+    }
+}
 
 TEST(ScreenFormsTest, NamesLinesWorthAReadingInTheScreensLanguage) {
     struct Case {
