@@ -145,10 +145,13 @@ bool showsKana(const std::vector<LineJob>& jobs, const std::vector<std::size_t>&
     int kana = 0;
     for (const QString& m : heads) {
         if (!RecognitionModels::reads(m, Script::Kana)) continue;
-        for (std::size_t i : sample)
+        for (std::size_t i : sample) {
+            // Hangul the Japanese model reads as kana too; the Korean model reads it more surely.
+            if (surestReading(jobs[i], heads).first != m) continue;
             for (const RecognizedWord& w : jobs[i].reading(m).words)
                 if (w.confidence >= kSureKana)
                     for (char32_t c : w.text.toUcs4()) kana += Scripts::isKana(c) ? 1 : 0;
+        }
     }
     return kana >= kKanaShown;
 }

@@ -56,7 +56,8 @@ ModelFamily familyVote(const std::vector<LineJob>& jobs, const std::vector<std::
                        const QStringList& heads);
 
 // Whether the sample shows kana: a model reading them (the Japanese) read at least two of them
-// surely on the `sample` lines. Kana are written in Japanese only and the Chinese models read them as
+// surely on `sample` lines it read more surely than every other family (Hangul read as kana loses
+// to the Korean model's reading). Kana are written in Japanese only and the Chinese models read them as
 // look-alike characters as surely as Japanese reads its own, so they tell the screen's script where
 // the readings' sureness can't.
 bool showsKana(const std::vector<LineJob>& jobs, const std::vector<std::size_t>& sample, const QStringList& heads);
