@@ -1,6 +1,7 @@
 #include "LineJudge.h"
 
 #include "LineLayout.h"
+#include "ScreenForms.h"
 
 #include <algorithm>
 #include <map>
@@ -100,6 +101,13 @@ void takeRepeats(Line& line, const Line& other) {
                 break;
 }
 
+// A line of Chinese characters on a Japanese screen the Japanese model read without kana the neural
+// reader lost: the neural reader reads the characters better, the model only lends its forms.
+bool japaneseHanLine(const LineJob& job, const ScreenLanguage& screen) {
+    return screen.family == ModelFamily::Japanese && neuralScript(job) == Script::Han &&
+           !ScreenForms::keptKanaLost(job.reading(screen.language), job.neural->text);
+}
+
 // The neural reading of a line in its own letters stands unless another script won: on an English or
 // Chinese screen always (Tesseract misreads small monospaced text, "7c0eS5d", reads "¥" as "Y" and
 // boxes Chinese characters loosely), on an accented Latin one where Tesseract ran its words together
@@ -110,8 +118,11 @@ bool neuralStands(const LineJob& job, const ScreenLanguage& screen, const QImage
     const bool latinLine = screen.family == ModelFamily::Latin && Scripts::isLatin(script);
     const bool chineseLine =
         language.script == Script::Han && (script == Script::Han || script == Script::PlainLatin);
-    if (!(latinLine || chineseLine) || job.neural->meanProbability() < kNeuralPlainMean) return false;
-    Line neural = LineLayout::layoutReading(*job.neural, job.area, ink);
+    if (!(latinLine || chineseLine || japaneseHanLine(job, screen)) || job.neural->meanProbability() < kNeuralPlainMean)
+        return false;
+    // On a Japanese or Traditional Chinese screen, with the screen's forms where its model read them.
+    const auto reading = ScreenForms::withScreenForms(*job.neural, job.reading(screen.language), screen.family);
+    Line neural = LineLayout::layoutReading(reading, job.area, ink);
     std::erase_if(neural.words, [](const Word& w) { return w.confidence < kMinNeuralWord; });
     const bool accents = latinLine && language.accents;
     if (accents && chosen.words.size() + kRunTogether > neural.words.size()) return false;
@@ -161,8 +172,12 @@ Line judge(const LineJob& job, const ScreenLanguage& screen, const QImage& ink) 
     // is the better one.
     const bool lost =
         job.showsIdeographs() && chosen.alphanumerics() * 2 < Scripts::lettersOrDigits(job.neural->text);
-    if (!icon && (chosen.words.empty() || lost) && job.neural)
+    if (!icon && (chosen.words.empty() || lost) && job.neural) {
+        // Its words the reader doubted are noise here as on the lines it kept (a glyph cut off by
+        // the line's box read as a look-alike).
         chosen = LineLayout::layoutReading(*job.neural, job.area, ink);
+        std::erase_if(chosen.words, [](const Word& w) { return w.confidence < kMinNeuralWord; });
+    }
     return chosen;
 }
 

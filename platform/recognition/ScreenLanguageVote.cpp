@@ -45,6 +45,10 @@ constexpr int kUnmistakableWords = 12;
 constexpr int kUnmistakableRatio = 3;
 // A neural reading with this many Latin letters and no Chinese character is no Hangul line.
 constexpr int kNoHangulLetters = 4;
+// Kana tell a Japanese screen when this many are read in words this sure (0..100): the Japanese model
+// reads a stroke or two of a Chinese character as a kana now and then, never surely.
+constexpr int kKanaShown = 2;
+constexpr double kSureKana = 70;
 
 bool keptAsPlainLatin(const LineJob& job) {
     return job.settled && job.neural && Scripts::scriptOf(job.neural->text) == Script::PlainLatin;
@@ -137,8 +141,24 @@ bool latinWordsRuleOutHangul(const LineJob& job) {
     return latin >= kNoHangulLetters;
 }
 
+bool showsKana(const std::vector<LineJob>& jobs, const std::vector<std::size_t>& sample, const QStringList& heads) {
+    int kana = 0;
+    for (const QString& m : heads) {
+        if (!RecognitionModels::reads(m, Script::Kana)) continue;
+        for (std::size_t i : sample) {
+            // Hangul the Japanese model reads as kana too; the Korean model reads it more surely.
+            if (surestReading(jobs[i], heads).first != m) continue;
+            for (const RecognizedWord& w : jobs[i].reading(m).words)
+                if (w.confidence >= kSureKana)
+                    for (char32_t c : w.text.toUcs4()) kana += Scripts::isKana(c) ? 1 : 0;
+        }
+    }
+    return kana >= kKanaShown;
+}
+
 ModelFamily familyVote(const std::vector<LineJob>& jobs, const std::vector<std::size_t>& sample,
                        const QStringList& heads) {
+    if (showsKana(jobs, sample, heads)) return ModelFamily::Japanese;
     std::map<ModelFamily, double> votes;
     for (std::size_t i : sample)
         if (const QString best = lineVote(jobs[i], heads); !best.isEmpty())

@@ -50,9 +50,17 @@ bool isIdeographScreen(const std::vector<LineJob>& jobs);
 bool latinWordsRuleOutHangul(const LineJob& job);
 
 // The family whose first model reads the `sample` lines best (`heads`: the list's first model of each
-// family, in priority order; a tie goes to the earlier family). Each line votes with its letters.
+// family, in priority order; a tie goes to the earlier family). Each line votes with its letters;
+// kana shown make the screen Japanese.
 ModelFamily familyVote(const std::vector<LineJob>& jobs, const std::vector<std::size_t>& sample,
                        const QStringList& heads);
+
+// Whether the sample shows kana: a model reading them (the Japanese) read at least two of them
+// surely on `sample` lines it read more surely than every other family (Hangul read as kana loses
+// to the Korean model's reading). Kana are written in Japanese only and the Chinese models read them as
+// look-alike characters as surely as Japanese reads its own, so they tell the screen's script where
+// the readings' sureness can't.
+bool showsKana(const std::vector<LineJob>& jobs, const std::vector<std::size_t>& sample, const QStringList& heads);
 
 // The lines that tell the language within `family`: the sample lines it won (all of them on a Latin
 // screen) and, on a Latin screen with fewer than four, the longest lines the neural reader kept as

@@ -44,6 +44,18 @@ void joinSyllables(Line& line, int height) {
     line.words = std::move(joined);
 }
 
+// The Korean model gives some Latin letters and digits in their full-width forms ("1.25Ｌ"); Korean
+// text writes them plain.
+void halfWidthLatin(Line& line) {
+    constexpr char16_t kFirst = 0xFF01, kLast = 0xFF5E, kShift = 0xFEE0;  // "！" to "～", less "!" - "~"
+    for (Word& w : line.words) {
+        QString text = w.text;
+        for (QChar& c : text)
+            if (c.unicode() >= kFirst && c.unicode() <= kLast) c = QChar(char16_t(c.unicode() - kShift));
+        if (text != w.text) LineLayout::respell(w, text);
+    }
+}
+
 // A word's letters between its outer non-letters, or nothing when fewer than three or when other
 // characters than an apostrophe or a hyphen fall between them.
 QString spellingCore(const QString& word) {
@@ -138,7 +150,10 @@ void TesseractLineReader::read(std::vector<LineJob>& jobs, std::vector<Task> tas
             // The line model places words loosely in height; their ink is exact.
             for (Word& w : results[t].words)
                 if (const QRect tight = LineLayout::inkBox(ink_, w.box & area); !tight.isEmpty()) w.box = tight;
-            if (RecognitionModels::of(model).script == Script::Hangul) joinSyllables(results[t], area.height());
+            if (RecognitionModels::of(model).script == Script::Hangul) {
+                joinSyllables(results[t], area.height());
+                halfWidthLatin(results[t]);
+            }
             spelled[t] = dictionaryLetters(engine, wordsOf(results[t]));
         }));
     }

@@ -2,6 +2,7 @@
 
 #include "LineJudge.h"
 #include "RecognitionModels.h"
+#include "ScreenForms.h"
 
 #include <algorithm>
 
@@ -37,7 +38,9 @@ void TesseractStage::run(std::vector<LineJob>& jobs) {
         jobs[i].line = LineJudge::judge(jobs[i], screen, ink_);
         jobs[i].settled = true;
     }
-    for (std::size_t i : recheck) LineJudge::recheck(jobs[i], screen);
+    for (std::size_t i : recheck)
+        if (!ScreenForms::appliesTo(screen.family) || !ScreenForms::takeForms(jobs[i], screen.language, screen.family, ink_))
+            LineJudge::recheck(jobs[i], screen);
     LineJudge::keepHeldScripts(jobs, screen);
     LineJudge::lendAccents(jobs, screen);
 }
@@ -132,9 +135,13 @@ std::vector<std::size_t> TesseractStage::linesToRecheck(const std::vector<LineJo
                                                         const std::vector<std::size_t>& pending,
                                                         const ScreenLanguage& screen) {
     std::vector<std::size_t> recheck;
-    if (!LineJudge::rechecksNeuralLines(screen)) return recheck;
+    // On a Japanese or Traditional Chinese screen lines the neural reader kept may hold another
+    // writing's forms; the screen's model reads them too.
+    const bool forms = ScreenForms::appliesTo(screen.family);
+    if (!LineJudge::rechecksNeuralLines(screen) && !forms) return recheck;
     for (std::size_t i = 0; i < jobs.size(); ++i)
-        if (std::find(pending.begin(), pending.end(), i) == pending.end() && LineJudge::needsRecheck(jobs[i], screen))
+        if (std::find(pending.begin(), pending.end(), i) == pending.end() &&
+            (LineJudge::needsRecheck(jobs[i], screen) || (forms && ScreenForms::worthReading(jobs[i], screen.family))))
             recheck.push_back(i);
     return recheck;
 }

@@ -11,6 +11,7 @@
 #include "LineReaderChoice.h"
 #include "NeuralLineReader.h"
 #include "RecognitionModels.h"
+#include "ScreenForms.h"
 #include "TesseractEnginePool.h"
 #include "TesseractStage.h"
 #include "TextLineDetector.h"
@@ -65,7 +66,7 @@ void settleByNeuralReading(std::vector<LineJob>& jobs, const std::vector<NeuralL
                            const QStringList& models, const QImage& ink) {
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         LineJob& job = jobs[i];
-        const auto reading = LineLayout::withLookalikesResolved(readings[i]);
+        const auto reading = ScreenForms::withPunctuationResolved(LineLayout::withLookalikesResolved(readings[i]));
         job.neural = reading;
         if (!LineReaderChoice::choose(reading.text, reading.meanProbability(), reading.minProbability(), models,
                                       job.readsSparsely())

@@ -1156,6 +1156,52 @@ INSTANTIATE_TEST_SUITE_P(
                       HanCase{"SerifBlackOnWhite", "Noto Serif CJK SC", Qt::white, Qt::black}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// On a Japanese or Traditional Chinese screen the lines come out in the screen's own writing: kana
+// lines read (the neural reader has them as look-alike Chinese characters or signs), and no simplified
+// form where the screen's model reads the traditional or Japanese one.
+struct WritingCase {
+    const char* name;
+    const char* family;
+    QStringList lines;
+    QStringList expected;   // each somewhere in the reading
+    QStringList forbidden;  // simplified forms the neural reader gives
+};
+
+class ScreenWriting : public ::testing::TestWithParam<WritingCase> {};
+
+TEST_P(ScreenWriting, LinesComeOutInTheScreensOwnForms) {
+    SKIP_WITHOUT_DETECTOR();
+    SKIP_WITHOUT_READER();
+    const WritingCase& c = GetParam();
+    if (!QFontDatabase::families().contains(QString::fromLatin1(c.family))) GTEST_SKIP() << c.family << " is not installed";
+    static platform::TwoStageTextRecognizer recognizer(2);
+    const auto drawn = testsupport::drawTextPage(
+        c.lines, {.size = {720, 60 + 70 * int(c.lines.size())}, .pixelSize = 36, .pitch = 70,
+                  .family = QString::fromLatin1(c.family)});
+    const auto result = recognizer.recognize(drawn.image, lumaveil::recognitionCodes(lumaveil::allCases<lumaveil::DetectLanguage>()));
+    ASSERT_TRUE(result.ok());
+    QString all;
+    for (const auto& o : result.observations)
+        if (!o.candidates.empty()) all += QString(o.candidates.front().string()).remove(QLatin1Char(' ')) + QLatin1Char('\n');
+    for (const QString& want : c.expected) EXPECT_TRUE(all.contains(want)) << want.toStdString() << " in\n" << all.toStdString();
+    for (const QString& not_ : c.forbidden) EXPECT_FALSE(all.contains(not_)) << not_.toStdString() << " in\n" << all.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, ScreenWriting,
+    ::testing::Values(
+        WritingCase{"Japanese", "Noto Sans CJK JP",
+                    {QStringLiteral("ログアウトしますか"), QStringLiteral("新しいフォルダ"), QStringLiteral("三鷹駅 2番線"),
+                     QStringLiteral("次の電車は10分後に到着します")},
+                    {QStringLiteral("ログアウトしますか"), QStringLiteral("新しいフォルダ"), QStringLiteral("到着します")},
+                    {QStringLiteral("鹰")}},
+        WritingCase{"TraditionalChinese", "Noto Sans CJK TC",
+                    {QStringLiteral("查看帳戶資訊"), QStringLiteral("帳號與備份"), QStringLiteral("下一班列車將於10分鐘後抵達"),
+                     QStringLiteral("選擇付款方式")},
+                    {QStringLiteral("帳戶資訊"), QStringLiteral("帳號與備份")},
+                    {QStringLiteral("帐"), QStringLiteral("选")}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- the whole recogniser without its worker ----
 
 // OpenCV finds the lines the worker would have, and Tesseract reads them.

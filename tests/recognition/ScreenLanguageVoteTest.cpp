@@ -73,6 +73,21 @@ INSTANTIATE_TEST_SUITE_P(
                    {{{"eng", "ab", 50}, {"tha", QStringLiteral("ฒร"), 90}},
                     {{"eng", "Delivery tomorrow morning", 85}, {"tha", QStringLiteral("ฒ"), 60}}},
                    ModelFamily::Latin},
+        // Kana read surely make the screen Japanese, however surely a Chinese model read the other
+        // lines (or the kana lines as look-alikes); a kana or two read unsurely don't.
+        FamilyCase{"SureKanaMakeItJapanese",
+                   {{{"chi_sim", QStringLiteral("JR 中央 线快速 东京 行"), 74}, {"jpn", QStringLiteral("JR 中 央 演 決"), 57}},
+                    {{"chi_sim", QStringLiteral("定期 券 1 办 月"), 80}, {"jpn", QStringLiteral("定期 券 1 か 月"), 75}},
+                    {{"chi_sim", QStringLiteral("者 十 运 赁"), 60}, {"jpn", QStringLiteral("きっ ぷ 運 賃"), 93}}},
+                   ModelFamily::Japanese},
+        FamilyCase{"HangulReadAsKanaStaysKorean",
+                   {{{"kor", QStringLiteral("화면 밝기"), 96}, {"jpn", QStringLiteral("ケ ロ ハ ン"), 80}},
+                    {{"kor", QStringLiteral("새 폴더 만들기"), 95}, {"jpn", QStringLiteral("ヘ ト ロ"), 75}}},
+                   ModelFamily::Korean},
+        FamilyCase{"UnsureKanaDoNot",
+                   {{{"chi_sim", QStringLiteral("订好了 一共"), 91}, {"jpn", QStringLiteral("本 好 了 一 共"), 84}},
+                    {{"chi_sim", QStringLiteral("企 健 出 对"), 60}, {"jpn", QStringLiteral("守 遇 き き"), 29}}},
+                   ModelFamily::ChineseSimplified},
         FamilyCase{"NoReadingKeepsTheFirstFamily", {{}}, ModelFamily::Latin}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,0 +1,217 @@
+#include "ScreenForms.h"
+
+#include "CharacterAlignment.h"
+#include "HanForms.h"
+#include "LineLayout.h"
+#include "Scripts.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace platform::ScreenForms {
+namespace {
+// A neural character below this probability (0..1) is doubtful; Tesseract's word this sure (0..100)
+// reads it instead.
+constexpr double kDoubtfulCharacter = 0.8;
+constexpr double kSureCharacter = 70;
+// Kana Tesseract read in a word this sure (0..100) stand for what the neural reader read there.
+constexpr double kSureKana = 70;
+// A Japanese reading this sure (0..100) over its whole line replaces a neural reading that lost kana.
+constexpr double kSureLine = 60;
+// A gap in the neural reading takes the characters it lost when it is this many pitches wider than
+// they are.
+constexpr double kLostRoom = 0.6;
+// A Japanese line the neural reading fills less than this share of (in characters a line height
+// wide) lost characters.
+constexpr double kFilledShare = 0.5;
+// Neural words below this (0..100) are noise, as when the line was first kept.
+constexpr double kMinNeuralWord = 50;
+// The radical "丶" (U+4E36) looks like the ideographic comma.
+constexpr char32_t kDotRadical = 0x4E36;
+constexpr char32_t kIdeographicComma = 0x3001;
+
+// Kana letters: not the middle dot or other signs of the kana blocks.
+bool isKanaLetter(char32_t c) { return Scripts::isKana(c) && QChar::isLetter(c); }
+bool isCjkLetter(char32_t c) { return Scripts::isCjk(c) && QChar::isLetter(c); }
+
+std::u32string codePoints(const QString& text) {
+    std::u32string out;
+    for (char32_t c : text.toUcs4()) out.push_back(c);
+    return out;
+}
+
+QString fromCodePoints(const std::u32string& chars) { return QString::fromUcs4(chars.data(), qsizetype(chars.size())); }
+
+// Tesseract's characters with their word's confidence, spaces left out.
+std::vector<Character> charactersOf(const RecognizedLine& line) {
+    std::vector<Character> out;
+    for (const RecognizedWord& w : line.words)
+        for (char32_t c : w.text.toUcs4())
+            if (!QChar::isSpace(c)) out.push_back({c, w.confidence});
+    return out;
+}
+
+bool doubtedAndReadSurely(Character neural, Character other) {
+    return Scripts::isHan(other.c) && neural.sureness < kDoubtfulCharacter && other.sureness >= kSureCharacter;
+}
+
+// The distance between the centres of neighbouring CJK characters of `reading` (0 when it has fewer
+// than two such neighbours): a Chinese character is as wide as the next, and the closest pair stands
+// for those the reader dropped none between.
+double ideographPitch(const NeuralLineReader::Reading& reading, const std::u32string& chars) {
+    double pitch = 0;
+    for (std::size_t k = 1; k < chars.size() && k < reading.centres.size(); ++k)
+        if (isCjkLetter(chars[k - 1]) && isCjkLetter(chars[k])) {
+            const double step = reading.centres[k] - reading.centres[k - 1];
+            pitch = pitch > 0 ? std::min(pitch, step) : step;
+        }
+    return pitch;
+}
+
+// Whether two CJK characters of the reading stand a character or more apart.
+bool hasGap(const NeuralLineReader::Reading& reading, const std::u32string& chars) {
+    const double pitch = ideographPitch(reading, chars);
+    for (std::size_t k = 1; pitch > 0 && k < chars.size() && k < reading.centres.size(); ++k)
+        if (isCjkLetter(chars[k - 1]) && isCjkLetter(chars[k]) &&
+            reading.centres[k] - reading.centres[k - 1] >= (1 + kLostRoom) * pitch)
+            return true;
+    return false;
+}
+
+// Characters the screen's model read surely where the neural reading leaves a gap as wide as they
+// are, between two characters it paired ("購買目" with room for "項"): the reader dropped them.
+NeuralLineReader::Reading withLostCharacters(NeuralLineReader::Reading reading, const std::vector<Character>& theirs,
+                                             const std::vector<CharacterAlignment::Pair>& pairs) {
+    std::u32string chars = codePoints(reading.text);
+    const std::size_t n = chars.size();
+    if (reading.centres.size() != n || reading.probabilities.size() != n) return reading;
+    const double pitch = ideographPitch(reading, chars);
+    if (pitch <= 0) return reading;
+    const bool withSeconds = reading.seconds.size() == n;
+    // Each run of the other's characters with no partner, between partnered characters k and k + 1.
+    std::vector<std::pair<std::size_t, std::vector<Character>>> gaps;
+    int before = -1;
+    std::vector<Character> lost;
+    for (const CharacterAlignment::Pair& p : pairs) {
+        if (p.first < 0) {
+            lost.push_back(theirs[std::size_t(p.second)]);
+            continue;
+        }
+        if (!lost.empty() && before >= 0) gaps.emplace_back(std::size_t(before), lost);
+        lost.clear();
+        before = p.first;
+    }
+    bool changed = false;
+    for (auto it = gaps.rbegin(); it != gaps.rend(); ++it) {  // from the end, so indices hold
+        const auto& [k, missing] = *it;
+        const bool sure = std::all_of(missing.begin(), missing.end(), [](const Character& c) {
+            return isCjkLetter(c.c) && c.sureness >= kSureCharacter;
+        });
+        const double gap = reading.centres[k + 1] - reading.centres[k];
+        if (!sure || !isCjkLetter(chars[k]) || !isCjkLetter(chars[k + 1]) ||
+            gap < (double(missing.size()) + kLostRoom) * pitch)
+            continue;
+        for (std::size_t m = missing.size(); m-- > 0;) {
+            const auto at = std::ptrdiff_t(k + 1);
+            chars.insert(chars.begin() + at, missing[m].c);
+            reading.centres.insert(reading.centres.begin() + at,
+                                   reading.centres[k] + gap * double(m + 1) / double(missing.size() + 1));
+            reading.probabilities.insert(reading.probabilities.begin() + at, missing[m].sureness / 100);
+            if (withSeconds) reading.seconds.insert(reading.seconds.begin() + at, {});
+        }
+        changed = true;
+    }
+    if (changed) reading.text = fromCodePoints(chars);
+    return reading;
+}
+}  // namespace
+
+bool keptKanaLost(const RecognizedLine& japanese, const QString& neural) {
+    int kana = 0, neuralKana = 0;
+    for (const Character& c : charactersOf(japanese)) kana += isKanaLetter(c.c) && c.sureness >= kSureKana ? 1 : 0;
+    for (char32_t c : neural.toUcs4()) neuralKana += isKanaLetter(c) ? 1 : 0;
+    return kana > neuralKana && japanese.weightedConfidence() >= kSureLine;
+}
+
+bool prefersOther(Character neural, Character other, ModelFamily family) {
+    if (neural.c == other.c || QChar::isDigit(neural.c) || QChar::isSpace(neural.c)) return false;
+    switch (family) {
+        case ModelFamily::ChineseTraditional:
+            return HanForms::isTraditionalFormOf(other.c, neural.c) ||
+                   (doubtedAndReadSurely(neural, other) && !HanForms::isSimplifiedForm(other.c));
+        case ModelFamily::Japanese:
+            // Kana are Japanese only, and a simplified form is Chinese only: the Japanese model's
+            // character stands there.
+            if (!isCjkLetter(neural.c)) return false;
+            return (isKanaLetter(other.c) && other.sureness >= kSureKana) || HanForms::isTraditionalFormOf(other.c, neural.c) ||
+                   (HanForms::isSimplifiedForm(neural.c) && Scripts::isHan(other.c) && other.sureness >= kSureCharacter) ||
+                   doubtedAndReadSurely(neural, other);
+        default:
+            return false;
+    }
+}
+
+bool appliesTo(ModelFamily family) { return family == ModelFamily::ChineseTraditional || family == ModelFamily::Japanese; }
+
+bool worthReading(const LineJob& job, ModelFamily family) {
+    if (!appliesTo(family) || !job.neural) return false;
+    const NeuralLineReader::Reading& reading = *job.neural;
+    const std::u32string chars = codePoints(reading.text);
+    // A CJK character is about as wide as the line is high, a Latin letter or digit half that.
+    if (family == ModelFamily::Japanese &&
+        double(chars.size()) * job.area.height() < kFilledShare * job.area.width())
+        return true;
+    for (std::size_t k = 0; k < chars.size(); ++k) {
+        const double p = k < reading.probabilities.size() ? reading.probabilities[k] : 1.0;
+        if (Scripts::isHan(chars[k]) && (HanForms::isSimplifiedForm(chars[k]) || p < kDoubtfulCharacter)) return true;
+    }
+    return hasGap(reading, chars);
+}
+
+NeuralLineReader::Reading withScreenForms(NeuralLineReader::Reading reading, const RecognizedLine& other,
+                                          ModelFamily family) {
+    std::u32string mine = codePoints(reading.text);
+    const std::vector<Character> theirs = charactersOf(other);
+    std::u32string theirText;
+    for (const Character& c : theirs) theirText.push_back(c.c);
+    const std::vector<CharacterAlignment::Pair> pairs = CharacterAlignment::align(mine, theirText);
+    bool changed = false;
+    for (const CharacterAlignment::Pair& p : pairs) {
+        if (p.first < 0 || p.second < 0) continue;
+        const std::size_t k = std::size_t(p.first);
+        const double sureness = k < reading.probabilities.size() ? reading.probabilities[k] : 1.0;
+        const Character& t = theirs[std::size_t(p.second)];
+        if (!prefersOther({mine[k], sureness}, t, family)) continue;
+        mine[k] = t.c;
+        changed = true;
+    }
+    if (changed) reading.text = fromCodePoints(mine);
+    return appliesTo(family) ? withLostCharacters(std::move(reading), theirs, pairs) : reading;
+}
+
+bool takeForms(LineJob& job, const QString& language, ModelFamily screenFamily, const QImage& ink) {
+    if (!job.neural) return true;
+    const RecognizedLine& theirs = job.reading(language);
+    if (screenFamily == ModelFamily::Japanese && keptKanaLost(theirs, job.neural->text)) return false;
+    const NeuralLineReader::Reading reading = withScreenForms(*job.neural, theirs, screenFamily);
+    if (reading.text == job.neural->text) return true;
+    job.neural = reading;
+    job.line = LineLayout::layoutReading(reading, job.area, ink);
+    std::erase_if(job.line.words, [](const RecognizedWord& w) { return w.confidence < kMinNeuralWord; });
+    return true;
+}
+
+NeuralLineReader::Reading withPunctuationResolved(NeuralLineReader::Reading reading) {
+    std::u32string chars = codePoints(reading.text);
+    bool changed = false;
+    for (std::size_t k = 1; k < chars.size(); ++k)
+        if (chars[k] == kDotRadical && Scripts::isCjk(chars[k - 1]) && chars[k - 1] != kDotRadical) {
+            chars[k] = kIdeographicComma;
+            changed = true;
+        }
+    if (changed) reading.text = fromCodePoints(chars);
+    return reading;
+}
+
+}  // namespace platform::ScreenForms

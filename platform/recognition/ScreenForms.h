@@ -1,0 +1,58 @@
+#pragma once
+
+#include "LineJob.h"
+#include "NeuralLineReader.h"
+#include "RecognitionModels.h"
+#include "RecognizedLine.h"
+
+#include <QImage>
+#include <QString>
+
+namespace platform::ScreenForms {
+
+// The neural reader is a Chinese model trained mostly on simplified text: on a Japanese or Traditional
+// Chinese screen it gives some characters in their simplified form ("帐" for "帳", "鹰" for "鷹"), reads
+// a form of the screen's own as a look-alike ("秉" for "乗") and kana as Chinese characters. Tesseract's
+// model of the screen's language reads that language's own forms; the two readings are aligned
+// character by character and the neural reading takes the model's character where the screen's
+// writing calls for it, keeping its own boxes.
+
+// One character of a reading with its reader's sureness (0..1 for the neural reader, 0..100 for
+// Tesseract's word).
+struct Character {
+    char32_t c = 0;
+    double sureness = 0;
+};
+
+// Whether on a screen whose language is of `family`, Tesseract's `other` stands for the neural
+// reader's `neural` where the two readings pair them.
+bool prefersOther(Character neural, Character other, ModelFamily family);
+
+// Whether the Japanese model read, surely over the line, kana the neural reader lost: okurigana
+// ("早い" read "早"), a kana word read as look-alikes. Its reading of the line is the better one then.
+bool keptKanaLost(const RecognizedLine& japanese, const QString& neural);
+
+// Whether the screen's forms are looked for on its lines: Japanese and Traditional Chinese screens.
+bool appliesTo(ModelFamily family);
+
+// Whether a line the neural reader kept is worth a reading in the screen's language: it holds a
+// simplified form, a character the reader doubts or a gap where it dropped one or, on a Japanese
+// screen, its reading fills little of the line (a kana line read as a sign or two).
+bool worthReading(const LineJob& job, ModelFamily family);
+
+// `reading` with the characters of `other` (Tesseract's reading of the line in the screen's language)
+// the screen's writing prefers, at the places the alignment pairs, and those the neural reader
+// dropped where its reading leaves room for them.
+NeuralLineReader::Reading withScreenForms(NeuralLineReader::Reading reading, const RecognizedLine& other,
+                                          ModelFamily family);
+
+// A line the neural reader kept, after its reading in the screen's language (`screenFamily`, read by
+// `language`): the neural reading with the screen's forms laid out again. A Japanese line where the
+// model read kana the neural reader lost ("早い" for "早") is left to the whole-line recheck: false then.
+bool takeForms(LineJob& job, const QString& language, ModelFamily screenFamily, const QImage& ink);
+
+// A Kangxi radical the neural reader gives for CJK punctuation of the same shape ("丶" for the
+// ideographic comma "、") is that punctuation: the radicals never stand alone in running text.
+NeuralLineReader::Reading withPunctuationResolved(NeuralLineReader::Reading reading);
+
+}  // namespace platform::ScreenForms

@@ -1,0 +1,215 @@
+// The neural reading of a CJK line against Tesseract's in the screen's language: the character
+// alignment, the simplified and traditional forms, and which characters the neural reading takes from
+// the other. Hand-made readings; no Tesseract, no models.
+#include "platform/recognition/CharacterAlignment.h"
+#include "platform/recognition/HanForms.h"
+#include "platform/recognition/ScreenForms.h"
+#include "support/HandMadeLines.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+namespace {
+
+using platform::ModelFamily;
+namespace Align = platform::CharacterAlignment;
+namespace Forms = platform::ScreenForms;
+namespace Han = platform::HanForms;
+
+// A case's name as a test name: letters and digits, the rest underscores.
+std::string testName(std::string name) {
+    for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
+
+std::u32string u32(const QString& s) {
+    std::u32string out;
+    for (char32_t c : s.toUcs4()) out.push_back(c);
+    return out;
+}
+
+// The alignment written as "a=b" per pair, "a-" where the second has nothing, "-b" where the first has
+// nothing, so a case reads as the pairing it expects.
+QString pairing(const QString& first, const QString& second) {
+    const std::u32string a = u32(first), b = u32(second);
+    QStringList parts;
+    for (const Align::Pair& p : Align::align(a, b)) {
+        const QString x = p.first < 0 ? QStringLiteral("-") : QString::fromUcs4(&a[std::size_t(p.first)], 1);
+        const QString y = p.second < 0 ? QStringLiteral("-") : QString::fromUcs4(&b[std::size_t(p.second)], 1);
+        parts.append(p.first >= 0 && p.second >= 0 ? x + QLatin1Char('=') + y : x + y);
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+struct AlignCase {
+    const char* name;
+    QString first, second, pairs;
+};
+
+class CharacterAlignmentTest : public testing::TestWithParam<AlignCase> {};
+
+TEST_P(CharacterAlignmentTest, PairsCharactersAtLeastEditDistance) {
+    EXPECT_EQ(pairing(GetParam().first, GetParam().second), GetParam().pairs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CharacterAlignmentTest,
+    testing::Values(
+        AlignCase{"same", "設定", "設定", "設=設 定=定"},
+        AlignCase{"changed", "帐號", "帳號", "帐=帳 號=號"},
+        // "購買項目" read without its third character: the others keep their partners.
+        AlignCase{"missing", "購買目", "購買項目", "購=購 買=買 -項 目=目"},
+        AlignCase{"extra", "乗換1回", "乗換回", "乗=乗 換=換 1- 回=回"},
+        // A kana pairs with no Chinese character where leaving a character out pairs the rest.
+        AlignCase{"across scripts", "言语地域", "言語と地域", "言=言 语=語 -と 地=地 域=域"},
+        AlignCase{"empty second", "早い", "", "早- い-"},
+        AlignCase{"empty first", "", "安い", "-安 -い"},
+        AlignCase{"beyond the basic plane", QString::fromUcs4(U"𠮷野"), "吉野", QString::fromUcs4(U"𠮷=吉 野=野")}),
+    [](const auto& info) { return testName(info.param.name); });
+
+TEST(HanFormsTest, TellsSimplifiedFromTraditionalForms) {
+    struct Case {
+        char32_t simplified, traditional;
+    };
+    // Pairs where the two writings differ.
+    for (const Case& c : {Case{U'帐', U'帳'}, Case{U'萤', U'螢'}, Case{U'项', U'項'}, Case{U'鹰', U'鷹'}, Case{U'赁', U'賃'}}) {
+        EXPECT_EQ(Han::traditionalOf(c.simplified), c.traditional);
+        EXPECT_EQ(Han::simplifiedOf(c.traditional), c.simplified);
+        EXPECT_TRUE(Han::isSimplifiedForm(c.simplified));
+        EXPECT_FALSE(Han::isSimplifiedForm(c.traditional));
+        EXPECT_TRUE(Han::isTraditionalFormOf(c.traditional, c.simplified));
+        EXPECT_FALSE(Han::isTraditionalFormOf(c.simplified, c.traditional));
+    }
+    // Characters both writings share, and what is no Chinese character at all, are their own forms.
+    for (char32_t same : {U'台', U'定', U'川', U'あ', U'A', U'한'}) {
+        EXPECT_EQ(Han::traditionalOf(same), same);
+        EXPECT_EQ(Han::simplifiedOf(same), same);
+        EXPECT_FALSE(Han::isSimplifiedForm(same));
+        EXPECT_FALSE(Han::isTraditionalFormOf(same, same));
+    }
+    // A look-alike is no form of the other ("源" read for "螢").
+    EXPECT_FALSE(Han::isTraditionalFormOf(U'螢', U'源'));
+}
+
+struct FormsCase {
+    const char* name;
+    ModelFamily family;
+    QString neural, other, expected;
+    double neuralProbability = 0.95;  // of every neural character (0..1)
+    double otherConfidence = 90;      // of every word of Tesseract's reading (0..100)
+};
+
+class ScreenFormsTest : public testing::TestWithParam<FormsCase> {};
+
+TEST_P(ScreenFormsTest, TakesTheScreensFormsWhereTheReadingsAlign) {
+    const FormsCase& c = GetParam();
+    const auto reading = testsupport::handReading(c.neural, c.neuralProbability);
+    const auto taken = Forms::withScreenForms(reading, testsupport::handLine(c.other, c.otherConfidence), c.family);
+    EXPECT_EQ(taken.text, c.expected);
+    // Each character keeps its place and probability.
+    EXPECT_EQ(taken.text.toUcs4().size(), c.neural.toUcs4().size());
+    EXPECT_EQ(taken.probabilities, reading.probabilities);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScreenFormsTest,
+    testing::Values(
+        // Traditional: a traditional form of the neural reader's simplified character, aligned.
+        FormsCase{"traditional form", ModelFamily::ChineseTraditional, "帐號、備份", "帳號、備份", "帳號、備份"},
+        FormsCase{"traditional form read unsurely", ModelFamily::ChineseTraditional, "帐號", "帳號", "帳號", 0.95, 30},
+        FormsCase{"traditional with a missing character", ModelFamily::ChineseTraditional, "帐號與購買目",
+                  "帳號與購買項目", "帳號與購買目"},
+        // Another character than a form of it is a misreading of one or the other: the neural one stands
+        // where it is sure, Tesseract's where the neural reader doubted it and Tesseract did not.
+        FormsCase{"look-alike read surely stays", ModelFamily::ChineseTraditional, "源幕使用時間", "螢幕使用時間",
+                  "源幕使用時間"},
+        FormsCase{"doubted look-alike goes", ModelFamily::ChineseTraditional, "源幕", "螢幕", "螢幕", 0.5, 90},
+        FormsCase{"doubted against unsure stays", ModelFamily::ChineseTraditional, "源幕", "螢幕", "源幕", 0.5, 50},
+        FormsCase{"tesseract misreading stays", ModelFamily::ChineseTraditional, "設定", "設走", "設定"},
+        // Spaces in Tesseract's reading don't shift the alignment.
+        FormsCase{"spaces", ModelFamily::ChineseTraditional, "帐户资讯", "帳 戶 資 訊", "帳戶資訊"},
+        // Japanese: kana read surely, and the Japanese form of a simplified one.
+        FormsCase{"japanese kana", ModelFamily::Japanese, "早レ", "早い", "早い"},
+        FormsCase{"japanese kana read unsurely", ModelFamily::Japanese, "早レ", "早い", "早レ", 0.95, 40},
+        FormsCase{"japanese form", ModelFamily::Japanese, "三鹰品川", "三鷹品川", "三鷹品川"},
+        FormsCase{"japanese for chinese form", ModelFamily::Japanese, "8职", "8駅", "8駅"},
+        FormsCase{"japanese doubted look-alike", ModelFamily::Japanese, "秉換", "乗換", "乗換", 0.6, 85},
+        // A kana the neural reader lost pairs with nothing; the characters around it keep their partners.
+        FormsCase{"japanese kana beside a lost one", ModelFamily::Japanese, "言语地域", "言語と地域", "言語地域"},
+        // Signs and digits stay the neural reader's, and so does a character both write alike.
+        FormsCase{"japanese sign stays", ModelFamily::Japanese, "三鹰→品川", "三鷹つ品川", "三鷹→品川"},
+        FormsCase{"japanese shared character stays", ModelFamily::Japanese, "東京行", "東京待", "東京行"},
+        // On a simplified Chinese screen the neural reading is the screen's own writing.
+        FormsCase{"simplified screen", ModelFamily::ChineseSimplified, "帐户", "帳戶", "帐户"},
+        FormsCase{"nothing to align", ModelFamily::ChineseTraditional, "帐號", "", "帐號"}),
+    [](const auto& info) { return testName(info.param.name); });
+
+// A character the neural reader dropped comes back where its reading leaves room for it and the
+// screen's model read it surely; it is placed in the gap, between its neighbours.
+TEST(ScreenFormsTest, TakesDroppedCharactersWhereTheReadingLeavesRoom) {
+    struct Case {
+        const char* name;
+        std::vector<double> centres;  // of "購買目", 20 px apart where nothing was dropped
+        double confidence;
+        QString expected;
+    };
+    for (const Case& c : {Case{"room", {10, 30, 70}, 90, "購買項目"}, Case{"no room", {10, 30, 50}, 90, "購買目"},
+                          Case{"unsure", {10, 30, 70}, 50, "購買目"}}) {
+        auto reading = testsupport::handReading("購買目", 0.95);
+        reading.centres = c.centres;
+        const auto taken = Forms::withScreenForms(reading, testsupport::handLine("購買項目", c.confidence),
+                                                  ModelFamily::ChineseTraditional);
+        EXPECT_EQ(taken.text, c.expected) << c.name;
+        ASSERT_EQ(taken.centres.size(), std::size_t(taken.text.size())) << c.name;
+        ASSERT_EQ(taken.probabilities.size(), taken.centres.size()) << c.name;
+        EXPECT_TRUE(std::is_sorted(taken.centres.begin(), taken.centres.end())) << c.name;
+    }
+}
+
+TEST(ScreenFormsTest, NamesLinesWorthAReadingInTheScreensLanguage) {
+    struct Case {
+        QString neural;
+        double probability;
+        ModelFamily family;
+        int width;  // of a line 50 px high
+        bool worth;
+    };
+    for (const Case& c : {Case{"帐號", 0.95, ModelFamily::ChineseTraditional, 120, true},
+                          Case{"三鹰", 0.95, ModelFamily::Japanese, 120, true},
+                          Case{"帳號", 0.5, ModelFamily::ChineseTraditional, 120, true},
+                          Case{"帳號", 0.95, ModelFamily::ChineseTraditional, 120, false},
+                          Case{"帐号", 0.5, ModelFamily::ChineseSimplified, 120, false},
+                          // A kana line read as a sign fills little of its line.
+                          Case{"？", 0.95, ModelFamily::Japanese, 400, true},
+                          Case{"設定", 0.95, ModelFamily::Japanese, 120, false}}) {
+        platform::LineJob job(QRect(0, 0, c.width, 50));
+        job.neural = testsupport::handReading(c.neural, c.probability);
+        EXPECT_EQ(Forms::worthReading(job, c.family), c.worth) << qPrintable(c.neural);
+    }
+}
+
+TEST(ScreenFormsTest, KanaTheNeuralReaderLostMakeTheJapaneseReadingTheLines) {
+    // Sure kana it lost, over a sure line.
+    EXPECT_TRUE(Forms::keptKanaLost(testsupport::handLine("早い", 95), "早"));
+    EXPECT_TRUE(Forms::keptKanaLost(testsupport::handLine("ログアウト しますか", 90), "？"));
+    // Kana it read too, unsure ones, a sign of the kana block, or an unsure line are no loss.
+    EXPECT_FALSE(Forms::keptKanaLost(testsupport::handLine("早い", 95), "早い"));
+    EXPECT_FALSE(Forms::keptKanaLost(testsupport::handLine("早い", 50), "早"));
+    EXPECT_FALSE(Forms::keptKanaLost(testsupport::handLine("5番線 ・ 乗換", 95), "5番線·乗換"));
+    EXPECT_FALSE(Forms::keptKanaLost(testsupport::handLine("と なき", 29), "東京"));
+}
+
+TEST(ScreenFormsTest, ReadsTheDotRadicalAsTheIdeographicComma) {
+    struct Case {
+        QString neural, expected;
+    };
+    for (const Case& c : {Case{"帳號丶備份", "帳號、備份"}, Case{"設定丶", "設定、"},
+                          // Alone or after Latin letters it is no comma of a CJK text.
+                          Case{"丶", "丶"}, Case{"Wi丶Fi", "Wi丶Fi"}})
+        EXPECT_EQ(Forms::withPunctuationResolved(testsupport::handReading(c.neural, 0.9)).text, c.expected) << qPrintable(c.neural);
+}
+
+}  // namespace
