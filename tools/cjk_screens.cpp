@@ -149,6 +149,7 @@ tools::BenchScreen drawScreen(const Language& language, const Look& look, int va
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: cjk_screens OUT_DIR\n");
