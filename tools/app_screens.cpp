@@ -28,7 +28,7 @@ struct Row {
     QString right = {};
 };
 
-struct Spec {
+struct Plan {
     QString name;
     QString lang;
     QString family;
@@ -83,19 +83,19 @@ std::vector<std::pair<QString, qsizetype>> wordsOf(const QString& text) {
 
 class Painter {
 public:
-    Painter(tools::BenchScreen& screen, const Spec& spec) : screen_(screen), spec_(spec), colours_(paletteOf(spec.dark)) {}
+    Painter(tools::BenchScreen& screen, const Plan& plan) : screen_(screen), plan_(plan), colours_(paletteOf(plan.dark)) {}
 
     void paint() {
         screen_.image.fill(colours_.paper);
         text(QStringLiteral("9:41"), font(51, true), QPoint(96, 52), colours_.ink);
         ++line_;
         int y = 190;
-        for (const Row& row : spec_.rows) y = place(row, y);
+        for (const Row& row : plan_.rows) y = place(row, y);
     }
 
 private:
     QFont font(int size, bool bold = false) const {
-        QFont f(spec_.family);
+        QFont f(plan_.family);
         f.setPixelSize(size);
         f.setBold(bold);
         return f;
@@ -181,14 +181,14 @@ private:
     }
 
     tools::BenchScreen& screen_;
-    const Spec& spec_;
+    const Plan& plan_;
     Palette colours_;
     int line_ = 0;
 };
 
 using K = Row::Kind;
 
-std::vector<Spec> specs() {
+std::vector<Plan> plans() {
     const QString sans = QStringLiteral("DejaVu Sans");
     return {
         {"a01-settings-uk", "uk-UA", sans, false,
@@ -283,11 +283,11 @@ int main(int argc, char** argv) {
     }
     const QString out = app.arguments().at(1);
     if (!QDir().mkpath(out)) return 1;
-    for (const Spec& spec : specs()) {
-        tools::BenchScreen screen{spec.name, QImage(screenSize, QImage::Format_RGB32), spec.dark, {}, {}, spec.lang};
-        Painter(screen, spec).paint();
+    for (const Plan& plan : plans()) {
+        tools::BenchScreen screen{plan.name, QImage(screenSize, QImage::Format_RGB32), plan.dark, {}, {}, plan.lang};
+        Painter(screen, plan).paint();
         if (!tools::saveBenchScreen(screen, out)) {
-            std::fprintf(stderr, "app_screens: could not write %s\n", qPrintable(spec.name));
+            std::fprintf(stderr, "app_screens: could not write %s\n", qPrintable(plan.name));
             return 1;
         }
     }
