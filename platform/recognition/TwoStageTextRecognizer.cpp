@@ -32,7 +32,7 @@
 namespace platform {
 namespace {
 // Heap arenas the process may have (glibc's default is eight per core).
-constexpr int kMallocArenas = 4;
+constexpr int kMallocArenas = 2;
 // Recognition workers: each holds engines of its own (tens of megabytes each, at most two).
 constexpr int kMostWorkers = 6;
 // Engines kept started between screens, in engines of an alphabet's model (engineWeight): the list's
