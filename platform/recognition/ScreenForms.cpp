@@ -22,9 +22,6 @@ constexpr double kSureLine = 60;
 // A gap in the neural reading takes the characters it lost when it is this many pitches wider than
 // they are.
 constexpr double kLostRoom = 0.6;
-// A Japanese line the neural reading fills less than this share of (in characters a line height
-// wide) lost characters.
-constexpr double kFilledShare = 0.5;
 // Neural words below this (0..100) are noise, as when the line was first kept.
 constexpr double kMinNeuralWord = 50;
 // The radical "丶" (U+4E36) looks like the ideographic comma.
@@ -158,10 +155,7 @@ bool worthReading(const LineJob& job, ModelFamily family) {
     if (!appliesTo(family) || !job.neural) return false;
     const NeuralLineReader::Reading& reading = *job.neural;
     const std::u32string chars = codePoints(reading.text);
-    // A CJK character is about as wide as the line is high, a Latin letter or digit half that.
-    if (family == ModelFamily::Japanese &&
-        double(chars.size()) * job.area.height() < kFilledShare * job.area.width())
-        return true;
+    if (family == ModelFamily::Japanese && job.readsSparsely()) return true;
     for (std::size_t k = 0; k < chars.size(); ++k) {
         const double p = k < reading.probabilities.size() ? reading.probabilities[k] : 1.0;
         if (Scripts::isHan(chars[k]) && (HanForms::isSimplifiedForm(chars[k]) || p < kDoubtfulCharacter)) return true;
