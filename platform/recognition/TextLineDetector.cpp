@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -56,11 +57,21 @@ int roundToStride(double side) { return std::max(kStride, int(std::lround(side /
 
 // The picture at the model's input size, RGB.
 QImage scaledInput(const QImage& image, int width, int height) {
+    QImage scaled(width, height, QImage::Format_RGB888);
+    cv::Mat dst(height, width, CV_8UC3, scaled.bits(), static_cast<std::size_t>(scaled.bytesPerLine()));
+    if (image.format() == QImage::Format_RGB32 && QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+        // A screenshot's usual form: scaled as it is and only then repacked, rather than repacking
+        // millions of pixels first.
+        const cv::Mat src(image.height(), image.width(), CV_8UC4, const_cast<uchar*>(image.constBits()),
+                          static_cast<std::size_t>(image.bytesPerLine()));
+        cv::Mat small;
+        cv::resize(src, small, dst.size(), 0, 0, cv::INTER_AREA);
+        cv::cvtColor(small, dst, cv::COLOR_BGRA2RGB);
+        return scaled;
+    }
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
     const cv::Mat src(rgb.height(), rgb.width(), CV_8UC3, const_cast<uchar*>(rgb.constBits()),
                       static_cast<std::size_t>(rgb.bytesPerLine()));
-    QImage scaled(width, height, QImage::Format_RGB888);
-    cv::Mat dst(height, width, CV_8UC3, scaled.bits(), static_cast<std::size_t>(scaled.bytesPerLine()));
     cv::resize(src, dst, dst.size(), 0, 0, cv::INTER_AREA);
     return scaled;
 }

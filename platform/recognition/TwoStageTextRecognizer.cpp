@@ -210,19 +210,24 @@ TextRecognizer::Result TwoStageTextRecognizer::recognizeInBands(const QImage& im
 
 TextRecognizer::Result TwoStageTextRecognizer::recognizeByLines(const QImage& image, const QStringList& models) {
     StageClock clock;
-    const QImage gray = toGray(image);
-    auto inkLater = std::async(std::launch::async, [&gray] { return InkImages::normalisedInk(gray); });
+    // The grey picture and its ink are made while the lines are found: the detector reads colour.
+    const std::shared_future<QImage> grayLater = std::async(std::launch::async, [&image] { return toGray(image); }).share();
+    auto inkLater = std::async(std::launch::async, [grayLater] { return InkImages::normalisedInk(grayLater.get()); });
     // The reader's worker, when not running yet, starts while the lines are found.
     NeuralLineReader* neural = reader();
     auto readerStarted = std::async(std::launch::async, [neural] { return neural && neural->start(); });
     std::vector<LineJob> jobs;
     for (const QRect& box : detector().detect(image)) jobs.emplace_back(box);
     clock.mark("detect");
-    QImage ink = inkLater.get();
-    std::vector<QRect> areas;
-    for (const LineJob& job : jobs) areas.push_back(job.area);
-    InkImages::normaliseLines(ink, gray, areas);
-    clock.mark("ink");
+    const QImage& gray = grayLater.get();
+    // Tall lines' ink is made again while the reader reads.
+    auto linesInked = std::async(std::launch::async, [&inkLater, &gray, &jobs] {
+        QImage ink = inkLater.get();
+        std::vector<QRect> areas;
+        for (const LineJob& job : jobs) areas.push_back(job.area);
+        InkImages::normaliseLines(ink, gray, areas);
+        return ink;
+    });
 
     std::optional<std::vector<NeuralLineReader::Reading>> readings;
     if (readerStarted.get() && !jobs.empty()) {
@@ -239,6 +244,8 @@ TextRecognizer::Result TwoStageTextRecognizer::recognizeByLines(const QImage& im
                                        "Tesseract reads every line"));
         });
     clock.mark("neural");
+    const QImage ink = linesInked.get();
+    clock.mark("ink");
     if (readings) settleByNeuralReading(jobs, *readings, models, ink);
     clock.count(jobs);
     TesseractStage(*pool_, models, ink).run(jobs);

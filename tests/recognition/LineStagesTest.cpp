@@ -208,6 +208,40 @@ INSTANTIATE_TEST_SUITE_P(Themes, DetectedLines,
                                            DetectionCase{"DarkInWorker", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The picture reaches the detector the same whatever form its pixels are kept in (a screenshot's
+// own form is scaled before it is repacked, every other form after).
+TEST(TextLineDetector, SeesThePictureAlikeInEveryPixelFormat) {
+    SKIP_WITHOUT_DETECTOR();
+    QImage picture = page({"Account number 12345678", "Inbox"}, true).image.convertToFormat(QImage::Format_RGB32);
+    // Colour, so a swapped channel would show.
+    for (int y = 0; y < picture.height(); y += 2)
+        for (int x = 0; x < picture.width() / 3; ++x) picture.setPixel(x, y, qRgb(200, 40, 90));
+    auto inputOf = [](const QImage& image) {
+        QImage seen;
+        platform::TextLineDetector detector(detectorModel(), {.maxSide = 256});
+        detector.setProbabilitySource([&](const QImage& input) {
+            seen = input;
+            QImage nothing(input.size(), QImage::Format_Grayscale8);
+            nothing.fill(0);
+            return nothing;
+        });
+        detector.detect(image);
+        return seen.convertToFormat(QImage::Format_RGB888);
+    };
+    const QImage expected = inputOf(picture.convertToFormat(QImage::Format_RGB888));
+    ASSERT_FALSE(expected.isNull());
+    ASSERT_LT(expected.width(), picture.width());
+    for (const auto format : {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied}) {
+        const QImage seen = inputOf(picture.convertToFormat(format));
+        ASSERT_EQ(seen.size(), expected.size()) << format;
+        int worst = 0;
+        for (int y = 0; y < seen.height(); ++y)
+            for (int x = 0; x < 3 * seen.width(); ++x)
+                worst = std::max(worst, std::abs(int(seen.constScanLine(y)[x]) - int(expected.constScanLine(y)[x])));
+        EXPECT_LE(worst, 1) << format;
+    }
+}
+
 // A source that gives no map, or not one of the input's size, leaves the detection to OpenCV.
 TEST(TextLineDetector, WithoutAMapFromItsWorkerOpenCvFindsTheLines) {
     SKIP_WITHOUT_DETECTOR();

@@ -82,7 +82,7 @@ function readingThread(ort, paths) {
     };
     // With the runtime's memory arena: without it every wide line maps its buffers afresh, and a
     // line 1600 pixels wide reads ten times slower, for no less memory.
-    return ort.InferenceSession.create(paths.model, { intraOpNumThreads: 1, interOpNumThreads: 1, graphOptimizationLevel: 'all',
+    return ort.InferenceSession.create(paths.model, { intraOpNumThreads: workerData.threads, interOpNumThreads: 1, graphOptimizationLevel: 'all',
                                                       enableMemPattern: false, enableCpuMemArena: true })
         .then((session) => async ({ width, height, pixels }) => {
             const plane = width * height;
@@ -156,6 +156,9 @@ if (!dataDir) {
 // ---- main thread: requests in, work out to the threads, answers back in request order.
 const cores = require('node:os').availableParallelism();
 const threads = Math.max(1, Number(process.env.LUMAVEIL_READER_THREADS || 0) || Math.min(2, Math.floor(cores / 2)));
+// Each reading thread's session is about 35 MB and its buffers as much again, so more cores go to
+// each thread rather than more threads: its run on three cores takes two thirds the time on one.
+const coresPerReader = Math.max(1, Math.min(3, Math.floor((cores - 2) / threads)));
 const detectorThreads = Math.max(1, Math.min(4, cores - 1));
 const readers = [];
 let detector = null;  // null when its model did not load: detect requests get an error
@@ -179,7 +182,7 @@ function startThread(data) {
 }
 
 function startThreads() {
-    const reading = [...Array(threads)].map(() => startThread({}).then((r) => readers.push(r)));
+    const reading = [...Array(threads)].map(() => startThread({ threads: coresPerReader }).then((r) => readers.push(r)));
     const detecting = startThread({ detects: true, threads: detectorThreads }).then((d) => { detector = d; }, (e) => {
         process.stderr.write('line-reader: no detector: ' + errorText(e) + '\n');
     });
@@ -243,7 +246,8 @@ function answerInTurn(id, answer) {
     queue = queue.then(() => answer).then(({ bytes, ...a }) => {
         process.stdout.write(JSON.stringify(a) + '\n');
         if (bytes) process.stdout.write(bytes);
-        collect();
+        // Not after a detection: the lines' reading follows at once, and collecting would hold it up.
+        if (!bytes) collect();
     });
 }
 
