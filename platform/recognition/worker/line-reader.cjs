@@ -246,8 +246,7 @@ function answerInTurn(id, answer) {
     queue = queue.then(() => answer).then(({ bytes, ...a }) => {
         process.stdout.write(JSON.stringify(a) + '\n');
         if (bytes) process.stdout.write(bytes);
-        // Not after a detection: the lines' reading follows at once, and collecting would hold it up.
-        if (!bytes) collect();
+        collect();
     });
 }
 
