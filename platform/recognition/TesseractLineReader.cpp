@@ -17,9 +17,8 @@ namespace {
 using Word = RecognizedWord;
 using Line = RecognizedLine;
 
-// The screen's language is read on as many workers as this weight allows (all for an alphabet, two
-// for Chinese or Japanese).
-constexpr int kSpreadWeight = 6;
+// The screen's language is read on as many as this many workers when it is an alphabet's.
+constexpr int kSpreadWorkers = 6;
 // Starting an engine costs about as much as reading this many lines: a model's lines are spread to a
 // worker without its engine only for as many more.
 constexpr std::size_t kLinesPerStart = 8;
@@ -116,11 +115,12 @@ std::vector<int> TesseractLineReader::warmWorkersOf(const QString& model) {
 }
 
 std::vector<int> TesseractLineReader::workersFor(const QString& model, std::size_t lines, bool spread) {
-    const int home = homeOf(model);
-    if (!spread) return warmWorkersOf(model);
+    // A Chinese or Japanese model's engine holds three times an alphabet's memory and takes longer to
+    // start than a screen's lines take to read on one worker: it reads where it is started already.
+    if (!spread || RecognitionModels::of(model).engineWeight > 1) return warmWorkersOf(model);
     // Each worker keeps only its two most recent engines, so the engines of a long list never pile up.
-    const int window = std::clamp(kSpreadWeight / RecognitionModels::of(model).engineWeight, 1, pool_.size());
-    return spreadWorkers(home, window, pool_.size(), pool_.workersHolding(model), lines);
+    const int window = std::min(kSpreadWorkers, pool_.size());
+    return spreadWorkers(homeOf(model), window, pool_.size(), pool_.workersHolding(model), lines);
 }
 
 void TesseractLineReader::read(std::vector<LineJob>& jobs, std::vector<Task> tasks, bool spread) {
