@@ -121,6 +121,14 @@ QStringList familyHeads(const QStringList& models) {
     return heads;
 }
 
+int homeWorker(const QString& model, const QStringList& models, int workers) {
+    QStringList order = familyHeads(models);
+    for (const QString& m : models)
+        if (!order.contains(m)) order.append(m);
+    const auto index = order.indexOf(model);
+    return index < 0 || workers <= 0 ? 0 : int(index % workers);
+}
+
 QStringList familyMembers(ModelFamily family, const QStringList& models) {
     QStringList members;
     for (const QString& m : models)

@@ -57,6 +57,10 @@ QStringList modelsForScript(Script script, const QStringList& models);
 QStringList familyHeads(const QStringList& models);
 // The models of `family` in `models`, in their order.
 QStringList familyMembers(ModelFamily family, const QStringList& models);
+// The worker of `workers` that a model's engine starts on: each family's first model on a worker of
+// its own, as far as they go round (the family vote starts them side by side), then the others in
+// the order of `models`. Worker 0 for a model not in `models`.
+int homeWorker(const QString& model, const QStringList& models, int workers);
 // The language's most common short words (articles, prepositions, pronouns), plain letters case
 // folded as the neural reader reads them ("despues"); none for a model outside the Latin family.
 // Words that Cyrillic read as Latin look-alikes would make ("to", "he", "no") are left out.

@@ -93,7 +93,9 @@ QStringList wordsOf(const Line& line) {
 TesseractLineReader::TesseractLineReader(TesseractEnginePool& pool, QStringList models, const QImage& ink)
     : pool_(pool), models_(std::move(models)), ink_(ink) {}
 
-int TesseractLineReader::homeOf(const QString& model) const { return int(models_.indexOf(model)) % pool_.size(); }
+int TesseractLineReader::homeOf(const QString& model) const {
+    return RecognitionModels::homeWorker(model, models_, pool_.size());
+}
 
 std::vector<int> TesseractLineReader::spreadWorkers(int home, int window, int workers, const std::vector<int>& holding,
                                                     std::size_t lines) {

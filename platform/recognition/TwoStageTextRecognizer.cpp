@@ -179,7 +179,7 @@ void TwoStageTextRecognizer::warmUpLines(const QStringList& models) {
     for (qsizetype k = 1; k < heads.size(); ++k) {
         if (weight + engineWeight(heads[k]) > kKeptEngineWeight) continue;
         weight += engineWeight(heads[k]);
-        started.push_back(pool_->run(int(models.indexOf(heads[k])) % pool_->size(), heads[k], [](auto*) {}));
+        started.push_back(pool_->run(RecognitionModels::homeWorker(heads[k], models, pool_->size()), heads[k], [](auto*) {}));
     }
     TesseractEnginePool::waitForAll(started);
     readerStarted.get();

@@ -65,4 +65,19 @@ TEST(RecognitionModels, TheOrientationModelIsNoInstalledLanguage) {
     else qunsetenv("TESSDATA_PREFIX");
 }
 
+// Each family's first model starts on a worker of its own, so the family vote's engines start side by
+// side; the list's other models follow in order.
+TEST(RecognitionModels, FamilyHeadsHaveWorkersOfTheirOwn) {
+    const QStringList models{"eng", "fra", "ita", "deu", "spa", "por", "chi_sim", "chi_tra",
+                             "kor", "jpn", "rus", "ukr", "tha", "vie"};
+    const std::vector<std::pair<const char*, int>> homes{
+        {"eng", 0}, {"chi_sim", 1}, {"chi_tra", 2}, {"kor", 3}, {"jpn", 4}, {"rus", 5}, {"tha", 0},
+        {"fra", 1}, {"ita", 2}, {"deu", 3}, {"spa", 4}, {"por", 5}, {"ukr", 0}, {"vie", 1}};
+    for (const auto& [model, home] : homes)
+        EXPECT_EQ(platform::RecognitionModels::homeWorker(QString::fromLatin1(model), models, 6), home) << model;
+    EXPECT_EQ(platform::RecognitionModels::homeWorker("jpn", {"jpn"}, 6), 0);
+    EXPECT_EQ(platform::RecognitionModels::homeWorker("kor", {"eng", "fra", "kor"}, 2), 1) << "heads first";
+    EXPECT_EQ(platform::RecognitionModels::homeWorker("osd", models, 6), 0) << "not in the list";
+}
+
 }  // namespace
