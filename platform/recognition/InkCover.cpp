@@ -2,6 +2,7 @@
 
 #include "InkBackground.h"
 
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -127,10 +128,16 @@ void coverWords(std::vector<RecognizedLine>& lines, const QImage& gray) {
         for (RecognizedWord& w : line.words)
             if (!w.box.isEmpty()) entries.push_back({&w, w.box, std::max(height, w.box.height())});
     }
-    std::vector<QRect> cores, boxes;
+    std::vector<QRect> cores;
     for (const Entry& e : entries) cores.push_back(e.core);
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        boxes.push_back(grown(gray, entries[i], limits(cores, i, cores[i], gray.rect())));
+    // Each word grows within its neighbours' cores alone, so the words grow side by side.
+    std::vector<QRect> boxes(entries.size());
+    cv::parallel_for_(cv::Range(0, int(entries.size())), [&](const cv::Range& range) {
+        for (int i = range.start; i < range.end; ++i) {
+            const auto k = std::size_t(i);
+            boxes[k] = grown(gray, entries[k], limits(cores, k, cores[k], gray.rect()));
+        }
+    });
     // Margins after every word has grown, so two words never take the same pixel.
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const QRect& box = boxes[i];
