@@ -1,6 +1,7 @@
 #include "NeuralLineReader.h"
 
 #include "Console.h"
+#include "TextLineDetector.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -9,6 +10,9 @@
 #include <chrono>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
 #include <cerrno>
 #include <csignal>
 #include <numeric>
@@ -23,7 +27,7 @@ extern char** environ;
 namespace platform {
 namespace {
 constexpr quint32 kMagic = 0x3152564c;  // "LVR1"
-constexpr quint32 kDetectMagic = 0x3144564c;  // "LVD1"
+constexpr quint32 kDetectMagic = 0x3244564c;  // "LVD2"
 constexpr int kDetectStride = 32;
 // Lines in one batch, and how much wider than the narrowest the widest may be (padding costs time).
 constexpr std::size_t kBatch = 12;
@@ -34,6 +38,14 @@ constexpr int kStartTimeoutMs = 20000;
 constexpr qint64 kMinuteMs = 60000;
 constexpr qint64 kFirstBackOffMs = 1000;
 constexpr qint64 kMaxBackOffMs = 30000;
+
+// A probability as a level 0..255: rounded half to even and clamped, NaN as 0.
+uchar probabilityLevel(float p) {
+    const double level = double(p) * 255;
+    if (!(level > 0)) return 0;
+    if (level >= 255) return 255;
+    return uchar(std::nearbyint(level));
+}
 
 void appendU32(QByteArray& bytes, quint32 value) {
     for (int i = 0; i < 4; ++i) bytes.append(char((value >> (8 * i)) & 0xff));
@@ -357,15 +369,18 @@ std::optional<std::vector<NeuralLineReader::Reading>> NeuralLineReader::exchange
 // nullopt when the exchange broke (the worker is replaced); a null image when the worker answered
 // that it can't.
 std::optional<QImage> NeuralLineReader::exchangeMap(const QImage& rgb) {
+    // The worker takes the model's input as it is and answers the model's output as it is: both
+    // converted here, where it is quick, rather than in the worker's script, where it took as long
+    // as a third of the detection itself.
+    static_assert(std::endian::native == std::endian::little, "the worker's floats are little-endian");
+    const std::vector<float> planes = TextLineDetector::modelInput(rgb);
     QByteArray request;
     const unsigned id = nextId_++;
     appendU32(request, kDetectMagic);
     appendU32(request, id);
     appendU32(request, quint32(rgb.width()));
     appendU32(request, quint32(rgb.height()));
-    request.reserve(request.size() + qsizetype(rgb.width()) * rgb.height() * 3);
-    for (int y = 0; y < rgb.height(); ++y)
-        request.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), rgb.width() * 3);
+    request.append(reinterpret_cast<const char*>(planes.data()), qsizetype(planes.size() * sizeof(float)));
     if (!sendAll(request)) return std::nullopt;
     const auto line = readLine(answerDeadlineMs);
     if (!line) return std::nullopt;
@@ -375,11 +390,18 @@ std::optional<QImage> NeuralLineReader::exchangeMap(const QImage& rgb) {
     const QJsonArray size = answer.value(QLatin1String("map")).toArray();
     if (size.size() != 2 || size[0].toInteger() != rgb.width() || size[1].toInteger() != rgb.height())
         return std::nullopt;
-    const auto bytes = readBytes(qsizetype(rgb.width()) * rgb.height(), answerDeadlineMs);
+    const auto bytes = readBytes(qsizetype(rgb.width()) * rgb.height() * qsizetype(sizeof(float)), answerDeadlineMs);
     if (!bytes) return std::nullopt;
     QImage map(rgb.size(), QImage::Format_Grayscale8);
-    for (int y = 0; y < map.height(); ++y)
-        std::copy_n(bytes->constData() + qsizetype(y) * map.width(), map.width(), map.scanLine(y));
+    const char* next = bytes->constData();
+    for (int y = 0; y < map.height(); ++y) {
+        uchar* level = map.scanLine(y);
+        for (int x = 0; x < map.width(); ++x, next += sizeof(float)) {
+            float probability;
+            std::memcpy(&probability, next, sizeof probability);
+            level[x] = probabilityLevel(probability);
+        }
+    }
     return map;
 }
 

@@ -77,17 +77,10 @@ QImage scaledInput(const QImage& image, int width, int height) {
 }
 
 cv::Mat inputBlob(const QImage& scaled) {
-    const int width = scaled.width(), height = scaled.height();
-    const cv::Mat pixels(height, width, CV_8UC3, const_cast<uchar*>(scaled.constBits()),
-                         static_cast<std::size_t>(scaled.bytesPerLine()));
-    const int size[4] = {1, 3, height, width};
+    const int size[4] = {1, 3, scaled.height(), scaled.width()};
     cv::Mat blob(4, size, CV_32F);
-    for (int c = 0; c < 3; ++c) {
-        cv::Mat plane(height, width, CV_32F, blob.ptr<float>(0, c));
-        cv::Mat channel;
-        cv::extractChannel(pixels, channel, c);
-        channel.convertTo(plane, CV_32F, 1.0 / (255.0 * kStd[c]), -kMean[c] / kStd[c]);
-    }
+    const std::vector<float> planes = TextLineDetector::modelInput(scaled);
+    std::copy(planes.begin(), planes.end(), blob.ptr<float>());
     return blob;
 }
 }  // namespace
@@ -119,6 +112,32 @@ bool TextLineDetector::loadModelLocked() {
 }
 
 TextLineDetector::~TextLineDetector() = default;
+
+std::vector<float> TextLineDetector::modelInput(const QImage& rgb) {
+    Q_ASSERT(rgb.format() == QImage::Format_RGB888);
+    // A table per channel: each of the 256 levels normalised once, in double, then kept as the
+    // model's float.
+    float table[3][256];
+    for (int c = 0; c < 3; ++c) {
+        const double scale = 1 / (255 * kStd[c]), shift = -kMean[c] / kStd[c];
+        for (int v = 0; v < 256; ++v) table[c][v] = float(v * scale + shift);
+    }
+    const std::size_t plane = std::size_t(rgb.width()) * std::size_t(rgb.height());
+    std::vector<float> planes(3 * plane);
+    float* red = planes.data();
+    float* green = red + plane;
+    float* blue = green + plane;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const uchar* pixel = rgb.constScanLine(y);
+        const std::size_t row = std::size_t(y) * std::size_t(rgb.width());
+        for (int x = 0; x < rgb.width(); ++x, pixel += 3) {
+            red[row + x] = table[0][pixel[0]];
+            green[row + x] = table[1][pixel[1]];
+            blue[row + x] = table[2][pixel[2]];
+        }
+    }
+    return planes;
+}
 
 std::vector<QRect> TextLineDetector::detect(const QImage& image) {
     if (!available_ || image.isNull()) return {};

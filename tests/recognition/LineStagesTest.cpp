@@ -208,6 +208,22 @@ INSTANTIATE_TEST_SUITE_P(Themes, DetectedLines,
                                            DetectionCase{"DarkInWorker", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The model's input: red, green and blue planes in turn, each level normalised by its channel's
+// training mean and deviation.
+TEST(TextLineDetector, ModelInputIsThreePlanesNormalisedPerChannel) {
+    QImage rgb(2, 1, QImage::Format_RGB888);
+    rgb.setPixel(0, 0, qRgb(0, 128, 255));
+    rgb.setPixel(1, 0, qRgb(255, 0, 64));
+    const std::vector<float> planes = platform::TextLineDetector::modelInput(rgb);
+    ASSERT_EQ(planes.size(), 6u);
+    const double mean[3] = {0.485, 0.456, 0.406}, deviation[3] = {0.229, 0.224, 0.225};
+    const int levels[2][3] = {{0, 128, 255}, {255, 0, 64}};
+    for (int c = 0; c < 3; ++c)
+        for (int x = 0; x < 2; ++x)
+            EXPECT_NEAR(planes[std::size_t(c * 2 + x)], (levels[x][c] / 255.0 - mean[c]) / deviation[c], 1e-5)
+                << "channel " << c << " pixel " << x;
+}
+
 // The picture reaches the detector the same whatever form its pixels are kept in (a screenshot's
 // own form is scaled before it is repacked, every other form after).
 TEST(TextLineDetector, SeesThePictureAlikeInEveryPixelFormat) {
@@ -282,7 +298,7 @@ TEST(LineWorker, RefusesAPictureOfABadSize) {
         worker.start(platform::nodeProgram(), {platform::lineReaderScript(), platform::recognitionModelsFolder()});
         ASSERT_TRUE(worker.waitForReadyRead(30000)) << name;
         ASSERT_TRUE(worker.readLine().contains("\"ready\":true")) << name;
-        QByteArray request("LVD1");
+        QByteArray request("LVD2");
         for (quint32 value : {7u, size[0], size[1]})
             for (int i = 0; i < 4; ++i) request.append(char((value >> (8 * i)) & 0xff));
         worker.write(request);

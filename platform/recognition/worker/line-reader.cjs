@@ -13,10 +13,12 @@
 // where step is the output column of each character (T columns cover W pixels) and second the
 // runner-up character at that column, or {"id":N,"error":"..."}.
 //
-// Detect request: "LVD1", u32 id, u32 width, u32 height, then width*height*3 bytes of RGB: the
-// picture already scaled to the detector's input (sides multiples of 32).
-// Answer: the JSON line {"id":N,"map":[W,H]} followed by W*H bytes, each pixel's text probability
-// times 255, rows top to bottom; or {"id":N,"error":"..."} alone.
+// Detect request: "LVD2", u32 id, u32 width, u32 height, then the model's input as it is:
+// 3*width*height little-endian floats, the red, green and blue planes one after another, rows top
+// to bottom (the picture already scaled to the detector's input, sides multiples of 32, and
+// normalised by the app).
+// Answer: the JSON line {"id":N,"map":[W,H]} followed by W*H little-endian floats, each pixel's text
+// probability, rows top to bottom; or {"id":N,"error":"..."} alone.
 //
 // A request with a bad magic, a zero side or more pixels than its limit is refused: the worker
 // says so on stderr and exits, before allocating anything for it.
@@ -28,7 +30,7 @@ const { Worker, isMainThread, parentPort, workerData } = require('node:worker_th
 
 const HEADER = 12;
 const READ = 0x3152564c;  // "LVR1"
-const DETECT = 0x3144564c;  // "LVD1"
+const DETECT = 0x3244564c;  // "LVD2"
 const MAX_PIXELS = 48 * 8192 * 64;  // in one read request
 const MAX_DETECT_SIDE = 4096;
 const STRIDE = 32;  // the detector's input sides are multiples of this
@@ -99,27 +101,20 @@ function readingThread(ort, paths) {
 // ---- detecting thread: one session, run on a few cores at once. With its memory arena: without it
 // the process keeps as much, fragmented, and a detection takes several times longer.
 function detectingThread(ort, paths) {
-    // The model was trained on images normalised with these channel means and deviations (RGB).
-    const mean = [0.485, 0.456, 0.406], deviation = [0.229, 0.224, 0.225];
     return ort.InferenceSession.create(paths.detector, {
         intraOpNumThreads: workerData.threads, interOpNumThreads: 1, graphOptimizationLevel: 'all',
         enableMemPattern: false, enableCpuMemArena: true,
-        // Its idle threads sleep rather than spin: the readers and Tesseract want the cores next.
-        extra: { session: { intra_op: { allow_spinning: '0' } } } })
+        // Its threads spin while a detection runs (its layers are short: waking sleeping threads
+        // for each took a third of the time) and stop when it ends, for the readers and Tesseract.
+        extra: { session: { intra_op: { allow_spinning: '1' }, force_spinning_stop: '1' } } })
         .then((session) => async ({ width, height, pixels }) => {
             const plane = width * height;
-            const input = new Float32Array(3 * plane);
-            for (let c = 0; c < 3; ++c) {
-                const scale = 1 / (255 * deviation[c]), shift = -mean[c] / deviation[c];
-                for (let i = 0, j = c, o = c * plane; i < plane; ++i, j += 3) input[o + i] = pixels[j] * scale + shift;
-            }
+            // The pixels came as a copy of their own, so their floats are aligned.
+            const input = new Float32Array(pixels.buffer, pixels.byteOffset, 3 * plane);
             const feeds = { [session.inputNames[0]]: new ort.Tensor('float32', input, [1, 3, height, width]) };
             const output = (await session.run(feeds))[session.outputNames[0]];
             if (output.data.length !== plane) throw new Error('unexpected map size ' + output.dims.join('x'));
-            // Rounded and clamped to 0..255 by the array itself.
-            const map = new Uint8ClampedArray(plane);
-            const data = output.data;
-            for (let i = 0; i < plane; ++i) map[i] = data[i] * 255;
+            const map = new Float32Array(output.data);
             return { map };
         });
 }
@@ -222,7 +217,7 @@ async function detect(id, picture) {
     if (!detector) return { id, error: 'no detector' };
     const answer = await ask(detector, picture, 0);
     if (answer.error) return { id, error: answer.error };
-    return { id, map: [picture.width, picture.height], bytes: answer.map };
+    return { id, map: [picture.width, picture.height], bytes: Buffer.from(answer.map.buffer) };
 }
 
 // With --expose-gc, garbage goes once a request is answered, in every thread: a screen's line
@@ -278,7 +273,7 @@ function parseDetect() {
     if (width === 0 || height === 0 || width > MAX_DETECT_SIDE || height > MAX_DETECT_SIDE ||
         width % STRIDE || height % STRIDE)
         refuse('bad picture size');
-    const length = DETECT_HEADER + width * height * 3;
+    const length = DETECT_HEADER + width * height * 3 * 4;
     if (pending.length < length) return { need: length };
     return { id, answer: detect(id, { width, height, pixels: pending.subarray(DETECT_HEADER, length) }), length };
 }
