@@ -105,9 +105,14 @@ void TesseractEnginePool::trim(int budget, const std::function<Worth(const QStri
     });
     std::vector<std::vector<QString>> drop(workers_.size());
     int weight = 0;
+    std::map<QString, int> kept;
     for (const Held& h : held) {
+        if (kept[h.languages] >= h.worth.most || weight + h.worth.weight > budget) {
+            drop[std::size_t(h.worker)].push_back(h.languages);
+            continue;
+        }
         weight += h.worth.weight;
-        if (weight > budget) drop[std::size_t(h.worker)].push_back(h.languages);
+        ++kept[h.languages];
     }
     std::vector<std::future<void>> dropped;
     for (int w = 0; w < size(); ++w)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <map>
 #include <future>
 #include <memory>
@@ -45,9 +46,11 @@ public:
     struct Worth {
         int weight = 1;
         int rank = 0;
+        int most = std::numeric_limits<int>::max();  // engines of these languages kept at most
     };
     // Drops engines until those left weigh at most `budget`: lower ranks kept first, then the more
-    // recently used. Waits for the workers to finish what they were given before.
+    // recently used, and no more engines of some languages than their `most`. Waits for the workers
+    // to finish what they were given before.
     void trim(int budget, const std::function<Worth(const QString& languages)>& worth);
     // Engines started on all workers, for each languages (the workers' current state, for tests).
     std::map<QString, int> engineCounts();

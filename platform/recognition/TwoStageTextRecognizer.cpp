@@ -3,6 +3,7 @@
 #include "BandReader.h"
 #include "Grayscale.h"
 #include "IdeographCells.h"
+#include "HeapTrim.h"
 #include "InkCover.h"
 #include "InkImages.h"
 #include "LineJob.h"
@@ -35,9 +36,16 @@ namespace {
 constexpr int kMallocArenas = 2;
 // Recognition workers: each holds engines of its own (tens of megabytes each, at most two).
 constexpr int kMostWorkers = 6;
+// Workers the list's first model is started on ahead of need (each engine of an alphabet holds about
+// 12 MB; four read a screen's doubtful lines about as fast as six).
+constexpr int kFirstModelWorkers = 4;
 // Engines kept started between screens, in engines of an alphabet's model (engineWeight): the list's
-// first model on every worker and a few more.
-constexpr int kKeptEngineWeight = 9;
+// first model on its workers and another family's first model.
+constexpr int kKeptEngineWeight = 7;
+// The freed heap kept between screens read one after another (beyond it, it goes back at once), and
+// how long recognition rests before all of it goes back.
+constexpr long kKeptHeapBytes = 48L << 20;
+constexpr std::chrono::seconds kRestBeforeTrim{10};
 // Neural words below this (0..100) are noise: icons, chart marks.
 constexpr double kMinNeuralWord = 50;
 
@@ -87,6 +95,7 @@ TwoStageTextRecognizer::TwoStageTextRecognizer(int workers) {
 #endif
     if (workers <= 0) workers = std::clamp(QThread::idealThreadCount(), 1, kMostWorkers);
     pool_ = std::make_unique<TesseractEnginePool>(workers);
+    heapTrim_ = std::make_unique<HeapTrim>(kRestBeforeTrim, kKeptHeapBytes, HeapTrim::processHeap());
     // The detector's kept network and a started engine don't both fit in the memory the app may take.
     pool_->setBeforeEngineStart([this] { detector().release(); });
     bands_ = std::make_unique<BandReader>(*pool_);
@@ -171,10 +180,13 @@ void TwoStageTextRecognizer::warmUpLines(const QStringList& models) {
         if (NeuralLineReader* r = reader()) r->start();
     });
     std::vector<std::future<void>> started;
-    // The first model everywhere, then each other family's first model on its own worker, as many as
-    // stay started between screens; the rest start when a screen needs them.
-    for (int w = 0; w < pool_->size(); ++w) started.push_back(pool_->run(w, models.front(), [](auto*) {}));
-    int weight = pool_->size() * engineWeight(models.front());
+    // The first model on its workers, then each other family's first model on its own worker, as many
+    // as stay started between screens; the rest start when a screen needs them.
+    const int firstWorkers = std::min(pool_->size(), kFirstModelWorkers);
+    const int home = RecognitionModels::homeWorker(models.front(), models, pool_->size());
+    for (int k = 0; k < firstWorkers; ++k)
+        started.push_back(pool_->run((home + k) % pool_->size(), models.front(), [](auto*) {}));
+    int weight = firstWorkers * engineWeight(models.front());
     const QStringList heads = RecognitionModels::familyHeads(models);
     for (qsizetype k = 1; k < heads.size(); ++k) {
         if (weight + engineWeight(heads[k]) > kKeptEngineWeight) continue;
@@ -188,16 +200,18 @@ void TwoStageTextRecognizer::warmUpLines(const QStringList& models) {
 TextRecognizer::Result TwoStageTextRecognizer::recognize(const QImage& image, const QStringList& codes) {
     if (image.isNull()) return {{}, QStringLiteral("no image")};
     const QStringList models = modelsForCodes(codes);
+    heapTrim_->begin();
+    struct Ended {
+        HeapTrim& trim;
+        ~Ended() { trim.end(); }
+    } ended{*heapTrim_};
     Result result = detector().isAvailable() ? recognizeByLines(image, models) : recognizeInBands(image, models);
-    // Between screens only the list's first model and the most recently used others stay started.
+    // Between screens only the list's first model, on as many workers as it starts on, and the most
+    // recently used others stay started.
     pool_->trim(kKeptEngineWeight, [first = models.front()](const QString& languages) {
-        return TesseractEnginePool::Worth{engineWeight(languages), languages == first ? 0 : 1};
+        return languages == first ? TesseractEnginePool::Worth{engineWeight(languages), 0, kFirstModelWorkers}
+                                  : TesseractEnginePool::Worth{engineWeight(languages), 1};
     });
-#ifdef __GLIBC__
-    // The workers' heaps keep what a screen's lines freed; handing it back keeps the next screen's
-    // peak near the engines' own size.
-    malloc_trim(0);
-#endif
     return result;
 }
 

@@ -12,6 +12,7 @@
 namespace platform {
 
 class BandReader;
+class HeapTrim;
 class NeuralLineReader;
 class TesseractEnginePool;
 class TextLineDetector;
@@ -30,7 +31,8 @@ class TextLineDetector;
 //
 // Speed: the Tesseract engines live on recognition workers (one thread per core, up to six), started
 // once and kept warm; a TessBaseAPI is not thread-safe, so each worker owns its own. Between screens
-// only the list's first model and the most recently used others stay started.
+// only the list's first model and the most recently used others stay started, and the heap they
+// freed stays, within a bound, until recognition rests (HeapTrim).
 //
 // Languages: codes map to models through the language table, duplicates dropped, models that aren't
 // installed skipped with one console line, and the fallback model when nothing is left.
@@ -63,6 +65,7 @@ private:
     Result recognizeInBands(const QImage& image, const QStringList& models);
 
     std::unique_ptr<TesseractEnginePool> pool_;
+    std::unique_ptr<HeapTrim> heapTrim_;
     std::unique_ptr<BandReader> bands_;
     std::once_flag detectorOnce_, readerOnce_, readerMissingOnce_;
     std::unique_ptr<TextLineDetector> detector_;

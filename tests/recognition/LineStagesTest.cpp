@@ -1108,6 +1108,25 @@ TEST(EnginePool, TrimKeepsTheFirstRankThenTheMostRecent) {
     EXPECT_EQ(pool.engineCounts(), (std::map<QString, int>{{"eng", 1}}));
 }
 
+// A model may be kept on fewer workers than hold it: the most recently used of its engines stay, and
+// the budget they leave goes to the others.
+TEST(EnginePool, TrimKeepsNoMoreEnginesOfAModelThanItsMost) {
+    platform::TesseractEnginePool pool(3);
+    auto use = [&](int worker, const char* languages) { pool.run(worker, QString::fromLatin1(languages), [](auto*) {}).get(); };
+    use(0, "eng");
+    use(1, "eng");
+    use(2, "eng");
+    use(2, "fra");
+    use(0, "eng");
+    auto worth = [](const QString& languages) {
+        return languages == QLatin1String("eng") ? platform::TesseractEnginePool::Worth{1, 0, 2}
+                                                 : platform::TesseractEnginePool::Worth{1, 1};
+    };
+    pool.trim(3, worth);
+    EXPECT_EQ(pool.engineCounts(), (std::map<QString, int>{{"eng", 2}, {"fra", 1}}));
+    EXPECT_EQ(pool.workersHolding(QStringLiteral("eng")), (std::vector<int>{0, 2})) << "worker 1's was used least lately";
+}
+
 // Memory kept elsewhere for speed makes room exactly when an engine starts, not when a warm one reads.
 TEST(EnginePool, TheHookRunsBeforeEachEngineStartOnly) {
     platform::TesseractEnginePool pool(2);
