@@ -1,7 +1,6 @@
 #include "NeuralLineReader.h"
 
 #include "Console.h"
-#include "TextLineDetector.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,9 +9,6 @@
 #include <chrono>
 
 #include <algorithm>
-#include <bit>
-#include <cmath>
-#include <cstring>
 #include <cerrno>
 #include <csignal>
 #include <numeric>
@@ -26,8 +22,8 @@ extern char** environ;
 
 namespace platform {
 namespace {
-constexpr quint32 kMagic = 0x3152564c;  // "LVR1"
-constexpr quint32 kDetectMagic = 0x3244564c;  // "LVD2"
+constexpr quint32 kMagic = 0x3252564c;  // "LVR2"
+constexpr quint32 kDetectMagic = 0x3344564c;  // "LVD3"
 constexpr int kDetectStride = 32;
 // Lines in one batch, and how much wider than the narrowest the widest may be (padding costs time).
 constexpr std::size_t kBatch = 12;
@@ -39,16 +35,25 @@ constexpr qint64 kMinuteMs = 60000;
 constexpr qint64 kFirstBackOffMs = 1000;
 constexpr qint64 kMaxBackOffMs = 30000;
 
-// A probability as a level 0..255: rounded half to even and clamped, NaN as 0.
-uchar probabilityLevel(float p) {
-    const double level = double(p) * 255;
-    if (!(level > 0)) return 0;
-    if (level >= 255) return 255;
-    return uchar(std::nearbyint(level));
-}
-
 void appendU32(QByteArray& bytes, quint32 value) {
     for (int i = 0; i < 4; ++i) bytes.append(char((value >> (8 * i)) & 0xff));
+}
+
+// An RGB888 picture's red, green and blue planes one after another: the models' own layout, so
+// the worker hands the bytes on as they are.
+void appendPlanes(QByteArray& bytes, const QImage& rgb) {
+    const qsizetype plane = qsizetype(rgb.width()) * rgb.height(), at = bytes.size();
+    bytes.resize(at + 3 * plane);
+    uchar* out = reinterpret_cast<uchar*>(bytes.data()) + at;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const uchar* pixel = rgb.constScanLine(y);
+        const qsizetype row = qsizetype(y) * rgb.width();
+        for (int x = 0; x < rgb.width(); ++x, pixel += 3) {
+            out[row + x] = pixel[0];
+            out[plane + row + x] = pixel[1];
+            out[2 * plane + row + x] = pixel[2];
+        }
+    }
 }
 
 QImage scaledLine(const QImage& line) {
@@ -330,8 +335,7 @@ std::optional<std::vector<NeuralLineReader::Reading>> NeuralLineReader::exchange
             const QImage& line = scaled[i];
             appendU32(request, quint32(line.width()));
             appendU32(request, quint32(line.height()));
-            for (int y = 0; y < line.height(); ++y)
-                request.append(reinterpret_cast<const char*>(line.constScanLine(y)), line.width() * 3);
+            appendPlanes(request, line);
         }
         if (!sendAll(request)) return std::nullopt;
     }
@@ -369,18 +373,13 @@ std::optional<std::vector<NeuralLineReader::Reading>> NeuralLineReader::exchange
 // nullopt when the exchange broke (the worker is replaced); a null image when the worker answered
 // that it can't.
 std::optional<QImage> NeuralLineReader::exchangeMap(const QImage& rgb) {
-    // The worker takes the model's input as it is and answers the model's output as it is: both
-    // converted here, where it is quick, rather than in the worker's script, where it took as long
-    // as a third of the detection itself.
-    static_assert(std::endian::native == std::endian::little, "the worker's floats are little-endian");
-    const std::vector<float> planes = TextLineDetector::modelInput(rgb);
     QByteArray request;
     const unsigned id = nextId_++;
     appendU32(request, kDetectMagic);
     appendU32(request, id);
     appendU32(request, quint32(rgb.width()));
     appendU32(request, quint32(rgb.height()));
-    request.append(reinterpret_cast<const char*>(planes.data()), qsizetype(planes.size() * sizeof(float)));
+    appendPlanes(request, rgb);
     if (!sendAll(request)) return std::nullopt;
     const auto line = readLine(answerDeadlineMs);
     if (!line) return std::nullopt;
@@ -390,18 +389,11 @@ std::optional<QImage> NeuralLineReader::exchangeMap(const QImage& rgb) {
     const QJsonArray size = answer.value(QLatin1String("map")).toArray();
     if (size.size() != 2 || size[0].toInteger() != rgb.width() || size[1].toInteger() != rgb.height())
         return std::nullopt;
-    const auto bytes = readBytes(qsizetype(rgb.width()) * rgb.height() * qsizetype(sizeof(float)), answerDeadlineMs);
+    const auto bytes = readBytes(qsizetype(rgb.width()) * rgb.height(), answerDeadlineMs);
     if (!bytes) return std::nullopt;
     QImage map(rgb.size(), QImage::Format_Grayscale8);
-    const char* next = bytes->constData();
-    for (int y = 0; y < map.height(); ++y) {
-        uchar* level = map.scanLine(y);
-        for (int x = 0; x < map.width(); ++x, next += sizeof(float)) {
-            float probability;
-            std::memcpy(&probability, next, sizeof probability);
-            level[x] = probabilityLevel(probability);
-        }
-    }
+    for (int y = 0; y < map.height(); ++y)
+        std::copy_n(bytes->constData() + qsizetype(y) * map.width(), map.width(), map.scanLine(y));
     return map;
 }
 

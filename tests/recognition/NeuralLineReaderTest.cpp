@@ -28,22 +28,22 @@ let buffer = Buffer.alloc(0);
 const mode = () => fs.readFileSync(folder + '/mode', 'utf8').trim();
 process.stdin.on('data', (chunk) => {
   buffer = Buffer.concat([buffer, chunk]);
-  while (buffer.length >= 16 && buffer.toString('latin1', 0, 4) === 'LVD2') {
+  while (buffer.length >= 16 && buffer.toString('latin1', 0, 4) === 'LVD3') {
     const id = buffer.readUInt32LE(4), width = buffer.readUInt32LE(8), height = buffer.readUInt32LE(12);
-    if (buffer.length < 16 + width * height * 12) return;
-    buffer = buffer.subarray(16 + width * height * 12);
+    if (buffer.length < 16 + width * height * 3) return;
+    buffer = buffer.subarray(16 + width * height * 3);
     if (mode() === 'die') process.exit(3);
     if (mode() === 'stall') continue;
     if (mode() === 'error') {
       process.stdout.write(JSON.stringify({id, error: 'no detector'}) + '\n');
       continue;
     }
-    const map = new Float32Array(width * height);
-    for (let y = 0; y < height; y++) for (let x = 0; x < width; x++) map[y * width + x] = ((x + 2 * y) % 256) / 255;
+    const map = Buffer.alloc(width * height);
+    for (let y = 0; y < height; y++) for (let x = 0; x < width; x++) map[y * width + x] = (x + 2 * y) % 256;
     process.stdout.write(JSON.stringify({id, map: [width, height]}) + '\n');
-    process.stdout.write(Buffer.from(map.buffer));
+    process.stdout.write(map);
   }
-  while (buffer.length >= 12 && buffer.toString('latin1', 0, 4) === 'LVR1') {
+  while (buffer.length >= 12 && buffer.toString('latin1', 0, 4) === 'LVR2') {
     const id = buffer.readUInt32LE(4), count = buffer.readUInt32LE(8);
     let at = 12;
     const lines = [];

@@ -6,19 +6,21 @@
 // DATA_DIR holds node_modules/ with onnxruntime-node and the model package. Started once by the
 // app, fed over stdin, answered over stdout in request order; it exits when stdin closes.
 //
-// Read request (little-endian): "LVR1", u32 id, u32 count, then per line u32 width, u32 height and
-// width*height*3 bytes of RGB, rows top to bottom. Every line is already scaled to the model's
-// height. The lines are read in parallel on a few reading threads.
+// Read request (little-endian): "LVR2", u32 id, u32 count, then per line u32 width, u32 height and
+// width*height*3 bytes: the red, green and blue planes one after another, rows top to bottom. Every
+// line is already scaled to the model's height. The lines are read in parallel on a few reading
+// threads.
 // Answer, one JSON line: {"id":N,"lines":[{"text":"...","chars":[[step,prob,second,secondProb],...],"steps":T,"width":W}]}
 // where step is the output column of each character (T columns cover W pixels) and second the
 // runner-up character at that column, or {"id":N,"error":"..."}.
 //
-// Detect request: "LVD2", u32 id, u32 width, u32 height, then the model's input as it is:
-// 3*width*height little-endian floats, the red, green and blue planes one after another, rows top
-// to bottom (the picture already scaled to the detector's input, sides multiples of 32, and
-// normalised by the app).
-// Answer: the JSON line {"id":N,"map":[W,H]} followed by W*H little-endian floats, each pixel's text
-// probability, rows top to bottom; or {"id":N,"error":"..."} alone.
+// Detect request: "LVD3", u32 id, u32 width, u32 height, then width*height*3 bytes in planes as
+// above: the picture already scaled to the detector's input (sides multiples of 32).
+// Answer: the JSON line {"id":N,"map":[W,H]} followed by W*H bytes, each pixel's text probability
+// times 255, rows top to bottom; or {"id":N,"error":"..."} alone.
+//
+// The models' graphs are simplified as they load (model-graph.cjs) and take the bytes as they come;
+// a model whose graph can't be changed runs as it is, its input and output converted here.
 //
 // A request with a bad magic, a zero side or more pixels than its limit is refused: the worker
 // says so on stderr and exits, before allocating anything for it.
@@ -29,8 +31,8 @@ const fs = require('node:fs');
 const { Worker, isMainThread, parentPort, workerData } = require('node:worker_threads');
 
 const HEADER = 12;
-const READ = 0x3152564c;  // "LVR1"
-const DETECT = 0x3244564c;  // "LVD2"
+const READ = 0x3252564c;  // "LVR2"
+const DETECT = 0x3344564c;  // "LVD3"
 const MAX_PIXELS = 48 * 8192 * 64;  // in one read request
 const MAX_DETECT_SIDE = 4096;
 const STRIDE = 32;  // the detector's input sides are multiples of this
@@ -43,6 +45,26 @@ function modelPaths(dataDir) {
 }
 
 function errorText(e) { return String(e && e.message ? e.message : e); }
+
+// How each model was trained to see a picture: level * scale + shift per channel (red, green, blue).
+const READER_PIXELS = { scale: [1 / 127.5, 1 / 127.5, 1 / 127.5], shift: [-1, -1, -1] };
+const DETECTOR_PIXELS = (() => {
+    const mean = [0.485, 0.456, 0.406], deviation = [0.229, 0.224, 0.225];
+    return { scale: deviation.map((d) => 1 / (255 * d)), shift: mean.map((m, c) => -m / deviation[c]) };
+})();
+
+// The model's input for planes of bytes: the bytes themselves where its graph takes them, else
+// normalised here.
+function inputTensor(ort, pixels, width, height, normalisation) {
+    if (workerData.takesBytes) return new ort.Tensor('uint8', pixels, [1, 3, height, width]);
+    const plane = width * height;
+    const input = new Float32Array(3 * plane);
+    for (let c = 0; c < 3; ++c) {
+        const scale = normalisation.scale[c], shift = normalisation.shift[c];
+        for (let i = 0, o = c * plane; i < plane; ++i) input[o + i] = pixels[o + i] * scale + shift;
+    }
+    return new ort.Tensor('float32', input, [1, 3, height, width]);
+}
 
 // ---- reading thread: one session each; the runtime's run blocks its thread, so parallel lines
 // need threads of their own.
@@ -84,14 +106,10 @@ function readingThread(ort, paths) {
     };
     // With the runtime's memory arena: without it every wide line maps its buffers afresh, and a
     // line 1600 pixels wide reads ten times slower, for no less memory.
-    return ort.InferenceSession.create(paths.model, { intraOpNumThreads: workerData.threads, interOpNumThreads: 1, graphOptimizationLevel: 'all',
+    return ort.InferenceSession.create(modelBytes(), { intraOpNumThreads: workerData.threads, interOpNumThreads: 1, graphOptimizationLevel: 'all',
                                                       enableMemPattern: false, enableCpuMemArena: true })
         .then((session) => async ({ width, height, pixels }) => {
-            const plane = width * height;
-            const input = new Float32Array(3 * plane);
-            for (let c = 0; c < 3; ++c)
-                for (let i = 0, j = c, o = c * plane; i < plane; ++i, j += 3) input[o + i] = pixels[j] / 127.5 - 1;
-            const feeds = { [session.inputNames[0]]: new ort.Tensor('float32', input, [1, 3, height, width]) };
+            const feeds = { [session.inputNames[0]]: inputTensor(ort, pixels, width, height, READER_PIXELS) };
             const output = (await session.run(feeds))[session.outputNames[0]];
             const [, steps, classes] = output.dims;
             return { line: Object.assign(decode(output.data, steps, classes), { width }) };
@@ -101,7 +119,7 @@ function readingThread(ort, paths) {
 // ---- detecting thread: one session, run on a few cores at once. With its memory arena: without it
 // the process keeps as much, fragmented, and a detection takes several times longer.
 function detectingThread(ort, paths) {
-    return ort.InferenceSession.create(paths.detector, {
+    return ort.InferenceSession.create(modelBytes(), {
         intraOpNumThreads: workerData.threads, interOpNumThreads: 1, graphOptimizationLevel: 'all',
         enableMemPattern: false, enableCpuMemArena: true,
         // Its threads spin while a detection runs (its layers are short: waking sleeping threads
@@ -109,14 +127,23 @@ function detectingThread(ort, paths) {
         extra: { session: { intra_op: { allow_spinning: '1' }, force_spinning_stop: '1' } } })
         .then((session) => async ({ width, height, pixels }) => {
             const plane = width * height;
-            // The pixels came as a copy of their own, so their floats are aligned.
-            const input = new Float32Array(pixels.buffer, pixels.byteOffset, 3 * plane);
-            const feeds = { [session.inputNames[0]]: new ort.Tensor('float32', input, [1, 3, height, width]) };
+            const feeds = { [session.inputNames[0]]: inputTensor(ort, pixels, width, height, DETECTOR_PIXELS) };
             const output = (await session.run(feeds))[session.outputNames[0]];
             if (output.data.length !== plane) throw new Error('unexpected map size ' + output.dims.join('x'));
-            const map = new Float32Array(output.data);
+            // Levels from the graph, or probabilities made levels here: rounded and clamped to
+            // 0..255 by the array itself.
+            const map = new Uint8ClampedArray(plane);
+            if (workerData.takesBytes) map.set(output.data);
+            else for (let i = 0, data = output.data; i < plane; ++i) map[i] = data[i] * 255;
             return { map };
         });
+}
+
+// The model this thread runs, as the main thread handed it over; its copy goes once a session holds it.
+function modelBytes() {
+    const bytes = workerData.model;
+    workerData.model = null;
+    return bytes;
 }
 
 if (!isMainThread) {
@@ -162,6 +189,18 @@ let nextJob = 0;
 // Each reading thread's runtime keeps buffers for the widest line it has read; the app cuts wide
 // lines into pieces, so any thread may take any line: the one with the least work waiting.
 
+// A model's bytes with its graph simplified and taking bytes, or as they are when that fails (the
+// same arithmetic either way, only slower).
+function modelOf(file, options) {
+    const bytes = fs.readFileSync(file);
+    try {
+        return { model: require('./model-graph.cjs').simplify(bytes, options).bytes, takesBytes: true };
+    } catch (e) {
+        process.stderr.write('line-reader: ' + path.basename(file) + ' runs as it is: ' + errorText(e) + '\n');
+        return { model: bytes, takesBytes: false };
+    }
+}
+
 function startThread(data) {
     return new Promise((resolve, reject) => {
         const w = new Worker(__filename, { workerData: Object.assign({ dataDir }, data) });
@@ -177,11 +216,24 @@ function startThread(data) {
 }
 
 function startThreads() {
-    const reading = [...Array(threads)].map(() => startThread({ threads: coresPerReader }).then((r) => readers.push(r)));
-    const detecting = startThread({ detects: true, threads: detectorThreads }).then((d) => { detector = d; }, (e) => {
+    const paths = modelPaths(dataDir);
+    // Read and simplified once here; each thread gets a copy of its own.
+    let reader, detecting;
+    try {
+        reader = modelOf(paths.model, { pixels: READER_PIXELS });
+    } catch (e) {
+        return Promise.reject(e);
+    }
+    try {
+        detecting = modelOf(paths.detector, { pixels: DETECTOR_PIXELS, levels: true });
+    } catch (e) {
+        detecting = { model: null };  // its thread fails alone: reading goes on without it
+    }
+    const reading = [...Array(threads)].map(() => startThread(Object.assign({ threads: coresPerReader }, reader)).then((r) => readers.push(r)));
+    const detectorStarted = startThread(Object.assign({ detects: true, threads: detectorThreads }, detecting)).then((d) => { detector = d; }, (e) => {
         process.stderr.write('line-reader: no detector: ' + errorText(e) + '\n');
     });
-    return Promise.all(reading.concat([detecting]));
+    return Promise.all(reading.concat([detectorStarted]));
 }
 
 // Hands `request` to `worker`; a compact copy of its pixels goes along (a view would carry its whole
@@ -217,7 +269,7 @@ async function detect(id, picture) {
     if (!detector) return { id, error: 'no detector' };
     const answer = await ask(detector, picture, 0);
     if (answer.error) return { id, error: answer.error };
-    return { id, map: [picture.width, picture.height], bytes: Buffer.from(answer.map.buffer) };
+    return { id, map: [picture.width, picture.height], bytes: answer.map };
 }
 
 // With --expose-gc, garbage goes once a request is answered, in every thread: a screen's line
@@ -273,7 +325,7 @@ function parseDetect() {
     if (width === 0 || height === 0 || width > MAX_DETECT_SIDE || height > MAX_DETECT_SIDE ||
         width % STRIDE || height % STRIDE)
         refuse('bad picture size');
-    const length = DETECT_HEADER + width * height * 3 * 4;
+    const length = DETECT_HEADER + width * height * 3;
     if (pending.length < length) return { need: length };
     return { id, answer: detect(id, { width, height, pixels: pending.subarray(DETECT_HEADER, length) }), length };
 }

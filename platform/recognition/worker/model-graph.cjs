@@ -1,0 +1,328 @@
+// The line models' graphs with the same arithmetic in fewer passes over memory.
+//
+// Both models follow each convolution with a learned scale and shift (x * s + b) and then a hard
+// swish written out as four operations (x * clip(x + 3, 0, 6) / 6), each its own pass over a large
+// feature map; on the CPU these passes took as long as the convolutions. Here the scale and shift
+// go into the convolution's weights and bias, a shift before a 1x1 convolution without padding goes
+// into it from its input side, and the hard swish becomes x * HardSigmoid(x). Outputs differ from
+// the original graph's by float rounding only.
+//
+// The models can also take their picture as it comes, bytes 0..255 in planes, normalising it in
+// the graph, and give probabilities as levels 0..255: the worker's script then converts no pixel.
+//
+// simplify(bytes, options) -> { bytes, stats }: an ONNX model's bytes in, the simplified model's
+// out; throws on a model it can't parse or change as asked. Patterns it doesn't find are left as
+// they are. options.pixels = { scale: [r, g, b], shift: [r, g, b] }: the input becomes uint8, each
+// channel normalised as level * scale + shift; options.levels: the output becomes uint8, each
+// probability times 255, rounded half to even and clamped.
+'use strict';
+
+// ---- protobuf wire format: a message is a list of fields {n, w, v}
+// Varints as numbers while they fit one exactly, else as BigInt (negative int64s take ten bytes).
+function readVarint(buf, pos) {
+    let r = 0, scale = 1;
+    for (let i = 0; i < 7; ++i) {
+        const b = buf[pos++];
+        if (b === undefined) throw new Error('truncated varint');
+        r += (b & 0x7f) * scale;
+        if (!(b & 0x80)) return [r, pos];
+        scale *= 128;
+    }
+    let big = BigInt(r), shift = 49n;
+    for (;;) {
+        const b = buf[pos++];
+        if (b === undefined) throw new Error('truncated varint');
+        big |= BigInt(b & 0x7f) << shift;
+        if (!(b & 0x80)) return [big, pos];
+        shift += 7n;
+    }
+}
+function decode(buf) {
+    const fields = [];
+    let pos = 0;
+    while (pos < buf.length) {
+        let key, len;
+        [key, pos] = readVarint(buf, pos);
+        const n = Math.floor(Number(key) / 8), w = Number(key) % 8;
+        if (w === 0) { let v; [v, pos] = readVarint(buf, pos); fields.push({ n, w, v }); continue; }
+        const size = w === 2 ? ([len, pos] = readVarint(buf, pos), Number(len)) : w === 5 ? 4 : w === 1 ? 8 : -1;
+        if (size < 0 || pos + size > buf.length) throw new Error('bad field');
+        fields.push({ n, w, v: buf.subarray(pos, pos + size) });
+        pos += size;
+    }
+    return fields;
+}
+// Encoding: each field's key, then its value; a number varint while it fits 49 bits.
+function varintBytes(v) {
+    if (typeof v === 'number' && v >= 0 && v < 2 ** 49) {
+        const out = [];
+        do { let b = v % 128; v = Math.floor(v / 128); if (v) b |= 0x80; out.push(b); } while (v);
+        return out;
+    }
+    v = BigInt.asUintN(64, BigInt(v));
+    const out = [];
+    do { let b = Number(v & 0x7fn); v >>= 7n; if (v) b |= 0x80; out.push(b); } while (v);
+    return out;
+}
+function encode(fields) {
+    let size = 0;
+    const heads = fields.map((f) => {
+        const head = varintBytes(f.n * 8 + f.w);
+        if (f.w === 0) head.push(...varintBytes(f.v));
+        else if (f.w === 2) head.push(...varintBytes(f.v.length));
+        size += head.length + (f.w === 0 ? 0 : f.v.length);
+        return head;
+    });
+    const out = Buffer.allocUnsafe(size);
+    let at = 0;
+    fields.forEach((f, k) => {
+        for (const b of heads[k]) out[at++] = b;
+        if (f.w !== 0) at += (Buffer.isBuffer(f.v) ? f.v : Buffer.from(f.v.buffer, f.v.byteOffset, f.v.byteLength)).copy(out, at);
+    });
+    return out;
+}
+const text = (f) => f.v.toString('utf8');
+// An int64 field's value (negative ones came as BigInt).
+const signed = (v) => (typeof v === 'bigint' ? Number(BigInt.asIntN(64, v)) : v);
+const bytesField = (n, v) => ({ n, w: 2, v: Buffer.isBuffer(v) ? v : Buffer.from(v, 'utf8') });
+
+// ONNX field numbers used here.
+const MODEL = { graph: 7 }, GRAPH = { node: 1, input: 11, output: 12 };
+const VALUE = { name: 1, type: 2 }, TYPE = { tensor: 1 }, TENSOR_TYPE = { elem: 1 };
+const UINT8 = 2, ATTR_INT = 2;
+const NODE = { input: 1, output: 2, name: 3, op: 4, attribute: 5 };
+const ATTR = { name: 1, f: 2, i: 3, t: 5, ints: 8, type: 20 };
+const TENSOR = { dims: 1, type: 2, floats: 4, raw: 9 };
+const FLOAT = 1, ATTR_FLOAT = 1;
+
+// ---- a graph's nodes, editable
+class Node {
+    constructor(fields) { this.fields = fields; }
+    get op() { return text(this.fields.find((f) => f.n === NODE.op)); }
+    get inputs() { return this.fields.filter((f) => f.n === NODE.input).map(text); }
+    get outputs() { return this.fields.filter((f) => f.n === NODE.output).map(text); }
+    setInputs(names) { this.fields = this.fields.filter((f) => f.n !== NODE.input); this.fields.unshift(...names.map((s) => bytesField(NODE.input, s))); }
+    setOutputs(names) {
+        const at = this.fields.findIndex((f) => f.n === NODE.output);
+        this.fields = this.fields.filter((f) => f.n !== NODE.output);
+        this.fields.splice(Math.max(0, at), 0, ...names.map((s) => bytesField(NODE.output, s)));
+    }
+    attributes() {
+        const all = {};
+        for (const f of this.fields.filter((f) => f.n === NODE.attribute)) {
+            const a = decode(f.v);
+            const name = text(a.find((x) => x.n === ATTR.name));
+            const fl = a.find((x) => x.n === ATTR.f), i = a.find((x) => x.n === ATTR.i), t = a.find((x) => x.n === ATTR.t);
+            const ints = [];
+            for (const x of a.filter((x) => x.n === ATTR.ints)) {
+                if (x.w === 0) ints.push(signed(x.v));
+                else for (let p = 0; p < x.v.length;) { let v; [v, p] = readVarint(x.v, p); ints.push(signed(v)); }
+            }
+            all[name] = fl ? fl.v.readFloatLE(0) : i ? signed(i.v) : t ? t.v : ints;
+        }
+        return all;
+    }
+}
+function makeNode(op, inputs, outputs, name, floats = {}, ints = {}) {
+    const fields = [...inputs.map((s) => bytesField(NODE.input, s)), ...outputs.map((s) => bytesField(NODE.output, s)),
+                    bytesField(NODE.name, name), bytesField(NODE.op, op)];
+    for (const [k, v] of Object.entries(floats)) {
+        const f = Buffer.alloc(4); f.writeFloatLE(v);
+        fields.push({ n: NODE.attribute, w: 2, v: encode([bytesField(ATTR.name, k), { n: ATTR.f, w: 5, v: f }, { n: ATTR.type, w: 0, v: ATTR_FLOAT }]) });
+    }
+    for (const [k, v] of Object.entries(ints))
+        fields.push({ n: NODE.attribute, w: 2, v: encode([bytesField(ATTR.name, k), { n: ATTR.i, w: 0, v }, { n: ATTR.type, w: 0, v: ATTR_INT }]) });
+    return new Node(fields);
+}
+
+// A graph input or output's description with its element type set to `type`.
+function retyped(valueInfo, type) {
+    const info = decode(valueInfo);
+    const typeField = info.find((f) => f.n === VALUE.type);
+    const typeProto = typeField && decode(typeField.v);
+    const tensorField = typeProto && typeProto.find((f) => f.n === TYPE.tensor);
+    if (!tensorField) throw new Error('not a tensor');
+    const tensor = decode(tensorField.v).filter((f) => f.n !== TENSOR_TYPE.elem);
+    tensorField.v = encode([{ n: TENSOR_TYPE.elem, w: 0, v: type }, ...tensor]);
+    typeField.v = encode(typeProto);
+    return encode(info);
+}
+
+// A float tensor held by a Constant node: its dims and values (a copy), or null.
+function constantTensor(node) {
+    if (node.op !== 'Constant') return null;
+    const t = node.attributes().value;
+    if (!t) return null;
+    const fields = decode(t);
+    const type = fields.find((f) => f.n === TENSOR.type);
+    if (!type || Number(type.v) !== FLOAT) return null;
+    const dims = [];
+    for (const d of fields.filter((f) => f.n === TENSOR.dims)) {
+        if (d.w === 0) dims.push(Number(d.v));
+        else for (let p = 0; p < d.v.length;) { let v; [v, p] = readVarint(d.v, p); dims.push(Number(v)); }
+    }
+    const raw = fields.find((f) => f.n === TENSOR.raw);
+    let values;
+    if (raw) {
+        values = new Float32Array(Uint8Array.from(raw.v).buffer);
+    } else {
+        const packed = fields.filter((f) => f.n === TENSOR.floats);
+        const all = [];
+        for (const f of packed) {
+            if (f.w === 5) all.push(f.v.readFloatLE(0));
+            else for (let p = 0; p < f.v.length; p += 4) all.push(f.v.readFloatLE(p));
+        }
+        values = Float32Array.from(all);
+    }
+    return { dims, values };
+}
+function constantNode(name, dims, values) {
+    const raw = Buffer.from(values.buffer, values.byteOffset, values.byteLength);
+    const tensor = encode([...dims.map((d) => ({ n: TENSOR.dims, w: 0, v: d })), { n: TENSOR.type, w: 0, v: FLOAT },
+                           bytesField(8, name), { n: TENSOR.raw, w: 2, v: raw }]);
+    const attr = encode([bytesField(ATTR.name, 'value'), { n: ATTR.t, w: 2, v: tensor }, { n: ATTR.type, w: 0, v: 4 }]);
+    return new Node([bytesField(NODE.output, name), bytesField(NODE.name, name), bytesField(NODE.op, 'Constant'),
+                     { n: NODE.attribute, w: 2, v: attr }]);
+}
+
+function simplify(modelBytes, options = {}) {
+    const model = decode(modelBytes);
+    const graphField = model.find((f) => f.n === MODEL.graph);
+    const graph = decode(graphField.v);
+    let nodes = graph.filter((f) => f.n === GRAPH.node).map((f) => new Node(decode(f.v)));
+    const graphOutputs = new Set(graph.filter((f) => f.n === GRAPH.output).map((f) => text(decode(f.v).find((x) => x.n === 1))));
+    const producer = new Map(), consumers = new Map();
+    const index = () => {
+        producer.clear(); consumers.clear();
+        for (const n of nodes) {
+            for (const o of n.outputs) producer.set(o, n);
+            for (const i of n.inputs) { if (!consumers.has(i)) consumers.set(i, []); consumers.get(i).push(n); }
+        }
+    };
+    index();
+    const only = (name) => { const c = consumers.get(name) || []; return c.length === 1 && !graphOutputs.has(name) ? c[0] : null; };
+    const scalar = (name) => { const p = producer.get(name); const t = p && constantTensor(p); return t && t.values.length === 1 ? t.values[0] : null; };
+    // The scalar input and the other input of a two-input node, or null.
+    const withScalar = (node) => {
+        const [a, b] = node.inputs;
+        if (node.inputs.length !== 2) return null;
+        if (scalar(a) !== null) return { k: scalar(a), x: b };
+        if (scalar(b) !== null) return { k: scalar(b), x: a };
+        return null;
+    };
+    const removed = new Set(), added = new Map();  // node -> nodes placed before it
+    let serial = 0;
+    const stats = { affine: 0, inputAffine: 0, hardSwish: 0 };
+
+    // x * s + b right after a convolution: into its weights and bias.
+    // A 1x1 convolution without padding whose input is h * s + b: the same, from its input side.
+    for (const conv of nodes) {
+        if (conv.op !== 'Conv' || removed.has(conv)) continue;
+        const [x, wName, bName] = conv.inputs;
+        const wNode = producer.get(wName), wt = wNode && constantTensor(wNode);
+        if (!wt || wt.dims.length !== 4 || (consumers.get(wName) || []).length !== 1) continue;
+        const bNode = bName ? producer.get(bName) : null, bt = bNode ? constantTensor(bNode) : null;
+        if (bName && (!bt || (consumers.get(bName) || []).length !== 1)) continue;
+        const outs = wt.dims[0], per = wt.values.length / outs;
+        const weights = wt.values, bias = bt ? bt.values : new Float32Array(outs);
+        let changed = false, input = x;
+        const attrs = conv.attributes();
+        const pointwise = wt.dims[2] === 1 && wt.dims[3] === 1 && (attrs.pads || []).every((p) => p === 0) && (attrs.group || 1) === 1;
+        const add = producer.get(x);
+        if (pointwise && add && add.op === 'Add' && !removed.has(add) && only(x) === conv) {
+            const b = withScalar(add), mul = b && producer.get(b.x), s = mul && mul.op === 'Mul' && !removed.has(mul) && only(b.x) === add ? withScalar(mul) : null;
+            if (s) {
+                for (let o = 0; o < outs; ++o) {
+                    let sum = 0;
+                    for (let k = 0; k < per; ++k) sum += weights[o * per + k];
+                    bias[o] += b.k * sum;
+                    for (let k = 0; k < per; ++k) weights[o * per + k] *= s.k;
+                }
+                input = s.x;
+                removed.add(add); removed.add(mul);
+                changed = true; ++stats.inputAffine;
+            }
+        }
+        const y = conv.outputs[0], mul = only(y);
+        const s = mul && mul.op === 'Mul' ? withScalar(mul) : null, add2 = s && only(mul.outputs[0]);
+        const b = add2 && add2.op === 'Add' ? withScalar(add2) : null;
+        if (s && b) {
+            for (let o = 0; o < outs; ++o) {
+                bias[o] = bias[o] * s.k + b.k;
+                for (let k = 0; k < per; ++k) weights[o * per + k] *= s.k;
+            }
+            conv.setOutputs([add2.outputs[0]]);
+            removed.add(mul); removed.add(add2);
+            changed = true; ++stats.affine;
+        }
+        if (!changed) continue;
+        const w2 = `lv.w.${serial}`, b2 = `lv.b.${serial++}`;
+        added.set(conv, [constantNode(w2, wt.dims, weights), constantNode(b2, [outs], bias)]);
+        conv.setInputs([input, w2, b2]);
+        removed.add(wNode); if (bNode) removed.add(bNode);
+    }
+    index();
+    // x * clip(x + 3, 0, 6) / 6: x * HardSigmoid(x).
+    for (const add of nodes) {
+        if (add.op !== 'Add' || removed.has(add)) continue;
+        const three = withScalar(add);
+        if (!three || three.k !== 3) continue;
+        const x = three.x, clip = only(add.outputs[0]);
+        if (!clip || clip.op !== 'Clip') continue;
+        // Its bounds are attributes before opset 11, inputs since.
+        const ca = clip.attributes();
+        const [low, high] = clip.inputs.length === 3 ? [scalar(clip.inputs[1]), scalar(clip.inputs[2])] : [ca.min, ca.max];
+        if (low !== 0 || high !== 6) continue;
+        const mul = only(clip.outputs[0]);
+        if (!mul || mul.op !== 'Mul' || !mul.inputs.includes(x)) continue;
+        const div = only(mul.outputs[0]);
+        const six = div && div.op === 'Div' && div.inputs[0] === mul.outputs[0] ? scalar(div.inputs[1]) : null;
+        if (six !== 6) continue;
+        const gate = `lv.gate.${serial++}`;
+        added.set(div, [makeNode('HardSigmoid', [x], [gate], gate, { alpha: 1 / 6, beta: 0.5 })]);
+        div.fields = makeNode('Mul', [x, gate], div.outputs, `${gate}.mul`).fields;
+        removed.add(add); removed.add(clip); removed.add(mul);
+        ++stats.hardSwish;
+    }
+    let kept = [];
+    const inputs = graph.filter((f) => f.n === GRAPH.input), outputs = graph.filter((f) => f.n === GRAPH.output);
+    if (options.pixels) {
+        // The picture's bytes, cast and normalised per channel before the first layer reads them.
+        if (inputs.length !== 1) throw new Error('not one input');
+        const name = text(decode(inputs[0].v).find((f) => f.n === VALUE.name));
+        for (const n of nodes) if (n.inputs.includes(name)) n.setInputs(n.inputs.map((i) => (i === name ? 'lv.input' : i)));
+        kept.push(constantNode('lv.input.scale', [1, 3, 1, 1], Float32Array.from(options.pixels.scale)),
+                  constantNode('lv.input.shift', [1, 3, 1, 1], Float32Array.from(options.pixels.shift)),
+                  makeNode('Cast', [name], ['lv.input.float'], 'lv.input.float', {}, { to: FLOAT }),
+                  makeNode('Mul', ['lv.input.float', 'lv.input.scale'], ['lv.input.scaled'], 'lv.input.scaled'),
+                  makeNode('Add', ['lv.input.scaled', 'lv.input.shift'], ['lv.input'], 'lv.input'));
+        inputs[0].v = retyped(inputs[0].v, UINT8);
+    }
+    for (const n of nodes) {
+        if (added.has(n)) kept.push(...added.get(n));
+        if (!removed.has(n)) kept.push(n);
+    }
+    if (options.levels) {
+        // Probabilities as levels: times 255, rounded half to even, clamped, as bytes.
+        if (outputs.length !== 1) throw new Error('not one output');
+        const name = text(decode(outputs[0].v).find((f) => f.n === VALUE.name));
+        const last = kept.find((n) => n.outputs.includes(name));
+        if (!last) throw new Error('no node gives the output');
+        last.setOutputs(last.outputs.map((o) => (o === name ? 'lv.probability' : o)));
+        kept.push(constantNode('lv.levels', [], Float32Array.of(255)), constantNode('lv.zero', [], Float32Array.of(0)),
+                  makeNode('Mul', ['lv.probability', 'lv.levels'], ['lv.scaled'], 'lv.scaled'),
+                  makeNode('Round', ['lv.scaled'], ['lv.rounded'], 'lv.rounded'),
+                  makeNode('Clip', ['lv.rounded', 'lv.zero', 'lv.levels'], ['lv.clipped'], 'lv.clipped'),
+                  makeNode('Cast', ['lv.clipped'], [name], 'lv.bytes', {}, { to: UINT8 }));
+        outputs[0].v = retyped(outputs[0].v, UINT8);
+    }
+    // Constants nobody reads any more.
+    const read = new Set(graphOutputs);
+    for (const n of kept) for (const i of n.inputs) read.add(i);
+    kept = kept.filter((n) => n.op !== 'Constant' || n.outputs.some((o) => read.has(o)));
+    const others = graph.filter((f) => f.n !== GRAPH.node);
+    graphField.v = encode([...kept.map((n) => ({ n: GRAPH.node, w: 2, v: encode(n.fields) })), ...others]);
+    return { bytes: encode(model), stats };
+}
+
+module.exports = { simplify };
