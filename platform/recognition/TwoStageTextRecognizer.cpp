@@ -224,16 +224,17 @@ TextRecognizer::Result TwoStageTextRecognizer::recognizeInBands(const QImage& im
 
 TextRecognizer::Result TwoStageTextRecognizer::recognizeByLines(const QImage& image, const QStringList& models) {
     StageClock clock;
-    // The grey picture first and alone: Qt converts a large picture on its shared threads, which the
-    // window's paints wait on too, so it runs before the cores fill up. Its ink is made while the
-    // lines are found.
-    const QImage gray = toGray(image);
-    auto inkLater = std::async(std::launch::async, [&gray] { return InkImages::normalisedInk(gray); });
+    // The grey picture and its ink are made while the lines are found (the grey in bands on threads
+    // of its own: Qt converts a large picture on its shared threads, which the window's paints wait
+    // on too).
+    const std::shared_future<QImage> grayLater = std::async(std::launch::async, [&image] { return toGray(image); }).share();
+    auto inkLater = std::async(std::launch::async, [grayLater] { return InkImages::normalisedInk(grayLater.get()); });
     // The reader's worker, when not running yet, starts while the lines are found.
     NeuralLineReader* neural = reader();
     auto readerStarted = std::async(std::launch::async, [neural] { return neural && neural->start(); });
     std::vector<LineJob> jobs;
     for (const QRect& box : detector().detect(image)) jobs.emplace_back(box);
+    const QImage gray = grayLater.get();
     clock.mark("detect");
     // Tall lines' ink is made again while the reader reads.
     auto linesInked = std::async(std::launch::async, [&inkLater, &gray, &jobs] {
