@@ -4,16 +4,12 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <future>
-#include <vector>
 
 namespace platform {
 namespace {
 // Qt converts a picture of more pixels than this over its shared GUI thread pool, which the window's
 // paints wait on too; a smaller one it converts on the calling thread.
 constexpr qsizetype kInlinePixels = 2 * 65536 - 1;
-// Threads of our own a large picture's bands are spread over.
-constexpr int kBandThreads = 4;
 
 QImage grayOf(const QImage& image) {
     if (!image.hasAlphaChannel()) return image.convertToFormat(QImage::Format_Grayscale8);
@@ -40,28 +36,36 @@ bool bandable(QImage::Format format) {
 }
 }  // namespace
 
-QImage toGray(const QImage& image) {
+namespace {
+// `image` made `format` by `convert`, in bands small enough that Qt converts each on the calling
+// thread. (Spread over four threads of our own, the bands held the window's paints up as much as
+// Qt's pool did: they took the cores its threads wanted.)
+QImage inBands(const QImage& image, QImage::Format format, QImage (*convert)(const QImage&, QImage::Format)) {
     const qsizetype pixels = qsizetype(image.width()) * image.height();
-    if (pixels <= kInlinePixels || !bandable(image.format())) return grayOf(image);
-    // In bands small enough that Qt converts each where it is asked, on threads of our own.
+    if (pixels <= kInlinePixels || !bandable(image.format())) return convert(image, format);
     const int rows = std::max(1, int(kInlinePixels / image.width()));
-    QImage gray(image.size(), QImage::Format_Grayscale8);
-    if (gray.isNull()) return {};
-    auto convert = [&](int first, int step) {
-        for (int y = first * rows; y < image.height(); y += step * rows) {
-            const int height = std::min(rows, image.height() - y);
-            QImage band(image.constScanLine(y), image.width(), height, image.bytesPerLine(), image.format());
-            band.setColorSpace(image.colorSpace());
-            const QImage bandGray = grayOf(band);
-            for (int r = 0; r < height; ++r)
-                std::copy_n(bandGray.constScanLine(r), image.width(), gray.scanLine(y + r));
-        }
-    };
-    std::vector<std::future<void>> bands;
-    for (int t = 1; t < kBandThreads; ++t) bands.push_back(std::async(std::launch::async, convert, t, kBandThreads));
-    convert(0, kBandThreads);
-    for (auto& b : bands) b.get();
-    return gray;
+    QImage out(image.size(), format);
+    if (out.isNull()) return {};
+    out.setColorSpace(image.colorSpace());
+    const qsizetype rowBytes = qsizetype(out.bytesPerLine());
+    for (int y = 0; y < image.height(); y += rows) {
+        const int height = std::min(rows, image.height() - y);
+        QImage band(image.constScanLine(y), image.width(), height, image.bytesPerLine(), image.format());
+        band.setColorSpace(image.colorSpace());
+        const QImage converted = convert(band, format);
+        const qsizetype bytes = std::min(rowBytes, qsizetype(converted.bytesPerLine()));
+        for (int r = 0; r < height; ++r) std::copy_n(converted.constScanLine(r), bytes, out.scanLine(y + r));
+    }
+    return out;
+}
+}  // namespace
+
+QImage toGray(const QImage& image) {
+    return inBands(image, QImage::Format_Grayscale8, [](const QImage& part, QImage::Format) { return grayOf(part); });
+}
+
+QImage convertedInBands(const QImage& image, QImage::Format format) {
+    return inBands(image, format, [](const QImage& part, QImage::Format to) { return part.convertToFormat(to); });
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "TextLineDetector.h"
 
 #include "platform/Console.h"
+#include "platform/Grayscale.h"
 
 #include <opencv2/dnn.hpp>
 #include <opencv2/imgproc.hpp>
@@ -69,7 +70,7 @@ QImage scaledInput(const QImage& image, int width, int height) {
         cv::cvtColor(small, dst, cv::COLOR_BGRA2RGB);
         return scaled;
     }
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    const QImage rgb = convertedInBands(image, QImage::Format_RGB888);
     const cv::Mat src(rgb.height(), rgb.width(), CV_8UC3, const_cast<uchar*>(rgb.constBits()),
                       static_cast<std::size_t>(rgb.bytesPerLine()));
     cv::resize(src, dst, dst.size(), 0, 0, cv::INTER_AREA);

@@ -224,7 +224,7 @@ TextRecognizer::Result TwoStageTextRecognizer::recognizeInBands(const QImage& im
 
 TextRecognizer::Result TwoStageTextRecognizer::recognizeByLines(const QImage& image, const QStringList& models) {
     StageClock clock;
-    // The grey picture and its ink are made while the lines are found (the grey in bands on threads
+    // The grey picture and its ink are made while the lines are found (the grey in bands on a thread
     // of its own: Qt converts a large picture on its shared threads, which the window's paints wait
     // on too).
     const std::shared_future<QImage> grayLater = std::async(std::launch::async, [&image] { return toGray(image); }).share();

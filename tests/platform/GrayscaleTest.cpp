@@ -29,7 +29,7 @@ QImage noise(QSize size, QImage::Format format, bool translucent) {
     return image.convertToFormat(format);
 }
 
-// A large picture is made grey in bands on several threads: the result is the whole picture's,
+// A large picture is made grey in bands: the result is the whole picture's,
 // pixel for pixel, whatever its form, colour space or transparency, and bands of odd heights
 // (a height no band count divides) lose no row.
 TEST(Grayscale, BandsGiveTheWholePicturesGrey) {

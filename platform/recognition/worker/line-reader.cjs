@@ -122,9 +122,10 @@ function detectingThread(ort, paths) {
     return ort.InferenceSession.create(modelBytes(), {
         intraOpNumThreads: workerData.threads, interOpNumThreads: 1, graphOptimizationLevel: 'all',
         enableMemPattern: false, enableCpuMemArena: true,
-        // Its threads spin while a detection runs (its layers are short: waking sleeping threads
-        // for each took a third of the time) and stop when it ends, for the readers and Tesseract.
-        extra: { session: { intra_op: { allow_spinning: '1' }, force_spinning_stop: '1' } } })
+        // Its idle threads sleep rather than spin. Spinning made a detection a third shorter, but
+        // four spinning threads held the window's paints up by 10 to 20 ms more: its own threads
+        // waited for cores.
+        extra: { session: { intra_op: { allow_spinning: '0' } } } })
         .then((session) => async ({ width, height, pixels }) => {
             const plane = width * height;
             const feeds = { [session.inputNames[0]]: inputTensor(ort, pixels, width, height, DETECTOR_PIXELS) };
