@@ -185,144 +185,185 @@ function constantNode(name, dims, values) {
                      { n: NODE.attribute, w: 2, v: attr }]);
 }
 
-function simplify(modelBytes, options = {}) {
-    const model = decode(modelBytes);
-    const graphField = model.find((f) => f.n === MODEL.graph);
-    const graph = decode(graphField.v);
-    let nodes = graph.filter((f) => f.n === GRAPH.node).map((f) => new Node(decode(f.v)));
-    const graphOutputs = new Set(graph.filter((f) => f.n === GRAPH.output).map((f) => text(decode(f.v).find((x) => x.n === 1))));
-    const producer = new Map(), consumers = new Map();
-    const index = () => {
-        producer.clear(); consumers.clear();
-        for (const n of nodes) {
-            for (const o of n.outputs) producer.set(o, n);
-            for (const i of n.inputs) { if (!consumers.has(i)) consumers.set(i, []); consumers.get(i).push(n); }
+// ---- a model's graph: its nodes in order, who makes and who reads each value, and the edits made
+class Graph {
+    constructor(fields) {
+        this.fields = fields;
+        this.nodes = fields.filter((f) => f.n === GRAPH.node).map((f) => new Node(decode(f.v)));
+        this.outputs = new Set(fields.filter((f) => f.n === GRAPH.output).map((f) => text(decode(f.v).find((x) => x.n === VALUE.name))));
+        this.removed = new Set();
+        this.added = new Map();  // node -> nodes placed before it
+        this.serial = 0;
+        this.stats = { affine: 0, inputAffine: 0, hardSwish: 0 };
+        this.index();
+    }
+    index() {
+        this.producer = new Map();
+        this.consumers = new Map();
+        for (const n of this.nodes) {
+            for (const o of n.outputs) this.producer.set(o, n);
+            for (const i of n.inputs) { if (!this.consumers.has(i)) this.consumers.set(i, []); this.consumers.get(i).push(n); }
         }
-    };
-    index();
-    const only = (name) => { const c = consumers.get(name) || []; return c.length === 1 && !graphOutputs.has(name) ? c[0] : null; };
-    const scalar = (name) => { const p = producer.get(name); const t = p && constantTensor(p); return t && t.values.length === 1 ? t.values[0] : null; };
+    }
+    readers(name) { return this.consumers.get(name) || []; }
+    // The one node reading `name`, when only one does and it is no graph output.
+    only(name) { const c = this.readers(name); return c.length === 1 && !this.outputs.has(name) ? c[0] : null; }
+    live(node) { return node && !this.removed.has(node); }
+    scalar(name) { const p = this.producer.get(name); const t = p && constantTensor(p); return t && t.values.length === 1 ? t.values[0] : null; }
     // The scalar input and the other input of a two-input node, or null.
-    const withScalar = (node) => {
-        const [a, b] = node.inputs;
+    withScalar(node) {
         if (node.inputs.length !== 2) return null;
-        if (scalar(a) !== null) return { k: scalar(a), x: b };
-        if (scalar(b) !== null) return { k: scalar(b), x: a };
+        const [a, b] = node.inputs;
+        if (this.scalar(a) !== null) return { k: this.scalar(a), x: b };
+        if (this.scalar(b) !== null) return { k: this.scalar(b), x: a };
         return null;
-    };
-    const removed = new Set(), added = new Map();  // node -> nodes placed before it
-    let serial = 0;
-    const stats = { affine: 0, inputAffine: 0, hardSwish: 0 };
+    }
+    // x * s + b (a Mul then an Add by scalars) ending in `add`: its s, b and x, or null.
+    affineEndingIn(add) {
+        if (!this.live(add) || add.op !== 'Add') return null;
+        const b = this.withScalar(add), mul = b && this.producer.get(b.x);
+        if (!this.live(mul) || mul.op !== 'Mul' || this.only(b.x) !== add) return null;
+        const s = this.withScalar(mul);
+        return s && { s: s.k, b: b.k, x: s.x, mul, add };
+    }
+    // x * s + b (a Mul then an Add by scalars) reading `x`, its only reader: its s, b and end, or null.
+    affineReading(x) {
+        const mul = this.only(x);
+        const s = mul && mul.op === 'Mul' ? this.withScalar(mul) : null, add = s && this.only(mul.outputs[0]);
+        const b = add && add.op === 'Add' ? this.withScalar(add) : null;
+        return b && { s: s.k, b: b.k, mul, add };
+    }
+    // The graph's single input or output description.
+    single(n) {
+        const all = this.fields.filter((f) => f.n === n);
+        if (all.length !== 1) throw new Error('not one graph ' + (n === GRAPH.input ? 'input' : 'output'));
+        return all[0];
+    }
+    // The nodes as edited, constants nobody reads any more left out, as the graph's bytes.
+    bytes(first = [], last = []) {
+        let kept = [...first];
+        for (const n of this.nodes) {
+            if (this.added.has(n)) kept.push(...this.added.get(n));
+            if (!this.removed.has(n)) kept.push(n);
+        }
+        kept.push(...last);
+        const read = new Set(this.outputs);
+        for (const n of kept) for (const i of n.inputs) read.add(i);
+        kept = kept.filter((n) => n.op !== 'Constant' || n.outputs.some((o) => read.has(o)));
+        const others = this.fields.filter((f) => f.n !== GRAPH.node);
+        return encode([...kept.map((n) => ({ n: GRAPH.node, w: 2, v: encode(n.fields) })), ...others]);
+    }
+}
 
-    // x * s + b right after a convolution: into its weights and bias.
-    // A 1x1 convolution without padding whose input is h * s + b: the same, from its input side.
-    for (const conv of nodes) {
-        if (conv.op !== 'Conv' || removed.has(conv)) continue;
+// x * s + b right after a convolution: into its weights and bias. A 1x1 convolution without padding
+// whose input is h * s + b: the same, from its input side.
+function foldAffines(g) {
+    for (const conv of g.nodes) {
+        if (conv.op !== 'Conv' || g.removed.has(conv)) continue;
         const [x, wName, bName] = conv.inputs;
-        const wNode = producer.get(wName), wt = wNode && constantTensor(wNode);
-        if (!wt || wt.dims.length !== 4 || (consumers.get(wName) || []).length !== 1) continue;
-        const bNode = bName ? producer.get(bName) : null, bt = bNode ? constantTensor(bNode) : null;
-        if (bName && (!bt || (consumers.get(bName) || []).length !== 1)) continue;
+        const wNode = g.producer.get(wName), wt = wNode && constantTensor(wNode);
+        if (!wt || wt.dims.length !== 4 || g.readers(wName).length !== 1) continue;
+        const bNode = bName ? g.producer.get(bName) : null, bt = bNode ? constantTensor(bNode) : null;
+        if (bName && (!bt || g.readers(bName).length !== 1)) continue;
         const outs = wt.dims[0], per = wt.values.length / outs;
         const weights = wt.values, bias = bt ? bt.values : new Float32Array(outs);
-        let changed = false, input = x;
         const attrs = conv.attributes();
         const pointwise = wt.dims[2] === 1 && wt.dims[3] === 1 && (attrs.pads || []).every((p) => p === 0) && (attrs.group || 1) === 1;
-        const add = producer.get(x);
-        if (pointwise && add && add.op === 'Add' && !removed.has(add) && only(x) === conv) {
-            const b = withScalar(add), mul = b && producer.get(b.x), s = mul && mul.op === 'Mul' && !removed.has(mul) && only(b.x) === add ? withScalar(mul) : null;
-            if (s) {
-                for (let o = 0; o < outs; ++o) {
-                    let sum = 0;
-                    for (let k = 0; k < per; ++k) sum += weights[o * per + k];
-                    bias[o] += b.k * sum;
-                    for (let k = 0; k < per; ++k) weights[o * per + k] *= s.k;
-                }
-                input = s.x;
-                removed.add(add); removed.add(mul);
-                changed = true; ++stats.inputAffine;
-            }
-        }
-        const y = conv.outputs[0], mul = only(y);
-        const s = mul && mul.op === 'Mul' ? withScalar(mul) : null, add2 = s && only(mul.outputs[0]);
-        const b = add2 && add2.op === 'Add' ? withScalar(add2) : null;
-        if (s && b) {
+        const before = pointwise && g.only(x) === conv ? g.affineEndingIn(g.producer.get(x)) : null;
+        if (before) {
             for (let o = 0; o < outs; ++o) {
-                bias[o] = bias[o] * s.k + b.k;
-                for (let k = 0; k < per; ++k) weights[o * per + k] *= s.k;
+                let sum = 0;
+                for (let k = 0; k < per; ++k) sum += weights[o * per + k];
+                bias[o] += before.b * sum;
+                for (let k = 0; k < per; ++k) weights[o * per + k] *= before.s;
             }
-            conv.setOutputs([add2.outputs[0]]);
-            removed.add(mul); removed.add(add2);
-            changed = true; ++stats.affine;
+            g.removed.add(before.add); g.removed.add(before.mul);
+            ++g.stats.inputAffine;
         }
-        if (!changed) continue;
-        const w2 = `lv.w.${serial}`, b2 = `lv.b.${serial++}`;
-        added.set(conv, [constantNode(w2, wt.dims, weights), constantNode(b2, [outs], bias)]);
-        conv.setInputs([input, w2, b2]);
-        removed.add(wNode); if (bNode) removed.add(bNode);
+        const after = g.affineReading(conv.outputs[0]);
+        if (after) {
+            for (let o = 0; o < outs; ++o) {
+                bias[o] = bias[o] * after.s + after.b;
+                for (let k = 0; k < per; ++k) weights[o * per + k] *= after.s;
+            }
+            conv.setOutputs([after.add.outputs[0]]);
+            g.removed.add(after.mul); g.removed.add(after.add);
+            ++g.stats.affine;
+        }
+        if (!before && !after) continue;
+        const w2 = `lv.w.${g.serial}`, b2 = `lv.b.${g.serial++}`;
+        g.added.set(conv, [constantNode(w2, wt.dims, weights), constantNode(b2, [outs], bias)]);
+        conv.setInputs([before ? before.x : x, w2, b2]);
+        g.removed.add(wNode); if (bNode) g.removed.add(bNode);
     }
-    index();
-    // x * clip(x + 3, 0, 6) / 6: x * HardSigmoid(x).
-    for (const add of nodes) {
-        if (add.op !== 'Add' || removed.has(add)) continue;
-        const three = withScalar(add);
+    g.index();
+}
+
+// x * clip(x + 3, 0, 6) / 6: x * HardSigmoid(x).
+function fuseHardSwish(g) {
+    for (const add of g.nodes) {
+        if (add.op !== 'Add' || g.removed.has(add)) continue;
+        const three = g.withScalar(add);
         if (!three || three.k !== 3) continue;
-        const x = three.x, clip = only(add.outputs[0]);
+        const x = three.x, clip = g.only(add.outputs[0]);
         if (!clip || clip.op !== 'Clip') continue;
         // Its bounds are attributes before opset 11, inputs since.
         const ca = clip.attributes();
-        const [low, high] = clip.inputs.length === 3 ? [scalar(clip.inputs[1]), scalar(clip.inputs[2])] : [ca.min, ca.max];
+        const [low, high] = clip.inputs.length === 3 ? [g.scalar(clip.inputs[1]), g.scalar(clip.inputs[2])] : [ca.min, ca.max];
         if (low !== 0 || high !== 6) continue;
-        const mul = only(clip.outputs[0]);
+        const mul = g.only(clip.outputs[0]);
         if (!mul || mul.op !== 'Mul' || !mul.inputs.includes(x)) continue;
-        const div = only(mul.outputs[0]);
-        const six = div && div.op === 'Div' && div.inputs[0] === mul.outputs[0] ? scalar(div.inputs[1]) : null;
+        const div = g.only(mul.outputs[0]);
+        const six = div && div.op === 'Div' && div.inputs[0] === mul.outputs[0] ? g.scalar(div.inputs[1]) : null;
         if (six !== 6) continue;
-        const gate = `lv.gate.${serial++}`;
-        added.set(div, [makeNode('HardSigmoid', [x], [gate], gate, { alpha: 1 / 6, beta: 0.5 })]);
+        const gate = `lv.gate.${g.serial++}`;
+        g.added.set(div, [makeNode('HardSigmoid', [x], [gate], gate, { alpha: 1 / 6, beta: 0.5 })]);
         div.fields = makeNode('Mul', [x, gate], div.outputs, `${gate}.mul`).fields;
-        removed.add(add); removed.add(clip); removed.add(mul);
-        ++stats.hardSwish;
+        g.removed.add(add); g.removed.add(clip); g.removed.add(mul);
+        ++g.stats.hardSwish;
     }
-    let kept = [];
-    const inputs = graph.filter((f) => f.n === GRAPH.input), outputs = graph.filter((f) => f.n === GRAPH.output);
-    if (options.pixels) {
-        // The picture's bytes, cast and normalised per channel before the first layer reads them.
-        if (inputs.length !== 1) throw new Error('not one input');
-        const name = text(decode(inputs[0].v).find((f) => f.n === VALUE.name));
-        for (const n of nodes) if (n.inputs.includes(name)) n.setInputs(n.inputs.map((i) => (i === name ? 'lv.input' : i)));
-        kept.push(constantNode('lv.input.scale', [1, 3, 1, 1], Float32Array.from(options.pixels.scale)),
-                  constantNode('lv.input.shift', [1, 3, 1, 1], Float32Array.from(options.pixels.shift)),
-                  makeNode('Cast', [name], ['lv.input.float'], 'lv.input.float', {}, { to: FLOAT }),
-                  makeNode('Mul', ['lv.input.float', 'lv.input.scale'], ['lv.input.scaled'], 'lv.input.scaled'),
-                  makeNode('Add', ['lv.input.scaled', 'lv.input.shift'], ['lv.input'], 'lv.input'));
-        inputs[0].v = retyped(inputs[0].v, UINT8);
-    }
-    for (const n of nodes) {
-        if (added.has(n)) kept.push(...added.get(n));
-        if (!removed.has(n)) kept.push(n);
-    }
-    if (options.levels) {
-        // Probabilities as levels: times 255, rounded half to even, clamped, as bytes.
-        if (outputs.length !== 1) throw new Error('not one output');
-        const name = text(decode(outputs[0].v).find((f) => f.n === VALUE.name));
-        const last = kept.find((n) => n.outputs.includes(name));
-        if (!last) throw new Error('no node gives the output');
-        last.setOutputs(last.outputs.map((o) => (o === name ? 'lv.probability' : o)));
-        kept.push(constantNode('lv.levels', [], Float32Array.of(255)), constantNode('lv.zero', [], Float32Array.of(0)),
-                  makeNode('Mul', ['lv.probability', 'lv.levels'], ['lv.scaled'], 'lv.scaled'),
-                  makeNode('Round', ['lv.scaled'], ['lv.rounded'], 'lv.rounded'),
-                  makeNode('Clip', ['lv.rounded', 'lv.zero', 'lv.levels'], ['lv.clipped'], 'lv.clipped'),
-                  makeNode('Cast', ['lv.clipped'], [name], 'lv.bytes', {}, { to: UINT8 }));
-        outputs[0].v = retyped(outputs[0].v, UINT8);
-    }
-    // Constants nobody reads any more.
-    const read = new Set(graphOutputs);
-    for (const n of kept) for (const i of n.inputs) read.add(i);
-    kept = kept.filter((n) => n.op !== 'Constant' || n.outputs.some((o) => read.has(o)));
-    const others = graph.filter((f) => f.n !== GRAPH.node);
-    graphField.v = encode([...kept.map((n) => ({ n: GRAPH.node, w: 2, v: encode(n.fields) })), ...others]);
-    return { bytes: encode(model), stats };
+}
+
+// The picture's bytes, cast and normalised per channel before the first layer reads them: the nodes
+// to place first.
+function takeBytes(g, pixels) {
+    const input = g.single(GRAPH.input);
+    const name = text(decode(input.v).find((f) => f.n === VALUE.name));
+    for (const n of g.nodes) if (n.inputs.includes(name)) n.setInputs(n.inputs.map((i) => (i === name ? 'lv.input' : i)));
+    input.v = retyped(input.v, UINT8);
+    return [constantNode('lv.input.scale', [1, 3, 1, 1], Float32Array.from(pixels.scale)),
+            constantNode('lv.input.shift', [1, 3, 1, 1], Float32Array.from(pixels.shift)),
+            makeNode('Cast', [name], ['lv.input.float'], 'lv.input.float', {}, { to: FLOAT }),
+            makeNode('Mul', ['lv.input.float', 'lv.input.scale'], ['lv.input.scaled'], 'lv.input.scaled'),
+            makeNode('Add', ['lv.input.scaled', 'lv.input.shift'], ['lv.input'], 'lv.input')];
+}
+
+// Probabilities as levels: times 255, rounded half to even, clamped, as bytes. The nodes to place last.
+function giveLevels(g) {
+    const output = g.single(GRAPH.output);
+    const name = text(decode(output.v).find((f) => f.n === VALUE.name));
+    const last = g.producer.get(name);
+    if (!last || g.removed.has(last)) throw new Error('no node gives the output');
+    last.setOutputs(last.outputs.map((o) => (o === name ? 'lv.probability' : o)));
+    output.v = retyped(output.v, UINT8);
+    return [constantNode('lv.levels', [], Float32Array.of(255)), constantNode('lv.zero', [], Float32Array.of(0)),
+            makeNode('Mul', ['lv.probability', 'lv.levels'], ['lv.scaled'], 'lv.scaled'),
+            makeNode('Round', ['lv.scaled'], ['lv.rounded'], 'lv.rounded'),
+            makeNode('Clip', ['lv.rounded', 'lv.zero', 'lv.levels'], ['lv.clipped'], 'lv.clipped'),
+            makeNode('Cast', ['lv.clipped'], [name], 'lv.bytes', {}, { to: UINT8 })];
+}
+
+function simplify(modelBytes, options = {}) {
+    const model = decode(modelBytes);
+    const graphField = model.find((f) => f.n === MODEL.graph);
+    if (!graphField) throw new Error('no graph');
+    const g = new Graph(decode(graphField.v));
+    foldAffines(g);
+    fuseHardSwish(g);
+    const first = options.pixels ? takeBytes(g, options.pixels) : [];
+    const last = options.levels ? giveLevels(g) : [];
+    graphField.v = g.bytes(first, last);
+    return { bytes: encode(model), stats: g.stats };
 }
 
 module.exports = { simplify };
