@@ -290,8 +290,9 @@ TEST(TextLineDetector, WithoutAMapFromItsWorkerOpenCvFindsTheLines) {
 }
 
 // The worker runs the models with their graphs simplified (scale and shift folded into the
-// convolutions, hard swish in two passes, bytes in and levels out): the same arithmetic, so a line
-// reads and a picture's map comes out as the original models give them, within float rounding.
+// convolutions, hard swish in two passes, bytes in, levels or the likeliest classes out): the same
+// arithmetic, so a line reads and a picture's map comes out as the original models give them,
+// within float rounding.
 TEST(LineWorker, SimplifiedGraphsComputeWhatTheModelsDo) {
     SKIP_WITHOUT_DETECTOR();
     SKIP_WITHOUT_READER();
@@ -331,6 +332,23 @@ const models = {
       worst = Math.max(worst, Math.abs(expected - got[i]));
     }
     out[name] = Object.assign({ worst, sameSize: want.length === got.length }, simplified.stats);
+    if (name !== 'reader') continue;
+    // The reader's three likeliest classes a step: the best, and the runner-up among the characters.
+    const best = await ort.InferenceSession.create(simplify(original, { pixels: m.pixels, best: 3 }).bytes, options);
+    const top = await best.run({ [best.inputNames[0]]: new ort.Tensor('uint8', bytes, [1, 3, h, w]) });
+    const values = top[best.outputNames[0]].data, classes = top[best.outputNames[1]].data;
+    const steps = want.length / 6625;
+    let mismatched = 0;
+    for (let t = 0; t < steps; ++t) {
+      const row = want.subarray(t * 6625, (t + 1) * 6625);
+      let first = 0, second = 1;
+      for (let c = 1; c < row.length; ++c) if (row[c] > row[first]) first = c;
+      for (let c = 1; c < row.length; ++c) if (c !== first && (second === first || row[c] > row[second])) second = c;
+      const got = [0, 1, 2].map((n) => Number(classes[3 * t + n]));
+      const runnerUp = got.slice(1).find((c) => c !== 0);
+      if (got[0] !== first || runnerUp !== second || Math.abs(values[3 * t] - row[first]) > 1e-3) ++mismatched;
+    }
+    out.best = { steps, mismatched };
   }
   let refused = false;
   try { simplify(Buffer.from('not a model at all')); } catch (e) { refused = true; }
@@ -362,6 +380,9 @@ const models = {
     EXPECT_LE(out.value(QLatin1String("detector")).toObject().value(QLatin1String("worst")).toDouble(), 1)
         << "a level off by more than its rounding";
     EXPECT_TRUE(out.value(QLatin1String("refusesGarbage")).toBool());
+    const QJsonObject best = out.value(QLatin1String("best")).toObject();
+    EXPECT_GT(best.value(QLatin1String("steps")).toInt(), 10);
+    EXPECT_EQ(best.value(QLatin1String("mismatched")).toInt(), 0) << "the three likeliest classes a step, against every class";
 }
 
 // The worker refuses a detect request it can't take whole, before allocating for it: it exits, and

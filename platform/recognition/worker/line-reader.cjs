@@ -104,15 +104,39 @@ function readingThread(ort, paths) {
         }
         return { text, chars, steps };
     };
+    // The same from the graph's k most likely classes a step, most likely first (model-graph.cjs).
+    const decodeBest = (values, classes, steps, k) => {
+        let text = '';
+        const chars = [];
+        let previous = 0;
+        for (let t = 0; t < steps; ++t) {
+            const row = t * k, best = Number(classes[row]);
+            let second = 0, secondProb = 0;
+            for (let n = 1; n < k; ++n) {
+                const c = Number(classes[row + n]);
+                if (c !== 0 && c < classesKnown) { second = c; secondProb = values[row + n]; break; }
+            }
+            if (best !== 0 && best !== previous && best < classesKnown) {
+                text += keys[best];
+                chars.push([t, rounded(values[row]), second ? keys[second] : '', rounded(secondProb)]);
+            }
+            previous = best;
+        }
+        return { text, chars, steps };
+    };
     // With the runtime's memory arena: without it every wide line maps its buffers afresh, and a
     // line 1600 pixels wide reads ten times slower, for no less memory.
     return ort.InferenceSession.create(modelBytes(), { intraOpNumThreads: workerData.threads, interOpNumThreads: 1, graphOptimizationLevel: 'all',
                                                       enableMemPattern: false, enableCpuMemArena: true })
         .then((session) => async ({ width, height, pixels }) => {
             const feeds = { [session.inputNames[0]]: inputTensor(ort, pixels, width, height, READER_PIXELS) };
-            const output = (await session.run(feeds))[session.outputNames[0]];
+            const outputs = await session.run(feeds);
+            const output = outputs[session.outputNames[0]];
             const [, steps, classes] = output.dims;
-            return { line: Object.assign(decode(output.data, steps, classes), { width }) };
+            const line = workerData.best
+                ? decodeBest(output.data, outputs[session.outputNames[1]].data, steps, classes)
+                : decode(output.data, steps, classes);
+            return { line: Object.assign(line, { width }) };
         });
 }
 
@@ -195,10 +219,10 @@ let nextJob = 0;
 function modelOf(file, options) {
     const bytes = fs.readFileSync(file);
     try {
-        return { model: require('./model-graph.cjs').simplify(bytes, options).bytes, takesBytes: true };
+        return { model: require('./model-graph.cjs').simplify(bytes, options).bytes, takesBytes: true, best: options.best || 0 };
     } catch (e) {
         process.stderr.write('line-reader: ' + path.basename(file) + ' runs as it is: ' + errorText(e) + '\n');
-        return { model: bytes, takesBytes: false };
+        return { model: bytes, takesBytes: false, best: 0 };
     }
 }
 
@@ -221,7 +245,9 @@ function startThreads() {
     // Read and simplified once here; each thread gets a copy of its own.
     let reader, detecting;
     try {
-        reader = modelOf(paths.model, { pixels: READER_PIXELS });
+        // The three likeliest classes a step: the best, and the runner-up among the characters
+        // (one of the three may be the blank).
+        reader = modelOf(paths.model, { pixels: READER_PIXELS, best: 3 });
     } catch (e) {
         return Promise.reject(e);
     }

@@ -14,7 +14,9 @@
 // out; throws on a model it can't parse or change as asked. Patterns it doesn't find are left as
 // they are. options.pixels = { scale: [r, g, b], shift: [r, g, b] }: the input becomes uint8, each
 // channel normalised as level * scale + shift; options.levels: the output becomes uint8, each
-// probability times 255, rounded half to even and clamped.
+// probability times 255, rounded half to even and clamped; options.best = k: the output becomes the k
+// most likely classes at each step, two outputs (their probabilities, then their classes as int64),
+// so the script reads k numbers a step rather than every class.
 'use strict';
 
 // ---- protobuf wire format: a message is a list of fields {n, w, v}
@@ -89,7 +91,7 @@ const bytesField = (n, v) => ({ n, w: 2, v: Buffer.isBuffer(v) ? v : Buffer.from
 // ONNX field numbers used here.
 const MODEL = { graph: 7 }, GRAPH = { node: 1, input: 11, output: 12 };
 const VALUE = { name: 1, type: 2 }, TYPE = { tensor: 1 }, TENSOR_TYPE = { elem: 1 };
-const UINT8 = 2, ATTR_INT = 2;
+const UINT8 = 2, INT64 = 7, ATTR_INT = 2;
 const NODE = { input: 1, output: 2, name: 3, op: 4, attribute: 5 };
 const ATTR = { name: 1, f: 2, i: 3, t: 5, ints: 8, type: 20 };
 const TENSOR = { dims: 1, type: 2, floats: 4, raw: 9 };
@@ -353,6 +355,22 @@ function giveLevels(g) {
             makeNode('Cast', ['lv.clipped'], [name], 'lv.bytes', {}, { to: UINT8 })];
 }
 
+// The k most likely classes along the output's last axis: the graph's output becomes two, their
+// probabilities under the output's own name and their classes under `${name}.classes`.
+function giveBest(g, k) {
+    const output = g.single(GRAPH.output);
+    const name = text(decode(output.v).find((f) => f.n === VALUE.name));
+    const last = g.producer.get(name);
+    if (!last || g.removed.has(last)) throw new Error('no node gives the output');
+    last.setOutputs(last.outputs.map((o) => (o === name ? 'lv.classes' : o)));
+    const classes = `${name}.classes`;
+    const described = (n, type) => encode([bytesField(VALUE.name, n), { n: VALUE.type, w: 2, v: encode([{ n: TYPE.tensor, w: 2, v: encode([{ n: TENSOR_TYPE.elem, w: 0, v: type }]) }]) }]);
+    output.v = described(name, FLOAT);
+    g.fields.splice(g.fields.indexOf(output) + 1, 0, { n: GRAPH.output, w: 2, v: described(classes, INT64) });
+    g.outputs.add(classes);
+    return [makeNode('TopK', ['lv.classes'], [name, classes], 'lv.best', {}, { k, axis: -1 })];
+}
+
 function simplify(modelBytes, options = {}) {
     const model = decode(modelBytes);
     const graphField = model.find((f) => f.n === MODEL.graph);
@@ -361,7 +379,7 @@ function simplify(modelBytes, options = {}) {
     foldAffines(g);
     fuseHardSwish(g);
     const first = options.pixels ? takeBytes(g, options.pixels) : [];
-    const last = options.levels ? giveLevels(g) : [];
+    const last = options.levels ? giveLevels(g) : options.best ? giveBest(g, options.best) : [];
     graphField.v = g.bytes(first, last);
     return { bytes: encode(model), stats: g.stats };
 }
