@@ -34,9 +34,6 @@ bool bandable(QImage::Format format) {
         return false;
     }
 }
-}  // namespace
-
-namespace {
 // `image` made `format` by `convert`, in bands small enough that Qt converts each on the calling
 // thread. (Spread over four threads of our own, the bands held the window's paints up as much as
 // Qt's pool did: they took the cores its threads wanted.)

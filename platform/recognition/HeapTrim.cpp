@@ -8,20 +8,22 @@
 
 namespace platform {
 
+long HeapTrim::residentBytes() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
 HeapTrim::Hooks HeapTrim::processHeap() {
     return {[] {
 #ifdef __GLIBC__
                 malloc_trim(0);
 #endif
             },
-            [] {
-                long pages = 0, resident = 0;
-                if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-                    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-                    std::fclose(f);
-                }
-                return resident * sysconf(_SC_PAGESIZE);
-            }};
+            &HeapTrim::residentBytes};
 }
 
 HeapTrim::HeapTrim(std::chrono::milliseconds rest, long keep, Hooks hooks)

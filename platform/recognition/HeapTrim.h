@@ -19,8 +19,10 @@ public:
         std::function<void()> trim;         // gives the free heap back
         std::function<long()> residentBytes;  // what the process holds now
     };
-    // The process's own heap: glibc's malloc_trim and /proc's resident size.
+    // The process's own heap: glibc's malloc_trim and residentBytes().
     static Hooks processHeap();
+    // What this process holds in memory now, in bytes (0 when the system doesn't say).
+    static long residentBytes();
 
     HeapTrim(std::chrono::milliseconds rest, long keep, Hooks hooks);
     ~HeapTrim();

@@ -1,5 +1,7 @@
 #include "TextLineDetector.h"
 
+#include "HeapTrim.h"
+
 #include "platform/Console.h"
 #include "platform/Grayscale.h"
 
@@ -12,8 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <unistd.h>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -45,15 +45,6 @@ constexpr double kRiseRoom = 0.1;
 // The network stays after a detection only while the process's resident memory is below this.
 constexpr long kKeepBelowBytes = 440L << 20;
 
-long residentBytes() {
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(f);
-    }
-    return resident * sysconf(_SC_PAGESIZE);
-}
-
 int roundToStride(double side) { return std::max(kStride, int(std::lround(side / kStride)) * kStride); }
 
 // The picture at the model's input size, RGB.
@@ -80,8 +71,7 @@ QImage scaledInput(const QImage& image, int width, int height) {
 cv::Mat inputBlob(const QImage& scaled) {
     const int size[4] = {1, 3, scaled.height(), scaled.width()};
     cv::Mat blob(4, size, CV_32F);
-    const std::vector<float> planes = TextLineDetector::modelInput(scaled);
-    std::copy(planes.begin(), planes.end(), blob.ptr<float>());
+    TextLineDetector::modelInput(scaled, blob.ptr<float>());
     return blob;
 }
 }  // namespace
@@ -114,7 +104,7 @@ bool TextLineDetector::loadModelLocked() {
 
 TextLineDetector::~TextLineDetector() = default;
 
-std::vector<float> TextLineDetector::modelInput(const QImage& rgb) {
+void TextLineDetector::modelInput(const QImage& rgb, float* planes) {
     Q_ASSERT(rgb.format() == QImage::Format_RGB888);
     // A table per channel: each of the 256 levels normalised once, in double, then kept as the
     // model's float.
@@ -124,8 +114,7 @@ std::vector<float> TextLineDetector::modelInput(const QImage& rgb) {
         for (int v = 0; v < 256; ++v) table[c][v] = float(v * scale + shift);
     }
     const std::size_t plane = std::size_t(rgb.width()) * std::size_t(rgb.height());
-    std::vector<float> planes(3 * plane);
-    float* red = planes.data();
+    float* red = planes;
     float* green = red + plane;
     float* blue = green + plane;
     for (int y = 0; y < rgb.height(); ++y) {
@@ -137,7 +126,6 @@ std::vector<float> TextLineDetector::modelInput(const QImage& rgb) {
             blue[row + x] = table[2][pixel[2]];
         }
     }
-    return planes;
 }
 
 std::vector<QRect> TextLineDetector::detect(const QImage& image) {
@@ -175,7 +163,7 @@ std::vector<QRect> TextLineDetector::detectWithNet(const QImage& input, QSize im
             net_->net.setInput(blob);
             // A copy: the network's output blob is overwritten by its next pass.
             output = net_->net.forward().clone();
-            if (residentBytes() >= kKeepBelowBytes) releaseLocked();
+            if (HeapTrim::residentBytes() >= kKeepBelowBytes) releaseLocked();
         } catch (const cv::Exception& e) {
             releaseLocked();
             consoleLine(QStringLiteral("text line detector failed: %1").arg(QString::fromUtf8(e.what())));

@@ -51,9 +51,9 @@ public:
     // Gives the kept network's memory back; the next detection sets one up again.
     void release();
 
-    // The model's input for a scaled RGB888 picture: its red, green and blue planes one after
-    // another, each pixel normalised as the model was trained.
-    static std::vector<float> modelInput(const QImage& rgb);
+    // The model's input for a scaled RGB888 picture into `planes` (3 * width * height floats): its
+    // red, green and blue planes one after another, each pixel normalised as the model was trained.
+    static void modelInput(const QImage& rgb, float* planes);
 
     // The lines in a probability map of `mapSize` pixels laid over an image of `imageSize`.
     // Exposed for tests: the post-processing without the model.

@@ -217,8 +217,8 @@ TEST(TextLineDetector, ModelInputIsThreePlanesNormalisedPerChannel) {
     QImage rgb(2, 1, QImage::Format_RGB888);
     rgb.setPixel(0, 0, qRgb(0, 128, 255));
     rgb.setPixel(1, 0, qRgb(255, 0, 64));
-    const std::vector<float> planes = platform::TextLineDetector::modelInput(rgb);
-    ASSERT_EQ(planes.size(), 6u);
+    std::vector<float> planes(6);
+    platform::TextLineDetector::modelInput(rgb, planes.data());
     const double mean[3] = {0.485, 0.456, 0.406}, deviation[3] = {0.229, 0.224, 0.225};
     const int levels[2][3] = {{0, 128, 255}, {255, 0, 64}};
     for (int c = 0; c < 3; ++c)
