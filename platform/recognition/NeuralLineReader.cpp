@@ -312,7 +312,8 @@ std::optional<QByteArray> NeuralLineReader::readBytes(qsizetype count, int timeo
     return bytes;
 }
 
-std::optional<std::vector<NeuralLineReader::Reading>> NeuralLineReader::exchange(const std::vector<QImage>& scaled) {
+bool NeuralLineReader::exchange(const std::vector<QImage>& scaled, std::vector<Reading>& out,
+                                const std::function<void(std::size_t piece)>& pieceRead) {
     // Batches of similar width, widest last, all sent before the first answer is read.
     std::vector<std::size_t> order(scaled.size());
     std::iota(order.begin(), order.end(), 0);
@@ -337,18 +338,18 @@ std::optional<std::vector<NeuralLineReader::Reading>> NeuralLineReader::exchange
             appendU32(request, quint32(line.height()));
             appendPlanes(request, line);
         }
-        if (!sendAll(request)) return std::nullopt;
+        if (!sendAll(request)) return false;
     }
-    std::vector<Reading> out(scaled.size());
+    out.assign(scaled.size(), {});
     for (std::size_t b = 0; b < batches.size(); ++b) {
         const auto line = readLine(answerDeadlineMs);
-        if (!line) return std::nullopt;
+        if (!line) return false;
         const QJsonObject answer = QJsonDocument::fromJson(*line).object();
         if (answer.value(QLatin1String("id")).toInteger() != qint64(firstId + b) ||
             answer.contains(QLatin1String("error")))
-            return std::nullopt;
+            return false;
         const QJsonArray lines = answer.value(QLatin1String("lines")).toArray();
-        if (lines.size() != qsizetype(batches[b].size())) return std::nullopt;
+        if (lines.size() != qsizetype(batches[b].size())) return false;
         for (qsizetype k = 0; k < lines.size(); ++k) {
             const QJsonObject l = lines[k].toObject();
             Reading& r = out[batches[b][std::size_t(k)]];
@@ -364,10 +365,12 @@ std::optional<std::vector<NeuralLineReader::Reading>> NeuralLineReader::exchange
                 r.seconds.push_back({pair.at(2).toString(), pair.at(3).toDouble()});
             }
             // One entry per character as the text counts them (a pair of UTF-16 units is one).
-            if (qsizetype(r.centres.size()) != r.text.toUcs4().size()) return std::nullopt;
+            if (qsizetype(r.centres.size()) != r.text.toUcs4().size()) return false;
         }
+        if (pieceRead)
+            for (std::size_t piece : batches[b]) pieceRead(piece);
     }
-    return out;
+    return true;
 }
 
 // nullopt when the exchange broke (the worker is replaced); a null image when the worker answered
@@ -413,44 +416,49 @@ QImage NeuralLineReader::probabilityMap(const QImage& input) {
     return *map;
 }
 
-std::optional<std::vector<NeuralLineReader::Reading>> NeuralLineReader::read(const std::vector<QImage>& lines) {
+std::optional<std::vector<NeuralLineReader::Reading>> NeuralLineReader::read(const std::vector<QImage>& lines,
+                                                                              const LineRead& lineRead) {
     // Every line at the model's height, in pieces no wider than one run takes.
     std::vector<QImage> pieces;
+    std::vector<std::size_t> lineOf;  // by piece
+    std::vector<std::size_t> firstPiece;
     std::vector<std::vector<Cut>> cuts;
     std::vector<double> factors;
-    for (const QImage& line : lines) {
-        const QImage scaled = scaledLine(line);
-        factors.push_back(line.width() > 0 ? double(scaled.width()) / line.width() : 1.0);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const QImage scaled = scaledLine(lines[i]);
+        factors.push_back(lines[i].width() > 0 ? double(scaled.width()) / lines[i].width() : 1.0);
         cuts.push_back(pieceCuts(scaled, kPieceWidth));
+        firstPiece.push_back(pieces.size());
         int from = 0;
         for (const Cut& cut : cuts.back()) {
             pieces.push_back(scaled.copy(from, 0, cut.x - from, scaled.height()));
             from = cut.x;
         }
         pieces.push_back(from == 0 ? scaled : scaled.copy(from, 0, scaled.width() - from, scaled.height()));
+        lineOf.resize(pieces.size(), i);
     }
-    std::optional<std::vector<Reading>> read;
-    {
-        std::lock_guard lock(mutex_);
-        if (!startLocked()) return std::nullopt;
-        read = exchange(pieces);
-        if (!read) {
-            failedLocked(QStringLiteral("failed or did not answer in time"));
-            return std::nullopt;
-        }
-        backOffMs_ = 0;
-    }
-    std::vector<Reading> readings;
-    auto next = read->begin();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const auto count = std::ptrdiff_t(cuts[i].size()) + 1;
-        Reading r = joined(std::vector<Reading>(next, next + count), cuts[i]);
-        next += count;
+    std::vector<Reading> read, readings(lines.size());
+    std::vector<std::size_t> piecesLeft(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) piecesLeft[i] = cuts[i].size() + 1;
+    // A line is whole once its last piece is in.
+    const auto pieceRead = [&](std::size_t piece) {
+        const std::size_t i = lineOf[piece];
+        if (--piecesLeft[i] > 0) return;
+        const auto first = read.begin() + std::ptrdiff_t(firstPiece[i]);
+        Reading r = joined(std::vector<Reading>(first, first + std::ptrdiff_t(cuts[i].size()) + 1), cuts[i]);
         // Back to the caller's pixels.
         for (double& c : r.centres) c /= factors[i];
         r.step /= factors[i];
-        readings.push_back(std::move(r));
+        readings[i] = std::move(r);
+        if (lineRead) lineRead(i, readings[i]);
+    };
+    std::lock_guard lock(mutex_);
+    if (!startLocked()) return std::nullopt;
+    if (!exchange(pieces, read, pieceRead)) {
+        failedLocked(QStringLiteral("failed or did not answer in time"));
+        return std::nullopt;
     }
+    backOffMs_ = 0;
     return readings;
 }
 

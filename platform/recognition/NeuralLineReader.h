@@ -55,8 +55,12 @@ public:
 
     // Starts the worker unless it runs; false when it can't (no Node, no runtime, no model).
     bool start();
-    // One reading per line, in order; nullopt when the worker is missing, fails or is late.
-    std::optional<std::vector<Reading>> read(const std::vector<QImage>& lines);
+    // Called with each line's reading as soon as the worker has read all of it (on the reading
+    // thread, in no set order, while other lines are still being read).
+    using LineRead = std::function<void(std::size_t line, const Reading& reading)>;
+    // One reading per line, in order; nullopt when the worker is missing, fails or is late (lines
+    // already handed to `lineRead` are right all the same).
+    std::optional<std::vector<Reading>> read(const std::vector<QImage>& lines, const LineRead& lineRead = {});
     // The line detector's text probability for each pixel of `input` (its sides multiples of 32, at
     // most kMaxMapSide) as gray levels 0..255, the size of `input`. A null image when the worker is
     // missing, fails, is late or has no detector.
@@ -85,7 +89,9 @@ private:
     std::optional<QByteArray> readLine(int timeoutMs);
     std::optional<QByteArray> readBytes(qsizetype count, int timeoutMs);
     bool fill(int timeoutMs);
-    std::optional<std::vector<Reading>> exchange(const std::vector<QImage>& scaled);
+    // Reads `scaled` into `out` (its size), calling `pieceRead` with each piece's index as it comes.
+    bool exchange(const std::vector<QImage>& scaled, std::vector<Reading>& out,
+                  const std::function<void(std::size_t piece)>& pieceRead);
     std::optional<QImage> exchangeMap(const QImage& rgb);
 
     QString node_, script_, dataFolder_;

@@ -32,6 +32,7 @@ struct TesseractEnginePool::Worker {
         std::uint64_t lastUse = 0;
     };
     std::map<QString, Engine> engines;
+    std::vector<QString> held;  // the languages of `engines` started, as of the last task (under `mutex`)
     std::atomic<std::uint64_t>* uses = nullptr;  // the pool's, so recency compares across workers
     std::thread thread;
 };
@@ -59,13 +60,15 @@ TesseractEnginePool::~TesseractEnginePool() {
     for (auto& worker : workers_) worker->thread.join();
 }
 
-std::future<void> TesseractEnginePool::run(int worker, const QString& languages, Job job) {
+std::future<void> TesseractEnginePool::run(int worker, const QString& languages, Job job, bool urgent) {
     Worker& w = *workers_[static_cast<std::size_t>(worker % size())];
     std::future<void> future;
     {
         std::lock_guard lock(w.mutex);
-        w.tasks.push_back({languages, std::move(job), {}, {}});
-        future = w.tasks.back().done.get_future();
+        Worker::Task& task = urgent ? w.tasks.emplace_front() : w.tasks.emplace_back();
+        task.languages = languages;
+        task.job = std::move(job);
+        future = task.done.get_future();
     }
     w.wake.notify_one();
     return future;
@@ -152,6 +155,24 @@ std::vector<int> TesseractEnginePool::workersHolding(const QString& languages) {
     return holding;
 }
 
+std::vector<int> TesseractEnginePool::workersHoldingNow(const QString& languages) {
+    std::vector<int> holding;
+    for (int w = 0; w < size(); ++w) {
+        Worker& worker = *workers_[std::size_t(w)];
+        std::lock_guard lock(worker.mutex);
+        if (std::find(worker.held.begin(), worker.held.end(), languages) != worker.held.end()) holding.push_back(w);
+    }
+    return holding;
+}
+
+void TesseractEnginePool::noteHeld(Worker& worker) {
+    std::vector<QString> held;
+    for (const auto& [languages, engine] : worker.engines)
+        if (engine.api) held.push_back(languages);
+    std::lock_guard lock(worker.mutex);
+    worker.held = std::move(held);
+}
+
 void TesseractEnginePool::loop(Worker& worker) {
     // Debian's Tesseract runs an OpenMP team inside the LSTM; beside our own parallel bands it only
     // oversubscribes the cores. The setting is per thread, so every worker makes it.
@@ -169,6 +190,7 @@ void TesseractEnginePool::loop(Worker& worker) {
         if (task.control) {
             try {
                 task.control(worker);
+                noteHeld(worker);
                 task.done.set_value();
             } catch (...) {
                 task.done.set_exception(std::current_exception());
@@ -190,6 +212,7 @@ void TesseractEnginePool::loop(Worker& worker) {
             auto api = std::make_unique<tesseract::TessBaseAPI>();
             if (api->Init(nullptr, task.languages.toUtf8().constData(), tesseract::OEM_LSTM_ONLY) == 0)
                 engine.api = std::move(api);
+            noteHeld(worker);
         }
         try {
             task.job(engine.api.get());

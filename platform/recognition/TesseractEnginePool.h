@@ -38,8 +38,9 @@ public:
     // Called on a worker just before it starts an engine (from any worker, maybe at once): memory
     // held elsewhere for speed can make room for it. Set before the first job.
     void setBeforeEngineStart(std::function<void()> hook) { beforeStart_ = std::move(hook); }
-    // `languages` is Tesseract's form: one model, or several joined by "+".
-    std::future<void> run(int worker, const QString& languages, Job job);
+    // `languages` is Tesseract's form: one model, or several joined by "+". An `urgent` job goes
+    // before the worker's waiting ones.
+    std::future<void> run(int worker, const QString& languages, Job job, bool urgent = false);
 
     // What an engine for some languages weighs against a budget, and how much it is worth keeping
     // (lower ranks are kept first).
@@ -54,8 +55,12 @@ public:
     void trim(int budget, const std::function<Worth(const QString& languages)>& worth);
     // Engines started on all workers, for each languages (the workers' current state, for tests).
     std::map<QString, int> engineCounts();
-    // The workers holding a started engine for `languages`, in order.
+    // The workers holding a started engine for `languages`, in order, once each has done the work
+    // it was given before.
     std::vector<int> workersHolding(const QString& languages);
+    // The same at once, as of each worker's last finished job (engines its waiting jobs start are
+    // not counted).
+    std::vector<int> workersHoldingNow(const QString& languages);
 
     // Waits for every one of `jobs`, even when one failed, then rethrows the first failure: jobs hold
     // references into their caller's frame, which must not unwind while one still runs.
@@ -64,6 +69,7 @@ public:
 private:
     struct Worker;
     void loop(Worker& worker);
+    static void noteHeld(Worker& worker);
     using Control = std::function<void(Worker& worker)>;
     // The languages of each worker's started engines.
     std::vector<std::vector<QString>> startedOnEachWorker();

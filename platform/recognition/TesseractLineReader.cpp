@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <future>
 #include <map>
+#include <stdexcept>
 
 namespace platform {
 namespace {
@@ -90,8 +91,111 @@ QStringList wordsOf(const Line& line) {
 }
 }  // namespace
 
-TesseractLineReader::TesseractLineReader(TesseractEnginePool& pool, QStringList models, const QImage& ink)
-    : pool_(pool), models_(std::move(models)), ink_(ink) {}
+TesseractReadAhead::TesseractReadAhead(TesseractEnginePool& pool, std::shared_future<QImage> ink,
+                                       std::map<QString, std::vector<int>> workers)
+    : pool_(pool), ink_(std::move(ink)), workers_(std::move(workers)) {}
+
+TesseractReadAhead::~TesseractReadAhead() {
+    // A reading may lead to more while it is waited for.
+    std::unique_lock lock(mutex_);
+    while (!readings_.empty()) {
+        const Reading reading = readings_.begin()->second;
+        readings_.erase(readings_.begin());
+        lock.unlock();
+        reading.wait();
+        lock.lock();
+    }
+}
+
+void TesseractReadAhead::read(std::size_t job, const QRect& area, const QString& model, Next next) {
+    const auto workers = workers_.find(model);
+    if (workers == workers_.end() || workers->second.empty()) return;
+    auto promise = std::make_shared<std::promise<std::optional<ModelReading>>>();
+    int worker = 0;
+    {
+        std::lock_guard lock(mutex_);
+        if (stopped_ || readings_.count({job, model})) return;
+        readings_[{job, model}] = promise->get_future().share();
+        worker = workers->second[next_[model]++ % workers->second.size()];
+    }
+    pool_.run(worker, model, [this, promise, ink = ink_, job, area, model, next = std::move(next)](tesseract::TessBaseAPI* engine) {
+        try {
+            {
+                std::lock_guard lock(mutex_);
+                if (stopped_) {
+                    promise->set_value(std::nullopt);
+                    return;
+                }
+            }
+            ModelReading reading = TesseractLineReader::readLine(engine, model, ink.get(), area);
+            // The next readings are asked for before this one is handed over.
+            if (next)
+                for (const QString& m : next(reading)) read(job, area, m);
+            promise->set_value(std::move(reading));
+        } catch (...) {
+            promise->set_exception(std::current_exception());
+        }
+    });
+}
+
+bool TesseractReadAhead::has(std::size_t job, const QString& model) const {
+    std::lock_guard lock(mutex_);
+    return readings_.count({job, model}) > 0;
+}
+
+ModelReading TesseractReadAhead::take(std::size_t job, const QString& model) {
+    Reading reading;
+    {
+        std::lock_guard lock(mutex_);
+        const auto it = readings_.find({job, model});
+        if (it == readings_.end()) throw std::out_of_range("no reading ahead for this line and model");
+        reading = it->second;
+        readings_.erase(it);
+    }
+    return reading.get().value();
+}
+
+void TesseractReadAhead::stop() {
+    std::vector<std::pair<Key, Reading>> running;
+    {
+        std::lock_guard lock(mutex_);
+        stopped_ = true;
+        running.assign(readings_.begin(), readings_.end());
+    }
+    // Once stopped no reading leads to more, and those not begun end at once.
+    for (auto& [key, reading] : running) reading.wait();
+    std::lock_guard lock(mutex_);
+    std::erase_if(readings_, [](const auto& entry) {
+        const Reading& r = entry.second;
+        try {
+            return !r.get().has_value();
+        } catch (...) {
+            return false;  // its failure is the stage's when it takes the reading
+        }
+    });
+}
+
+TesseractLineReader::TesseractLineReader(TesseractEnginePool& pool, QStringList models, const QImage& ink,
+                                         TesseractReadAhead* ahead)
+    : pool_(pool), models_(std::move(models)), ink_(ink), ahead_(ahead) {}
+
+ModelReading TesseractLineReader::readLine(tesseract::TessBaseAPI* engine, const QString& model, const QImage& ink,
+                                           const QRect& area) {
+    ModelReading out;
+    const int pad = std::max(8, area.height() / 3);
+    out.line = TesseractReading::joined(TesseractReading::readLines(engine, InkImages::paddedCopy(ink, area, pad, uchar(255)),
+                                                                    area.topLeft() - QPoint(pad, pad),
+                                                                    TesseractReading::Layout::SingleLine, ink.rect()));
+    // The line model places words loosely in height; their ink is exact.
+    for (Word& w : out.line.words)
+        if (const QRect tight = LineLayout::inkBox(ink, w.box & area); !tight.isEmpty()) w.box = tight;
+    if (RecognitionModels::of(model).script == Script::Hangul) {
+        joinSyllables(out.line, area.height());
+        halfWidthLatin(out.line);
+    }
+    out.spelled = dictionaryLetters(engine, wordsOf(out.line));
+    return out;
+}
 
 int TesseractLineReader::homeOf(const QString& model) const {
     return RecognitionModels::homeWorker(model, models_, pool_.size());
@@ -126,14 +230,20 @@ std::vector<int> TesseractLineReader::workersFor(const QString& model, std::size
 }
 
 void TesseractLineReader::read(std::vector<LineJob>& jobs, std::vector<Task> tasks, bool spread) {
+    // Lines read ahead are taken as they are.
+    std::vector<Task> ahead;
+    if (ahead_)
+        std::erase_if(tasks, [&](const Task& t) {
+            if (!ahead_->has(t.first, t.second)) return false;
+            ahead.push_back(t);
+            return true;
+        });
     // A model's lines one after another: a worker keeps two engines, and lines of three models taking
     // turns on it would start an engine for nearly every line.
     std::stable_sort(tasks.begin(), tasks.end(),
                      [&](const Task& a, const Task& b) { return models_.indexOf(a.second) < models_.indexOf(b.second); });
-    std::vector<Line> results(tasks.size());
-    std::vector<SpelledLetters> spelled(tasks.size());
+    std::vector<ModelReading> results(tasks.size());
     std::vector<std::future<void>> running;
-    const QRect bounds = ink_.rect();
     std::map<QString, std::vector<int>> workers;
     for (const auto& [job, model] : tasks)
         if (!workers.count(model))
@@ -144,27 +254,23 @@ void TesseractLineReader::read(std::vector<LineJob>& jobs, std::vector<Task> tas
         const QRect area = jobs[tasks[t].first].area;
         const QString model = tasks[t].second;
         const std::vector<int>& over = workers[model];
-        running.push_back(pool_.run(over[t % over.size()], model, [&, t, area, model](tesseract::TessBaseAPI* engine) {
-            const int pad = std::max(8, area.height() / 3);
-            results[t] = TesseractReading::joined(TesseractReading::readLines(
-                engine, InkImages::paddedCopy(ink_, area, pad, uchar(255)), area.topLeft() - QPoint(pad, pad),
-                TesseractReading::Layout::SingleLine, bounds));
-            // The line model places words loosely in height; their ink is exact.
-            for (Word& w : results[t].words)
-                if (const QRect tight = LineLayout::inkBox(ink_, w.box & area); !tight.isEmpty()) w.box = tight;
-            if (RecognitionModels::of(model).script == Script::Hangul) {
-                joinSyllables(results[t], area.height());
-                halfWidthLatin(results[t]);
-            }
-            spelled[t] = dictionaryLetters(engine, wordsOf(results[t]));
+        running.push_back(pool_.run(over[t % over.size()], model, [this, &results, t, area, model](tesseract::TessBaseAPI* engine) {
+            results[t] = readLine(engine, model, ink_, area);
         }));
     }
     TesseractEnginePool::waitForAll(running);
-    for (std::size_t t = 0; t < tasks.size(); ++t) {
-        LineJob& job = jobs[tasks[t].first];
-        job.readings[tasks[t].second] = std::move(results[t]);
-        job.spelled[tasks[t].second] = spelled[t];
-    }
+    const auto keep = [&jobs](const Task& task, ModelReading reading) {
+        LineJob& job = jobs[task.first];
+        job.readings[task.second] = std::move(reading.line);
+        job.spelled[task.second] = reading.spelled;
+    };
+    for (std::size_t t = 0; t < tasks.size(); ++t) keep(tasks[t], std::move(results[t]));
+    for (const Task& t : ahead)
+        if (ahead_->has(t.first, t.second)) keep(t, ahead_->take(t.first, t.second));
+}
+
+void TesseractLineReader::stopReadingAhead() {
+    if (ahead_) ahead_->stop();
 }
 
 void TesseractLineReader::prestart(const QString& model, std::size_t lines) {
@@ -174,9 +280,11 @@ void TesseractLineReader::prestart(const QString& model, std::size_t lines) {
 
 SpelledLetters TesseractLineReader::spell(const QString& model, const QStringList& words) {
     SpelledLetters spelled;
-    pool_.run(warmWorkersOf(model).front(), model, [&](tesseract::TessBaseAPI* engine) {
+    // Before the lines waiting on that worker: it decides whether they are wanted.
+    const std::vector<int> holding = pool_.workersHoldingNow(model);
+    pool_.run(holding.empty() ? homeOf(model) : holding.front(), model, [&](tesseract::TessBaseAPI* engine) {
         spelled = dictionaryLetters(engine, words);
-    }).get();
+    }, true).get();
     return spelled;
 }
 

@@ -6,12 +6,68 @@
 #include <QStringList>
 
 #include <cstddef>
+#include <functional>
+#include <future>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
+
+namespace tesseract {
+class TessBaseAPI;
+}
 
 namespace platform {
 
 class TesseractEnginePool;
+
+// A line as one model reads it, and its letters counted against the model's dictionary.
+struct ModelReading {
+    RecognizedLine line;
+    SpelledLetters spelled;
+};
+
+// Lines read by models before the Tesseract stage asks for them: while the neural reader still
+// reads a screen's other lines, the lines it has left go to the list's first model, whose engines
+// wait started, and from there to the models the stage would ask next. The stage then takes these
+// readings instead of reading those lines again. Thread-safe.
+class TesseractReadAhead {
+public:
+    // The models to read the line by next, given a model's reading of it.
+    using Next = std::function<QStringList(const ModelReading& reading)>;
+
+    // `ink` (the screen, dark text on white) may still be in the making; `workers`: where each model
+    // reads (a model without workers is not read ahead).
+    TesseractReadAhead(TesseractEnginePool& pool, std::shared_future<QImage> ink,
+                       std::map<QString, std::vector<int>> workers);
+    ~TesseractReadAhead();  // waits for the readings still running
+    TesseractReadAhead(const TesseractReadAhead&) = delete;
+    TesseractReadAhead& operator=(const TesseractReadAhead&) = delete;
+
+    void read(std::size_t job, const QRect& area, const QString& model, Next next = {});
+    // Whether the line is read or being read by the model. Once a reading is taken, the models it
+    // leads to are known here too.
+    bool has(std::size_t job, const QString& model) const;
+    // The reading, once it is done; a line's reading can be taken once.
+    ModelReading take(std::size_t job, const QString& model);
+    // Reads nothing more: the lines not read yet are left to the stage (the screen turned out in
+    // another language, and the workers are wanted for its lines). Returns once those read so far
+    // are done.
+    void stop();
+
+private:
+    using Key = std::pair<std::size_t, QString>;
+    // None when stopped before it was read.
+    using Reading = std::shared_future<std::optional<ModelReading>>;
+    TesseractEnginePool& pool_;
+    std::shared_future<QImage> ink_;
+    const std::map<QString, std::vector<int>> workers_;
+    mutable std::mutex mutex_;
+    std::map<QString, std::size_t> next_;  // by model: its next worker
+    std::map<Key, Reading> readings_;
+    bool stopped_ = false;
+};
 
 // Reads detected lines with Tesseract models on the engine pool, one task a (line, model) pair, and
 // counts each reading against the model's dictionary. A model's engine lives on one worker (the
@@ -20,8 +76,13 @@ class TesseractLineReader {
 public:
     using Task = std::pair<std::size_t, QString>;  // a job's index, a model
 
-    // `models`: the list in priority order; `ink`: the screen, dark text on white.
-    TesseractLineReader(TesseractEnginePool& pool, QStringList models, const QImage& ink);
+    // `models`: the list in priority order; `ink`: the screen, dark text on white; `ahead`: lines read
+    // already, or null.
+    TesseractLineReader(TesseractEnginePool& pool, QStringList models, const QImage& ink,
+                        TesseractReadAhead* ahead = nullptr);
+
+    // One line, `area` of `ink`, read by `engine` (of `model`).
+    static ModelReading readLine(tesseract::TessBaseAPI* engine, const QString& model, const QImage& ink, const QRect& area);
 
     // Each task's line read by its model into the job's readings, a model's lines over the workers
     // already holding its engine. `spread`: over as many workers as its engines' weight allows too,
@@ -31,6 +92,8 @@ public:
     // Starts `model`'s engine on the workers `lines` of its lines would be spread over, without
     // waiting: the engines start while the workers' other work runs.
     void prestart(const QString& model, std::size_t lines);
+    // Lines not yet read ahead are left to be read here (see TesseractReadAhead::stop).
+    void stopReadingAhead();
     // The letters of `words` in words of `model`'s dictionary.
     SpelledLetters spell(const QString& model, const QStringList& words);
 
@@ -50,6 +113,7 @@ private:
     TesseractEnginePool& pool_;
     QStringList models_;
     const QImage& ink_;
+    TesseractReadAhead* ahead_;
 };
 
 }  // namespace platform

@@ -22,8 +22,8 @@ bool rulesOut(const LineJob& job, const QString& model) {
 }
 }  // namespace
 
-TesseractStage::TesseractStage(TesseractEnginePool& pool, QStringList models, const QImage& ink)
-    : reader_(pool, models, ink), models_(std::move(models)), heads_(RecognitionModels::familyHeads(models_)), ink_(ink) {}
+TesseractStage::TesseractStage(TesseractEnginePool& pool, QStringList models, const QImage& ink, TesseractReadAhead* ahead)
+    : reader_(pool, models, ink, ahead), models_(std::move(models)), heads_(RecognitionModels::familyHeads(models_)), ink_(ink) {}
 
 void TesseractStage::run(std::vector<LineJob>& jobs) {
     std::vector<std::size_t> pending;
@@ -55,6 +55,8 @@ TesseractStage::ScreenLanguage TesseractStage::tellLanguage(std::vector<LineJob>
         ScreenLanguageVote::wordsTellLatin(ScreenLanguageVote::latinWords(jobs),
                                            RecognitionModels::familyMembers(ModelFamily::Latin, models_));
     ModelFamily family = RecognitionModels::of(heads_.front()).family;
+    // Lines read ahead by the list's first model are wanted only on a screen of its language.
+    if (!latinScreen && family == ModelFamily::Latin) reader_.stopReadingAhead();
     if (latinScreen) {
         family = ModelFamily::Latin;
     } else if (heads_.size() > 1) {
@@ -66,7 +68,9 @@ TesseractStage::ScreenLanguage TesseractStage::tellLanguage(std::vector<LineJob>
         reader_.read(jobs, tasks, false);
         family = ScreenLanguageVote::familyVote(jobs, sample, heads_);
     }
-    return {family, tellLanguageOfFamily(jobs, pending, sample, family, latinScreen)};
+    const ScreenLanguage screen{family, tellLanguageOfFamily(jobs, pending, sample, family, latinScreen)};
+    if (screen.language != models_.front()) reader_.stopReadingAhead();
+    return screen;
 }
 
 QString TesseractStage::tellLanguageOfFamily(std::vector<LineJob>& jobs, const std::vector<std::size_t>& pending,
@@ -81,6 +85,7 @@ QString TesseractStage::tellLanguageOfFamily(std::vector<LineJob>& jobs, const s
         const QStringList words = ScreenLanguageVote::latinWords(jobs);
         if (ScreenLanguageVote::firstSpellsScreen(reader_.spell(members.front(), words), words, members.front()))
             return members.front();
+        reader_.stopReadingAhead();
         // A language the screen's common words leave no doubt of needs no vote; else only the
         // languages whose common words the screen holds read the sample: each other one would start
         // an engine.
@@ -120,15 +125,20 @@ void TesseractStage::readPending(std::vector<LineJob>& jobs, const std::vector<s
     reader_.read(jobs, tasks, true);
     reader_.read(jobs, otherScript, false);
     tasks.clear();
-    for (std::size_t i : pending) {
-        const RecognizedLine& mine = jobs[i].reading(screen.language);
-        if (mine.weightedConfidence() >= kDoubtfulLine || mine.alphanumerics() < kDoubtfulLetters) continue;
-        for (const QString& m : heads_)
-            if (!jobs[i].hasReading(m) && ScreenLanguageVote::mayHold(jobs[i], m, ideographScreen_) &&
-                LineJudge::mayReadOver(jobs[i], m) && !rulesOut(jobs[i], m))
-                tasks.emplace_back(i, m);
-    }
+    for (std::size_t i : pending)
+        for (const QString& m : othersForDoubtfulLine(jobs[i], jobs[i].reading(screen.language), heads_, ideographScreen_))
+            if (!jobs[i].hasReading(m)) tasks.emplace_back(i, m);
     reader_.read(jobs, tasks, false);
+}
+
+QStringList TesseractStage::othersForDoubtfulLine(const LineJob& job, const RecognizedLine& mine,
+                                                  const QStringList& heads, bool ideographScreen) {
+    QStringList others;
+    if (mine.weightedConfidence() >= kDoubtfulLine || mine.alphanumerics() < kDoubtfulLetters) return others;
+    for (const QString& m : heads)
+        if (ScreenLanguageVote::mayHold(job, m, ideographScreen) && LineJudge::mayReadOver(job, m) && !rulesOut(job, m))
+            others.append(m);
+    return others;
 }
 
 std::vector<std::size_t> TesseractStage::linesToRecheck(const std::vector<LineJob>& jobs,

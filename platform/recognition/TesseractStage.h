@@ -27,11 +27,17 @@ class TesseractEnginePool;
 //   a script the screen's text does not hold dropped.
 class TesseractStage {
 public:
-    // `models`: the list in priority order; `ink`: the screen, dark text on white.
-    TesseractStage(TesseractEnginePool& pool, QStringList models, const QImage& ink);
+    // `models`: the list in priority order; `ink`: the screen, dark text on white; `ahead`: lines
+    // read already, or null.
+    TesseractStage(TesseractEnginePool& pool, QStringList models, const QImage& ink, TesseractReadAhead* ahead = nullptr);
 
     // Settles every job of `jobs` that the neural reader left unsettled.
     void run(std::vector<LineJob>& jobs);
+
+    // The other families' first models (of `heads`) that read a line the screen's language read
+    // doubtfully as `mine`; none when `mine` is no doubtful reading.
+    static QStringList othersForDoubtfulLine(const LineJob& job, const RecognizedLine& mine, const QStringList& heads,
+                                             bool ideographScreen);
 
 private:
     using ScreenLanguage = ScreenLanguageVote::ScreenLanguage;

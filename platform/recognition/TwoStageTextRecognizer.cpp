@@ -13,7 +13,9 @@
 #include "NeuralLineReader.h"
 #include "RecognitionModels.h"
 #include "ScreenForms.h"
+#include "ScreenLanguageVote.h"
 #include "TesseractEnginePool.h"
+#include "TesseractLineReader.h"
 #include "TesseractStage.h"
 #include "TextLineDetector.h"
 
@@ -69,18 +71,25 @@ private:
     QElapsedTimer clock_;
 };
 
+// A neural reading as the stages take it.
+NeuralLineReader::Reading resolved(const NeuralLineReader::Reading& reading) {
+    return ScreenForms::withPunctuationResolved(LineLayout::withLookalikesResolved(reading));
+}
+
+// Whether the job's neural reading stands, or Tesseract reads the line.
+bool neuralReadingStands(const LineJob& job, const QStringList& models) {
+    const NeuralLineReader::Reading& r = *job.neural;
+    return LineReaderChoice::choose(r.text, r.meanProbability(), r.minProbability(), models, job.readsSparsely()).neural;
+}
+
 // The neural reading of each job: it keeps the line or names the script Tesseract reads it in.
 void settleByNeuralReading(std::vector<LineJob>& jobs, const std::vector<NeuralLineReader::Reading>& readings,
                            const QStringList& models, const QImage& ink) {
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         LineJob& job = jobs[i];
-        const auto reading = ScreenForms::withPunctuationResolved(LineLayout::withLookalikesResolved(readings[i]));
-        job.neural = reading;
-        if (!LineReaderChoice::choose(reading.text, reading.meanProbability(), reading.minProbability(), models,
-                                      job.readsSparsely())
-                 .neural)
-            continue;
-        job.line = LineLayout::layoutReading(reading, job.area, ink);
+        job.neural = resolved(readings[i]);
+        if (!neuralReadingStands(job, models)) continue;
+        job.line = LineLayout::layoutReading(*job.neural, job.area, ink);
         std::erase_if(job.line.words, [](const RecognizedWord& w) { return w.confidence < kMinNeuralWord; });
         job.settled = true;
     }
@@ -222,6 +231,14 @@ TextRecognizer::Result TwoStageTextRecognizer::recognizeInBands(const QImage& im
     return result;
 }
 
+std::map<QString, std::vector<int>> TwoStageTextRecognizer::readAheadWorkers(const QStringList& models) {
+    // Where each is started: reading ahead starts no engine, which would put out one the screen may
+    // want (a worker keeps two).
+    std::map<QString, std::vector<int>> workers;
+    for (const QString& m : RecognitionModels::familyHeads(models)) workers[m] = pool_->workersHolding(m);
+    return workers;
+}
+
 TextRecognizer::Result TwoStageTextRecognizer::recognizeByLines(const QImage& image, const QStringList& models) {
     StageClock clock;
     // The grey picture and its ink are made while the lines are found (the grey in bands on a thread
@@ -237,19 +254,33 @@ TextRecognizer::Result TwoStageTextRecognizer::recognizeByLines(const QImage& im
     const QImage gray = grayLater.get();
     clock.mark("detect");
     // Tall lines' ink is made again while the reader reads.
-    auto linesInked = std::async(std::launch::async, [&inkLater, &gray, &jobs] {
+    const std::shared_future<QImage> linesInked = std::async(std::launch::async, [&inkLater, &gray, &jobs] {
         QImage ink = inkLater.get();
         std::vector<QRect> areas;
         for (const LineJob& job : jobs) areas.push_back(job.area);
         InkImages::normaliseLines(ink, gray, areas);
         return ink;
-    });
+    }).share();
 
+    // Lines the neural reading leaves in the first model's script are read by it at once, on the
+    // workers holding it, while the reader reads the others; and where that reading is doubtful, by
+    // the models a screen of the first model's language would ask next.
+    const QStringList heads = RecognitionModels::familyHeads(models);
+    TesseractReadAhead ahead(*pool_, linesInked, readAheadWorkers(models));
+    const auto readAhead = [&](std::size_t i, const NeuralLineReader::Reading& reading) {
+        LineJob job(jobs[i].area);
+        job.neural = resolved(LineLayout::shifted(reading, -LineLayout::readerLead(gray, job.area)));
+        if (neuralReadingStands(job, models) || !ScreenLanguageVote::scriptAllows(job, models.front())) return;
+        ahead.read(i, job.area, models.front(), [job, heads](const ModelReading& first) {
+            // Whether the screen holds ideographs is not known yet: Han models only for lines showing them.
+            return TesseractStage::othersForDoubtfulLine(job, first.line, heads.mid(1), false);
+        });
+    };
     std::optional<std::vector<NeuralLineReader::Reading>> readings;
     if (readerStarted.get() && !jobs.empty()) {
         std::vector<QImage> crops;
         for (const LineJob& job : jobs) crops.push_back(LineLayout::readerImage(gray, job.area));
-        readings = neural->read(crops);
+        readings = neural->read(crops, readAhead);
         // The reader saw the paper laid before a line at the picture's edge.
         for (std::size_t i = 0; readings && i < jobs.size(); ++i)
             (*readings)[i] = LineLayout::shifted((*readings)[i], -LineLayout::readerLead(gray, jobs[i].area));
@@ -264,7 +295,7 @@ TextRecognizer::Result TwoStageTextRecognizer::recognizeByLines(const QImage& im
     clock.mark("ink");
     if (readings) settleByNeuralReading(jobs, *readings, models, ink);
     clock.count(jobs);
-    TesseractStage(*pool_, models, ink).run(jobs);
+    TesseractStage(*pool_, models, ink, &ahead).run(jobs);
     clock.mark("tesseract");
 
     std::vector<RecognizedLine> lines = LineMerge::linesOf(jobs, ink);

@@ -62,6 +62,8 @@ private:
     NeuralLineReader* reader();
     void warmUpLines(const QStringList& models);
     Result recognizeByLines(const QImage& image, const QStringList& models);
+    // Where each family's first model reads lines ahead of the Tesseract stage.
+    std::map<QString, std::vector<int>> readAheadWorkers(const QStringList& models);
     Result recognizeInBands(const QImage& image, const QStringList& models);
 
     std::unique_ptr<TesseractEnginePool> pool_;

@@ -30,7 +30,10 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <future>
 #include <map>
+#include <mutex>
+#include <string>
 #include <gtest/gtest.h>
 
 namespace {
@@ -1241,6 +1244,36 @@ TEST(EnginePool, TheHookRunsBeforeEachEngineStartOnly) {
     EXPECT_EQ(pool.workersHolding(QStringLiteral("eng")), (std::vector<int>{0, 1}));
     EXPECT_EQ(pool.workersHolding(QStringLiteral("fra")), (std::vector<int>{1}));
     EXPECT_TRUE(pool.workersHolding(QStringLiteral("deu")).empty());
+}
+
+// An urgent job goes before the jobs waiting on its worker, and what a worker holds is known at once,
+// without waiting for its work.
+TEST(EnginePool, AnUrgentJobGoesBeforeTheWaitingOnes) {
+    platform::TesseractEnginePool pool(1);
+    const QString eng = QStringLiteral("eng");
+    pool.run(0, eng, [](auto*) {}).get();
+    std::promise<void> release;
+    auto released = release.get_future().share();
+    std::vector<std::string> order;
+    std::mutex ordering;
+    const auto note = [&](std::string what) {
+        return [&, what](auto*) {
+            std::lock_guard lock(ordering);
+            order.push_back(what);
+        };
+    };
+    auto busy = pool.run(0, eng, [released](auto*) { released.wait(); });
+    auto waiting = pool.run(0, eng, note("waiting"));
+    auto holding = std::async(std::launch::async, [&] { return pool.workersHoldingNow(eng); });
+    ASSERT_EQ(holding.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "it waited for the busy worker";
+    EXPECT_EQ(holding.get(), std::vector<int>{0});
+    EXPECT_TRUE(pool.workersHoldingNow(QStringLiteral("fra")).empty());
+    auto urgent = pool.run(0, eng, note("urgent"), true);
+    release.set_value();
+    busy.get();
+    waiting.get();
+    urgent.get();
+    EXPECT_EQ(order, (std::vector<std::string>{"urgent", "waiting"}));
 }
 
 // An English screen read with every language of the list is told English by its own words: the

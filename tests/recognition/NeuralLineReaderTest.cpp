@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -97,6 +98,23 @@ protected:
     qint64 now = 1'000'000;
     std::unique_ptr<NeuralLineReader> reader;
 };
+
+// Each line is handed over once, as soon as all of it is read: a wide line's pieces joined first.
+TEST_F(NeuralLineReaderWorker, EachLineIsHandedOverOnceAllOfItIsRead) {
+    std::vector<QImage> lines{QImage(60, 20, QImage::Format_RGB32), QImage(1200, 20, QImage::Format_RGB32),
+                              QImage(90, 20, QImage::Format_RGB32)};
+    for (QImage& line : lines) line.fill(Qt::white);
+    std::map<std::size_t, int> calls;
+    std::map<std::size_t, QString> texts;
+    const auto readings = reader->read(lines, [&](std::size_t i, const NeuralLineReader::Reading& r) {
+        ++calls[i];
+        texts[i] = r.text;
+    });
+    ASSERT_TRUE(readings.has_value());
+    EXPECT_EQ(calls, (std::map<std::size_t, int>{{0, 1}, {1, 1}, {2, 1}}));
+    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(texts[i], (*readings)[i].text) << i;
+    EXPECT_GT(texts[1].count(QStringLiteral("ok")), 1) << "the wide line's pieces, joined";
+}
 
 TEST_F(NeuralLineReaderWorker, ADeadWorkerIsStartedAgainHoweverOftenItDies) {
     for (int death = 0; death < 6; ++death) {

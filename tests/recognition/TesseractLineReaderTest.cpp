@@ -1,17 +1,21 @@
-// Which workers a model's lines go to.
+// Which workers a model's lines go to, and lines read ahead of the stage that asks for them.
 #include "platform/recognition/TesseractLineReader.h"
 
 #include "platform/RecognitionLanguages.h"
 #include "platform/recognition/LineJob.h"
 #include "platform/recognition/TesseractEnginePool.h"
+#include "support/TextPage.h"
 
 #include <QImage>
 
+#include <chrono>
+#include <future>
 #include <gtest/gtest.h>
 
 namespace {
 
 using platform::TesseractLineReader;
+using platform::TesseractReadAhead;
 
 struct SpreadCase {
     const char* name;
@@ -61,6 +65,105 @@ TEST(TesseractLineReader, OnlyAnAlphabetsModelSpreadsOverWorkers) {
         reader.read(jobs, tasks, true);
         EXPECT_EQ(pool.engineCounts()[QString::fromLatin1(model)], model == std::string("eng") ? 2 : 1) << model;
     }
+}
+
+// ---- reading ahead ----
+
+std::shared_future<QImage> ready(const QImage& image) {
+    std::promise<QImage> promise;
+    promise.set_value(image);
+    return promise.get_future().share();
+}
+
+class ReadAhead : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* model : {"eng", "fra"})
+            if (!platform::installedRecognitionModels().contains(QString::fromLatin1(model)))
+                GTEST_SKIP() << model << " is not installed";
+        const auto drawn = testsupport::drawTextPage(texts, {.size = {420, 200}, .pixelSize = 24});
+        const auto drawnOther = testsupport::drawTextPage(others, {.size = {420, 200}, .pixelSize = 24});
+        ink = drawn.image.convertToFormat(QImage::Format_Grayscale8);
+        other = drawnOther.image.convertToFormat(QImage::Format_Grayscale8);
+        for (std::size_t i = 0; i < drawn.lines.size(); ++i)
+            jobs.emplace_back((drawn.lines[i] | drawnOther.lines[i]).adjusted(-4, -4, 4, 4));
+    }
+    void start(platform::TesseractEnginePool& pool, int worker, const char* model) {
+        pool.run(worker, QString::fromLatin1(model), [](auto*) {}).get();
+    }
+
+    const QStringList texts{QStringLiteral("Battery health"), QStringLiteral("Screen time"), QStringLiteral("Privacy")};
+    // The same lines of another picture: the stage's, where a line read there shows it.
+    const QStringList others{QStringLiteral("Airplane mode"), QStringLiteral("Bluetooth"), QStringLiteral("Wallpaper")};
+    const QString eng = QStringLiteral("eng"), fra = QStringLiteral("fra");
+    QImage ink, other;
+    std::vector<platform::LineJob> jobs;
+};
+
+// The stage takes the lines read ahead as they were read and reads only the others. Its picture has
+// other words here, so each line's words tell who read it; the read-ahead's picture is made after
+// its lines are asked for.
+TEST_F(ReadAhead, LinesReadAheadAreTakenAndOnlyTheOthersRead) {
+    platform::TesseractEnginePool pool(2);
+    start(pool, 0, "eng");
+    start(pool, 1, "eng");
+    std::promise<QImage> inked;
+    TesseractReadAhead ahead(pool, inked.get_future().share(), {{eng, {0, 1}}});
+    ahead.read(0, jobs[0].area, eng);
+    ahead.read(1, jobs[1].area, eng);
+    inked.set_value(ink);
+    TesseractLineReader reader(pool, {eng}, other, &ahead);
+    reader.read(jobs, {{0, eng}, {1, eng}, {2, eng}}, true);
+    EXPECT_EQ(jobs[0].reading(eng).text(), texts[0]);
+    EXPECT_EQ(jobs[1].reading(eng).text(), texts[1]);
+    EXPECT_EQ(jobs[2].reading(eng).text(), others[2]) << "read by the stage";
+    EXPECT_FALSE(ahead.has(0, eng)) << "a reading is taken once";
+}
+
+// A reading leads on to the models it asks for, and they are known before it is handed over: the
+// stage asks for them only once it holds the first reading. A model without workers is not read.
+TEST_F(ReadAhead, AReadingLeadsOnToTheModelsItAsksFor) {
+    platform::TesseractEnginePool pool(2);
+    start(pool, 0, "eng");
+    start(pool, 1, "fra");
+    TesseractReadAhead ahead(pool, ready(ink), {{eng, {0}}, {fra, {1}}});
+    QString seen;
+    ahead.read(0, jobs[0].area, eng, [&](const platform::ModelReading& first) {
+        seen = first.line.text();
+        return QStringList{fra, QStringLiteral("deu")};
+    });
+    const platform::ModelReading first = ahead.take(0, eng);
+    EXPECT_EQ(first.line.text(), texts[0]);
+    EXPECT_EQ(seen, texts[0]);
+    EXPECT_TRUE(ahead.has(0, fra));
+    EXPECT_FALSE(ahead.has(0, QStringLiteral("deu")));
+    EXPECT_FALSE(ahead.take(0, fra).line.words.empty());
+}
+
+// Stopped, it reads nothing more: a line read already stays, one still waiting behind other work is
+// left to the stage.
+TEST_F(ReadAhead, StoppedItLeavesTheLinesNotYetReadToTheStage) {
+    platform::TesseractEnginePool pool(1);
+    start(pool, 0, "eng");
+    TesseractReadAhead ahead(pool, ready(ink), {{eng, {0}}});
+    ahead.read(0, jobs[0].area, eng);
+    std::promise<void> release;
+    auto released = release.get_future().share();
+    auto busy = pool.run(0, eng, [released](auto*) { released.wait(); });
+    ahead.read(1, jobs[1].area, eng);  // behind the busy job
+    auto stopping = std::async(std::launch::async, [&] { ahead.stop(); });
+    // Once stopped, a line asked for is not taken on.
+    for (std::size_t k = 2; ahead.read(k, jobs[2].area, eng), ahead.has(k, eng); ++k)
+        ASSERT_EQ(stopping.wait_for(std::chrono::milliseconds(1)), std::future_status::timeout);
+    release.set_value();
+    stopping.get();
+    busy.get();
+    EXPECT_TRUE(ahead.has(0, eng));
+    EXPECT_FALSE(ahead.has(1, eng));
+    TesseractLineReader reader(pool, {eng}, other, &ahead);
+    reader.read(jobs, {{0, eng}, {1, eng}}, false);
+    EXPECT_EQ(jobs[0].reading(eng).text(), texts[0]);
+    EXPECT_EQ(jobs[1].reading(eng).text(), others[1]) << "read by the stage";
 }
 
 }  // namespace
