@@ -314,15 +314,17 @@ std::optional<QByteArray> NeuralLineReader::readBytes(qsizetype count, int timeo
 
 bool NeuralLineReader::exchange(const std::vector<QImage>& scaled, std::vector<Reading>& out,
                                 const std::function<void(std::size_t piece)>& pieceRead) {
-    // Batches of similar width, widest last, all sent before the first answer is read.
+    // Batches of similar width, all sent before the first answer is read. Widest first: what the
+    // caller does with a line once it is read (Tesseract reading it too) takes longest for the
+    // widest, and runs beside the reading of the rest.
     std::vector<std::size_t> order(scaled.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return scaled[a].width() < scaled[b].width(); });
+                     [&](std::size_t a, std::size_t b) { return scaled[a].width() > scaled[b].width(); });
     std::vector<std::vector<std::size_t>> batches;
     for (std::size_t i : order) {
         if (batches.empty() || batches.back().size() >= kBatch ||
-            scaled[i].width() > kBatchSpread * scaled[batches.back().front()].width())
+            kBatchSpread * scaled[i].width() < scaled[batches.back().front()].width())
             batches.emplace_back();
         batches.back().push_back(i);
     }
