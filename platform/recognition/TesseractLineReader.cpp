@@ -98,9 +98,8 @@ TesseractReadAhead::TesseractReadAhead(TesseractEnginePool& pool, std::shared_fu
 TesseractReadAhead::~TesseractReadAhead() {
     // A reading may lead to more while it is waited for.
     std::unique_lock lock(mutex_);
-    while (!readings_.empty()) {
-        const Reading reading = readings_.begin()->second;
-        readings_.erase(readings_.begin());
+    for (std::size_t k = 0; k < all_.size(); ++k) {
+        const std::shared_future<ModelReading> reading = all_[k];
         lock.unlock();
         reading.wait();
         lock.lock();
@@ -110,23 +109,24 @@ TesseractReadAhead::~TesseractReadAhead() {
 void TesseractReadAhead::read(std::size_t job, const QRect& area, const QString& model, Next next) {
     const auto workers = workers_.find(model);
     if (workers == workers_.end() || workers->second.empty()) return;
-    auto promise = std::make_shared<std::promise<std::optional<ModelReading>>>();
+    auto promise = std::make_shared<std::promise<ModelReading>>();
+    auto progress = std::make_shared<Progress>();
     int worker = 0;
     {
         std::lock_guard lock(mutex_);
         if (stopped_ || readings_.count({job, model})) return;
-        readings_[{job, model}] = promise->get_future().share();
+        const auto reading = promise->get_future().share();
+        readings_[{job, model}] = {reading, progress};
+        all_.push_back(reading);
         worker = workers->second[next_[model]++ % workers->second.size()];
     }
-    pool_.run(worker, model, [this, promise, ink = ink_, job, area, model, next = std::move(next)](tesseract::TessBaseAPI* engine) {
+    pool_.run(worker, model, [this, promise, progress, ink = ink_, job, area, model, next = std::move(next)](tesseract::TessBaseAPI* engine) {
         try {
             {
                 std::lock_guard lock(mutex_);
-                if (stopped_) {
-                    promise->set_value(std::nullopt);
-                    return;
-                }
+                progress->begun = !progress->dropped;
             }
+            if (!progress->begun) throw std::runtime_error("dropped");
             ModelReading reading = TesseractLineReader::readLine(engine, model, ink.get(), area);
             // The next readings are asked for before this one is handed over.
             if (next)
@@ -144,34 +144,24 @@ bool TesseractReadAhead::has(std::size_t job, const QString& model) const {
 }
 
 ModelReading TesseractReadAhead::take(std::size_t job, const QString& model) {
-    Reading reading;
+    std::shared_future<ModelReading> reading;
     {
         std::lock_guard lock(mutex_);
         const auto it = readings_.find({job, model});
         if (it == readings_.end()) throw std::out_of_range("no reading ahead for this line and model");
-        reading = it->second;
+        reading = it->second.reading;
         readings_.erase(it);
     }
-    return reading.get().value();
+    return reading.get();
 }
 
 void TesseractReadAhead::stop() {
-    std::vector<std::pair<Key, Reading>> running;
-    {
-        std::lock_guard lock(mutex_);
-        stopped_ = true;
-        running.assign(readings_.begin(), readings_.end());
-    }
-    // Once stopped no reading leads to more, and those not begun end at once.
-    for (auto& [key, reading] : running) reading.wait();
     std::lock_guard lock(mutex_);
-    std::erase_if(readings_, [](const auto& entry) {
-        const Reading& r = entry.second;
-        try {
-            return !r.get().has_value();
-        } catch (...) {
-            return false;  // its failure is the stage's when it takes the reading
-        }
+    stopped_ = true;
+    std::erase_if(readings_, [](auto& entry) {
+        Progress& progress = *entry.second.progress;
+        progress.dropped = !progress.begun;
+        return progress.dropped;
     });
 }
 

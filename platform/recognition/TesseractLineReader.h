@@ -9,8 +9,8 @@
 #include <functional>
 #include <future>
 #include <map>
+#include <memory>
 #include <mutex>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -51,21 +51,28 @@ public:
     bool has(std::size_t job, const QString& model) const;
     // The reading, once it is done; a line's reading can be taken once.
     ModelReading take(std::size_t job, const QString& model);
-    // Reads nothing more: the lines not read yet are left to the stage (the screen turned out in
-    // another language, and the workers are wanted for its lines). Returns once those read so far
-    // are done.
+    // Reads nothing more: the lines not begun are left to the stage at once (the screen turned out in
+    // another language, and the workers are wanted for its lines); those being read are finished.
     void stop();
 
 private:
     using Key = std::pair<std::size_t, QString>;
-    // None when stopped before it was read.
-    using Reading = std::shared_future<std::optional<ModelReading>>;
+    // A reading's state, under `mutex_`: a reading not begun when stopped is dropped.
+    struct Progress {
+        bool begun = false;
+        bool dropped = false;
+    };
+    struct Entry {
+        std::shared_future<ModelReading> reading;
+        std::shared_ptr<Progress> progress;
+    };
     TesseractEnginePool& pool_;
     std::shared_future<QImage> ink_;
     const std::map<QString, std::vector<int>> workers_;
     mutable std::mutex mutex_;
     std::map<QString, std::size_t> next_;  // by model: its next worker
-    std::map<Key, Reading> readings_;
+    std::map<Key, Entry> readings_;
+    std::vector<std::shared_future<ModelReading>> all_;  // dropped ones too: their jobs use this object
     bool stopped_ = false;
 };
 

@@ -48,6 +48,8 @@ constexpr int kKeptEngineWeight = 7;
 // how long recognition rests before all of it goes back.
 constexpr long kKeptHeapBytes = 48L << 20;
 constexpr std::chrono::seconds kRestBeforeTrim{10};
+// Lines showing ideographs that make a screen unlikely to be in a Latin language (one is as often an icon).
+constexpr int kIdeographLinesToStop = 2;
 // Neural words below this (0..100) are noise: icons, chart marks.
 constexpr double kMinNeuralWord = 50;
 
@@ -267,9 +269,15 @@ TextRecognizer::Result TwoStageTextRecognizer::recognizeByLines(const QImage& im
     // the models a screen of the first model's language would ask next.
     const QStringList heads = RecognitionModels::familyHeads(models);
     TesseractReadAhead ahead(*pool_, linesInked, readAheadWorkers(models));
+    // A screen showing ideographs on two lines is seldom in a Latin first model's language: the reading
+    // ahead stops there, and leaves the workers to the family vote.
+    int ideographLines = 0;
     const auto readAhead = [&](std::size_t i, const NeuralLineReader::Reading& reading) {
         LineJob job(jobs[i].area);
         job.neural = resolved(LineLayout::shifted(reading, -LineLayout::readerLead(gray, job.area)));
+        if (job.showsIdeographs() && ++ideographLines == kIdeographLinesToStop &&
+            RecognitionModels::of(models.front()).family == ModelFamily::Latin)
+            ahead.stop();
         if (neuralReadingStands(job, models) || !ScreenLanguageVote::scriptAllows(job, models.front())) return;
         ahead.read(i, job.area, models.front(), [job, heads](const ModelReading& first) {
             // Whether the screen holds ideographs is not known yet: Han models only for lines showing them.

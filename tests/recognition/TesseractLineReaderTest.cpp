@@ -140,26 +140,28 @@ TEST_F(ReadAhead, AReadingLeadsOnToTheModelsItAsksFor) {
     EXPECT_FALSE(ahead.take(0, fra).line.words.empty());
 }
 
-// Stopped, it reads nothing more: a line read already stays, one still waiting behind other work is
-// left to the stage.
-TEST_F(ReadAhead, StoppedItLeavesTheLinesNotYetReadToTheStage) {
+// Stopped, it reads nothing more: a line read already stays, and one still waiting behind other work
+// is left to the stage at once.
+TEST_F(ReadAhead, StoppedItLeavesTheLinesNotYetBegunToTheStage) {
     platform::TesseractEnginePool pool(1);
     start(pool, 0, "eng");
     TesseractReadAhead ahead(pool, ready(ink), {{eng, {0}}});
     ahead.read(0, jobs[0].area, eng);
-    std::promise<void> release;
+    std::promise<void> busyBegun, release;
     auto released = release.get_future().share();
-    auto busy = pool.run(0, eng, [released](auto*) { released.wait(); });
+    auto busy = pool.run(0, eng, [&busyBegun, released](auto*) {
+        busyBegun.set_value();
+        released.wait();
+    });
     ahead.read(1, jobs[1].area, eng);  // behind the busy job
-    auto stopping = std::async(std::launch::async, [&] { ahead.stop(); });
-    // Once stopped, a line asked for is not taken on.
-    for (std::size_t k = 2; ahead.read(k, jobs[2].area, eng), ahead.has(k, eng); ++k)
-        ASSERT_EQ(stopping.wait_for(std::chrono::milliseconds(1)), std::future_status::timeout);
-    release.set_value();
-    stopping.get();
-    busy.get();
+    busyBegun.get_future().wait();     // so line 0, before it, is read
+    ahead.stop();
     EXPECT_TRUE(ahead.has(0, eng));
     EXPECT_FALSE(ahead.has(1, eng));
+    ahead.read(2, jobs[2].area, eng);
+    EXPECT_FALSE(ahead.has(2, eng)) << "nothing is taken on once stopped";
+    release.set_value();
+    busy.get();
     TesseractLineReader reader(pool, {eng}, other, &ahead);
     reader.read(jobs, {{0, eng}, {1, eng}}, false);
     EXPECT_EQ(jobs[0].reading(eng).text(), texts[0]);
