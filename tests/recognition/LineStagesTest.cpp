@@ -1185,11 +1185,16 @@ TEST(LineRecognition, StatusBarIconsGiveNoWords) {
 
 // ---- the screen's engines ----
 
+// Runs an empty job on `worker` with `languages`' engine, starting it there if need be.
+void useEngine(platform::TesseractEnginePool& pool, int worker, const char* languages) {
+    pool.run(worker, QString::fromLatin1(languages), [](auto*) {}).get();
+}
+
 // A worker keeps its engines warm, but between screens the pool holds only what its budget allows:
 // the ranked first, then the most recently used.
 TEST(EnginePool, TrimKeepsTheFirstRankThenTheMostRecent) {
     platform::TesseractEnginePool pool(2);
-    auto use = [&](int worker, const char* languages) { pool.run(worker, QString::fromLatin1(languages), [](auto*) {}).get(); };
+    const auto use = [&pool](int worker, const char* languages) { useEngine(pool, worker, languages); };
     use(0, "eng");
     use(1, "eng");
     use(0, "fra");
@@ -1214,7 +1219,7 @@ TEST(EnginePool, TrimKeepsTheFirstRankThenTheMostRecent) {
 // the budget they leave goes to the others.
 TEST(EnginePool, TrimKeepsNoMoreEnginesOfAModelThanItsMost) {
     platform::TesseractEnginePool pool(3);
-    auto use = [&](int worker, const char* languages) { pool.run(worker, QString::fromLatin1(languages), [](auto*) {}).get(); };
+    const auto use = [&pool](int worker, const char* languages) { useEngine(pool, worker, languages); };
     use(0, "eng");
     use(1, "eng");
     use(2, "eng");
@@ -1234,7 +1239,7 @@ TEST(EnginePool, TheHookRunsBeforeEachEngineStartOnly) {
     platform::TesseractEnginePool pool(2);
     std::atomic<int> starts{0};
     pool.setBeforeEngineStart([&] { ++starts; });
-    auto use = [&](int worker, const char* languages) { pool.run(worker, QString::fromLatin1(languages), [](auto*) {}).get(); };
+    const auto use = [&pool](int worker, const char* languages) { useEngine(pool, worker, languages); };
     use(0, "eng");
     use(0, "eng");
     EXPECT_EQ(starts, 1);
