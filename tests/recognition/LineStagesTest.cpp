@@ -293,9 +293,9 @@ TEST(TextLineDetector, WithoutAMapFromItsWorkerOpenCvFindsTheLines) {
 }
 
 // The worker runs the models with their graphs simplified (scale and shift folded into the
-// convolutions, hard swish in two passes, bytes in, levels or the likeliest classes out): the same
-// arithmetic, so a line reads and a picture's map comes out as the original models give them,
-// within float rounding.
+// convolutions, hard swish in two passes with its gate a fused depthwise convolution and the learned
+// scale after it folded in, bytes in, levels or the likeliest classes out): the same arithmetic, so a
+// line reads and a picture's map comes out as the original models give them, within float rounding.
 TEST(LineWorker, SimplifiedGraphsComputeWhatTheModelsDo) {
     SKIP_WITHOUT_DETECTOR();
     SKIP_WITHOUT_READER();
@@ -378,6 +378,8 @@ const models = {
         EXPECT_GT(model.value(QLatin1String("affine")).toInt(), 0) << name;
         EXPECT_GT(model.value(QLatin1String("inputAffine")).toInt(), 0) << name;
         EXPECT_GT(model.value(QLatin1String("hardSwish")).toInt(), 0) << name;
+        EXPECT_GT(model.value(QLatin1String("gates")).toInt(), 0) << name;
+        EXPECT_GT(model.value(QLatin1String("scaledSwish")).toInt(), 0) << name;
     }
     EXPECT_LT(out.value(QLatin1String("reader")).toObject().value(QLatin1String("worst")).toDouble(), 1e-3);
     EXPECT_LE(out.value(QLatin1String("detector")).toObject().value(QLatin1String("worst")).toDouble(), 1)

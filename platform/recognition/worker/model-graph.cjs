@@ -4,8 +4,9 @@
 // swish written out as four operations (x * clip(x + 3, 0, 6) / 6), each its own pass over a large
 // feature map; on the CPU these passes took as long as the convolutions. Here the scale and shift
 // go into the convolution's weights and bias, a shift before a 1x1 convolution without padding goes
-// into it from its input side, and the hard swish becomes x * HardSigmoid(x). Outputs differ from
-// the original graph's by float rounding only.
+// into it from its input side, and the hard swish becomes x * HardSigmoid(x), its gate a depthwise
+// convolution with the hard sigmoid fused so the runtime keeps the map in its blocked layout.
+// Outputs differ from the original graph's by float rounding only.
 //
 // The models can also take their picture as it comes, bytes 0..255 in planes, normalising it in
 // the graph, and give probabilities as levels 0..255: the worker's script then converts no pixel.
@@ -96,6 +97,10 @@ const NODE = { input: 1, output: 2, name: 3, op: 4, attribute: 5 };
 const ATTR = { name: 1, f: 2, i: 3, t: 5, ints: 8, type: 20 };
 const TENSOR = { dims: 1, type: 2, floats: 4, raw: 9 };
 const FLOAT = 1, ATTR_FLOAT = 1;
+const ATTR_STRINGS = { s: 4, floats: 7 }, ATTR_STRING = 3, ATTR_FLOATS = 6, ATTR_INTS = 7;
+const NODE_DOMAIN = 7, MODEL_OPSET = 8, OPSET = { domain: 1, version: 2 };
+// The runtime's own operators (its fused convolution).
+const RUNTIME_DOMAIN = 'com.microsoft';
 
 // ---- a graph's nodes, editable
 class Node {
@@ -135,6 +140,27 @@ function makeNode(op, inputs, outputs, name, floats = {}, ints = {}) {
     for (const [k, v] of Object.entries(ints))
         fields.push({ n: NODE.attribute, w: 2, v: encode([bytesField(ATTR.name, k), { n: ATTR.i, w: 0, v }, { n: ATTR.type, w: 0, v: ATTR_INT }]) });
     return new Node(fields);
+}
+
+// A depthwise 1x1 convolution of `x`'s channels, each times `scale` plus `shift`, into `output`: its
+// weight and bias constants, then the node. With `gated`, a hard sigmoid of the result, fused into
+// the convolution as the runtime's own operator.
+function depthwiseNodes(name, x, output, channels, scale, shift, gated) {
+    const attributes = [
+        encode([bytesField(ATTR.name, 'group'), { n: ATTR.i, w: 0, v: channels }, { n: ATTR.type, w: 0, v: ATTR_INT }]),
+        encode([bytesField(ATTR.name, 'kernel_shape'), { n: ATTR.ints, w: 2, v: Buffer.from([1, 1]) }, { n: ATTR.type, w: 0, v: ATTR_INTS }]),
+    ];
+    if (gated) {
+        const params = Buffer.alloc(8);
+        params.writeFloatLE(1 / 6, 0); params.writeFloatLE(0.5, 4);
+        attributes.push(encode([bytesField(ATTR.name, 'activation'), bytesField(ATTR_STRINGS.s, 'HardSigmoid'), { n: ATTR.type, w: 0, v: ATTR_STRING }]),
+                        encode([bytesField(ATTR.name, 'activation_params'), { n: ATTR_STRINGS.floats, w: 2, v: params }, { n: ATTR.type, w: 0, v: ATTR_FLOATS }]));
+    }
+    const node = new Node([bytesField(NODE.input, x), bytesField(NODE.input, `${name}.w`), bytesField(NODE.input, `${name}.b`),
+                           bytesField(NODE.output, output), bytesField(NODE.name, name), bytesField(NODE.op, gated ? 'FusedConv' : 'Conv'),
+                           ...attributes.map((v) => ({ n: NODE.attribute, w: 2, v })), ...(gated ? [bytesField(NODE_DOMAIN, RUNTIME_DOMAIN)] : [])]);
+    return [constantNode(`${name}.w`, [channels, 1, 1, 1], new Float32Array(channels).fill(scale)),
+            constantNode(`${name}.b`, [channels], new Float32Array(channels).fill(shift)), node];
 }
 
 // A graph input or output's description with its element type set to `type`.
@@ -196,13 +222,14 @@ class Graph {
         this.removed = new Set();
         this.added = new Map();  // node -> nodes placed before it
         this.serial = 0;
-        this.stats = { affine: 0, inputAffine: 0, hardSwish: 0 };
+        this.stats = { affine: 0, inputAffine: 0, hardSwish: 0, gates: 0, scaledSwish: 0 };
         this.index();
     }
+    // Who makes and who reads each value among the nodes as edited so far.
     index() {
         this.producer = new Map();
         this.consumers = new Map();
-        for (const n of this.nodes) {
+        for (const n of this.edited()) {
             for (const o of n.outputs) this.producer.set(o, n);
             for (const i of n.inputs) { if (!this.consumers.has(i)) this.consumers.set(i, []); this.consumers.get(i).push(n); }
         }
@@ -241,14 +268,23 @@ class Graph {
         if (all.length !== 1) throw new Error('not one graph ' + (n === GRAPH.input ? 'input' : 'output'));
         return all[0];
     }
+    // The nodes in order, each one added placed before the node it was added for, the removed left out.
+    edited() {
+        const all = [];
+        for (const n of this.nodes) {
+            if (this.added.has(n)) all.push(...this.added.get(n));
+            if (!this.removed.has(n)) all.push(n);
+        }
+        return all;
+    }
+    // Places `nodes` before `node`, after any placed there already.
+    addBefore(node, ...nodes) {
+        if (!this.added.has(node)) this.added.set(node, []);
+        this.added.get(node).push(...nodes);
+    }
     // The nodes as edited, constants nobody reads any more left out, as the graph's bytes.
     bytes(first = [], last = []) {
-        let kept = [...first];
-        for (const n of this.nodes) {
-            if (this.added.has(n)) kept.push(...this.added.get(n));
-            if (!this.removed.has(n)) kept.push(n);
-        }
-        kept.push(...last);
+        let kept = [...first, ...this.edited(), ...last];
         const read = new Set(this.outputs);
         for (const n of kept) for (const i of n.inputs) read.add(i);
         kept = kept.filter((n) => n.op !== 'Constant' || n.outputs.some((o) => read.has(o)));
@@ -319,11 +355,46 @@ function fuseHardSwish(g) {
         const six = div && div.op === 'Div' && div.inputs[0] === mul.outputs[0] ? g.scalar(div.inputs[1]) : null;
         if (six !== 6) continue;
         const gate = `lv.gate.${g.serial++}`;
-        g.added.set(div, [makeNode('HardSigmoid', [x], [gate], gate, { alpha: 1 / 6, beta: 0.5 })]);
         div.fields = makeNode('Mul', [x, gate], div.outputs, `${gate}.mul`).fields;
         g.removed.add(add); g.removed.add(clip); g.removed.add(mul);
+        g.addBefore(div, ...(gateInLayout(g, x, gate, div) || [makeNode('HardSigmoid', [x], [gate], gate, { alpha: 1 / 6, beta: 0.5 })]));
         ++g.stats.hardSwish;
     }
+}
+
+// The hard swish x * HardSigmoid(x) of a convolution's output x, with its gate as a depthwise
+// convolution with the hard sigmoid fused: the runtime keeps convolutions, their fused activations
+// and products of two maps of one shape in its blocked channel layout, while a HardSigmoid node, or
+// a product with a scalar, takes the map out of that layout and back (two reorders a layer, a third
+// of the reader's time with the HardSigmoid and Mul passes). A learned x * s + b after the swish
+// goes too: s into the convolution (and 1 / s into the gate, which must see x), b into a depthwise
+// convolution of its own. The gate's nodes, or null where x is not a convolution's alone.
+function gateInLayout(g, x, gate, swish) {
+    const conv = g.producer.get(x);
+    if (!g.live(conv) || conv.op !== 'Conv' || g.readers(x).length !== 2 || g.outputs.has(x)) return null;
+    const [input, wName, bName] = conv.inputs;
+    const wNode = g.producer.get(wName), wt = wNode && constantTensor(wNode);
+    if (!wt || wt.dims.length !== 4 || g.readers(wName).length !== 1) return null;
+    const bNode = bName ? g.producer.get(bName) : null, bt = bNode ? constantTensor(bNode) : null;
+    if (bName && (!bt || g.readers(bName).length !== 1)) return null;
+    const channels = wt.dims[0];
+    const affine = g.affineReading(swish.outputs[0]);
+    const s = affine && affine.s !== 0 && Number.isFinite(1 / affine.s) ? affine.s : 1;
+    if (s !== 1) {
+        const bias = bt ? bt.values : new Float32Array(channels);
+        for (let i = 0; i < wt.values.length; ++i) wt.values[i] *= s;
+        for (let i = 0; i < channels; ++i) bias[i] *= s;
+        const w2 = `lv.w.${g.serial}`, b2 = `lv.b.${g.serial++}`;
+        g.addBefore(conv, constantNode(w2, wt.dims, wt.values), constantNode(b2, [channels], bias));
+        conv.setInputs([input, w2, b2]);
+        const shift = depthwiseNodes(`lv.shift.${g.serial++}`, swish.outputs[0], affine.add.outputs[0], channels, 1, affine.b, false);
+        affine.add.fields = shift.pop().fields;
+        g.addBefore(affine.add, ...shift);
+        g.removed.add(affine.mul);
+        ++g.stats.scaledSwish;
+    }
+    ++g.stats.gates;
+    return depthwiseNodes(gate, x, gate, channels, 1 / s, 0, true);
 }
 
 // The picture's bytes, cast and normalised per channel before the first layer reads them: the nodes
@@ -381,6 +452,9 @@ function simplify(modelBytes, options = {}) {
     const first = options.pixels ? takeBytes(g, options.pixels) : [];
     const last = options.levels ? giveLevels(g) : options.best ? giveBest(g, options.best) : [];
     graphField.v = g.bytes(first, last);
+    const imports = model.filter((f) => f.n === MODEL_OPSET).map((f) => decode(f.v).find((x) => x.n === OPSET.domain)).filter(Boolean).map(text);
+    if (g.stats.gates && !imports.includes(RUNTIME_DOMAIN))
+        model.push({ n: MODEL_OPSET, w: 2, v: encode([bytesField(OPSET.domain, RUNTIME_DOMAIN), { n: OPSET.version, w: 0, v: 1 }]) });
     return { bytes: encode(model), stats: g.stats };
 }
 
