@@ -215,8 +215,9 @@ bool NeuralLineReader::spawnLocked() {
     posix_spawn_file_actions_adddup2(&actions, in[1], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     const QByteArray node = node_.toLocal8Bit(), script = script_.toLocal8Bit(), data = dataFolder_.toLocal8Bit();
-    // The worker collects its garbage after each request: a screen's line images and readings are
-    // tens of megabytes outside the JavaScript heap, which its collector otherwise frees late.
+    // The worker collects its garbage once the requests in hand are answered: a screen's line
+    // images and readings are tens of megabytes outside the JavaScript heap, which its collector
+    // otherwise frees late.
     char gc[] = "--expose-gc";
     char* argv[] = {const_cast<char*>(node.constData()), gc, const_cast<char*>(script.constData()),
                     const_cast<char*>(data.constData()), nullptr};

@@ -299,8 +299,10 @@ async function detect(id, picture) {
     return { id, map: [picture.width, picture.height], bytes: answer.map };
 }
 
-// With --expose-gc, garbage goes once a request is answered, in every thread: a screen's line
-// images, copies and readings are tens of megabytes the collector would otherwise keep a while.
+// With --expose-gc, garbage goes once the requests in hand are answered, in every thread: a
+// screen's line images, copies and readings are tens of megabytes the collector would otherwise keep
+// a while. Not between a screen's batches: a collection takes the main thread 5 to 30 ms, and the
+// answers read meanwhile would wait on it (and a reading thread's, the lines sent to it).
 function collect() {
     if (!global.gc) return;
     for (const r of readers.concat(detector ? [detector] : [])) r.thread.postMessage({ collect: true });
@@ -320,7 +322,7 @@ function answerInTurn(id, answer) {
     queue = queue.then(() => answer).then(({ bytes, ...a }) => {
         process.stdout.write(JSON.stringify(a) + '\n');
         if (bytes) process.stdout.write(bytes);
-        collect();
+        if (waiting.size === 0) collect();
     });
 }
 
