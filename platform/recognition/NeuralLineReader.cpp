@@ -1,10 +1,12 @@
 #include "NeuralLineReader.h"
 
 #include "Console.h"
+#include "InParallel.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <opencv2/core.hpp>
 
 #include <chrono>
 
@@ -22,6 +24,10 @@ extern char** environ;
 
 namespace platform {
 namespace {
+
+// Threads that scale a screen's lines before they are sent: the cores the worker reads on are idle
+// until then.
+constexpr unsigned kPrepareThreads = 4;
 constexpr quint32 kMagic = 0x3252564c;  // "LVR2"
 constexpr quint32 kDetectMagic = 0x3344564c;  // "LVD3"
 constexpr int kDetectStride = 32;
@@ -45,15 +51,11 @@ void appendPlanes(QByteArray& bytes, const QImage& rgb) {
     const qsizetype plane = qsizetype(rgb.width()) * rgb.height(), at = bytes.size();
     bytes.resize(at + 3 * plane);
     uchar* out = reinterpret_cast<uchar*>(bytes.data()) + at;
-    for (int y = 0; y < rgb.height(); ++y) {
-        const uchar* pixel = rgb.constScanLine(y);
-        const qsizetype row = qsizetype(y) * rgb.width();
-        for (int x = 0; x < rgb.width(); ++x, pixel += 3) {
-            out[row + x] = pixel[0];
-            out[plane + row + x] = pixel[1];
-            out[2 * plane + row + x] = pixel[2];
-        }
-    }
+    const cv::Mat pixels(rgb.height(), rgb.width(), CV_8UC3, const_cast<uchar*>(rgb.constBits()),
+                         std::size_t(rgb.bytesPerLine()));
+    cv::Mat planes[3];
+    for (int c = 0; c < 3; ++c) planes[c] = cv::Mat(rgb.height(), rgb.width(), CV_8UC1, out + c * plane);
+    cv::split(pixels, planes);
 }
 
 QImage scaledLine(const QImage& line) {
@@ -422,22 +424,25 @@ QImage NeuralLineReader::probabilityMap(const QImage& input) {
 std::optional<std::vector<NeuralLineReader::Reading>> NeuralLineReader::read(const std::vector<QImage>& lines,
                                                                               const LineRead& lineRead) {
     // Every line at the model's height, in pieces no wider than one run takes.
+    std::vector<QImage> scaled(lines.size());
+    std::vector<std::vector<Cut>> cuts(lines.size());
+    inParallel(lines.size(), kPrepareThreads, [&](std::size_t i) {
+        scaled[i] = scaledLine(lines[i]);
+        cuts[i] = pieceCuts(scaled[i], kPieceWidth);
+    });
     std::vector<QImage> pieces;
     std::vector<std::size_t> lineOf;  // by piece
     std::vector<std::size_t> firstPiece;
-    std::vector<std::vector<Cut>> cuts;
     std::vector<double> factors;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const QImage scaled = scaledLine(lines[i]);
-        factors.push_back(lines[i].width() > 0 ? double(scaled.width()) / lines[i].width() : 1.0);
-        cuts.push_back(pieceCuts(scaled, kPieceWidth));
+        factors.push_back(lines[i].width() > 0 ? double(scaled[i].width()) / lines[i].width() : 1.0);
         firstPiece.push_back(pieces.size());
         int from = 0;
-        for (const Cut& cut : cuts.back()) {
-            pieces.push_back(scaled.copy(from, 0, cut.x - from, scaled.height()));
+        for (const Cut& cut : cuts[i]) {
+            pieces.push_back(scaled[i].copy(from, 0, cut.x - from, scaled[i].height()));
             from = cut.x;
         }
-        pieces.push_back(from == 0 ? scaled : scaled.copy(from, 0, scaled.width() - from, scaled.height()));
+        pieces.push_back(from == 0 ? scaled[i] : scaled[i].copy(from, 0, scaled[i].width() - from, scaled[i].height()));
         lineOf.resize(pieces.size(), i);
     }
     std::vector<Reading> read, readings(lines.size());

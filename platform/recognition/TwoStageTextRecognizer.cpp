@@ -3,6 +3,7 @@
 #include "BandReader.h"
 #include "Grayscale.h"
 #include "IdeographCells.h"
+#include "InParallel.h"
 #include "HeapTrim.h"
 #include "InkCover.h"
 #include "InkImages.h"
@@ -52,6 +53,8 @@ constexpr std::chrono::seconds kRestBeforeTrim{10};
 constexpr int kIdeographLinesToStop = 2;
 // Neural words below this (0..100) are noise: icons, chart marks.
 constexpr double kMinNeuralWord = 50;
+// Threads that crop a screen's lines for the reader: the cores it reads on are idle until then.
+constexpr unsigned kCropThreads = 4;
 
 int engineWeight(const QString& model) { return RecognitionModels::of(model).engineWeight; }
 
@@ -286,8 +289,8 @@ TextRecognizer::Result TwoStageTextRecognizer::recognizeByLines(const QImage& im
     };
     std::optional<std::vector<NeuralLineReader::Reading>> readings;
     if (readerStarted.get() && !jobs.empty()) {
-        std::vector<QImage> crops;
-        for (const LineJob& job : jobs) crops.push_back(LineLayout::readerImage(gray, job.area));
+        std::vector<QImage> crops(jobs.size());
+        inParallel(jobs.size(), kCropThreads, [&](std::size_t i) { crops[i] = LineLayout::readerImage(gray, jobs[i].area); });
         readings = neural->read(crops, readAhead);
         // The reader saw the paper laid before a line at the picture's edge.
         for (std::size_t i = 0; readings && i < jobs.size(); ++i)
