@@ -46,37 +46,36 @@ void ActivityIndicator::hideEvent(QHideEvent* event) {
 void ActivityIndicator::paintEvent(QPaintEvent*) {
     const qreal dpr = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * dpr).toSize();
-    if (frames_[0].size() != pixels || frames_[0].devicePixelRatio() != dpr) drawFrames(dpr);
-    QPainter(this).drawImage(QPoint(0, 0), frames_[step_]);
+    QImage& frame = frames_[std::size_t(step_)];
+    if (frame.size() != pixels || frame.devicePixelRatio() != dpr) frame = drawFrame(step_, dpr);
+    QPainter(this).drawImage(QPoint(0, 0), frame);
 }
 
-void ActivityIndicator::drawFrames(qreal dpr) {
+QImage ActivityIndicator::drawFrame(int step, qreal dpr) const {
     const double side = std::min(width(), height());
+    QImage frame((QSizeF(size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+    frame.setDevicePixelRatio(dpr);
+    frame.fill(Qt::transparent);
+    QPainter p(&frame);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(width() / 2.0, height() / 2.0);
+    if (backdrop_.alpha() > 0) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(backdrop_);
+        p.drawEllipse(QPointF(0, 0), side / 2.0, side / 2.0);
+    }
     QColor spoke = color_;
     spoke.setAlphaF(1.0f);
-    for (int step = 0; step < 8; ++step) {
-        QImage frame((QSizeF(size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
-        frame.setDevicePixelRatio(dpr);
-        frame.fill(Qt::transparent);
-        QPainter p(&frame);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.translate(width() / 2.0, height() / 2.0);
-        if (backdrop_.alpha() > 0) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(backdrop_);
-            p.drawEllipse(QPointF(0, 0), side / 2.0, side / 2.0);
-        }
-        for (int i = 0; i < 8; ++i) {
-            const int age = (step - i + 8) % 8;
-            QColor c = spoke;
-            c.setAlphaF(static_cast<float>(1.0 - age * 0.1));
-            p.setPen(QPen(c, side * 0.1, Qt::SolidLine, Qt::RoundCap));
-            p.drawLine(QPointF(0, -side * 0.22), QPointF(0, -side * 0.45));
-            p.rotate(45);
-        }
-        p.end();
-        frames_[step] = frame;
+    for (int i = 0; i < 8; ++i) {
+        const int age = (step - i + 8) % 8;
+        QColor c = spoke;
+        c.setAlphaF(static_cast<float>(1.0 - age * 0.1));
+        p.setPen(QPen(c, side * 0.1, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(0, -side * 0.22), QPointF(0, -side * 0.45));
+        p.rotate(45);
     }
+    p.end();
+    return frame;
 }
 
 }  // namespace quaystone

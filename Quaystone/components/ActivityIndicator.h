@@ -33,13 +33,15 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void drawFrames(qreal dpr);
+    // One step's frame, drawn when it is first shown: all eight at once held up the first paint, which
+    // comes as a long task starts and the window's thread waits for a core.
+    QImage drawFrame(int step, qreal dpr) const;
 
     QTimer timer_;
     int step_ = 0;
     QColor color_;
     QColor backdrop_ = Qt::transparent;
-    std::array<QImage, 8> frames_;  // empty until painted, and again after a change of look
+    std::array<QImage, 8> frames_;  // each empty until shown, and again after a change of look
 };
 
 }  // namespace quaystone

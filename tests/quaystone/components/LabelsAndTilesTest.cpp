@@ -9,6 +9,7 @@
 #include "components/SymbolView.h"
 
 #include <QLabel>
+#include <QTest>
 #include <QLayout>
 
 namespace {
@@ -151,6 +152,21 @@ TEST_F(ActivityIndicatorTest, PaintsItsLookAndAChangedLookAtOnce) {
         EXPECT_EQ(image.pixelColor(25, 6), look.backdrop.alpha() ? look.backdrop : QColor(Qt::white));
         EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::white)) << "outside the disc";
     }
+}
+
+// Each step's frame is drawn when first shown: a later step shows its own, the brightest spoke turned on.
+TEST_F(ActivityIndicatorTest, ALaterStepShowsItsOwnFrame) {
+    ActivityIndicator spinner(2.0);
+    spinner.setColor(Qt::red);
+    (void)paintedOnWhite(spinner);  // step 0's frame is made and kept
+    quaystone::Animation::setEnabled(true);  // the spinner turns only while animations run
+    spinner.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spinner.step() == 2; }, 5000));
+    spinner.hide();  // holds the step
+    ASSERT_EQ(spinner.step(), 2);
+    const QImage image = paintedOnWhite(spinner);
+    EXPECT_EQ(image.pixelColor(33, 20), QColor(Qt::red)) << "two steps on, the brightest spoke points right";
+    EXPECT_NE(image.pixelColor(20, 7), QColor(Qt::red)) << "the top spoke has faded";
 }
 
 }  // namespace
