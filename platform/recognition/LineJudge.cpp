@@ -1,5 +1,7 @@
 #include "LineJudge.h"
 
+#include "CharacterAlignment.h"
+#include "HanForms.h"
 #include "LineLayout.h"
 #include "ScreenForms.h"
 
@@ -48,6 +50,10 @@ constexpr qsizetype kMinAccentLetters = 2;
 constexpr qsizetype kMinLentLetters = 3;
 // The screen's words hold a script not its language's when they have this many of its letters.
 constexpr int kHeldScriptLetters = 8;
+// On a Japanese screen, a Chinese character the neural reader read this surely (0..1) replaces the
+// Japanese model's other character in a word it read less surely than this (0..100).
+constexpr double kSureNeuralHan = 0.9;
+constexpr double kDoubtedJapaneseWord = 70;
 
 Script neuralScript(const LineJob& job) { return job.neural ? Scripts::scriptOf(job.neural->text) : Script::None; }
 
@@ -132,6 +138,56 @@ bool neuralStands(const LineJob& job, const ScreenLanguage& screen, const QImage
     return true;
 }
 
+// A line on a Japanese screen the Japanese model's reading was chosen for (the neural reader has no
+// kana): that model reads the kana, but the neural reader reads the Chinese characters better. Paired
+// character by character, a word the model doubted takes the neural reader's surer, different Chinese
+// character (not a simplified form, which is no Japanese one), and a doubted word the neural reader
+// read a Chinese character of stays, whatever the model's confidence ("駐車" beside "場").
+void lendNeuralHan(Line& chosen, const LineJob& job) {
+    const NeuralLineReader::Reading& neural = *job.neural;
+    std::u32string seen;
+    std::vector<double> sureness;
+    const QList<uint> neuralChars = neural.text.toUcs4();
+    for (qsizetype k = 0; k < neuralChars.size(); ++k) {
+        if (QChar::isSpace(neuralChars[k])) continue;
+        seen.push_back(neuralChars[k]);
+        sureness.push_back(std::size_t(k) < neural.probabilities.size() ? neural.probabilities[std::size_t(k)] : 0.0);
+    }
+    struct At {
+        std::size_t word;
+        qsizetype index;
+    };
+    std::u32string read;
+    std::vector<At> where;
+    std::vector<QList<uint>> texts;
+    for (std::size_t w = 0; w < chosen.words.size(); ++w) {
+        texts.push_back(chosen.words[w].text.toUcs4());
+        for (qsizetype k = 0; k < texts.back().size(); ++k) read.push_back(texts.back()[k]), where.push_back({w, k});
+    }
+    std::vector<bool> confirmed(chosen.words.size(), false);
+    for (const CharacterAlignment::Pair& p : CharacterAlignment::align(seen, read)) {
+        if (p.first < 0 || p.second < 0) continue;
+        const char32_t mine = seen[std::size_t(p.first)], theirs = read[std::size_t(p.second)];
+        if (!Scripts::isHan(mine) || !Scripts::isHan(theirs)) continue;
+        const At at = where[std::size_t(p.second)];
+        Word& word = chosen.words[at.word];
+        if (mine == theirs) {
+            confirmed[at.word] = true;
+        } else if (sureness[std::size_t(p.first)] >= kSureNeuralHan && word.confidence < kDoubtedJapaneseWord &&
+                   !HanForms::isSimplifiedForm(mine) && !HanForms::isTraditionalFormOf(theirs, mine)) {
+            texts[at.word][at.index] = mine;
+            if (qsizetype(word.symbols.size()) == texts[at.word].size())
+                word.symbols[std::size_t(at.index)].text = QString::fromUcs4(&mine, 1);
+            confirmed[at.word] = true;
+        }
+    }
+    for (std::size_t w = 0; w < chosen.words.size(); ++w) {
+        Word& word = chosen.words[w];
+        word.text = QString::fromUcs4(reinterpret_cast<const char32_t*>(texts[w].constData()), texts[w].size());
+        if (confirmed[w]) word.confidence = std::max(word.confidence, kMinWordConfidence);
+    }
+}
+
 // An icon the detector took for a line: on an alphabetic screen the neural reader saw at most two
 // characters there and doubted them; Tesseract's reading stands only when sure. Where both read the
 // same letters or digits there (a count beside an icon, "♡ 42"), those words stand and the icon's
@@ -166,6 +222,7 @@ Line judge(const LineJob& job, const ScreenLanguage& screen, const QImage& ink) 
     const bool usedNeural = !otherScriptWon && job.neural && neuralStands(job, screen, ink, chosen);
     if (!usedNeural && job.neural && job.neural->meanProbability() >= kSpacesMean)
         LineLayout::splitAtSpaces(chosen, LineLayout::layoutReading(*job.neural, job.area, ink), ink);
+    if (!usedNeural && job.neural && screen.family == ModelFamily::Japanese && !otherScriptWon) lendNeuralHan(chosen, job);
     std::erase_if(chosen.words, [](const Word& w) { return w.confidence < kMinWordConfidence; });
     const bool icon = dropIconWords(job, screen, chosen);
     // Ideographs the neural reader saw and Tesseract mostly lost (a big title): the neural reading

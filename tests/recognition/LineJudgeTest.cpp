@@ -156,6 +156,55 @@ INSTANTIATE_TEST_SUITE_P(
         HeldCase{"AccentsStayOnAChineseScreen", kChinese, {QStringLiteral("Café 设置")}, QStringLiteral("Café 设置")}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A Japanese line: the Japanese model reads the kana the neural reader has no classes for, the neural
+// reader the Chinese characters. Words as (text, confidence), the model's reading in that order.
+struct JapaneseCase {
+    const char* name;
+    QString neural;
+    std::vector<std::pair<QString, double>> japanese;
+    QString kept;
+};
+
+class JapaneseLine : public ::testing::TestWithParam<JapaneseCase> {};
+
+TEST_P(JapaneseLine, TheNeuralReaderLendsItsChineseCharactersToWordsTheModelDoubted) {
+    const JapaneseCase& c = GetParam();
+    LineJob job = jobOf(c.neural, {}, 0.95);
+    platform::RecognizedLine line;
+    int x = 10;
+    for (const auto& [text, confidence] : c.japanese) {
+        line.words.push_back({text, QRect(x, 10, 40 * int(text.size()), 30), confidence, {}});
+        x += 40 * int(text.size()) + 10;
+    }
+    job.readings[QStringLiteral("jpn")] = line;
+    EXPECT_EQ(Judge::judge(job, kJapanese, paper()).text(), c.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, JapaneseLine,
+    ::testing::Values(
+        // 晴 read as 計 in a word the model doubted.
+        JapaneseCase{"ADoubtedMisreadingTakesTheNeuralCharacter", QStringLiteral("今日の天気晴"),
+                     {{QStringLiteral("今日"), 90}, {QStringLiteral("の"), 90}, {QStringLiteral("天気"), 90},
+                      {QStringLiteral("は"), 90}, {QStringLiteral("計れ"), 45}, {QStringLiteral("です"), 90}},
+                     QStringLiteral("今日 の 天気 は 晴れ です")},
+        // 歩 is no class of the neural reader, which reads its Chinese form 步: a sure word stays.
+        JapaneseCase{"ASureWordKeepsItsCharacters", QStringLiteral("步道を"),
+                     {{QStringLiteral("歩道"), 92}, {QStringLiteral("を"), 90}, {QStringLiteral("渡る"), 90}},
+                     QStringLiteral("歩道 を 渡る")},
+        // A simplified form is no Japanese character, however sure.
+        JapaneseCase{"ASimplifiedFormIsNeverLent", QStringLiteral("言语地域"),
+                     {{QStringLiteral("言語"), 50}, {QStringLiteral("と"), 90}, {QStringLiteral("地域"), 90}},
+                     QStringLiteral("言語 と 地域")},
+        // A word the model doubted below keeping stays where the neural reader read its 車.
+        JapaneseCase{"ADoubtedWordTheNeuralReaderConfirmsStays", QStringLiteral("車場"),
+                     {{QStringLiteral("駐車"), 30}, {QStringLiteral("場"), 90}, {QStringLiteral("あり"), 90}},
+                     QStringLiteral("駐車 場 あり")},
+        JapaneseCase{"AnUnconfirmedDoubtedWordGoes", QStringLiteral("場"),
+                     {{QStringLiteral("駐車"), 30}, {QStringLiteral("場"), 90}, {QStringLiteral("あり"), 90}},
+                     QStringLiteral("場 あり")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(LineJudge, ASureReReadingInTheScreensLettersReplacesTheNeuralLine) {
     const ScreenLanguage korean{ModelFamily::Korean, "kor"};
     LineJob sure = jobOf(QStringLiteral("丰丰"), {{"kor", QStringLiteral("배송"), 70}}, 0.95);
