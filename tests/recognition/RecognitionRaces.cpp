@@ -10,6 +10,7 @@
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <opencv2/core.hpp>
 
 #include <atomic>
 #include <cstdio>
@@ -45,6 +46,13 @@ int runTwoCallers(const char* label, const QImage& image) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // OpenCV's parallel loops run on TBB's workers, whose locks the sanitizer can't see either: each
+    // loop runs on its caller here, and our own threads are checked all the same.
+    cv::setNumThreads(0);
+    // OpenCV makes its matrix expressions' shared parts on first use, behind a lock of its own the
+    // sanitizer can't see either: made here, before the callers race to make them.
+    const cv::Mat warm = cv::Mat::zeros(1, 1, CV_32F) > 0.5;
+    (void)warm;
     QGuiApplication app(argc, argv);
     const testsupport::TextPage page = testsupport::drawTextPage(
         {"Account number 12345678", "Password hunter2 is secret", "secret word and Secret again", "data is data",
