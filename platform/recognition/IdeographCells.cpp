@@ -20,8 +20,11 @@ constexpr double kRunLeastEach = 0.2, kRunMostEach = 0.8;
 constexpr double kStep = 0.15;
 // A gap this wide inside a run of other characters is a word space: they don't hold one.
 constexpr double kRunGap = 0.4;
-// The reader's place weighs little: it is what is wrong when a cut falls a character off.
+// The reader's place weighs little: it is what is wrong when a cut falls a character off. Where the
+// neural reader saw a character it weighs more than leaving a glyph out: a character a reading lost
+// leaves its glyph over, instead of the characters after it each moving one glyph on.
 constexpr double kPlaceWeight = 0.5, kMostPlaceCost = 2;
+constexpr double kSeenPlaceWeight = 3, kMostSeenPlaceCost = 6;
 // Leaving inked columns to no character: cheap for a speck, dear for a glyph.
 constexpr double kLeaveBase = 0.3, kLeavePerEm = 3;
 // Most segments one character takes (the pieces of "川" or "嘛"), and the mean cost per unit a line
@@ -29,6 +32,8 @@ constexpr double kLeaveBase = 0.3, kLeavePerEm = 3;
 constexpr int kMostPieces = 10;
 constexpr int kMostPiecesPerRunCharacter = 2;
 constexpr double kMostMeanCost = 1.0;
+// Ink this many ems wide left between two characters of a word is a glyph of its own.
+constexpr double kLostGlyph = 0.4;
 // Runs of columns wider than this many ems are two glyphs touching.
 constexpr double kWidestSegment = 1.2;
 // A word this much inside a longer word that spells it is the same reading twice.
@@ -57,7 +62,9 @@ double groupCost(const Unit& unit, const std::vector<Segment>& segments, int fir
             break;
     }
     const double centre = (segments[std::size_t(first)].left + segments[std::size_t(last)].right) / 2.0;
-    const double place = std::min(kMostPlaceCost, kPlaceWeight * std::pow((centre - unit.centre) / em, 2));
+    const double off = std::pow((centre - unit.centre) / em, 2);
+    const double place = unit.seen ? std::min(kMostSeenPlaceCost, kSeenPlaceWeight * off)
+                                   : std::min(kMostPlaceCost, kPlaceWeight * off);
     return std::pow(miss / (kStep * em), 2) + place;
 }
 
@@ -102,6 +109,7 @@ void dropEchoes(std::vector<RecognizedLine>& lines) {
 struct Placed {
     RecognizedWord* word;
     qsizetype from, to;  // the word's characters [from, to)
+    int part = 0;        // of the word, counted from 0 at each glyph left between its characters
 };
 
 Unit::Kind kindOf(char32_t c) {
@@ -131,12 +139,20 @@ void unitsOf(RecognizedLine& line, std::vector<Unit>& units, std::vector<Placed>
             total += kind == Unit::Kind::Full ? 1.0 : 0.5 * double(j - i);
             i = j;
         }
-        // Where the reader put each: its share of the word's box.
+        // Where the reader put each: where the neural reader saw its characters, else its share of
+        // the word's box.
+        const bool symbolEach = w->symbols.size() == std::size_t(chars.size());
         double x = w->box.left();
-        for (Unit& u : own) {
+        for (std::size_t k = 0; k < own.size(); ++k) {
+            Unit& u = own[k];
             const double width = w->box.width() * (u.kind == Unit::Kind::Full ? 1.0 : 0.5 * u.length) / total;
             u.centre = x + width / 2;
             x += width;
+            const auto first = std::size_t(where[k].from), last = std::size_t(where[k].to - 1);
+            if (symbolEach && w->symbols[first].seenAt && w->symbols[last].seenAt) {
+                u.centre = (*w->symbols[first].seenAt + *w->symbols[last].seenAt) / 2;
+                u.seen = true;
+            }
         }
         units.insert(units.end(), own.begin(), own.end());
         placed.insert(placed.end(), where.begin(), where.end());
@@ -231,7 +247,22 @@ std::vector<QRect> sharedOut(const QRect& box, qsizetype count) {
     return out;
 }
 
-bool sameWord(const std::vector<Placed>& placed, std::size_t a, std::size_t b) { return placed[a].word == placed[b].word; }
+bool sameWord(const std::vector<Placed>& placed, std::size_t a, std::size_t b) {
+    return placed[a].word == placed[b].word && placed[a].part == placed[b].part;
+}
+
+// A glyph left to no character between two characters of a word (one the reading lost) parts the
+// word there: its box would else claim that glyph, and a mark on the word would hide it too.
+void partAtLostGlyphs(std::vector<Placed>& placed, const std::vector<std::pair<int, int>>& dealt,
+                      const std::vector<Segment>& segments, int em) {
+    for (std::size_t u = 1; u < placed.size(); ++u) {
+        const int first = dealt[u - 1].second + 1, last = dealt[u].first - 1;
+        if (!sameWord(placed, u - 1, u) || last < first ||
+            segments[std::size_t(last)].right - segments[std::size_t(first)].left + 1 < kLostGlyph * em)
+            continue;
+        for (std::size_t v = u; v < placed.size() && placed[v].word == placed[u - 1].word; ++v) ++placed[v].part;
+    }
+}
 
 // The pitch of the line's full-width characters: the median step between neighbours of one word;
 // 0 when no two stand side by side.
@@ -330,6 +361,7 @@ void alignLine(RecognizedLine& line, const QImage& gray) {
     if (units.empty()) return;
     const auto dealt = deal(units, segments, em);
     if (!dealt) return;
+    partAtLostGlyphs(placed, *dealt, segments, em);
     std::vector<QRect> ink;
     for (const auto& [first, last] : *dealt)
         ink.push_back(inkOf(columns, segments[std::size_t(first)].left, segments[std::size_t(last)].right));

@@ -24,6 +24,7 @@ struct Unit {
     Kind kind = Kind::Full;
     int length = 1;        // characters, for a run
     double centre = 0;     // where the reader put it, image x
+    bool seen = false;     // `centre` is where the neural reader saw it, not a share of a word's box
 };
 
 // A run of inked columns: first and last column.

@@ -127,7 +127,8 @@ bool neuralStands(const LineJob& job, const ScreenLanguage& screen, const QImage
     if (!(latinLine || chineseLine || japaneseHanLine(job, screen)) || job.neural->meanProbability() < kNeuralPlainMean)
         return false;
     // On a Japanese or Traditional Chinese screen, with the screen's forms where its model read them.
-    const auto reading = ScreenForms::withScreenForms(*job.neural, job.reading(screen.language), screen.family);
+    const auto reading = ScreenForms::withScreenForms(*job.neural, job.reading(screen.language), screen.family,
+                                                      screen.alphabet.get());
     Line neural = LineLayout::layoutReading(reading, job.area, ink);
     std::erase_if(neural.words, [](const Word& w) { return w.confidence < kMinNeuralWord; });
     const bool accents = latinLine && language.accents;
@@ -141,17 +142,22 @@ bool neuralStands(const LineJob& job, const ScreenLanguage& screen, const QImage
 // A line on a Japanese screen the Japanese model's reading was chosen for (the neural reader has no
 // kana): that model reads the kana, but the neural reader reads the Chinese characters better. Paired
 // character by character, a word the model doubted takes the neural reader's surer, different Chinese
-// character (not a simplified form, which is no Japanese one), and a doubted word the neural reader
-// read a Chinese character of stays, whatever the model's confidence ("駐車" beside "場").
-void lendNeuralHan(Line& chosen, const LineJob& job) {
+// character where the Japanese model writes it (not a simplified form), and a doubted word the neural reader
+// read a Chinese character of stays, whatever the model's confidence ("駐車" beside "場"). Each
+// character paired with one the neural reader saw (it reads kana as look-alike Chinese characters)
+// is placed where it saw it.
+void lendNeuralHan(Line& chosen, const LineJob& job, const ModelAlphabet* alphabet) {
     const NeuralLineReader::Reading& neural = *job.neural;
     std::u32string seen;
     std::vector<double> sureness;
+    std::vector<std::optional<double>> seenAt;
     const QList<uint> neuralChars = neural.text.toUcs4();
+    const bool placed = neural.centres.size() == std::size_t(neuralChars.size());
     for (qsizetype k = 0; k < neuralChars.size(); ++k) {
         if (QChar::isSpace(neuralChars[k])) continue;
         seen.push_back(neuralChars[k]);
         sureness.push_back(std::size_t(k) < neural.probabilities.size() ? neural.probabilities[std::size_t(k)] : 0.0);
+        seenAt.push_back(placed ? std::optional(job.area.left() + neural.centres[std::size_t(k)]) : std::nullopt);
     }
     struct At {
         std::size_t word;
@@ -168,16 +174,18 @@ void lendNeuralHan(Line& chosen, const LineJob& job) {
     for (const CharacterAlignment::Pair& p : CharacterAlignment::align(seen, read)) {
         if (p.first < 0 || p.second < 0) continue;
         const char32_t mine = seen[std::size_t(p.first)], theirs = read[std::size_t(p.second)];
-        if (!Scripts::isHan(mine) || !Scripts::isHan(theirs)) continue;
         const At at = where[std::size_t(p.second)];
         Word& word = chosen.words[at.word];
+        const bool symbolEach = qsizetype(word.symbols.size()) == texts[at.word].size();
+        if (symbolEach && (mine == theirs || (Scripts::isCjk(mine) && Scripts::isCjk(theirs))))
+            word.symbols[std::size_t(at.index)].seenAt = seenAt[std::size_t(p.first)];
+        if (!Scripts::isHan(mine) || !Scripts::isHan(theirs)) continue;
         if (mine == theirs) {
             confirmed[at.word] = true;
         } else if (sureness[std::size_t(p.first)] >= kSureNeuralHan && word.confidence < kDoubtedJapaneseWord &&
-                   !HanForms::isSimplifiedForm(mine) && !HanForms::isTraditionalFormOf(theirs, mine)) {
+                   ScreenForms::writes(alphabet, mine) && !HanForms::isTraditionalFormOf(theirs, mine)) {
             texts[at.word][at.index] = mine;
-            if (qsizetype(word.symbols.size()) == texts[at.word].size())
-                word.symbols[std::size_t(at.index)].text = QString::fromUcs4(&mine, 1);
+            if (symbolEach) word.symbols[std::size_t(at.index)].text = QString::fromUcs4(&mine, 1);
             confirmed[at.word] = true;
         }
     }
@@ -222,7 +230,7 @@ Line judge(const LineJob& job, const ScreenLanguage& screen, const QImage& ink) 
     const bool usedNeural = !otherScriptWon && job.neural && neuralStands(job, screen, ink, chosen);
     if (!usedNeural && job.neural && job.neural->meanProbability() >= kSpacesMean)
         LineLayout::splitAtSpaces(chosen, LineLayout::layoutReading(*job.neural, job.area, ink), ink);
-    if (!usedNeural && job.neural && screen.family == ModelFamily::Japanese && !otherScriptWon) lendNeuralHan(chosen, job);
+    if (!usedNeural && job.neural && screen.family == ModelFamily::Japanese && !otherScriptWon) lendNeuralHan(chosen, job, screen.alphabet.get());
     std::erase_if(chosen.words, [](const Word& w) { return w.confidence < kMinWordConfidence; });
     const bool icon = dropIconWords(job, screen, chosen);
     // Ideographs the neural reader saw and Tesseract mostly lost (a big title): the neural reading

@@ -239,7 +239,7 @@ bool withRepeatsRestored(RecognizedWord& word, const QString& spelled) {
         }
         at += s.text.size();
         if (copies == 1 || s.text.size() != 1) {
-            symbols.push_back({text, s.box});
+            symbols.push_back({text, s.box, s.seenAt});
             continue;
         }
         for (int c = 0; c < copies; ++c) {
@@ -631,7 +631,7 @@ RecognizedLine layoutReading(const NeuralLineReader::Reading& given, const QRect
             word.text += text;
             sum += reading.probabilities[k];
             const QRect box = word.box.isEmpty() ? QRect() : inkBox(ink, span(k, k + 1) & word.box, threshold);
-            word.symbols.push_back({text, box.isEmpty() ? span(k, k + 1) & word.box : box});
+            word.symbols.push_back({text, box.isEmpty() ? span(k, k + 1) & word.box : box, centre(k)});
         }
         word.confidence = 100.0 * sum / double(j - i);
         if (!word.box.isEmpty()) {

@@ -6,6 +6,8 @@
 #include <QString>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -13,8 +15,14 @@ namespace platform {
 // A text line as a reader gives it: words with boxes in image pixels, each word's characters with
 // theirs, and the reader's confidence per word (0..100).
 struct RecognizedSymbol {
+    RecognizedSymbol(QString text = {}, QRect box = {}, std::optional<double> seenAt = {})
+        : text(std::move(text)), box(box), seenAt(seenAt) {}
+
     QString text;
     QRect box;
+    // Image x where the neural reader saw the character, when it did: its output columns place
+    // characters where they are, where a Tesseract model's boxes can fall a character off.
+    std::optional<double> seenAt;
 };
 
 struct RecognizedWord {

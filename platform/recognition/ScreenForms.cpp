@@ -131,18 +131,22 @@ bool keptKanaLost(const RecognizedLine& japanese, const QString& neural) {
     return kana > neuralKana && japanese.weightedConfidence() >= kSureLine;
 }
 
-bool prefersOther(Character neural, Character other, ModelFamily family) {
+bool writes(const ModelAlphabet* alphabet, char32_t c) {
+    return alphabet && !alphabet->empty() ? alphabet->writes(c) : !HanForms::isSimplifiedForm(c);
+}
+
+bool prefersOther(Character neural, Character other, ModelFamily family, const ModelAlphabet* alphabet) {
     if (neural.c == other.c || QChar::isDigit(neural.c) || QChar::isSpace(neural.c)) return false;
     switch (family) {
         case ModelFamily::ChineseTraditional:
             return HanForms::isTraditionalFormOf(other.c, neural.c) ||
                    (doubtedAndReadSurely(neural, other) && !HanForms::isSimplifiedForm(other.c));
         case ModelFamily::Japanese:
-            // Kana are Japanese only, and a simplified form is Chinese only: the Japanese model's
-            // character stands there.
+            // Kana are Japanese only, and a form the Japanese model does not write (a simplified one,
+            // "步" for "歩") is no Japanese one: the model's character stands there.
             if (!isCjkLetter(neural.c)) return false;
             return (isKanaLetter(other.c) && other.sureness >= kSureKana) || HanForms::isTraditionalFormOf(other.c, neural.c) ||
-                   (HanForms::isSimplifiedForm(neural.c) && Scripts::isHan(other.c) && other.sureness >= kSureCharacter) ||
+                   (!writes(alphabet, neural.c) && Scripts::isHan(other.c) && other.sureness >= kSureCharacter) ||
                    doubtedAndReadSurely(neural, other);
         default:
             return false;
@@ -164,7 +168,7 @@ bool worthReading(const LineJob& job, ModelFamily family) {
 }
 
 NeuralLineReader::Reading withScreenForms(NeuralLineReader::Reading reading, const RecognizedLine& other,
-                                          ModelFamily family) {
+                                          ModelFamily family, const ModelAlphabet* alphabet) {
     std::u32string mine = codePoints(reading.text);
     const std::vector<Character> theirs = charactersOf(other);
     std::u32string theirText;
@@ -176,7 +180,7 @@ NeuralLineReader::Reading withScreenForms(NeuralLineReader::Reading reading, con
         const std::size_t k = std::size_t(p.first);
         const double sureness = k < reading.probabilities.size() ? reading.probabilities[k] : 1.0;
         const Character& t = theirs[std::size_t(p.second)];
-        if (!prefersOther({mine[k], sureness}, t, family)) continue;
+        if (!prefersOther({mine[k], sureness}, t, family, alphabet)) continue;
         mine[k] = t.c;
         changed = true;
     }
@@ -184,11 +188,12 @@ NeuralLineReader::Reading withScreenForms(NeuralLineReader::Reading reading, con
     return appliesTo(family) ? withLostCharacters(std::move(reading), theirs, pairs) : reading;
 }
 
-bool takeForms(LineJob& job, const QString& language, ModelFamily screenFamily, const QImage& ink) {
+bool takeForms(LineJob& job, const QString& language, ModelFamily screenFamily, const QImage& ink,
+               const ModelAlphabet* alphabet) {
     if (!job.neural) return true;
     const RecognizedLine& theirs = job.reading(language);
     if (screenFamily == ModelFamily::Japanese && keptKanaLost(theirs, job.neural->text)) return false;
-    const NeuralLineReader::Reading reading = withScreenForms(*job.neural, theirs, screenFamily);
+    const NeuralLineReader::Reading reading = withScreenForms(*job.neural, theirs, screenFamily, alphabet);
     if (reading.text == job.neural->text) return true;
     job.neural = reading;
     job.line = LineLayout::layoutReading(reading, job.area, ink);

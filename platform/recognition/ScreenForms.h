@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LineJob.h"
+#include "ModelAlphabet.h"
 #include "NeuralLineReader.h"
 #include "RecognitionModels.h"
 #include "RecognizedLine.h"
@@ -24,9 +25,13 @@ struct Character {
     double sureness = 0;
 };
 
-// Whether on a screen whose language is of `family`, Tesseract's `other` stands for the neural
-// reader's `neural` where the two readings pair them.
-bool prefersOther(Character neural, Character other, ModelFamily family);
+// Whether the screen's language writes `c`: the `alphabet` of its model where known, else any form
+// but a simplified one.
+bool writes(const ModelAlphabet* alphabet, char32_t c);
+
+// Whether on a screen whose language is of `family` (its model writing `alphabet`), Tesseract's
+// `other` stands for the neural reader's `neural` where the two readings pair them.
+bool prefersOther(Character neural, Character other, ModelFamily family, const ModelAlphabet* alphabet = nullptr);
 
 // Whether the Japanese model read, surely over the line, kana the neural reader lost: okurigana
 // ("早い" read "早"), a kana word read as look-alikes. Its reading of the line is the better one then.
@@ -44,12 +49,13 @@ bool worthReading(const LineJob& job, ModelFamily family);
 // the screen's writing prefers, at the places the alignment pairs, and those the neural reader
 // dropped where its reading leaves room for them.
 NeuralLineReader::Reading withScreenForms(NeuralLineReader::Reading reading, const RecognizedLine& other,
-                                          ModelFamily family);
+                                          ModelFamily family, const ModelAlphabet* alphabet = nullptr);
 
 // A line the neural reader kept, after its reading in the screen's language (`screenFamily`, read by
 // `language`): the neural reading with the screen's forms laid out again. A Japanese line where the
 // model read kana the neural reader lost ("早い" for "早") is left to the whole-line recheck: false then.
-bool takeForms(LineJob& job, const QString& language, ModelFamily screenFamily, const QImage& ink);
+bool takeForms(LineJob& job, const QString& language, ModelFamily screenFamily, const QImage& ink,
+               const ModelAlphabet* alphabet = nullptr);
 
 // A Kangxi radical the neural reader gives for CJK punctuation of the same shape ("丶" for the
 // ideographic comma "、") is that punctuation: the radicals never stand alone in running text.

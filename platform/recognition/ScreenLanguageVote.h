@@ -1,11 +1,14 @@
 #pragma once
 
 #include "LineJob.h"
+#include "ModelAlphabet.h"
 #include "RecognitionModels.h"
 
 #include <QStringList>
 
 #include <cstddef>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -18,8 +21,15 @@ namespace platform {
 namespace ScreenLanguageVote {
 
 struct ScreenLanguage {
+    ScreenLanguage(ModelFamily family = ModelFamily::Latin, QString language = {},
+                   std::shared_ptr<const ModelAlphabet> alphabet = {})
+        : family(family), language(std::move(language)), alphabet(std::move(alphabet)) {}
+
     ModelFamily family = ModelFamily::Latin;
     QString language;  // a model of `family`
+    // What `language`'s model writes, where the screen's forms of Chinese characters matter (Japanese,
+    // Traditional Chinese); none when not known.
+    std::shared_ptr<const ModelAlphabet> alphabet;
 };
 
 // The lines that tell the screen's script: the `pending` lines of the widest aspect, at most four.

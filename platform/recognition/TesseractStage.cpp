@@ -39,7 +39,7 @@ void TesseractStage::run(std::vector<LineJob>& jobs) {
         jobs[i].settled = true;
     }
     for (std::size_t i : recheck)
-        if (!ScreenForms::appliesTo(screen.family) || !ScreenForms::takeForms(jobs[i], screen.language, screen.family, ink_))
+        if (!ScreenForms::appliesTo(screen.family) || !ScreenForms::takeForms(jobs[i], screen.language, screen.family, ink_, screen.alphabet.get()))
             LineJudge::recheck(jobs[i], screen);
     LineJudge::keepHeldScripts(jobs, screen);
     LineJudge::lendAccents(jobs, screen);
@@ -68,7 +68,8 @@ TesseractStage::ScreenLanguage TesseractStage::tellLanguage(std::vector<LineJob>
         reader_.read(jobs, tasks, false);
         family = ScreenLanguageVote::familyVote(jobs, sample, heads_);
     }
-    const ScreenLanguage screen{family, tellLanguageOfFamily(jobs, pending, sample, family, latinScreen)};
+    ScreenLanguage screen{family, tellLanguageOfFamily(jobs, pending, sample, family, latinScreen)};
+    if (ScreenForms::appliesTo(family)) screen.alphabet = ModelAlphabet::of(screen.language);
     if (screen.language != models_.front()) reader_.stopReadingAhead();
     return screen;
 }

@@ -61,7 +61,19 @@ INSTANTIATE_TEST_SUITE_P(
         DealCase{"moreCharactersThanGlyphs",
                  {{Kind::Full, 1, 20}, {Kind::Full, 1, 60}, {Kind::Full, 1, 100}},
                  {{0, 36}, {42, 78}}, 40, std::nullopt},
-        DealCase{"oneCharacterOverTwoEms", {{Kind::Full, 1, 40}}, {{0, 80}}, 40, std::nullopt}),
+        DealCase{"oneCharacterOverTwoEms", {{Kind::Full, 1, 40}}, {{0, 80}}, 40, std::nullopt},
+        // Six even glyphs, five characters the neural reader saw: the second glyph is the lost one's
+        // and is left over, though a reader that put each character a glyph late points elsewhere.
+        DealCase{"aLostCharacterLeavesItsGlyphWhereTheOthersWereSeen",
+                 {{Kind::Full, 1, 18, true}, {Kind::Full, 1, 102, true}, {Kind::Full, 1, 144, true},
+                  {Kind::Full, 1, 186, true}, {Kind::Full, 1, 228, true}},
+                 {{0, 36}, {42, 78}, {84, 120}, {126, 162}, {168, 204}, {210, 246}}, 40,
+                 Groups{{0, 0}, {2, 2}, {3, 3}, {4, 4}, {5, 5}}},
+        DealCase{"aLostCharacterWhereAReaderPutTheOthers",
+                 {{Kind::Full, 1, 60}, {Kind::Full, 1, 102}, {Kind::Full, 1, 144}, {Kind::Full, 1, 186},
+                  {Kind::Full, 1, 228}},
+                 {{0, 36}, {42, 78}, {84, 120}, {126, 162}, {168, 204}, {210, 246}}, 40,
+                 Groups{{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- drawn lines ----
@@ -190,6 +202,35 @@ TEST(IdeographCells, aWordReadTwiceOverTheSameInkIsKeptOnce) {
     ASSERT_EQ(lines.size(), 1u);
     ASSERT_EQ(lines[0].words.size(), 1u);
     EXPECT_EQ(lines[0].words[0].text, QStringLiteral("一般"));
+}
+
+// A reading that lost a character (the neural reader has none for "渋"), with each character placed
+// where the reader saw it: the others keep their glyphs, the lost one's glyph goes to no word, and
+// the word parts around it.
+TEST(IdeographCells, aLostCharacterLeavesItsGlyphToNoWord) {
+    const DrawnLine drawn = drawLine(QStringLiteral("東京都渋谷区神南1丁目"));
+    constexpr std::size_t kLost = 3;
+    QString read;
+    for (std::size_t g = 0; g < drawn.glyphs.size(); ++g)
+        if (g != kLost) read += drawn.glyphs[g].text;
+    platform::RecognizedLine line;
+    line.words = {readerWord(drawn, read, 0, drawn.glyphs.size() - 1)};
+    for (std::size_t k = 0, g = 0; k < line.words[0].symbols.size(); ++k, ++g) {
+        if (g == kLost) ++g;
+        line.words[0].symbols[k].seenAt = drawn.glyphs[g].ink.center().x() + 2;
+    }
+    line.box = line.words[0].box;
+    std::vector<platform::RecognizedLine> lines{line};
+    boxed(lines, drawn.gray);
+    ASSERT_EQ(lines.size(), 1u);
+    QStringList texts;
+    for (const auto& w : lines[0].words) texts << w.text;
+    EXPECT_EQ(texts, (QStringList{"東京都", "谷区神南", "1", "丁目"}));
+    DrawnLine without = drawn;
+    without.glyphs.erase(without.glyphs.begin() + std::ptrdiff_t(kLost));
+    expectBoxedOnTheirGlyphs(lines[0], without);
+    for (const auto& w : lines[0].words)
+        EXPECT_FALSE(w.box.intersects(drawn.glyphs[kLost].ink)) << w.text.toStdString() << " takes the lost glyph";
 }
 
 struct KeptCase {

@@ -205,6 +205,37 @@ INSTANTIATE_TEST_SUITE_P(
                      QStringLiteral("場 あり")}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The Japanese model's characters paired with ones the neural reader saw are placed where it saw
+// them (its output columns are where the glyphs are); kana it has no classes for are not placed. A
+// character the model writes is lent though China simplified it.
+TEST(LineJudge, JapaneseCharactersArePlacedWhereTheNeuralReaderSawThem) {
+    LineJob job(QRect(100, 0, 600, 50));
+    job.neural = testsupport::handReading(QStringLiteral("電車10分到着"), 0.95);
+    job.neural->centres = {20, 60, 110, 130, 180, 260, 300};
+    platform::RecognizedLine line;
+    int x = 100;
+    for (const QString& text : {QStringLiteral("電車"), QStringLiteral("は"), QStringLiteral("10分"),
+                                QStringLiteral("に"), QStringLiteral("到潮")}) {
+        platform::RecognizedWord w{text, QRect(x, 10, 40 * int(text.size()), 30), text == "到潮" ? 30.0 : 90.0, {}};
+        for (qsizetype k = 0; k < text.size(); ++k) w.symbols.push_back({text.mid(k, 1), QRect(x + 40 * int(k), 10, 40, 30)});
+        line.words.push_back(w);
+        x += 40 * int(text.size()) + 10;
+    }
+    job.readings[QStringLiteral("jpn")] = line;
+    const ScreenLanguage withAlphabet{ModelFamily::Japanese, "jpn",
+                                      std::make_shared<const platform::ModelAlphabet>(QStringLiteral("電車は分に到着潮"))};
+    const platform::RecognizedLine judged = Judge::judge(job, withAlphabet, paper());
+    EXPECT_EQ(judged.text(), QStringLiteral("電車 は 10分 に 到着"));
+    std::vector<std::pair<QString, double>> placed;
+    for (const auto& w : judged.words)
+        for (const auto& s : w.symbols) placed.emplace_back(s.text, s.seenAt.value_or(-1));
+    const std::vector<std::pair<QString, double>> expected{{"電", 120}, {"車", 160}, {"は", -1}, {"1", 210}, {"0", 230},
+                                                           {"分", 280}, {"に", -1}, {"到", 360}, {"着", 400}};
+    EXPECT_EQ(placed, expected);
+    // Without the model's alphabet "着", a simplified form of "著" in China, is not lent.
+    EXPECT_EQ(Judge::judge(job, kJapanese, paper()).text(), QStringLiteral("電車 は 10分 に 到潮"));
+}
+
 TEST(LineJudge, ASureReReadingInTheScreensLettersReplacesTheNeuralLine) {
     const ScreenLanguage korean{ModelFamily::Korean, "kor"};
     LineJob sure = jobOf(QStringLiteral("丰丰"), {{"kor", QStringLiteral("배송"), 70}}, 0.95);

@@ -147,6 +147,24 @@ INSTANTIATE_TEST_SUITE_P(
         FormsCase{"nothing to align", ModelFamily::ChineseTraditional, "帐號", "", "帐號"}),
     [](const auto& info) { return testName(info.param.name); });
 
+// Where the Japanese model's alphabet is known, a form it does not write is no Japanese one ("步" for
+// "歩", the traditional "錄" for "録") and its sure character stands there; one it writes stands
+// over its misreading, though China simplified it ("着", "著").
+TEST(ScreenFormsTest, AFormTheJapaneseModelDoesNotWriteTakesItsCharacter) {
+    const platform::ModelAlphabet japanese(QStringLiteral("歩道登録到着潮"));
+    struct Case {
+        QString neural, other, withAlphabet, without;
+    };
+    for (const Case& c : {Case{"步道", "歩道", "歩道", "步道"}, Case{"登錄", "登録", "登録", "登錄"},
+                          Case{"到着", "到潮", "到着", "到潮"}}) {
+        const auto reading = testsupport::handReading(c.neural, 0.95);
+        const auto line = testsupport::handLine(c.other, 90);
+        EXPECT_EQ(Forms::withScreenForms(reading, line, ModelFamily::Japanese, &japanese).text, c.withAlphabet)
+            << c.neural.toStdString();
+        EXPECT_EQ(Forms::withScreenForms(reading, line, ModelFamily::Japanese).text, c.without) << c.neural.toStdString();
+    }
+}
+
 // A character the neural reader dropped comes back where its reading leaves room for it and the
 // screen's model read it surely; it is placed in the gap, between its neighbours.
 TEST(ScreenFormsTest, TakesDroppedCharactersWhereTheReadingLeavesRoom) {
