@@ -43,7 +43,9 @@ constexpr double kSearchBeyond = 0.5;
 
 double outside(double w, double least, double most) { return std::max({0.0, least - w, w - most}); }
 
-double groupCost(const Unit& unit, const std::vector<Segment>& segments, int first, int last, double widestGap,
+// How badly the unit's glyph would be shaped on segments [first, last]: its width against the
+// widths its kind takes.
+double shapeCost(const Unit& unit, const std::vector<Segment>& segments, int first, int last, double widestGap,
                  double em) {
     const double w = segments[std::size_t(last)].right - segments[std::size_t(first)].left + 1;
     double miss = 0;
@@ -61,11 +63,18 @@ double groupCost(const Unit& unit, const std::vector<Segment>& segments, int fir
             miss = outside(w, kRunLeastEach * em * unit.length, kRunMostEach * em * unit.length);
             break;
     }
+    return std::pow(miss / (kStep * em), 2);
+}
+
+double groupCost(const Unit& unit, const std::vector<Segment>& segments, int first, int last, double widestGap,
+                 double em) {
+    const double shape = shapeCost(unit, segments, first, last, widestGap, em);
+    if (shape == kImpossible) return shape;
     const double centre = (segments[std::size_t(first)].left + segments[std::size_t(last)].right) / 2.0;
     const double off = std::pow((centre - unit.centre) / em, 2);
     const double place = unit.seen ? std::min(kMostSeenPlaceCost, kSeenPlaceWeight * off)
                                    : std::min(kMostPlaceCost, kPlaceWeight * off);
-    return std::pow(miss / (kStep * em), 2) + place;
+    return shape + place;
 }
 
 double leaveCost(const Segment& s, double em) {
@@ -85,17 +94,20 @@ bool echoes(const RecognizedWord& w, const RecognizedWord& other) {
     return !common.isEmpty() && double(common.width()) * common.height() >= kEchoShare * w.box.width() * w.box.height();
 }
 
-// Words of Chinese or Japanese lines that another word, of any line, repeats with more.
+// Words of Chinese or Japanese lines that a word of another line repeats with more. Within a line a
+// reader's boxes can each span the whole line, and a character read twice there ("ー" in "チーズケーキ")
+// is two glyphs.
 void dropEchoes(std::vector<RecognizedLine>& lines) {
-    std::vector<const RecognizedWord*> all;
-    for (const RecognizedLine& line : lines)
-        for (const RecognizedWord& w : line.words) all.push_back(&w);
+    std::vector<std::pair<std::size_t, const RecognizedWord*>> all;
+    for (std::size_t l = 0; l < lines.size(); ++l)
+        for (const RecognizedWord& w : lines[l].words) all.emplace_back(l, &w);
     std::vector<std::vector<bool>> echoed;
-    for (const RecognizedLine& line : lines) {
+    for (std::size_t l = 0; l < lines.size(); ++l) {
         echoed.emplace_back();
-        for (const RecognizedWord& w : line.words)
-            echoed.back().push_back(holdsChineseOrJapanese(line) &&
-                                    std::any_of(all.begin(), all.end(), [&](const RecognizedWord* o) { return echoes(w, *o); }));
+        for (const RecognizedWord& w : lines[l].words)
+            echoed.back().push_back(holdsChineseOrJapanese(lines[l]) && std::any_of(all.begin(), all.end(), [&](const auto& o) {
+                                        return o.first != l && echoes(w, *o.second);
+                                    }));
     }
     for (std::size_t l = 0; l < lines.size(); ++l) {
         std::vector<RecognizedWord> kept;
@@ -117,14 +129,9 @@ Unit::Kind kindOf(char32_t c) {
     return Scripts::takesNoWordSpaces(c) ? Unit::Kind::Mark : Unit::Kind::Run;
 }
 
-// The line's units in reading order, with the characters each stands for.
-void unitsOf(RecognizedLine& line, std::vector<Unit>& units, std::vector<Placed>& placed) {
-    std::vector<RecognizedWord*> words;
-    for (RecognizedWord& w : line.words)
-        if (!w.box.isEmpty()) words.push_back(&w);
-    std::stable_sort(words.begin(), words.end(),
-                     [](const RecognizedWord* a, const RecognizedWord* b) { return a->box.left() < b->box.left(); });
-    for (RecognizedWord* w : words) {
+// The word's units in reading order, with the characters each stands for.
+void unitsOfWord(RecognizedWord* w, std::vector<Unit>& units, std::vector<Placed>& placed) {
+    {
         const QList<uint> chars = w->text.toUcs4();
         std::vector<Unit> own;
         std::vector<Placed> where;
@@ -157,6 +164,16 @@ void unitsOf(RecognizedLine& line, std::vector<Unit>& units, std::vector<Placed>
         units.insert(units.end(), own.begin(), own.end());
         placed.insert(placed.end(), where.begin(), where.end());
     }
+}
+
+// The line's units in reading order.
+void unitsOf(RecognizedLine& line, std::vector<Unit>& units, std::vector<Placed>& placed) {
+    std::vector<RecognizedWord*> words;
+    for (RecognizedWord& w : line.words)
+        if (!w.box.isEmpty()) words.push_back(&w);
+    std::stable_sort(words.begin(), words.end(),
+                     [](const RecognizedWord* a, const RecognizedWord* b) { return a->box.left() < b->box.left(); });
+    for (RecognizedWord* w : words) unitsOfWord(w, units, placed);
 }
 
 struct Columns {
@@ -400,16 +417,50 @@ std::optional<std::vector<std::pair<int, int>>> deal(const std::vector<Unit>& un
             cost[i][j] = best;
             from[i][j] = start;
         }
-    if (cost[n][m] == kImpossible || cost[n][m] > kMostMeanCost * double(n)) return std::nullopt;
+    if (cost[n][m] == kImpossible) return std::nullopt;
+    // Whether the reading fits the ink is told by the shapes alone: the places only choose between
+    // fits, and a reader's boxes can be a glyph or more off.
     std::vector<std::pair<int, int>> out(n);
-    for (std::size_t i = n, j = m; i > 0;) {
-        if (from[i][j] < 0) {
-            --j;
+    double fit = 0;
+    std::size_t i = n, j = m;
+    while (j > 0) {
+        if (i == 0 || from[i][j] < 0) {
+            fit += leaveCost(segments[--j], em);
             continue;
         }
-        out[i - 1] = {from[i][j], int(j) - 1};
-        j = std::size_t(from[i][j]);
+        const int first = from[i][j];
+        double widestGap = 0;
+        for (int k = first; k + 1 < int(j); ++k)
+            widestGap = std::max(widestGap, double(segments[std::size_t(k + 1)].left - segments[std::size_t(k)].right - 1));
+        fit += shapeCost(units[i - 1], segments, first, int(j) - 1, widestGap, em);
+        out[i - 1] = {first, int(j) - 1};
+        j = std::size_t(first);
         --i;
+    }
+    if (fit > kMostMeanCost * double(n)) return std::nullopt;
+    return out;
+}
+
+std::optional<std::vector<CharacterInk>> inkOfCharacters(const RecognizedWord& word, const QImage& gray) {
+    if (gray.isNull() || gray.format() != QImage::Format_Grayscale8 || word.box.isEmpty()) return std::nullopt;
+    const InkBackground background = InkBackground::around(gray, word.box, word.box.height());
+    if (!background.measurable()) return std::nullopt;
+    const Columns columns = inkColumns(gray, word.box, background);
+    const int em = emOf(columns);
+    if (em == 0) return std::nullopt;
+    const std::vector<Segment> segments = segmentsOf(columns, word.box, em);
+    RecognizedWord copy = word;
+    std::vector<Unit> units;
+    std::vector<Placed> placed;
+    unitsOfWord(&copy, units, placed);
+    const auto dealt = deal(units, segments, em);
+    if (!dealt) return std::nullopt;
+    std::vector<CharacterInk> out;
+    for (std::size_t u = 0; u < units.size(); ++u) {
+        const auto [first, last] = (*dealt)[u];
+        out.push_back({placed[u].from, placed[u].to,
+                       inkOf(columns, segments[std::size_t(first)].left, segments[std::size_t(last)].right),
+                       units[u].kind == Unit::Kind::Full});
     }
     return out;
 }

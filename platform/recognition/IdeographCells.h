@@ -40,6 +40,16 @@ struct Segment {
 std::optional<std::vector<std::pair<int, int>>> deal(const std::vector<Unit>& units,
                                                      const std::vector<Segment>& segments, int em);
 
+// Where a word's characters stand, dealt its ink as a Chinese or Japanese line's (a Hangul syllable
+// takes an em, as a Chinese character does): per unit, its characters [from, to) of the word's text
+// and their ink, in `gray` (Grayscale8). Nothing when they don't fit the ink well.
+struct CharacterInk {
+    qsizetype from = 0, to = 0;
+    QRect ink;
+    bool full = false;  // a CJK letter, one em wide
+};
+std::optional<std::vector<CharacterInk>> inkOfCharacters(const RecognizedWord& word, const QImage& gray);
+
 // Every Chinese or Japanese line of `lines` (boxes in the pixels of `gray`, Grayscale8) with its
 // words and symbols boxed on the ink dealt to them. A word that repeats part of a longer word over
 // the same ink (two readings of one place both kept) is dropped first.

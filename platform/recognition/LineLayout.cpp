@@ -1,5 +1,6 @@
 #include "LineLayout.h"
 
+#include "IdeographCells.h"
 #include "Scripts.h"
 
 #include <QRegularExpression>
@@ -684,9 +685,11 @@ void cutWords(RecognizedLine& line, const QImage& ink, CutsOf cutsOf) {
     line.words = std::move(out);
 }
 
-// A blank between two Hangul syllables this share of the word's height is a word space: syllables
-// of one word stand closer.
-constexpr double kHangulSpace = 0.25;
+// Hangul syllables are an em wide each; a space between two adds about a quarter em. Two syllables
+// whose ink centres stand this much farther apart than the line's usual step have a space between;
+// so do a syllable and a number or a sign whose ink stands this far apart (in steps).
+constexpr double kHangulSpace = 0.16;
+constexpr double kHangulSpaceBeside = 0.28;
 }  // namespace
 
 void splitAtSpaces(RecognizedLine& line, const RecognizedLine& spaced, const QImage& ink) {
@@ -709,17 +712,39 @@ void splitAtSpaces(RecognizedLine& line, const RecognizedLine& spaced, const QIm
 }
 
 void splitAtHangulSpaces(RecognizedLine& line, const QImage& ink) {
+    // Each Hangul word's syllables on their ink, where its symbols are its characters. The gaps
+    // between syllables' ink vary with their shapes ("입니" stand farther apart than "중입"); the
+    // steps between their centres don't.
+    using Characters = std::vector<IdeographCells::CharacterInk>;
+    std::vector<std::optional<Characters>> placed(line.words.size());
+    std::vector<double> steps;
+    auto centre = [](const IdeographCells::CharacterInk& c) { return c.ink.left() + c.ink.width() / 2.0; };
+    for (std::size_t i = 0; i < line.words.size(); ++i) {
+        const RecognizedWord& w = line.words[i];
+        const QList<uint> chars = w.text.toUcs4();
+        if (w.symbols.size() != std::size_t(chars.size()) ||
+            std::none_of(chars.begin(), chars.end(), [](uint c) { return Scripts::isHangul(char32_t(c)); }))
+            continue;
+        placed[i] = IdeographCells::inkOfCharacters(w, ink);
+        if (!placed[i]) continue;
+        const Characters& c = *placed[i];
+        for (std::size_t k = 1; k < c.size(); ++k)
+            if (c[k - 1].full && c[k].full) steps.push_back(centre(c[k]) - centre(c[k - 1]));
+    }
+    std::sort(steps.begin(), steps.end());
+    const double pitch = steps.empty() ? 0 : steps[(steps.size() - 1) / 2];
+    if (pitch <= 0) return;
     cutWords(line, ink, [&](const RecognizedWord& w) {
         std::vector<Cut> cuts;
-        const QList<uint> chars = w.text.toUcs4();
-        if (std::none_of(chars.begin(), chars.end(), [](uint c) { return Scripts::isHangul(char32_t(c)); })) return cuts;
-        const int least = int(std::ceil(kHangulSpace * w.box.height()));
-        const auto blanks = blankRuns(ink, w.box & ink.rect(), least, inkThreshold(ink, w.box & ink.rect()));
-        // A reader's symbol boxes may share the blank between them out; their centres don't.
-        for (std::size_t k = 1; k < w.symbols.size(); ++k) {
-            const int left = w.symbols[k - 1].box.center().x(), right = w.symbols[k].box.center().x();
-            const auto b = std::find_if(blanks.begin(), blanks.end(), [&](const auto& b) { return b.first > left && b.second < right; });
-            if (b != blanks.end()) cuts.push_back({k, (b->first + b->second + 1) / 2.0});
+        const auto& c = placed[std::size_t(&w - line.words.data())];
+        if (!c) return cuts;
+        for (std::size_t k = 1; k < c->size(); ++k) {
+            const auto& a = (*c)[k - 1];
+            const auto& b = (*c)[k];
+            const bool spaced = a.full && b.full ? centre(b) - centre(a) >= (1 + kHangulSpace) * pitch
+                                                 : b.ink.left() - a.ink.right() - 1 >= kHangulSpaceBeside * pitch;
+            if (spaced)
+                cuts.push_back({std::size_t(b.from), (a.ink.right() + b.ink.left() + 1) / 2.0});
         }
         return cuts;
     });

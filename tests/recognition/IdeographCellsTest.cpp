@@ -233,6 +233,28 @@ TEST(IdeographCells, aLostCharacterLeavesItsGlyphToNoWord) {
         EXPECT_FALSE(w.box.intersects(drawn.glyphs[kLost].ink)) << w.text.toStdString() << " takes the lost glyph";
 }
 
+// A reader whose boxes each run from a word's first glyph to the line's end: every place it gives is
+// a glyph or more off, but the reading fits the ink, so each word still lands on its own glyphs. The
+// second "ー", inside the first word's box, is a glyph of its own, not that word read twice.
+TEST(IdeographCells, aReadingThatFitsTheInkIsDealtOutWhereverItsBoxesSit) {
+    for (const QStringList& words : {QStringList{"チー", "ズ", "ケ", "ー", "キ"},
+                                     QStringList{"ポイ", "ント", "が", "貯まり", "まし", "た"}}) {
+        const DrawnLine drawn = drawLine(words.join(QString()));
+        const std::size_t end = drawn.glyphs.size() - 1;
+        platform::RecognizedLine line;
+        std::size_t first = 0;
+        for (const QString& text : words) {
+            line.words.push_back(readerWord(drawn, text, first, end));
+            first += std::size_t(text.size());
+        }
+        for (const auto& w : line.words) line.box |= w.box;
+        std::vector<platform::RecognizedLine> lines{line};
+        boxed(lines, drawn.gray);
+        ASSERT_EQ(lines.size(), 1u);
+        expectBoxedOnTheirGlyphs(lines[0], drawn);
+    }
+}
+
 struct KeptCase {
     const char* name;
     const char* drawn;

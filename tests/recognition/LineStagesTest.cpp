@@ -749,6 +749,31 @@ TEST(SplitAtHangulSpaces, RunTogetherKoreanWordsAreCutAtTheirSpaces) {
     EXPECT_EQ(one.words[0].text, QStringLiteral("눌러주세요"));
 }
 
+// The blank between two syllables of one word grows with their shapes: "입니" of "중입니다" stand a
+// quarter of the type's height apart, as far as some spaced words do. A word's syllables stay
+// together however wide their blanks; only a space's added width cuts.
+TEST(SplitAtHangulSpaces, WideBlanksInsideAWordDoNotCutIt) {
+    const auto drawn = testsupport::drawTextPage({"불러오는 중입니다", "비밀번호 보냈습니다"},
+                                                 {.size = {700, 160}, .pixelSize = 40, .pitch = 70,
+                                                  .family = QStringLiteral("Noto Sans CJK KR")});
+    const QImage ink = drawn.image.convertToFormat(QImage::Format_Grayscale8);
+    for (const auto& lineWords : {std::vector{drawn.words[0], drawn.words[1]}, std::vector{drawn.words[2], drawn.words[3]}}) {
+        platform::RecognizedLine line;
+        for (const auto& word : lineWords) {
+            platform::RecognizedWord w{word.text, word.ink, 90, {}};
+            const double cell = double(word.ink.width()) / double(word.text.size());
+            for (qsizetype k = 0; k < word.text.size(); ++k)
+                w.symbols.push_back({word.text.mid(k, 1), QRect(word.ink.left() + int(cell * double(k)), word.ink.top(),
+                                                                std::max(1, int(cell)), word.ink.height())});
+            line.words.push_back(w);
+        }
+        platform::LineLayout::splitAtHangulSpaces(line, ink);
+        ASSERT_EQ(line.words.size(), 2u) << lineWords[1].text.toStdString();
+        EXPECT_EQ(line.words[0].text, lineWords[0].text);
+        EXPECT_EQ(line.words[1].text, lineWords[1].text);
+    }
+}
+
 // On an English screen a sure neural reading of a plain Latin line stands, even where an accented
 // model's dictionary read a piece of it more surely in the same letters ("T0KEN=ghp," of a
 // terminal's secret): only a reading in another script beats it.
