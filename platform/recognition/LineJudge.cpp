@@ -171,13 +171,27 @@ void lendNeuralHan(Line& chosen, const LineJob& job, const ModelAlphabet* alphab
         for (qsizetype k = 0; k < texts.back().size(); ++k) read.push_back(texts.back()[k]), where.push_back({w, k});
     }
     std::vector<bool> confirmed(chosen.words.size(), false);
-    for (const CharacterAlignment::Pair& p : CharacterAlignment::align(seen, read)) {
+    const std::vector<CharacterAlignment::Pair> pairs = CharacterAlignment::align(seen, read);
+    // Two characters paired as the same, or as different characters beside such a pair: an
+    // alignment of two readings with nothing in common pairs characters anywhere.
+    auto same = [&](std::size_t t) {
+        return t < pairs.size() && pairs[t].first >= 0 && pairs[t].second >= 0 &&
+               seen[std::size_t(pairs[t].first)] == read[std::size_t(pairs[t].second)];
+    };
+    auto anchored = [&](std::size_t t) {
+        auto beside = [&](std::size_t u) {
+            return same(u) && std::abs(pairs[u].first - pairs[t].first) == 1 && std::abs(pairs[u].second - pairs[t].second) == 1;
+        };
+        return same(t) || (t > 0 && beside(t - 1)) || beside(t + 1);
+    };
+    for (std::size_t t = 0; t < pairs.size(); ++t) {
+        const CharacterAlignment::Pair& p = pairs[t];
         if (p.first < 0 || p.second < 0) continue;
         const char32_t mine = seen[std::size_t(p.first)], theirs = read[std::size_t(p.second)];
         const At at = where[std::size_t(p.second)];
         Word& word = chosen.words[at.word];
         const bool symbolEach = qsizetype(word.symbols.size()) == texts[at.word].size();
-        if (symbolEach && (mine == theirs || (Scripts::isCjk(mine) && Scripts::isCjk(theirs))))
+        if (symbolEach && anchored(t) && (mine == theirs || (Scripts::isCjk(mine) && Scripts::isCjk(theirs))))
             word.symbols[std::size_t(at.index)].seenAt = seenAt[std::size_t(p.first)];
         if (!Scripts::isHan(mine) || !Scripts::isHan(theirs)) continue;
         if (mine == theirs) {

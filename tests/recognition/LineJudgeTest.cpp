@@ -234,6 +234,17 @@ TEST(LineJudge, JapaneseCharactersArePlacedWhereTheNeuralReaderSawThem) {
     EXPECT_EQ(placed, expected);
     // Without the model's alphabet "着", a simplified form of "著" in China, is not lent.
     EXPECT_EQ(Judge::judge(job, kJapanese, paper()).text(), QStringLiteral("電車 は 10分 に 到潮"));
+
+    // Readings with no character in common pair characters anywhere: none is placed ("一一", the
+    // long vowel marks of "チーズケーキ" read as the character for one, paired with "ー" and "キ").
+    LineJob marks(QRect(100, 0, 600, 50));
+    marks.neural = testsupport::handReading(QStringLiteral("一一"), 0.6);
+    marks.neural->centres = {35, 185};
+    platform::RecognizedWord cake{QStringLiteral("チーズケーキ"), QRect(100, 10, 300, 30), 90, {}};
+    for (qsizetype k = 0; k < cake.text.size(); ++k) cake.symbols.push_back({cake.text.mid(k, 1), QRect(100 + 50 * int(k), 10, 50, 30)});
+    marks.readings[QStringLiteral("jpn")].words = {cake};
+    for (const auto& w : Judge::judge(marks, withAlphabet, paper()).words)
+        for (const auto& s : w.symbols) EXPECT_FALSE(s.seenAt.has_value()) << s.text.toStdString();
 }
 
 TEST(LineJudge, ASureReReadingInTheScreensLettersReplacesTheNeuralLine) {
