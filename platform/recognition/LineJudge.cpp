@@ -38,6 +38,9 @@ constexpr double kSureOfIcon = 80;
 // A re-reading of a neural line in the screen's language is kept when this sure (0..100).
 constexpr double kSureAccented = 75;
 constexpr double kSureOwnScript = 60;
+// ... or, less surely, when it reads this many other letters and digits as the neural reader did and
+// gives its own letters where the neural reader gave Chinese characters.
+constexpr int kConfirmedCharacters = 2;
 // A neural word of digits this sure (0..100) stands over Tesseract's re-reading of it.
 constexpr double kSureNumber = 90;
 // A Tesseract word this sure (0..100) gives the neural reader's word the repeated characters it lost.
@@ -260,6 +263,24 @@ Line judge(const LineJob& job, const ScreenLanguage& screen, const QImage& ink) 
     return chosen;
 }
 
+namespace {
+// Whether `reading`, in the screen's own script, spells the neural reading's letters and digits
+// alike and differs only where the neural reader gave Chinese characters, for which it gives its
+// script's ("2,000원" for "2,000是"): the neural reader has no classes for those letters and read
+// them as look-alikes.
+bool confirmsAllButHan(const Line& reading, const LineJob& job) {
+    auto others = [](const QString& text) {
+        QString out;
+        for (const char32_t c : text.toUcs4())
+            if (!Scripts::isCjk(c) && QChar::isLetterOrNumber(c)) out += QString::fromUcs4(&c, 1);
+        return out;
+    };
+    const QString text = reading.text(), confirmed = others(text);
+    return confirmed.size() >= kConfirmedCharacters && confirmed == others(job.neural->text) &&
+           Scripts::cjkCharacters(text) == Scripts::cjkCharacters(job.neural->text);
+}
+}  // namespace
+
 bool rechecksNeuralLines(const ScreenLanguage& screen) {
     const RecognitionModel language = RecognitionModels::of(screen.language);
     return language.accents || !language.neuralReads;
@@ -292,7 +313,7 @@ void recheck(LineJob& job, const ScreenLanguage& screen) {
     // accents.
     const bool whole = reading.words.size() >= job.line.words.size();
     if ((accented && whole && c >= kSureAccented && beyondAscii) ||
-        (ownScript && c >= kSureOwnScript && (han || beyondAscii))) {
+        (ownScript && (han || beyondAscii) && (c >= kSureOwnScript || confirmsAllButHan(reading, job)))) {
         // A number has no script, and the neural reader reads digits best.
         LineLayout::keepNumbers(reading, job.line, kSureNumber);
         job.line = std::move(reading);

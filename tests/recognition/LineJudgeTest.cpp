@@ -267,6 +267,21 @@ TEST(LineJudge, ASureReReadingInTheScreensLettersReplacesTheNeuralLine) {
     EXPECT_EQ(title.line.text(), QStringLiteral("Livraison prévue demain"));
 }
 
+// A Korean re-reading that spells the neural reading's digits alike and gives Hangul where the
+// neural reader gave a Chinese look-alike replaces it, though less sure than a re-reading must be
+// otherwise; one that reads the digits otherwise, or gives more or fewer letters, does not.
+TEST(LineJudge, AReReadingThatConfirmsAllButTheLookAlikesReplacesThem) {
+    const ScreenLanguage korean{ModelFamily::Korean, "kor"};
+    const std::pair<const char*, const char*> cases[] = {
+        {"2,000원", "2,000원"}, {"3,000원", "2,000是"}, {"2,000원화", "2,000是"}, {"원", "2,000是"}};
+    for (const auto& [reread, kept] : cases) {
+        LineJob job = jobOf(QStringLiteral("2,000是"), {{"kor", QString::fromUtf8(reread), 56}}, 0.95);
+        job.line = testsupport::handLine(QStringLiteral("2,000是"), 95);
+        Judge::recheck(job, korean);
+        EXPECT_EQ(job.line.text(), QString::fromUtf8(kept)) << reread;
+    }
+}
+
 // Which models may read a line at all: a reading that could never stand is not asked for.
 struct ReadOverCase {
     const char* name;
