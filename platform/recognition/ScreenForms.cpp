@@ -184,6 +184,15 @@ NeuralLineReader::Reading withScreenForms(NeuralLineReader::Reading reading, con
         mine[k] = t.c;
         changed = true;
     }
+    // A simplified form the Traditional Chinese model does not write, left where its reading did not
+    // stand for it, is its traditional form where that model writes that ("额" is "額"; "后" stays,
+    // a character of its own in traditional text).
+    const bool traditional = family == ModelFamily::ChineseTraditional && alphabet && !alphabet->empty();
+    for (char32_t& c : mine)
+        if (traditional && !alphabet->writes(c) && HanForms::isSimplifiedForm(c) && alphabet->writes(HanForms::traditionalOf(c))) {
+            c = HanForms::traditionalOf(c);
+            changed = true;
+        }
     if (changed) reading.text = fromCodePoints(mine);
     return appliesTo(family) ? withLostCharacters(std::move(reading), theirs, pairs) : reading;
 }

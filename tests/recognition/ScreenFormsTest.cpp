@@ -165,6 +165,25 @@ TEST(ScreenFormsTest, AFormTheJapaneseModelDoesNotWriteTakesItsCharacter) {
     }
 }
 
+// On a Traditional Chinese screen a simplified form the model does not write is its traditional
+// form where the model writes that, whatever the model read there; a character traditional text
+// writes too ("后") stays, and without the model's alphabet nothing is guessed.
+TEST(ScreenFormsTest, ASimplifiedFormTheTraditionalModelDoesNotWriteIsItsTraditionalForm) {
+    const platform::ModelAlphabet traditional(QStringLiteral("餘額評價后來撰寫字"));
+    struct Case {
+        QString neural, other, withAlphabet, without;
+    };
+    for (const Case& c : {Case{"餘额", "餘字", "餘額", "餘额"}, Case{"撰寫评價", "", "撰寫評價", "撰寫评價"},
+                          Case{"后来", "后來", "后來", "后來"}}) {
+        const auto reading = testsupport::handReading(c.neural, 0.95);
+        const auto line = testsupport::handLine(c.other, 30);
+        EXPECT_EQ(Forms::withScreenForms(reading, line, ModelFamily::ChineseTraditional, &traditional).text,
+                  c.withAlphabet) << c.neural.toStdString();
+        EXPECT_EQ(Forms::withScreenForms(reading, line, ModelFamily::ChineseTraditional).text, c.without)
+            << c.neural.toStdString();
+    }
+}
+
 // A character the neural reader dropped comes back where its reading leaves room for it and the
 // screen's model read it surely; it is placed in the gap, between its neighbours.
 TEST(ScreenFormsTest, TakesDroppedCharactersWhereTheReadingLeavesRoom) {
