@@ -246,7 +246,11 @@ bool NeuralLineReader::spawnLocked() {
     pid_ = pid;
     buffered_.clear();
     const auto ready = readLine(kStartTimeoutMs);
-    return ready && QJsonDocument::fromJson(*ready).object().value(QLatin1String("ready")).toBool();
+    if (!ready) return false;
+    const QJsonObject said = QJsonDocument::fromJson(*ready).object();
+    const QString alphabet = said.value(QLatin1String("alphabet")).toString();
+    alphabet_ = alphabet.isEmpty() ? nullptr : std::make_shared<const ModelAlphabet>(alphabet);
+    return said.value(QLatin1String("ready")).toBool();
 }
 
 void NeuralLineReader::stopLocked() {
@@ -457,6 +461,7 @@ std::optional<std::vector<NeuralLineReader::Reading>> NeuralLineReader::read(con
         // Back to the caller's pixels.
         for (double& c : r.centres) c /= factors[i];
         r.step /= factors[i];
+        r.alphabet = alphabet_;
         readings[i] = std::move(r);
         if (lineRead) lineRead(i, readings[i]);
     };

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "ModelAlphabet.h"
+
 #include <QImage>
 #include <QString>
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <sys/types.h>
@@ -34,6 +37,9 @@ public:
         };
         std::vector<Second> seconds;
         double step = 0;  // width of one output column, in line-image pixels
+        // The characters the reader has classes for: one it has none for is lost from `text`, or
+        // read as a look-alike. None when the worker did not say.
+        std::shared_ptr<const ModelAlphabet> alphabet;
 
         double meanProbability() const;
         double minProbability() const;
@@ -100,6 +106,7 @@ private:
     int socket_ = -1;  // its standard output
     pid_t pid_ = -1;
     QByteArray buffered_;
+    std::shared_ptr<const ModelAlphabet> alphabet_;  // as the worker last said
     unsigned nextId_ = 1;
     std::deque<qint64> startTimes_;  // within the last minute
     qint64 backOffMs_ = 0;

@@ -22,6 +22,8 @@ constexpr double kSureLine = 60;
 // A gap in the neural reading takes the characters it lost when it is this many pitches wider than
 // they are.
 constexpr double kLostRoom = 0.6;
+// A Chinese character is about this many of the neural reader's output columns wide.
+constexpr double kStepsPerIdeograph = 4;
 // Neural words below this (0..100) are noise, as when the line was first kept.
 constexpr double kMinNeuralWord = 50;
 // The radical "丶" (U+4E36) looks like the ideographic comma.
@@ -84,10 +86,10 @@ NeuralLineReader::Reading withLostCharacters(NeuralLineReader::Reading reading, 
     const std::size_t n = chars.size();
     if (reading.centres.size() != n || reading.probabilities.size() != n) return reading;
     const double pitch = ideographPitch(reading, chars);
-    if (pitch <= 0) return reading;
     const bool withSeconds = reading.seconds.size() == n;
-    // Each run of the other's characters with no partner, between partnered characters k and k + 1.
-    std::vector<std::pair<std::size_t, std::vector<Character>>> gaps;
+    // Each run of the other's characters with no partner, after partnered character k (-1 before the
+    // first) up to the next (or the end).
+    std::vector<std::pair<int, std::vector<Character>>> gaps;
     int before = -1;
     std::vector<Character> lost;
     for (const CharacterAlignment::Pair& p : pairs) {
@@ -95,25 +97,36 @@ NeuralLineReader::Reading withLostCharacters(NeuralLineReader::Reading reading, 
             lost.push_back(theirs[std::size_t(p.second)]);
             continue;
         }
-        if (!lost.empty() && before >= 0) gaps.emplace_back(std::size_t(before), lost);
+        if (!lost.empty()) gaps.emplace_back(before, lost);
         lost.clear();
         before = p.first;
     }
+    if (!lost.empty() && before >= 0) gaps.emplace_back(before, lost);
+    // Characters the reader has no classes for are lost wherever they stand, room or not.
+    const bool alphabetKnown = reading.alphabet && !reading.alphabet->empty();
+    const double cell = pitch > 0 ? pitch : kStepsPerIdeograph * reading.step;
     bool changed = false;
     for (auto it = gaps.rbegin(); it != gaps.rend(); ++it) {  // from the end, so indices hold
         const auto& [k, missing] = *it;
         const bool sure = std::all_of(missing.begin(), missing.end(), [](const Character& c) {
             return isCjkLetter(c.c) && c.sureness >= kSureCharacter;
         });
-        const double gap = reading.centres[k + 1] - reading.centres[k];
-        if (!sure || !isCjkLetter(chars[k]) || !isCjkLetter(chars[k + 1]) ||
-            gap < (double(missing.size()) + kLostRoom) * pitch)
+        const bool unreadable = alphabetKnown && std::none_of(missing.begin(), missing.end(), [&](const Character& c) {
+            return reading.alphabet->writes(c.c);
+        });
+        const bool inside = k >= 0 && std::size_t(k) + 1 < n;
+        if (!sure || !isCjkLetter(chars[std::size_t(std::max(k, 0))]) || (inside && !isCjkLetter(chars[std::size_t(k) + 1])))
             continue;
+        const double gap = inside ? reading.centres[std::size_t(k) + 1] - reading.centres[std::size_t(k)]
+                                  : double(missing.size() + 1) * cell;
+        const bool room = inside && pitch > 0 && gap >= (double(missing.size()) + kLostRoom) * pitch;
+        if (!room && !unreadable) continue;
+        // Spread evenly over the gap; before the first character or after the last, a cell apart.
+        const double from = k >= 0 ? reading.centres[std::size_t(k)] : reading.centres.front() - gap;
         for (std::size_t m = missing.size(); m-- > 0;) {
             const auto at = std::ptrdiff_t(k + 1);
             chars.insert(chars.begin() + at, missing[m].c);
-            reading.centres.insert(reading.centres.begin() + at,
-                                   reading.centres[k] + gap * double(m + 1) / double(missing.size() + 1));
+            reading.centres.insert(reading.centres.begin() + at, from + gap * double(m + 1) / double(missing.size() + 1));
             reading.probabilities.insert(reading.probabilities.begin() + at, missing[m].sureness / 100);
             if (withSeconds) reading.seconds.insert(reading.seconds.begin() + at, {});
         }

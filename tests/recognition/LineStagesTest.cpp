@@ -1000,6 +1000,11 @@ TEST(NeuralLineReader, ReadsDrawnLinesInOrderWithCharacterPlaces) {
         EXPECT_GE(r.centres.front(), 0);
         EXPECT_LE(r.centres.back(), lines[i].width());
     }
+    // The reader's alphabet: Chinese characters, Latin letters and digits, no kana or Hangul.
+    const auto& alphabet = readings->front().alphabet;
+    ASSERT_TRUE(alphabet);
+    for (const char32_t c : {U'中', U'a', U'Z', U'7'}) EXPECT_TRUE(alphabet->writes(c)) << uint(c);
+    for (const char32_t c : {U'ア', U'한'}) EXPECT_FALSE(alphabet->writes(c)) << uint(c);
 }
 
 // A wide line is cut into pieces no wider than a run takes, in the blanks between its words.

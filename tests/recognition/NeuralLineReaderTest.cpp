@@ -24,7 +24,7 @@ constexpr char fakeWorker[] = R"JS(
 const fs = require('fs');
 const folder = process.argv[2];
 fs.appendFileSync(folder + '/starts', 'x');
-process.stdout.write(JSON.stringify({ready: true}) + '\n');
+process.stdout.write(JSON.stringify({ready: true, alphabet: 'ok中'}) + '\n');
 let buffer = Buffer.alloc(0);
 const mode = () => fs.readFileSync(folder + '/mode', 'utf8').trim();
 process.stdin.on('data', (chunk) => {
@@ -114,6 +114,23 @@ TEST_F(NeuralLineReaderWorker, EachLineIsHandedOverOnceAllOfItIsRead) {
     EXPECT_EQ(calls, (std::map<std::size_t, int>{{0, 1}, {1, 1}, {2, 1}}));
     for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(texts[i], (*readings)[i].text) << i;
     EXPECT_GT(texts[1].count(QStringLiteral("ok")), 1) << "the wide line's pieces, joined";
+}
+
+// The characters the worker says its reader has classes for come with every reading, handed over or
+// returned.
+TEST_F(NeuralLineReaderWorker, EveryReadingKnowsTheReadersAlphabet) {
+    std::vector<QImage> lines(2, QImage(60, 20, QImage::Format_RGB32));
+    for (QImage& line : lines) line.fill(Qt::white);
+    std::vector<std::shared_ptr<const platform::ModelAlphabet>> handed;
+    const auto readings = reader->read(lines, [&](std::size_t, const NeuralLineReader::Reading& r) { handed.push_back(r.alphabet); });
+    ASSERT_TRUE(readings.has_value());
+    ASSERT_EQ(handed.size(), 2u);
+    for (const auto& r : *readings) handed.push_back(r.alphabet);
+    for (const auto& alphabet : handed) {
+        ASSERT_TRUE(alphabet);
+        for (const char32_t c : {U'o', U'k', U'中'}) EXPECT_TRUE(alphabet->writes(c));
+        EXPECT_FALSE(alphabet->writes(U'x'));
+    }
 }
 
 TEST_F(NeuralLineReaderWorker, ADeadWorkerIsStartedAgainHoweverOftenItDies) {

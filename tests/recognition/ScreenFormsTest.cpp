@@ -206,6 +206,37 @@ TEST(ScreenFormsTest, TakesDroppedCharactersWhereTheReadingLeavesRoom) {
     }
 }
 
+// A character the neural reader has no class for is lost wherever it stands: it comes back from the
+// screen's model's sure reading with no room to show for it, between characters, before the first
+// and after the last, each about a character's width from its neighbour. One the reader could have
+// read needs the room.
+TEST(ScreenFormsTest, TakesCharactersTheReaderHasNoClassesForWhereverTheyStand) {
+    const auto alphabet = std::make_shared<const platform::ModelAlphabet>(QStringLiteral("確約存冊會員選付款方式"));
+    struct Case {
+        QString neural;
+        std::vector<double> centres;
+        QString other, expected;
+    };
+    for (const Case& c : {Case{"確約", {20, 140}, "確認 預約", "確認預約"}, Case{"存", {60}, "儲存", "儲存"},
+                          Case{"冊會員", {60, 100, 140}, "註冊 會 員", "註冊會員"},
+                          Case{"選", {60}, "選擇", "選擇"}, Case{"確約", {20, 60}, "確 付 約", "確約"}}) {
+        auto reading = testsupport::handReading(c.neural, 0.95);
+        reading.centres = c.centres;
+        reading.step = 10;
+        reading.alphabet = alphabet;
+        const auto taken = Forms::withScreenForms(reading, testsupport::handLine(c.other, 90), ModelFamily::ChineseTraditional);
+        EXPECT_EQ(taken.text, c.expected) << c.other.toStdString();
+        ASSERT_EQ(taken.centres.size(), std::size_t(taken.text.toUcs4().size()));
+        EXPECT_TRUE(std::is_sorted(taken.centres.begin(), taken.centres.end())) << c.other.toStdString();
+        for (std::size_t k = 1; k < taken.centres.size(); ++k)
+            EXPECT_GE(taken.centres[k] - taken.centres[k - 1], 30) << c.other.toStdString() << " at " << k;
+        // Without the reader's alphabet, only a gap with room takes them.
+        reading.alphabet = nullptr;
+        EXPECT_EQ(Forms::withScreenForms(reading, testsupport::handLine(c.other, 90), ModelFamily::ChineseTraditional).text,
+                  c.neural) << c.other.toStdString();
+    }
+}
+
 TEST(ScreenFormsTest, NamesLinesWorthAReadingInTheScreensLanguage) {
     struct Case {
         QString neural;

@@ -4,7 +4,8 @@
 //   node [--expose-gc] line-reader.cjs DATA_DIR
 //
 // DATA_DIR holds node_modules/ with onnxruntime-node and the model package. Started once by the
-// app, fed over stdin, answered over stdout in request order; it exits when stdin closes.
+// app, fed over stdin, answered over stdout in request order; it exits when stdin closes. Once its
+// models are loaded it says {"ready":true,"alphabet":"..."}, the characters the reader has classes for.
 //
 // Read request (little-endian): "LVR2", u32 id, u32 count, then per line u32 width, u32 height and
 // width*height*3 bytes: the red, green and blue planes one after another, rows top to bottom. Every
@@ -373,7 +374,9 @@ function parse() {
 }
 
 startThreads().then(() => {
-    process.stdout.write(JSON.stringify({ ready: true }) + '\n');
+    // The characters the reader has classes for: what its readings can hold and what they lose.
+    const alphabet = fs.readFileSync(modelPaths(dataDir).keys, 'utf8').split('\n').join('');
+    process.stdout.write(JSON.stringify({ ready: true, alphabet }) + '\n');
     // A request arrives in many chunks; they are joined once it is whole, not once per chunk.
     let chunks = [], have = 0, need = HEADER;
     process.stdin.on('data', (chunk) => {
