@@ -26,7 +26,7 @@ constexpr double kRunGap = 0.4;
 constexpr double kPlaceWeight = 0.5, kMostPlaceCost = 2;
 constexpr double kSeenPlaceWeight = 3, kMostSeenPlaceCost = 6;
 // Leaving inked columns to no character: cheap for a speck, dear for a glyph.
-constexpr double kLeaveBase = 0.3, kLeavePerEm = 3;
+constexpr double kLeaveBase = 0.3, kLeavePerEm = 3, kLeftAtEnds = 0.5;
 // Most segments one character takes (the pieces of "川" or "嘛"), and the mean cost per unit a line
 // may have to be taken.
 constexpr int kMostPieces = 10;
@@ -420,12 +420,14 @@ std::optional<std::vector<std::pair<int, int>>> deal(const std::vector<Unit>& un
     if (cost[n][m] == kImpossible) return std::nullopt;
     // Whether the reading fits the ink is told by the shapes alone: the places only choose between
     // fits, and a reader's boxes can be a glyph or more off.
+    // Glyphs left before the first character or after the last are words the reading lost at its
+    // ends (doubted, dropped), which moves no character: they weigh less than a glyph left inside.
     std::vector<std::pair<int, int>> out(n);
     double fit = 0;
     std::size_t i = n, j = m;
     while (j > 0) {
         if (i == 0 || from[i][j] < 0) {
-            fit += leaveCost(segments[--j], em);
+            fit += leaveCost(segments[--j], em) * (i == 0 || i == n ? kLeftAtEnds : 1.0);
             continue;
         }
         const int first = from[i][j];

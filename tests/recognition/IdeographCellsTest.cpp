@@ -255,6 +255,26 @@ TEST(IdeographCells, aReadingThatFitsTheInkIsDealtOutWhereverItsBoxesSit) {
     }
 }
 
+// A reading that lost its last word (doubted and dropped) still fits the ink it has: its words land
+// on their glyphs, and the lost word's glyphs go to none of them.
+TEST(IdeographCells, aReadingThatLostItsLastWordKeepsItsOwnGlyphs) {
+    const DrawnLine drawn = drawLine(QStringLiteral("レビューを書く"));
+    const std::size_t end = drawn.glyphs.size() - 1;
+    platform::RecognizedLine line;
+    line.words = {readerWord(drawn, QStringLiteral("レビ"), 0, end), readerWord(drawn, QStringLiteral("ュー"), 2, 3),
+                  readerWord(drawn, QStringLiteral("を"), 4, 4)};
+    for (const auto& w : line.words) line.box |= w.box;
+    std::vector<platform::RecognizedLine> lines{line};
+    boxed(lines, drawn.gray);
+    ASSERT_EQ(lines.size(), 1u);
+    DrawnLine read = drawn;
+    read.glyphs.resize(5);
+    expectBoxedOnTheirGlyphs(lines[0], read);
+    for (const auto& w : lines[0].words)
+        for (std::size_t g = 5; g < drawn.glyphs.size(); ++g)
+            EXPECT_FALSE(w.box.intersects(drawn.glyphs[g].ink)) << w.text.toStdString() << " takes " << drawn.glyphs[g].text.toStdString();
+}
+
 struct KeptCase {
     const char* name;
     const char* drawn;
