@@ -57,6 +57,9 @@ constexpr int kHeldScriptLetters = 8;
 // Japanese model's other character in a word it read less surely than this (0..100).
 constexpr double kSureNeuralHan = 0.9;
 constexpr double kDoubtedJapaneseWord = 70;
+// A doubted Japanese word at least this sure (0..100) between two words this sure stays.
+constexpr double kFlankedWord = 20;
+constexpr double kSureFlank = 85;
 
 Script neuralScript(const LineJob& job) { return job.neural ? Scripts::scriptOf(job.neural->text) : Script::None; }
 
@@ -213,6 +216,23 @@ void lendNeuralHan(Line& chosen, const LineJob& job, const ModelAlphabet* alphab
     }
 }
 
+// A Japanese word the model doubted between two it read surely, in its own letters, is a word of the
+// line, not an icon read as one: dropped, it would leave a hole its neighbours' glyphs slide into.
+void keepFlankedWords(Line& chosen) {
+    auto japanese = [](const Word& w) {
+        const QList<uint> chars = w.text.toUcs4();
+        return !chars.isEmpty() && std::all_of(chars.begin(), chars.end(), [](uint c) {
+            return Scripts::isHan(char32_t(c)) || Scripts::isKana(char32_t(c));
+        });
+    };
+    for (std::size_t k = 1; k + 1 < chosen.words.size(); ++k) {
+        Word& w = chosen.words[k];
+        if (w.confidence < kMinWordConfidence && w.confidence >= kFlankedWord && japanese(w) &&
+            chosen.words[k - 1].confidence >= kSureFlank && chosen.words[k + 1].confidence >= kSureFlank)
+            w.confidence = kMinWordConfidence;
+    }
+}
+
 // An icon the detector took for a line: on an alphabetic screen the neural reader saw at most two
 // characters there and doubted them; Tesseract's reading stands only when sure. Where both read the
 // same letters or digits there (a count beside an icon, "♡ 42"), those words stand and the icon's
@@ -248,6 +268,7 @@ Line judge(const LineJob& job, const ScreenLanguage& screen, const QImage& ink) 
     if (!usedNeural && job.neural && job.neural->meanProbability() >= kSpacesMean)
         LineLayout::splitAtSpaces(chosen, LineLayout::layoutReading(*job.neural, job.area, ink), ink);
     if (!usedNeural && job.neural && screen.family == ModelFamily::Japanese && !otherScriptWon) lendNeuralHan(chosen, job, screen.alphabet.get());
+    if (!usedNeural && screen.family == ModelFamily::Japanese && !otherScriptWon) keepFlankedWords(chosen);
     std::erase_if(chosen.words, [](const Word& w) { return w.confidence < kMinWordConfidence; });
     const bool icon = dropIconWords(job, screen, chosen);
     // Ideographs the neural reader saw and Tesseract mostly lost (a big title): the neural reading

@@ -202,7 +202,21 @@ INSTANTIATE_TEST_SUITE_P(
                      QStringLiteral("駐車 場 あり")},
         JapaneseCase{"AnUnconfirmedDoubtedWordGoes", QStringLiteral("場"),
                      {{QStringLiteral("駐車"), 30}, {QStringLiteral("場"), 90}, {QStringLiteral("あり"), 90}},
-                     QStringLiteral("場 あり")}),
+                     QStringLiteral("場 あり")},
+        // A doubted word between two sure ones is a word of the line; at its end, or in no Japanese
+        // letters, or below any sureness, it goes.
+        JapaneseCase{"ADoubtedWordBetweenSureOnesStays", QStringLiteral("点"),
+                     {{QStringLiteral("ポイント"), 95}, {QStringLiteral("貯まり"), 39}, {QStringLiteral("ました"), 96}},
+                     QStringLiteral("ポイント 貯まり ました")},
+        JapaneseCase{"ADoubtedWordAtTheEndGoes", QStringLiteral("点"),
+                     {{QStringLiteral("ポイント"), 95}, {QStringLiteral("ました"), 96}, {QStringLiteral("貯まり"), 39}},
+                     QStringLiteral("ポイント ました")},
+        JapaneseCase{"ADoubtedSignBetweenSureWordsGoes", QStringLiteral("点"),
+                     {{QStringLiteral("ポイント"), 95}, {QStringLiteral("©"), 39}, {QStringLiteral("ました"), 96}},
+                     QStringLiteral("ポイント ました")},
+        JapaneseCase{"AWordReadAlmostBlindlyGoes", QStringLiteral("点"),
+                     {{QStringLiteral("ポイント"), 95}, {QStringLiteral("貯まり"), 10}, {QStringLiteral("ました"), 96}},
+                     QStringLiteral("ポイント ました")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The Japanese model's characters paired with ones the neural reader saw are placed where it saw
