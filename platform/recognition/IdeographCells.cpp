@@ -131,39 +131,37 @@ Unit::Kind kindOf(char32_t c) {
 
 // The word's units in reading order, with the characters each stands for.
 void unitsOfWord(RecognizedWord* w, std::vector<Unit>& units, std::vector<Placed>& placed) {
-    {
-        const QList<uint> chars = w->text.toUcs4();
-        std::vector<Unit> own;
-        std::vector<Placed> where;
-        double total = 0;
-        for (qsizetype i = 0; i < chars.size();) {
-            const Unit::Kind kind = kindOf(char32_t(chars[i]));
-            qsizetype j = i + 1;
-            if (kind == Unit::Kind::Run)
-                while (j < chars.size() && kindOf(char32_t(chars[j])) == Unit::Kind::Run) ++j;
-            own.push_back({kind, int(j - i), 0});
-            where.push_back({w, i, j});
-            total += kind == Unit::Kind::Full ? 1.0 : 0.5 * double(j - i);
-            i = j;
-        }
-        // Where the reader put each: where the neural reader saw its characters, else its share of
-        // the word's box.
-        const bool symbolEach = w->symbols.size() == std::size_t(chars.size());
-        double x = w->box.left();
-        for (std::size_t k = 0; k < own.size(); ++k) {
-            Unit& u = own[k];
-            const double width = w->box.width() * (u.kind == Unit::Kind::Full ? 1.0 : 0.5 * u.length) / total;
-            u.centre = x + width / 2;
-            x += width;
-            const auto first = std::size_t(where[k].from), last = std::size_t(where[k].to - 1);
-            if (symbolEach && w->symbols[first].seenAt && w->symbols[last].seenAt) {
-                u.centre = (*w->symbols[first].seenAt + *w->symbols[last].seenAt) / 2;
-                u.seen = true;
-            }
-        }
-        units.insert(units.end(), own.begin(), own.end());
-        placed.insert(placed.end(), where.begin(), where.end());
+    const QList<uint> chars = w->text.toUcs4();
+    std::vector<Unit> own;
+    std::vector<Placed> where;
+    double total = 0;
+    for (qsizetype i = 0; i < chars.size();) {
+        const Unit::Kind kind = kindOf(char32_t(chars[i]));
+        qsizetype j = i + 1;
+        if (kind == Unit::Kind::Run)
+            while (j < chars.size() && kindOf(char32_t(chars[j])) == Unit::Kind::Run) ++j;
+        own.push_back({kind, int(j - i), 0});
+        where.push_back({w, i, j});
+        total += kind == Unit::Kind::Full ? 1.0 : 0.5 * double(j - i);
+        i = j;
     }
+    // Where the reader put each: where the neural reader saw its characters, else its share of
+    // the word's box.
+    const bool symbolEach = w->symbols.size() == std::size_t(chars.size());
+    double x = w->box.left();
+    for (std::size_t k = 0; k < own.size(); ++k) {
+        Unit& u = own[k];
+        const double width = w->box.width() * (u.kind == Unit::Kind::Full ? 1.0 : 0.5 * u.length) / total;
+        u.centre = x + width / 2;
+        x += width;
+        const auto first = std::size_t(where[k].from), last = std::size_t(where[k].to - 1);
+        if (symbolEach && w->symbols[first].seenAt && w->symbols[last].seenAt) {
+            u.centre = (*w->symbols[first].seenAt + *w->symbols[last].seenAt) / 2;
+            u.seen = true;
+        }
+    }
+    units.insert(units.end(), own.begin(), own.end());
+    placed.insert(placed.end(), where.begin(), where.end());
 }
 
 // The line's units in reading order.

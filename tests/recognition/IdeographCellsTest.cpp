@@ -162,6 +162,17 @@ void expectBoxedOnTheirGlyphs(const platform::RecognizedLine& line, const DrawnL
     EXPECT_EQ(next, drawn.glyphs.size()) << "every glyph is spelled once";
 }
 
+// `words` as one line, dealt out and grown to their ink; the line, or none when the line went.
+std::optional<platform::RecognizedLine> boxedLine(const DrawnLine& drawn, std::vector<platform::RecognizedWord> words) {
+    platform::RecognizedLine line;
+    line.words = std::move(words);
+    for (const auto& w : line.words) line.box |= w.box;
+    std::vector<platform::RecognizedLine> lines{line};
+    boxed(lines, drawn.gray);
+    if (lines.size() != 1) return std::nullopt;
+    return lines.front();
+}
+
 TEST(IdeographCells, aReadingCutACharacterOffIsBoxedOnItsOwnGlyphs) {
     const DrawnLine drawn = drawLine(QStringLiteral("定期券1か月"));
     platform::RecognizedLine line;
@@ -171,11 +182,9 @@ TEST(IdeographCells, aReadingCutACharacterOffIsBoxedOnItsOwnGlyphs) {
                   readerWord(drawn, QStringLiteral("月"), 5, 5)};
     line.words[3].box.setRight(line.words[3].box.center().x());
     line.words[4].box.setLeft(line.words[4].box.center().x() + 1);
-    for (const auto& w : line.words) line.box |= w.box;
-    std::vector<platform::RecognizedLine> lines{line};
-    boxed(lines, drawn.gray);
-    ASSERT_EQ(lines.size(), 1u);
-    expectBoxedOnTheirGlyphs(lines[0], drawn);
+    const auto dealt = boxedLine(drawn, line.words);
+    ASSERT_TRUE(dealt);
+    expectBoxedOnTheirGlyphs(*dealt, drawn);
 }
 
 TEST(IdeographCells, aNumberInChineseTextIsAWordOfItsOwn) {
@@ -213,23 +222,20 @@ TEST(IdeographCells, aLostCharacterLeavesItsGlyphToNoWord) {
     QString read;
     for (std::size_t g = 0; g < drawn.glyphs.size(); ++g)
         if (g != kLost) read += drawn.glyphs[g].text;
-    platform::RecognizedLine line;
-    line.words = {readerWord(drawn, read, 0, drawn.glyphs.size() - 1)};
-    for (std::size_t k = 0, g = 0; k < line.words[0].symbols.size(); ++k, ++g) {
+    platform::RecognizedWord word = readerWord(drawn, read, 0, drawn.glyphs.size() - 1);
+    for (std::size_t k = 0, g = 0; k < word.symbols.size(); ++k, ++g) {
         if (g == kLost) ++g;
-        line.words[0].symbols[k].seenAt = drawn.glyphs[g].ink.center().x() + 2;
+        word.symbols[k].seenAt = drawn.glyphs[g].ink.center().x() + 2;
     }
-    line.box = line.words[0].box;
-    std::vector<platform::RecognizedLine> lines{line};
-    boxed(lines, drawn.gray);
-    ASSERT_EQ(lines.size(), 1u);
+    const auto dealt = boxedLine(drawn, {word});
+    ASSERT_TRUE(dealt);
     QStringList texts;
-    for (const auto& w : lines[0].words) texts << w.text;
+    for (const auto& w : dealt->words) texts << w.text;
     EXPECT_EQ(texts, (QStringList{"東京都", "谷区神南", "1", "丁目"}));
     DrawnLine without = drawn;
     without.glyphs.erase(without.glyphs.begin() + std::ptrdiff_t(kLost));
-    expectBoxedOnTheirGlyphs(lines[0], without);
-    for (const auto& w : lines[0].words)
+    expectBoxedOnTheirGlyphs(*dealt, without);
+    for (const auto& w : dealt->words)
         EXPECT_FALSE(w.box.intersects(drawn.glyphs[kLost].ink)) << w.text.toStdString() << " takes the lost glyph";
 }
 
@@ -241,17 +247,15 @@ TEST(IdeographCells, aReadingThatFitsTheInkIsDealtOutWhereverItsBoxesSit) {
                                      QStringList{"ポイ", "ント", "が", "貯まり", "まし", "た"}}) {
         const DrawnLine drawn = drawLine(words.join(QString()));
         const std::size_t end = drawn.glyphs.size() - 1;
-        platform::RecognizedLine line;
+        std::vector<platform::RecognizedWord> read;
         std::size_t first = 0;
         for (const QString& text : words) {
-            line.words.push_back(readerWord(drawn, text, first, end));
+            read.push_back(readerWord(drawn, text, first, end));
             first += std::size_t(text.size());
         }
-        for (const auto& w : line.words) line.box |= w.box;
-        std::vector<platform::RecognizedLine> lines{line};
-        boxed(lines, drawn.gray);
-        ASSERT_EQ(lines.size(), 1u);
-        expectBoxedOnTheirGlyphs(lines[0], drawn);
+        const auto dealt = boxedLine(drawn, read);
+        ASSERT_TRUE(dealt);
+        expectBoxedOnTheirGlyphs(*dealt, drawn);
     }
 }
 
@@ -260,17 +264,14 @@ TEST(IdeographCells, aReadingThatFitsTheInkIsDealtOutWhereverItsBoxesSit) {
 TEST(IdeographCells, aReadingThatLostItsLastWordKeepsItsOwnGlyphs) {
     const DrawnLine drawn = drawLine(QStringLiteral("レビューを書く"));
     const std::size_t end = drawn.glyphs.size() - 1;
-    platform::RecognizedLine line;
-    line.words = {readerWord(drawn, QStringLiteral("レビ"), 0, end), readerWord(drawn, QStringLiteral("ュー"), 2, 3),
-                  readerWord(drawn, QStringLiteral("を"), 4, 4)};
-    for (const auto& w : line.words) line.box |= w.box;
-    std::vector<platform::RecognizedLine> lines{line};
-    boxed(lines, drawn.gray);
-    ASSERT_EQ(lines.size(), 1u);
+    const auto dealt = boxedLine(drawn, {readerWord(drawn, QStringLiteral("レビ"), 0, end),
+                                         readerWord(drawn, QStringLiteral("ュー"), 2, 3),
+                                         readerWord(drawn, QStringLiteral("を"), 4, 4)});
+    ASSERT_TRUE(dealt);
     DrawnLine read = drawn;
     read.glyphs.resize(5);
-    expectBoxedOnTheirGlyphs(lines[0], read);
-    for (const auto& w : lines[0].words)
+    expectBoxedOnTheirGlyphs(*dealt, read);
+    for (const auto& w : dealt->words)
         for (std::size_t g = 5; g < drawn.glyphs.size(); ++g)
             EXPECT_FALSE(w.box.intersects(drawn.glyphs[g].ink)) << w.text.toStdString() << " takes " << drawn.glyphs[g].text.toStdString();
 }

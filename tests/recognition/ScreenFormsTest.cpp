@@ -147,40 +147,32 @@ INSTANTIATE_TEST_SUITE_P(
         FormsCase{"nothing to align", ModelFamily::ChineseTraditional, "帐號", "", "帐號"}),
     [](const auto& info) { return testName(info.param.name); });
 
-// Where the Japanese model's alphabet is known, a form it does not write is no Japanese one ("步" for
-// "歩", the traditional "錄" for "録") and its sure character stands there; one it writes stands
-// over its misreading, though China simplified it ("着", "著").
-TEST(ScreenFormsTest, AFormTheJapaneseModelDoesNotWriteTakesItsCharacter) {
+// Where the screen model's alphabet is known, a form it does not write is no form of the screen's.
+// On a Japanese screen ("步" for "歩", the traditional "錄" for "録") the model's sure character
+// stands there, and one it writes stands over its misreading, though China simplified it ("着", "著").
+// On a Traditional Chinese screen a simplified form is its traditional form where the model writes
+// that, whatever the model read there; a character traditional text writes too ("后") stays. Without
+// the alphabet nothing is guessed.
+TEST(ScreenFormsTest, AFormTheScreensModelDoesNotWriteGivesWay) {
     const platform::ModelAlphabet japanese(QStringLiteral("歩道登録到着潮"));
-    struct Case {
-        QString neural, other, withAlphabet, without;
-    };
-    for (const Case& c : {Case{"步道", "歩道", "歩道", "步道"}, Case{"登錄", "登録", "登録", "登錄"},
-                          Case{"到着", "到潮", "到着", "到潮"}}) {
-        const auto reading = testsupport::handReading(c.neural, 0.95);
-        const auto line = testsupport::handLine(c.other, 90);
-        EXPECT_EQ(Forms::withScreenForms(reading, line, ModelFamily::Japanese, &japanese).text, c.withAlphabet)
-            << c.neural.toStdString();
-        EXPECT_EQ(Forms::withScreenForms(reading, line, ModelFamily::Japanese).text, c.without) << c.neural.toStdString();
-    }
-}
-
-// On a Traditional Chinese screen a simplified form the model does not write is its traditional
-// form where the model writes that, whatever the model read there; a character traditional text
-// writes too ("后") stays, and without the model's alphabet nothing is guessed.
-TEST(ScreenFormsTest, ASimplifiedFormTheTraditionalModelDoesNotWriteIsItsTraditionalForm) {
     const platform::ModelAlphabet traditional(QStringLiteral("餘額評價后來撰寫字"));
     struct Case {
-        QString neural, other, withAlphabet, without;
+        ModelFamily family;
+        QString neural, other;
+        double otherConfidence;
+        QString withAlphabet, without;
     };
-    for (const Case& c : {Case{"餘额", "餘字", "餘額", "餘额"}, Case{"撰寫评價", "", "撰寫評價", "撰寫评價"},
-                          Case{"后来", "后來", "后來", "后來"}}) {
+    for (const Case& c : {Case{ModelFamily::Japanese, "步道", "歩道", 90, "歩道", "步道"},
+                          Case{ModelFamily::Japanese, "登錄", "登録", 90, "登録", "登錄"},
+                          Case{ModelFamily::Japanese, "到着", "到潮", 90, "到着", "到潮"},
+                          Case{ModelFamily::ChineseTraditional, "餘额", "餘字", 30, "餘額", "餘额"},
+                          Case{ModelFamily::ChineseTraditional, "撰寫评價", "", 30, "撰寫評價", "撰寫评價"},
+                          Case{ModelFamily::ChineseTraditional, "后来", "后來", 30, "后來", "后來"}}) {
         const auto reading = testsupport::handReading(c.neural, 0.95);
-        const auto line = testsupport::handLine(c.other, 30);
-        EXPECT_EQ(Forms::withScreenForms(reading, line, ModelFamily::ChineseTraditional, &traditional).text,
-                  c.withAlphabet) << c.neural.toStdString();
-        EXPECT_EQ(Forms::withScreenForms(reading, line, ModelFamily::ChineseTraditional).text, c.without)
-            << c.neural.toStdString();
+        const auto line = testsupport::handLine(c.other, c.otherConfidence);
+        const auto* alphabet = c.family == ModelFamily::Japanese ? &japanese : &traditional;
+        EXPECT_EQ(Forms::withScreenForms(reading, line, c.family, alphabet).text, c.withAlphabet) << c.neural.toStdString();
+        EXPECT_EQ(Forms::withScreenForms(reading, line, c.family).text, c.without) << c.neural.toStdString();
     }
 }
 
