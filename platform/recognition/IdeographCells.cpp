@@ -25,10 +25,11 @@ constexpr double kRunGap = 0.4;
 // leaves its glyph over, instead of the characters after it each moving one glyph on.
 constexpr double kPlaceWeight = 0.5, kMostPlaceCost = 2;
 constexpr double kSeenPlaceWeight = 3, kMostSeenPlaceCost = 6;
-// Leaving inked columns to no character: cheap for a speck, dear for a glyph.
+// Leaving inked columns to no character: cheap for a speck, dear for a glyph; at the reading's ends
+// half as dear when telling whether it fits.
 constexpr double kLeaveBase = 0.3, kLeavePerEm = 3, kLeftAtEnds = 0.5;
-// Most segments one character takes (the pieces of "川" or "嘛"), and the mean cost per unit a line
-// may have to be taken.
+// Most segments one character takes (the pieces of "川" or "嘛"), and the mean cost per unit of its
+// shapes and the glyphs it leaves a line may have to be taken.
 constexpr int kMostPieces = 10;
 constexpr int kMostPiecesPerRunCharacter = 2;
 constexpr double kMostMeanCost = 1.0;

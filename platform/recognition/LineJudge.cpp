@@ -247,6 +247,21 @@ bool dropIconWords(const LineJob& job, const ScreenLanguage& screen, Line& chose
                   [&](const Word& w) { return seen.isEmpty() || Scripts::lettersAndDigitsOf(w.text) != seen; });
     return true;
 }
+// Whether `reading`, in the screen's own script, spells the neural reading's letters and digits
+// alike and differs only where the neural reader gave Chinese characters, for which it gives its
+// script's ("2,000원" for "2,000是"): the neural reader has no classes for those letters and read
+// them as look-alikes.
+bool confirmsAllButHan(const Line& reading, const LineJob& job) {
+    auto others = [](const QString& text) {
+        QString out;
+        for (const char32_t c : text.toUcs4())
+            if (!Scripts::isCjk(c) && QChar::isLetterOrNumber(c)) out += QString::fromUcs4(&c, 1);
+        return out;
+    };
+    const QString text = reading.text(), confirmed = others(text);
+    return confirmed.size() >= kConfirmedCharacters && confirmed == others(job.neural->text) &&
+           Scripts::cjkCharacters(text) == Scripts::cjkCharacters(job.neural->text);
+}
 }  // namespace
 
 bool mayReadOver(const LineJob& job, const QString& model) {
@@ -267,8 +282,10 @@ Line judge(const LineJob& job, const ScreenLanguage& screen, const QImage& ink) 
     const bool usedNeural = !otherScriptWon && job.neural && neuralStands(job, screen, ink, chosen);
     if (!usedNeural && job.neural && job.neural->meanProbability() >= kSpacesMean)
         LineLayout::splitAtSpaces(chosen, LineLayout::layoutReading(*job.neural, job.area, ink), ink);
-    if (!usedNeural && job.neural && screen.family == ModelFamily::Japanese && !otherScriptWon) lendNeuralHan(chosen, job, screen.alphabet.get());
-    if (!usedNeural && screen.family == ModelFamily::Japanese && !otherScriptWon) keepFlankedWords(chosen);
+    if (!usedNeural && screen.family == ModelFamily::Japanese && !otherScriptWon) {
+        if (job.neural) lendNeuralHan(chosen, job, screen.alphabet.get());
+        keepFlankedWords(chosen);
+    }
     std::erase_if(chosen.words, [](const Word& w) { return w.confidence < kMinWordConfidence; });
     const bool icon = dropIconWords(job, screen, chosen);
     // Ideographs the neural reader saw and Tesseract mostly lost (a big title): the neural reading
@@ -284,23 +301,6 @@ Line judge(const LineJob& job, const ScreenLanguage& screen, const QImage& ink) 
     return chosen;
 }
 
-namespace {
-// Whether `reading`, in the screen's own script, spells the neural reading's letters and digits
-// alike and differs only where the neural reader gave Chinese characters, for which it gives its
-// script's ("2,000원" for "2,000是"): the neural reader has no classes for those letters and read
-// them as look-alikes.
-bool confirmsAllButHan(const Line& reading, const LineJob& job) {
-    auto others = [](const QString& text) {
-        QString out;
-        for (const char32_t c : text.toUcs4())
-            if (!Scripts::isCjk(c) && QChar::isLetterOrNumber(c)) out += QString::fromUcs4(&c, 1);
-        return out;
-    };
-    const QString text = reading.text(), confirmed = others(text);
-    return confirmed.size() >= kConfirmedCharacters && confirmed == others(job.neural->text) &&
-           Scripts::cjkCharacters(text) == Scripts::cjkCharacters(job.neural->text);
-}
-}  // namespace
 
 bool rechecksNeuralLines(const ScreenLanguage& screen) {
     const RecognitionModel language = RecognitionModels::of(screen.language);

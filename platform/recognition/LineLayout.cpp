@@ -731,6 +731,7 @@ void splitAtHangulSpaces(RecognizedLine& line, const QImage& ink) {
         for (std::size_t k = 1; k < c.size(); ++k)
             if (c[k - 1].full && c[k].full) steps.push_back(centre(c[k]) - centre(c[k - 1]));
     }
+    // The lower median: on a line of two-syllable words half the steps may be spaces.
     std::sort(steps.begin(), steps.end());
     const double pitch = steps.empty() ? 0 : steps[(steps.size() - 1) / 2];
     if (pitch <= 0) return;
