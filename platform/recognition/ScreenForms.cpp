@@ -24,6 +24,8 @@ constexpr double kSureLine = 60;
 constexpr double kLostRoom = 0.6;
 // A Chinese character is about this many of the neural reader's output columns wide.
 constexpr double kStepsPerIdeograph = 4;
+// A line's first or last character this many pitches from its box's end has one lost beside it.
+constexpr double kEndRoom = 1.7;
 // Neural words below this (0..100) are noise, as when the line was first kept.
 constexpr double kMinNeuralWord = 50;
 // The radical "丶" (U+4E36) looks like the ideographic comma.
@@ -76,6 +78,19 @@ bool hasGap(const NeuralLineReader::Reading& reading, const std::u32string& char
             reading.centres[k] - reading.centres[k - 1] >= (1 + kLostRoom) * pitch)
             return true;
     return false;
+}
+
+// Whether the reading leaves room for a character or more between the line's box and its first or
+// last Chinese character: a character the reader has no class for, lost there ("查更新" for "檢查更新").
+// Without one, the box's margin and half a character stand there.
+bool roomAtEnds(const LineJob& job, const std::u32string& chars) {
+    const NeuralLineReader::Reading& r = *job.neural;
+    if (chars.empty() || r.centres.size() != chars.size()) return false;
+    const double found = ideographPitch(r, chars);
+    const double pitch = found > 0 ? found : kStepsPerIdeograph * r.step;
+    if (pitch <= 0) return false;
+    return (isCjkLetter(chars.front()) && r.centres.front() >= kEndRoom * pitch) ||
+           (isCjkLetter(chars.back()) && job.area.width() - r.centres.back() >= kEndRoom * pitch);
 }
 
 // Characters the screen's model read surely where the neural reading leaves a gap as wide as they
@@ -172,7 +187,7 @@ bool worthReading(const LineJob& job, ModelFamily family) {
     if (!appliesTo(family) || !job.neural) return false;
     const NeuralLineReader::Reading& reading = *job.neural;
     const std::u32string chars = codePoints(reading.text);
-    if (family == ModelFamily::Japanese && job.readsSparsely()) return true;
+    if ((family == ModelFamily::Japanese && job.readsSparsely()) || roomAtEnds(job, chars)) return true;
     for (std::size_t k = 0; k < chars.size(); ++k) {
         const double p = k < reading.probabilities.size() ? reading.probabilities[k] : 1.0;
         if (Scripts::isHan(chars[k]) && (HanForms::isSimplifiedForm(chars[k]) || p < kDoubtfulCharacter)) return true;

@@ -251,6 +251,27 @@ TEST(ScreenFormsTest, NamesLinesWorthAReadingInTheScreensLanguage) {
     }
 }
 
+// A line whose first or last character stands a character's room or more from its box's end lost
+// one there, which the screen's model reads; the box's margin and half a character are no such room.
+TEST(ScreenFormsTest, RoomForACharacterAtALinesEndIsWorthAReading) {
+    struct Case {
+        QString neural;
+        std::vector<double> centres;  // 40 px apart, the line 50 px high
+        int width;
+        bool worth;
+    };
+    for (const Case& c : {Case{"查更新", {95, 135, 175}, 210, true}, Case{"為你推", {35, 75, 115}, 230, true},
+                          Case{"檢查更新", {35, 75, 115, 155}, 190, false}, Case{"設定", {35, 75}, 110, false}}) {
+        for (const ModelFamily family : {ModelFamily::ChineseTraditional, ModelFamily::Japanese}) {
+            platform::LineJob job(QRect(300, 0, c.width, 50));
+            job.neural = testsupport::handReading(c.neural, 0.95);
+            job.neural->centres = c.centres;
+            job.neural->step = 10;
+            EXPECT_EQ(Forms::worthReading(job, family), c.worth) << qPrintable(c.neural);
+        }
+    }
+}
+
 TEST(ScreenFormsTest, KanaTheNeuralReaderLostMakeTheJapaneseReadingTheLines) {
     // Sure kana it lost, over a sure line.
     EXPECT_TRUE(Forms::keptKanaLost(testsupport::handLine("早い", 95), "早"));
