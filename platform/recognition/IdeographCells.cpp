@@ -363,25 +363,41 @@ std::vector<RecognizedWord> rewordedLine(const std::vector<Unit>& units, const s
     return words;
 }
 
+// The ink of `box` in `gray` dealt out to `units`: the runs of columns and em it was dealt on, each
+// unit's first and last run, and its ink. Nothing where the background can't be told or the units
+// don't fit the ink.
+struct DealtInk {
+    int em = 0;
+    std::vector<Segment> segments;
+    std::vector<std::pair<int, int>> groups;
+    std::vector<QRect> ink;
+};
+
+std::optional<DealtInk> dealInk(const QImage& gray, const QRect& box, const std::vector<Unit>& units) {
+    const InkBackground background = InkBackground::around(gray, box, box.height());
+    if (!background.measurable()) return std::nullopt;
+    const Columns columns = inkColumns(gray, box, background);
+    DealtInk out;
+    out.em = emOf(columns);
+    if (out.em == 0) return std::nullopt;
+    out.segments = segmentsOf(columns, box, out.em);
+    auto groups = deal(units, out.segments, out.em);
+    if (!groups) return std::nullopt;
+    out.groups = std::move(*groups);
+    for (const auto& [first, last] : out.groups)
+        out.ink.push_back(inkOf(columns, out.segments[std::size_t(first)].left, out.segments[std::size_t(last)].right));
+    return out;
+}
+
 void alignLine(RecognizedLine& line, const QImage& gray) {
     if (line.box.isEmpty() || !holdsChineseOrJapanese(line)) return;
-    const InkBackground background = InkBackground::around(gray, line.box, line.box.height());
-    if (!background.measurable()) return;
-    const Columns columns = inkColumns(gray, line.box, background);
-    const int em = emOf(columns);
-    if (em == 0) return;
-    const std::vector<Segment> segments = segmentsOf(columns, line.box, em);
     std::vector<Unit> units;
     std::vector<Placed> placed;
     unitsOf(line, units, placed);
-    if (units.empty()) return;
-    const auto dealt = deal(units, segments, em);
+    const auto dealt = dealInk(gray, line.box, units);
     if (!dealt) return;
-    partAtLostGlyphs(placed, *dealt, segments, em);
-    std::vector<QRect> ink;
-    for (const auto& [first, last] : *dealt)
-        ink.push_back(inkOf(columns, segments[std::size_t(first)].left, segments[std::size_t(last)].right));
-    line.words = rewordedLine(units, placed, cellsOf(units, placed, ink, em));
+    partAtLostGlyphs(placed, dealt->groups, dealt->segments, dealt->em);
+    line.words = rewordedLine(units, placed, cellsOf(units, placed, dealt->ink, dealt->em));
     line.box = {};
     for (const RecognizedWord& w : line.words) line.box |= w.box;
 }
@@ -444,25 +460,15 @@ std::optional<std::vector<std::pair<int, int>>> deal(const std::vector<Unit>& un
 
 std::optional<std::vector<CharacterInk>> inkOfCharacters(const RecognizedWord& word, const QImage& gray) {
     if (gray.isNull() || gray.format() != QImage::Format_Grayscale8 || word.box.isEmpty()) return std::nullopt;
-    const InkBackground background = InkBackground::around(gray, word.box, word.box.height());
-    if (!background.measurable()) return std::nullopt;
-    const Columns columns = inkColumns(gray, word.box, background);
-    const int em = emOf(columns);
-    if (em == 0) return std::nullopt;
-    const std::vector<Segment> segments = segmentsOf(columns, word.box, em);
     RecognizedWord copy = word;
     std::vector<Unit> units;
     std::vector<Placed> placed;
     unitsOfWord(&copy, units, placed);
-    const auto dealt = deal(units, segments, em);
+    const auto dealt = dealInk(gray, word.box, units);
     if (!dealt) return std::nullopt;
     std::vector<CharacterInk> out;
-    for (std::size_t u = 0; u < units.size(); ++u) {
-        const auto [first, last] = (*dealt)[u];
-        out.push_back({placed[u].from, placed[u].to,
-                       inkOf(columns, segments[std::size_t(first)].left, segments[std::size_t(last)].right),
-                       units[u].kind == Unit::Kind::Full});
-    }
+    for (std::size_t u = 0; u < units.size(); ++u)
+        out.push_back({placed[u].from, placed[u].to, dealt->ink[u], units[u].kind == Unit::Kind::Full});
     return out;
 }
 
