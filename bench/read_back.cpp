@@ -18,6 +18,7 @@
 // This is looser than the recognition benchmark's IoU match on purpose: any legible trace counts against the
 // markup. Words the recogniser does not find before marking get no mark and are counted apart.
 #include "GroundTruth.h"
+#include "LineReaderCheck.h"
 
 #include "editor/DetectionSettings.h"
 #include "editor/FilterMarkups.h"
@@ -62,6 +63,7 @@ struct Recognised {
 std::vector<Recognised> recognisedWords(platform::TwoStageTextRecognizer& recognizer, const QImage& image,
                                         const QStringList& langs) {
     const auto result = recognizer.recognize(image, langs);
+    bench::requireLineReader("read_back", result);
     std::vector<Recognised> words;
     for (const auto& observation : result.observations) {
         std::vector<lumaveil::DetectedRect> rects, line;

@@ -8,7 +8,8 @@
 // screen's own language from its JSON ("told"), against which our time is compared.
 // Several folders are scored together (the bench set and the repo's desktop screens, say); each
 // folder's totals get a line of their own, as does each language. Peak memory is the process's and
-// its line reader worker's high-water marks.
+// its line reader worker's high-water marks. A screen the line reader read nothing of (its worker
+// missing or dead) stops the run with the reason, exit 2: the figures would be Tesseract's alone.
 //
 // Scoring follows the bench-data README (and agrees with its score.py): NFKC, case-folded, straight
 // quotes, punctuation and symbols stripped from both ends; CJK words split one character a word;
@@ -17,6 +18,7 @@
 #include "editor/OptionTraits.h"
 #include "editor/TextDetection.h"
 
+#include "LineReaderCheck.h"
 #include "platform/recognition/RecognitionModels.h"
 #include "platform/recognition/TwoStageTextRecognizer.h"
 
@@ -405,6 +407,7 @@ std::vector<Word> readOurs(platform::TwoStageTextRecognizer& recognizer, const Q
         QElapsedTimer timer;
         timer.start();
         const auto result = recognizer.recognize(image, o.codes);
+        bench::requireLineReader("recognition", result);
         rects.clear();
         const QSizeF size(image.width(), image.height());
         for (const auto& observation : result.observations) {
@@ -440,8 +443,10 @@ double coldRecognitionMs(platform::TwoStageTextRecognizer& recognizer, const Scr
     const QImage image = readImage(first.imagePath);
     QElapsedTimer cold;
     cold.start();
-    recognizer.recognize(image, codes);
-    return double(cold.nsecsElapsed()) / 1e6;
+    const auto result = recognizer.recognize(image, codes);
+    const double ms = double(cold.nsecsElapsed()) / 1e6;
+    bench::requireLineReader("recognition", result);
+    return ms;
 }
 
 void printScoreColumns(const Score& s) {

@@ -20,6 +20,9 @@ public:
     struct Result {
         std::vector<TextObservation> observations;
         QString error;  // empty on success
+        // Why the neural line reader read none of this picture's lines, so Tesseract alone read them
+        // (worse: Chinese as single characters, accents lost); empty when it read them.
+        QString lineReaderFailure;
         bool ok() const { return error.isEmpty(); }
     };
     using Done = std::function<void(Result)>;

@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <numeric>
+#include <utility>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -40,6 +42,34 @@ constexpr int kStartTimeoutMs = 20000;
 constexpr qint64 kMinuteMs = 60000;
 constexpr qint64 kFirstBackOffMs = 1000;
 constexpr qint64 kMaxBackOffMs = 30000;
+// What is kept of the worker's standard error, and of the one line said of a failure.
+constexpr qsizetype kErrorTail = 8192;
+constexpr qsizetype kReasonLength = 300;
+
+qint64 steadyMs() {
+    return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::steady_clock::now().time_since_epoch())
+                      .count());
+}
+
+// The line of a worker's standard error that says why it failed: Node's error line above its
+// stack, or the worker's own word, else the last line it wrote.
+QString failureReason(const QByteArray& tail) {
+    const QList<QByteArray> lines = tail.split('\n');
+    QByteArray last;
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+        const QByteArray line = it->trimmed();
+        if (line.isEmpty() || line.startsWith("at ") || line.startsWith("Node.js v") || line.startsWith('^') ||
+            line == "{" || line == "}")
+            continue;
+        if (last.isEmpty()) last = line;
+        if (line.contains("Error") || line.startsWith("line-reader:")) {
+            last = line;
+            break;
+        }
+    }
+    return QString::fromUtf8(last.left(kReasonLength));
+}
 
 void appendU32(QByteArray& bytes, quint32 value) {
     for (int i = 0; i < 4; ++i) bytes.append(char((value >> (8 * i)) & 0xff));
@@ -158,11 +188,7 @@ double NeuralLineReader::Reading::minProbability() const {
 }
 
 NeuralLineReader::NeuralLineReader(QString node, QString script, QString dataFolder)
-    : clock([] {
-          return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::steady_clock::now().time_since_epoch())
-                            .count());
-      }),
+    : clock(steadyMs),
       node_(std::move(node)),
       script_(std::move(script)),
       dataFolder_(std::move(dataFolder)) {}
@@ -177,6 +203,11 @@ bool NeuralLineReader::start() {
     return startLocked();
 }
 
+QString NeuralLineReader::lastFailure() {
+    std::lock_guard lock(mutex_);
+    return lastFailure_;
+}
+
 bool NeuralLineReader::startLocked() {
     if (socket_ >= 0) return true;
     const qint64 now = clock();
@@ -185,37 +216,71 @@ bool NeuralLineReader::startLocked() {
     if (startTimes_.size() >= std::size_t(kMaxStartsPerMinute)) return false;  // a crash loop
     startTimes_.push_back(now);
     if (!spawnLocked()) {
-        failedLocked({});  // a worker that can't start at all is the recogniser's to say, once
+        failedLocked(QStringLiteral("did not start"));
         return false;
     }
+    // What it said while it started (a model run as it is, no detector) is news; what it says later
+    // is kept for the reason of a failure.
+    takeErrors(false);
+    for (const QByteArray& line : std::exchange(errorTail_, {}).split('\n'))
+        if (line.startsWith("line-reader:")) consoleLine(QStringLiteral("text recognition: ") + QString::fromUtf8(line));
     return true;
 }
 
-void NeuralLineReader::failedLocked(const QString& why) {
+void NeuralLineReader::failedLocked(const QString& what) {
     stopLocked();
+    const QString reason = failureReason(std::exchange(errorTail_, {}));
+    lastFailure_ = reason.isEmpty() ? what : what + QStringLiteral(": ") + reason;
     backOffMs_ = backOffMs_ == 0 ? kFirstBackOffMs : std::min(kMaxBackOffMs, backOffMs_ * 2);
     nextStartAt_ = clock() + backOffMs_;
-    if (why.isEmpty()) return;
-    consoleLine(QStringLiteral("text recognition: the line reader worker %1; Tesseract reads its lines, "
-                               "and it is started again in %2 s")
-                    .arg(why)
-                    .arg(double(backOffMs_) / 1000.0));
+}
+
+void NeuralLineReader::answeredLocked() {
+    backOffMs_ = 0;
+    lastFailure_.clear();
+}
+
+// Takes what the worker wrote to its standard error off the socket, keeping the end of it; with
+// `untilClosed`, up to its end (the worker has exited).
+void NeuralLineReader::takeErrors(bool untilClosed) {
+    while (errors_ >= 0) {
+        pollfd p{errors_, POLLIN, 0};
+        const int ready = ::poll(&p, 1, untilClosed ? 200 : 0);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return;
+        char chunk[4096];
+        const ssize_t n = ::recv(errors_, chunk, sizeof chunk, MSG_DONTWAIT);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) {
+            ::close(errors_);
+            errors_ = -1;
+            return;
+        }
+        errorTail_.append(chunk, n);
+        if (errorTail_.size() > kErrorTail) errorTail_.remove(0, errorTail_.size() - kErrorTail);
+    }
 }
 
 bool NeuralLineReader::spawnLocked() {
     // Two sockets: Node shuts down the writing half of its standard input, which would end a
     // shared one's answers too. Sockets rather than pipes, so a dead worker is an error, not a signal.
-    int in[2], out[2];
+    // A third for its standard error, read for the reason when it fails.
+    int in[2], out[2], err[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, in) != 0) return false;
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, out) != 0) {
         ::close(in[0]);
         ::close(in[1]);
         return false;
     }
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, err) != 0) {
+        for (int fd : {in[0], in[1], out[0], out[1]}) ::close(fd);
+        return false;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[1], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
     const QByteArray node = node_.toLocal8Bit(), script = script_.toLocal8Bit(), data = dataFolder_.toLocal8Bit();
     // The worker collects its garbage once the requests in hand are answered: a screen's line
     // images and readings are tens of megabytes outside the JavaScript heap, which its collector
@@ -236,15 +301,18 @@ bool NeuralLineReader::spawnLocked() {
     posix_spawn_file_actions_destroy(&actions);
     ::close(in[1]);
     ::close(out[1]);
+    ::close(err[1]);
     if (rc != 0) {
-        ::close(in[0]);
-        ::close(out[0]);
+        for (int fd : {in[0], out[0], err[0]}) ::close(fd);
+        errorTail_ = QStringLiteral("cannot run %1: %2").arg(node_, QString::fromLocal8Bit(std::strerror(rc))).toUtf8();
         return false;
     }
     input_ = in[0];
     socket_ = out[0];
+    errors_ = err[0];
     pid_ = pid;
     buffered_.clear();
+    errorTail_.clear();
     const auto ready = readLine(kStartTimeoutMs);
     if (!ready) return false;
     const QJsonObject said = QJsonDocument::fromJson(*ready).object();
@@ -259,17 +327,20 @@ void NeuralLineReader::stopLocked() {
     input_ = socket_ = -1;
     if (pid_ > 0) {
         // A worker stuck in a batch gets a moment, then is stopped.
-        for (int i = 0; i < 50; ++i) {
-            if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
-                pid_ = -1;
-                return;
-            }
-            usleep(10000);
+        bool exited = false;
+        for (int i = 0; i < 50 && !exited; ++i) {
+            exited = waitpid(pid_, nullptr, WNOHANG) == pid_;
+            if (!exited) usleep(10000);
         }
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
+        if (!exited) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
     }
     pid_ = -1;
+    takeErrors(true);  // all it wrote before it exited
+    if (errors_ >= 0) ::close(errors_);
+    errors_ = -1;
 }
 
 bool NeuralLineReader::sendAll(const QByteArray& bytes) {
@@ -283,13 +354,17 @@ bool NeuralLineReader::sendAll(const QByteArray& bytes) {
     return true;
 }
 
-// Waits for more of the worker's answer; false when it is late or gone.
+// Waits for more of the worker's answer; false when it is late or gone. What it writes to its
+// standard error meanwhile is taken off, so it never blocks on a full socket.
 bool NeuralLineReader::fill(int timeoutMs) {
+    const qint64 deadline = steadyMs() + timeoutMs;
     for (;;) {
-        pollfd p{socket_, POLLIN, 0};
-        const int ready = ::poll(&p, 1, timeoutMs);
+        pollfd p[2]{{socket_, POLLIN, 0}, {errors_, POLLIN, 0}};
+        const int ready = ::poll(p, errors_ >= 0 ? 2 : 1, int(std::max<qint64>(0, deadline - steadyMs())));
         if (ready < 0 && errno == EINTR) continue;
         if (ready <= 0) return false;
+        if (p[1].revents) takeErrors(false);
+        if (!p[0].revents) continue;
         char chunk[65536];
         const ssize_t n = ::recv(socket_, chunk, sizeof chunk, 0);
         if (n < 0 && errno == EINTR) continue;
@@ -421,7 +496,7 @@ QImage NeuralLineReader::probabilityMap(const QImage& input) {
         failedLocked(QStringLiteral("failed or did not answer in time"));
         return {};
     }
-    backOffMs_ = 0;
+    answeredLocked();
     return *map;
 }
 
@@ -471,7 +546,7 @@ std::optional<std::vector<NeuralLineReader::Reading>> NeuralLineReader::read(con
         failedLocked(QStringLiteral("failed or did not answer in time"));
         return std::nullopt;
     }
-    backOffMs_ = 0;
+    answeredLocked();
     return readings;
 }
 

@@ -61,6 +61,9 @@ public:
 
     // Starts the worker unless it runs; false when it can't (no Node, no runtime, no model).
     bool start();
+    // Why the worker last failed to start or to answer: the last error line it wrote, or what kept it
+    // from starting; empty once it has answered since.
+    QString lastFailure();
     // Called with each line's reading as soon as the worker has read all of it (on the reading
     // thread, in no set order, while other lines are still being read).
     using LineRead = std::function<void(std::size_t line, const Reading& reading)>;
@@ -90,7 +93,10 @@ private:
     bool startLocked();
     bool spawnLocked();
     void stopLocked();
-    void failedLocked(const QString& why);
+    // Stops the worker and keeps why: `what` happened, and the reason it wrote (the recogniser says it).
+    void failedLocked(const QString& what);
+    void answeredLocked();
+    void takeErrors(bool untilClosed);
     bool sendAll(const QByteArray& bytes);
     std::optional<QByteArray> readLine(int timeoutMs);
     std::optional<QByteArray> readBytes(qsizetype count, int timeoutMs);
@@ -104,8 +110,11 @@ private:
     std::mutex mutex_;
     int input_ = -1;   // the worker's standard input
     int socket_ = -1;  // its standard output
+    int errors_ = -1;  // its standard error, kept for the reason it gives when it fails
     pid_t pid_ = -1;
     QByteArray buffered_;
+    QByteArray errorTail_;  // the end of what it wrote to its standard error
+    QString lastFailure_;
     std::shared_ptr<const ModelAlphabet> alphabet_;  // as the worker last said
     unsigned nextId_ = 1;
     std::deque<qint64> startTimes_;  // within the last minute

@@ -212,7 +212,7 @@ void TwoStageTextRecognizer::warmUpLines(const QStringList& models) {
 }
 
 TextRecognizer::Result TwoStageTextRecognizer::recognize(const QImage& image, const QStringList& codes) {
-    if (image.isNull()) return {{}, QStringLiteral("no image")};
+    if (image.isNull()) return {{}, QStringLiteral("no image"), {}};
     const QStringList models = modelsForCodes(codes);
     heapTrim_->begin();
     struct Ended {
@@ -232,6 +232,7 @@ TextRecognizer::Result TwoStageTextRecognizer::recognize(const QImage& image, co
 TextRecognizer::Result TwoStageTextRecognizer::recognizeInBands(const QImage& image, const QStringList& models) {
     Result result;
     const auto lines = bands_->read(image, models, result.error);
+    result.lineReaderFailure = QStringLiteral("no line detector: Tesseract reads whole bands");
     result.observations = LineMerge::observationsOf(lines, image.width(), image.height());
     return result;
 }
@@ -242,6 +243,14 @@ std::map<QString, std::vector<int>> TwoStageTextRecognizer::readAheadWorkers(con
     std::map<QString, std::vector<int>> workers;
     for (const QString& m : RecognitionModels::familyHeads(models)) workers[m] = pool_->workersHolding(m);
     return workers;
+}
+
+// Each reason once, not once a screen: a worker that keeps failing the same way would fill the console.
+void TwoStageTextRecognizer::sayReaderFailure(const QString& why) {
+    std::lock_guard lock(saidMutex_);
+    if (why == saidReaderFailure_) return;
+    saidReaderFailure_ = why;
+    consoleLine(QStringLiteral("text recognition: %1; Tesseract reads every line").arg(why));
 }
 
 TextRecognizer::Result TwoStageTextRecognizer::recognizeByLines(const QImage& image, const QStringList& models) {
@@ -296,11 +305,13 @@ TextRecognizer::Result TwoStageTextRecognizer::recognizeByLines(const QImage& im
         for (std::size_t i = 0; readings && i < jobs.size(); ++i)
             (*readings)[i] = LineLayout::shifted((*readings)[i], -LineLayout::readerLead(gray, jobs[i].area));
     }
-    if (!readings && !jobs.empty())
-        std::call_once(readerMissingOnce_, [] {
-            consoleLine(QStringLiteral("text recognition: the line reader worker is missing or failed; "
-                                       "Tesseract reads every line"));
-        });
+    QString readerFailure;
+    if (!readings && !jobs.empty()) {
+        readerFailure = !neural ? QStringLiteral("the line reader is not installed")
+                                : neural->lastFailure().isEmpty() ? QStringLiteral("the line reader is unavailable")
+                                                                  : QStringLiteral("the line reader worker ") + neural->lastFailure();
+        sayReaderFailure(readerFailure);
+    }
     clock.mark("neural");
     const QImage ink = linesInked.get();
     clock.mark("ink");
@@ -317,6 +328,7 @@ TextRecognizer::Result TwoStageTextRecognizer::recognizeByLines(const QImage& im
     clock.mark("cover");
     Result result;
     result.observations = LineMerge::observationsOf(lines, image.width(), image.height());
+    result.lineReaderFailure = readerFailure;
     return result;
 }
 

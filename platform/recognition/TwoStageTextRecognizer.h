@@ -65,15 +65,18 @@ private:
     // Where each family's first model reads lines ahead of the Tesseract stage.
     std::map<QString, std::vector<int>> readAheadWorkers(const QStringList& models);
     Result recognizeInBands(const QImage& image, const QStringList& models);
+    void sayReaderFailure(const QString& why);
 
     std::unique_ptr<TesseractEnginePool> pool_;
     std::unique_ptr<HeapTrim> heapTrim_;
     std::unique_ptr<BandReader> bands_;
-    std::once_flag detectorOnce_, readerOnce_, readerMissingOnce_;
+    std::once_flag detectorOnce_, readerOnce_;
     std::unique_ptr<TextLineDetector> detector_;
     std::unique_ptr<NeuralLineReader> reader_;
     std::mutex installedMutex_;
     std::optional<QStringList> installed_;
+    std::mutex saidMutex_;
+    QString saidReaderFailure_;  // the last reason the console was told the line reader read nothing
 };
 
 }  // namespace platform

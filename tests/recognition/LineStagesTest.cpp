@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QPainter>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -1442,11 +1443,53 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- the whole recogniser without its worker ----
 
-// OpenCV finds the lines the worker would have, and Tesseract reads them.
-TEST(LineRecognition, WithoutTheWorkerTesseractReadsEveryLineAndSaysSoOnce) {
+// A stand-in for Node that says it is ready and dies on the first request as Node 18 died on the
+// probability map's bytes: a stack on its standard error and exit 1.
+constexpr char dyingNode[] = R"SH(#!/bin/sh
+printf '{"ready":true}\n'
+head -c 12 >/dev/null
+cat >&2 <<'STACK'
+line-reader.cjs:325
+        if (bytes) process.stdout.write(bytes);
+                                   ^
+
+TypeError [ERR_INVALID_ARG_TYPE]: The "chunk" argument must be of type string or an instance of Buffer or Uint8Array. Received an instance of Uint8ClampedArray
+    at new NodeError (node:internal/errors:405:5)
+    at _write (node:internal/streams/writable:300:13)
+{
+  code: 'ERR_INVALID_ARG_TYPE'
+}
+
+Node.js v18.20.4
+STACK
+exit 1
+)SH";
+
+struct MissingWorkerCase {
+    const char* name;
+    bool dies;  // the stand-in above; else a program that does not exist
+    QString failure;  // what the result and the console say of it
+};
+
+class LineRecognitionWithoutItsWorker : public ::testing::TestWithParam<MissingWorkerCase> {};
+
+// OpenCV finds the lines the worker would have, and Tesseract reads them; the result says why the
+// worker read none, and the console says it once however many screens follow.
+TEST_P(LineRecognitionWithoutItsWorker, TesseractReadsEveryLineAndTheResultAndConsoleSayWhy) {
     SKIP_WITHOUT_DETECTOR();
+    const MissingWorkerCase& c = GetParam();
+    QTemporaryDir dir;
+    QString node = QStringLiteral("no-such-node-program");
+    if (c.dies) {
+        node = dir.filePath(QStringLiteral("node"));
+        QFile script(node);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(dyingNode);
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
     const QByteArray saved = qgetenv("LUMAVEIL_NODE");
-    qputenv("LUMAVEIL_NODE", "no-such-node-program");
+    qputenv("LUMAVEIL_NODE", node.toLocal8Bit());
     platform::TwoStageTextRecognizer recognizer(2);
     const auto drawn = page({"Account number 12345678", "Password hunter2 is secret"});
     platform::ConsoleCapture console;
@@ -1456,10 +1499,31 @@ TEST(LineRecognition, WithoutTheWorkerTesseractReadsEveryLineAndSaysSoOnce) {
     else qputenv("LUMAVEIL_NODE", saved);
     ASSERT_TRUE(first.ok());
     expectEveryDrawnWord(drawn, first.observations);
-    int notes = 0;
-    for (const QString& line : console.lines()) notes += line.contains(QStringLiteral("line reader")) ? 1 : 0;
-    EXPECT_EQ(notes, 1);
     EXPECT_EQ(second.observations.size(), first.observations.size());
+    for (const auto& result : {first, second})
+        EXPECT_TRUE(result.lineReaderFailure.contains(c.failure)) << result.lineReaderFailure.toStdString();
+    int notes = 0;
+    for (const QString& line : console.lines()) notes += line.contains(c.failure) ? 1 : 0;
+    EXPECT_EQ(notes, 1) << console.lines().join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Workers, LineRecognitionWithoutItsWorker,
+    ::testing::Values(
+        MissingWorkerCase{"NoNode", false, QStringLiteral("cannot run no-such-node-program: No such file or directory")},
+        MissingWorkerCase{"DiesOnItsFirstAnswer", true,
+                          QStringLiteral("TypeError [ERR_INVALID_ARG_TYPE]: The \"chunk\" argument must be of type string")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// With its worker the result says nothing of it.
+TEST(LineRecognition, WithItsWorkerTheResultHasNoReaderFailure) {
+    SKIP_WITHOUT_DETECTOR();
+    if (!readerInstalled()) GTEST_SKIP() << "needs the line reader's runtime and model";
+    platform::TwoStageTextRecognizer recognizer(2);
+    const auto drawn = page({"Account number 12345678"});
+    const auto result = recognizer.recognize(drawn.image, {"en-US"});
+    ASSERT_TRUE(result.ok());
+    EXPECT_TRUE(result.lineReaderFailure.isEmpty()) << result.lineReaderFailure.toStdString();
 }
 
 }  // namespace

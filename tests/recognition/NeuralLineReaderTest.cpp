@@ -18,8 +18,9 @@ namespace {
 
 using platform::NeuralLineReader;
 
-// Reads "mode" from its data folder for each request: "answer", "die", "stall" or "error". Counts its
-// starts in "starts". Its probability map has (x + 2y) mod 256 at each pixel.
+// Reads "mode" from its data folder for each request: "answer", "die", "stall", "error", "throw" (an
+// uncaught error, as Node reports one) or "noisy" (a megabyte on its standard error, then the answer).
+// Counts its starts in "starts". Its probability map has (x + 2y) mod 256 at each pixel.
 constexpr char fakeWorker[] = R"JS(
 const fs = require('fs');
 const folder = process.argv[2];
@@ -57,6 +58,8 @@ process.stdin.on('data', (chunk) => {
     }
     buffer = buffer.subarray(at);
     if (mode() === 'die') process.exit(3);
+    if (mode() === 'throw') throw new TypeError('The "chunk" argument must be of type string');
+    if (mode() === 'noisy') process.stderr.write('warning: '.repeat(1 << 17) + '\n');
     if (mode() === 'stall') continue;
     process.stdout.write(JSON.stringify({id, lines}) + '\n');
   }
@@ -167,6 +170,41 @@ TEST_F(NeuralLineReaderWorker, AStalledWorkerIsGivenUpAtTheDeadlineAndReplaced) 
     now += 61'000;
     EXPECT_TRUE(reads());
     EXPECT_EQ(starts(), 2);
+}
+
+// A worker that dies says why: the error line it wrote, not its stack, is kept for the recogniser to
+// tell, until the worker answers again.
+TEST_F(NeuralLineReaderWorker, AWorkerThatDiesLeavesTheErrorItGave) {
+    EXPECT_TRUE(reader->lastFailure().isEmpty());
+    setMode("throw");
+    EXPECT_FALSE(reads());
+    const QString failure = reader->lastFailure();
+    EXPECT_TRUE(failure.startsWith(QStringLiteral("failed or did not answer in time: TypeError: The \"chunk\" argument")))
+        << failure.toStdString();
+    EXPECT_FALSE(failure.contains(QStringLiteral(" at "))) << "one line, not the stack";
+    setMode("die");
+    now += 61'000;
+    EXPECT_FALSE(reads());
+    EXPECT_EQ(reader->lastFailure(), QStringLiteral("failed or did not answer in time")) << "it wrote nothing this time";
+    setMode("answer");
+    now += 61'000;
+    EXPECT_TRUE(reads());
+    EXPECT_TRUE(reader->lastFailure().isEmpty());
+}
+
+// What the worker writes to its standard error is taken off as it comes: a chatty worker is never
+// blocked on it.
+TEST_F(NeuralLineReaderWorker, AWorkerWritingMuchToItsErrorsStillAnswers) {
+    setMode("noisy");
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(reads()) << i;
+    EXPECT_EQ(starts(), 1);
+}
+
+// A program that can't be run is a failure with the system's reason.
+TEST(NeuralLineReaderStart, AMissingNodeIsTheFailure) {
+    NeuralLineReader reader(QStringLiteral("no-such-node-program"), QStringLiteral("worker.cjs"), QStringLiteral("."));
+    EXPECT_FALSE(reader.start());
+    EXPECT_EQ(reader.lastFailure(), QStringLiteral("did not start: cannot run no-such-node-program: No such file or directory"));
 }
 
 TEST_F(NeuralLineReaderWorker, TheProbabilityMapComesBackPixelForPixel) {

@@ -22,7 +22,7 @@ public:
         ++calls_;
         lastCodes_ = codes;
         lastThread_ = QThread::currentThread();
-        return {observations_, error_};
+        return {observations_, error_, {}};
     }
 
     void setError(const QString& error) { error_ = error; }

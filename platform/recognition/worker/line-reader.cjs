@@ -25,6 +25,7 @@
 //
 // A request with a bad magic, a zero side or more pixels than its limit is refused: the worker
 // says so on stderr and exits, before allocating anything for it.
+// Runs on every Node.js from 18 (Debian 12's) up: nothing newer is used unchecked.
 'use strict';
 
 const path = require('node:path');
@@ -202,7 +203,9 @@ if (!dataDir) {
 }
 
 // ---- main thread: requests in, work out to the threads, answers back in request order.
-const cores = require('node:os').availableParallelism();
+// Node.js 18.14 and older have no availableParallelism.
+const os = require('node:os');
+const cores = typeof os.availableParallelism === 'function' ? os.availableParallelism() : Math.max(1, os.cpus().length);
 const threads = Math.max(1, Number(process.env.LUMAVEIL_READER_THREADS || 0) || Math.min(2, Math.floor(cores / 2)));
 // Each reading thread's session is about 35 MB and its buffers as much again, so more cores go to
 // each thread rather than more threads: its run on three cores takes two thirds the time on one.
@@ -322,7 +325,9 @@ function answerInTurn(id, answer) {
     answer = answer.catch((e) => ({ id, error: errorText(e) }));
     queue = queue.then(() => answer).then(({ bytes, ...a }) => {
         process.stdout.write(JSON.stringify(a) + '\n');
-        if (bytes) process.stdout.write(bytes);
+        // Node.js 18's streams take a Buffer or a Uint8Array only: the map's bytes go as a Buffer
+        // over the same memory.
+        if (bytes) process.stdout.write(Buffer.from(bytes.buffer, bytes.byteOffset, bytes.byteLength));
         if (waiting.size === 0) collect();
     });
 }
