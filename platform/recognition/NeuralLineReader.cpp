@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <numeric>
@@ -42,6 +43,11 @@ constexpr int kStartTimeoutMs = 20000;
 constexpr qint64 kMinuteMs = 60000;
 constexpr qint64 kFirstBackOffMs = 1000;
 constexpr qint64 kMaxBackOffMs = 30000;
+// The longest answer line taken from the worker, and all the answer lines of one read together: a
+// dozen lines' characters are a few tens of kilobytes, so a reply past these is a fault, not a
+// reading, and the app's memory stays bounded whatever the worker sends.
+constexpr qsizetype kMaxAnswerLine = 1 << 20;
+constexpr qsizetype kMaxAnswerBytes = 8 << 20;
 // What is kept of the worker's standard error, and of the one line said of a failure.
 constexpr qsizetype kErrorTail = 8192;
 constexpr qsizetype kReasonLength = 300;
@@ -313,7 +319,8 @@ bool NeuralLineReader::spawnLocked() {
     pid_ = pid;
     buffered_.clear();
     errorTail_.clear();
-    const auto ready = readLine(kStartTimeoutMs);
+    qsizetype budget = kMaxAnswerLine;
+    const auto ready = readLine(steadyMs() + kStartTimeoutMs, budget);
     if (!ready) return false;
     const QJsonObject said = QJsonDocument::fromJson(*ready).object();
     const QString alphabet = said.value(QLatin1String("alphabet")).toString();
@@ -354,15 +361,18 @@ bool NeuralLineReader::sendAll(const QByteArray& bytes) {
     return true;
 }
 
-// Waits for more of the worker's answer; false when it is late or gone. What it writes to its
-// standard error meanwhile is taken off, so it never blocks on a full socket.
-bool NeuralLineReader::fill(int timeoutMs) {
-    const qint64 deadline = steadyMs() + timeoutMs;
+// Waits until `deadline` (steady milliseconds) for more of the worker's answer; false when it is late
+// or gone. What it writes to its standard error meanwhile is taken off, so it never blocks on a full
+// socket.
+bool NeuralLineReader::fill(qint64 deadline) {
     for (;;) {
         pollfd p[2]{{socket_, POLLIN, 0}, {errors_, POLLIN, 0}};
-        const int ready = ::poll(p, errors_ >= 0 ? 2 : 1, int(std::max<qint64>(0, deadline - steadyMs())));
+        const qint64 left = deadline - steadyMs();
+        if (left <= 0) return false;
+        const int ready = ::poll(p, errors_ >= 0 ? 2 : 1, int(std::min<qint64>(left, 60000)));
         if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) return false;
+        if (ready < 0) return false;
+        if (ready == 0) continue;  // the loop's top tells whether the deadline has passed
         if (p[1].revents) takeErrors(false);
         if (!p[0].revents) continue;
         char chunk[65536];
@@ -374,24 +384,67 @@ bool NeuralLineReader::fill(int timeoutMs) {
     }
 }
 
-std::optional<QByteArray> NeuralLineReader::readLine(int timeoutMs) {
+// One answer line, by `deadline`, of at most `budget` bytes (taken off the budget); nullopt when it is
+// late, the worker is gone, or the line runs past the budget or the longest line taken.
+std::optional<QByteArray> NeuralLineReader::readLine(qint64 deadline, qsizetype& budget) {
+    const qsizetype most = std::min(budget, kMaxAnswerLine);
+    qsizetype searched = 0;
     for (;;) {
-        const qsizetype end = buffered_.indexOf('\n');
+        const qsizetype end = buffered_.indexOf('\n', searched);
         if (end >= 0) {
+            if (end + 1 > most) return std::nullopt;
+            budget -= end + 1;
             QByteArray line = buffered_.left(end);
             buffered_.remove(0, end + 1);
             return line;
         }
-        if (!fill(timeoutMs)) return std::nullopt;
+        searched = buffered_.size();
+        if (searched > most) return std::nullopt;
+        if (!fill(deadline)) return std::nullopt;
     }
 }
 
-std::optional<QByteArray> NeuralLineReader::readBytes(qsizetype count, int timeoutMs) {
+std::optional<QByteArray> NeuralLineReader::readBytes(qsizetype count, qint64 deadline) {
     while (buffered_.size() < count)
-        if (!fill(timeoutMs)) return std::nullopt;
+        if (!fill(deadline)) return std::nullopt;
     QByteArray bytes = buffered_.left(count);
     buffered_.remove(0, count);
     return bytes;
+}
+
+// A line's reading as the worker answered it, every number checked against the line it was sent:
+// nullopt for a reading that does not fit it (a fault: the worker is replaced).
+std::optional<NeuralLineReader::Reading> NeuralLineReader::readingOf(const QJsonObject& answer, int sentWidth) {
+    const auto number = [](const QJsonValue& v, double least, double most) -> std::optional<double> {
+        if (!v.isDouble()) return std::nullopt;
+        const double d = v.toDouble();
+        if (!std::isfinite(d) || d < least || d > most) return std::nullopt;
+        return d;
+    };
+    const QJsonValue text = answer.value(QLatin1String("text"));
+    // The model's output columns cover the line; there are never more of them than its pixels.
+    const auto steps = number(answer.value(QLatin1String("steps")), 1, sentWidth);
+    const auto width = number(answer.value(QLatin1String("width")), sentWidth, sentWidth);
+    const QJsonArray chars = answer.value(QLatin1String("chars")).toArray();
+    if (!text.isString() || !steps || !width || double(chars.size()) > *steps) return std::nullopt;
+    Reading r;
+    r.text = text.toString();
+    r.step = *width / *steps;
+    for (const auto& c : chars) {
+        const QJsonArray entry = c.toArray();
+        const auto column = number(entry.at(0), 0, *steps - 1);
+        const auto probability = number(entry.at(1), 0, 1);
+        const auto secondProbability = number(entry.at(3), 0, 1);
+        const QJsonValue second = entry.at(2);
+        if (!column || !probability || !secondProbability || !second.isString() || second.toString().size() > 2)
+            return std::nullopt;
+        r.centres.push_back((*column + 0.5) * r.step);
+        r.probabilities.push_back(*probability);
+        r.seconds.push_back({second.toString(), *secondProbability});
+    }
+    // One entry per character as the text counts them (a pair of UTF-16 units is one).
+    if (qsizetype(r.centres.size()) != r.text.toUcs4().size()) return std::nullopt;
+    return r;
 }
 
 bool NeuralLineReader::exchange(const std::vector<QImage>& scaled, std::vector<Reading>& out,
@@ -425,8 +478,12 @@ bool NeuralLineReader::exchange(const std::vector<QImage>& scaled, std::vector<R
         if (!sendAll(request)) return false;
     }
     out.assign(scaled.size(), {});
+    // One clock for all the answers, and one budget for their bytes: a worker that drips or streams
+    // can hold a recognition no longer, and cost no more memory, than one that answers.
+    const qint64 deadline = steadyMs() + qint64(answerDeadlineMs) * qint64(batches.size());
+    qsizetype budget = kMaxAnswerBytes;
     for (std::size_t b = 0; b < batches.size(); ++b) {
-        const auto line = readLine(answerDeadlineMs);
+        const auto line = readLine(deadline, budget);
         if (!line) return false;
         const QJsonObject answer = QJsonDocument::fromJson(*line).object();
         if (answer.value(QLatin1String("id")).toInteger() != qint64(firstId + b) ||
@@ -435,21 +492,10 @@ bool NeuralLineReader::exchange(const std::vector<QImage>& scaled, std::vector<R
         const QJsonArray lines = answer.value(QLatin1String("lines")).toArray();
         if (lines.size() != qsizetype(batches[b].size())) return false;
         for (qsizetype k = 0; k < lines.size(); ++k) {
-            const QJsonObject l = lines[k].toObject();
-            Reading& r = out[batches[b][std::size_t(k)]];
-            r.text = l.value(QLatin1String("text")).toString();
-            const double steps = l.value(QLatin1String("steps")).toDouble();
-            const double width = l.value(QLatin1String("width")).toDouble();
-            r.step = steps > 0 ? width / steps : 0;
-            const QJsonArray chars = l.value(QLatin1String("chars")).toArray();
-            for (const auto& c : chars) {
-                const QJsonArray pair = c.toArray();
-                r.centres.push_back((pair.at(0).toDouble() + 0.5) * r.step);
-                r.probabilities.push_back(pair.at(1).toDouble());
-                r.seconds.push_back({pair.at(2).toString(), pair.at(3).toDouble()});
-            }
-            // One entry per character as the text counts them (a pair of UTF-16 units is one).
-            if (qsizetype(r.centres.size()) != r.text.toUcs4().size()) return false;
+            const std::size_t piece = batches[b][std::size_t(k)];
+            auto reading = readingOf(lines[k].toObject(), scaled[piece].width());
+            if (!reading) return false;
+            out[piece] = std::move(*reading);
         }
         if (pieceRead)
             for (std::size_t piece : batches[b]) pieceRead(piece);
@@ -468,7 +514,9 @@ std::optional<QImage> NeuralLineReader::exchangeMap(const QImage& rgb) {
     appendU32(request, quint32(rgb.height()));
     appendPlanes(request, rgb);
     if (!sendAll(request)) return std::nullopt;
-    const auto line = readLine(answerDeadlineMs);
+    const qint64 deadline = steadyMs() + answerDeadlineMs;
+    qsizetype budget = kMaxAnswerLine;
+    const auto line = readLine(deadline, budget);
     if (!line) return std::nullopt;
     const QJsonObject answer = QJsonDocument::fromJson(*line).object();
     if (answer.value(QLatin1String("id")).toInteger() != qint64(id)) return std::nullopt;
@@ -476,7 +524,7 @@ std::optional<QImage> NeuralLineReader::exchangeMap(const QImage& rgb) {
     const QJsonArray size = answer.value(QLatin1String("map")).toArray();
     if (size.size() != 2 || size[0].toInteger() != rgb.width() || size[1].toInteger() != rgb.height())
         return std::nullopt;
-    const auto bytes = readBytes(qsizetype(rgb.width()) * rgb.height(), answerDeadlineMs);
+    const auto bytes = readBytes(qsizetype(rgb.width()) * rgb.height(), deadline);
     if (!bytes) return std::nullopt;
     QImage map(rgb.size(), QImage::Format_Grayscale8);
     for (int y = 0; y < map.height(); ++y)

@@ -3,6 +3,7 @@
 #include "ModelAlphabet.h"
 
 #include <QImage>
+#include <QJsonObject>
 #include <QString>
 
 #include <deque>
@@ -84,8 +85,9 @@ public:
     };
     static std::vector<Cut> pieceCuts(const QImage& line, int maxWidth);
 
-    // Test seams: a steady clock in milliseconds, and how long the worker may take over one batch
-    // (a stopped worker would otherwise hold a recognition for good).
+    // Test seams: a steady clock in milliseconds, and how long the worker may take over one batch of
+    // lines (one clock for a read's batches together; a stopped or dripping worker would otherwise
+    // hold a recognition for good).
     std::function<qint64()> clock;
     int answerDeadlineMs = kAnswerDeadlineMs;
 
@@ -98,9 +100,10 @@ private:
     void answeredLocked();
     void takeErrors(bool untilClosed);
     bool sendAll(const QByteArray& bytes);
-    std::optional<QByteArray> readLine(int timeoutMs);
-    std::optional<QByteArray> readBytes(qsizetype count, int timeoutMs);
-    bool fill(int timeoutMs);
+    std::optional<QByteArray> readLine(qint64 deadline, qsizetype& budget);
+    std::optional<QByteArray> readBytes(qsizetype count, qint64 deadline);
+    bool fill(qint64 deadline);
+    static std::optional<Reading> readingOf(const QJsonObject& answer, int sentWidth);
     // Reads `scaled` into `out` (its size), calling `pieceRead` with each piece's index as it comes.
     bool exchange(const std::vector<QImage>& scaled, std::vector<Reading>& out,
                   const std::function<void(std::size_t piece)>& pieceRead);

@@ -3,6 +3,7 @@
 #include "platform/recognition/NeuralLineReader.h"
 #include "platform/RecognitionLanguages.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QStandardPaths>
@@ -19,7 +20,9 @@ namespace {
 using platform::NeuralLineReader;
 
 // Reads "mode" from its data folder for each request: "answer", "die", "stall", "error", "throw" (an
-// uncaught error, as Node reports one) or "noisy" (a megabyte on its standard error, then the answer).
+// uncaught error, as Node reports one), "noisy" (a megabyte on its standard error, then the answer),
+// "drip" (a byte of an answer now and then, never a whole one), "endless" (bytes without a newline,
+// without end) or "reply" (each line's reading as the file "reply" spells it, WIDTH the line's width).
 // Counts its starts in "starts". Its probability map has (x + 2y) mod 256 at each pixel.
 constexpr char fakeWorker[] = R"JS(
 const fs = require('fs');
@@ -28,6 +31,13 @@ fs.appendFileSync(folder + '/starts', 'x');
 process.stdout.write(JSON.stringify({ready: true, alphabet: 'ok中'}) + '\n');
 let buffer = Buffer.alloc(0);
 const mode = () => fs.readFileSync(folder + '/mode', 'utf8').trim();
+process.stdout.on('error', () => process.exit(0));
+function drip() { setInterval(() => process.stdout.write('{'), 40); }
+function endless() {
+  const chunk = Buffer.alloc(65536, 'x');
+  const more = () => { while (process.stdout.write(chunk)) {} process.stdout.once('drain', more); };
+  more();
+}
 process.stdin.on('data', (chunk) => {
   buffer = Buffer.concat([buffer, chunk]);
   while (buffer.length >= 16 && buffer.toString('latin1', 0, 4) === 'LVD3') {
@@ -57,6 +67,14 @@ process.stdin.on('data', (chunk) => {
       lines.push({text: 'ok', steps: 2, width, chars: [[0, 0.9, '', 0], [1, 0.9, '', 0]]});
     }
     buffer = buffer.subarray(at);
+    if (mode() === 'drip') return drip();
+    if (mode() === 'endless') return endless();
+    if (mode() === 'reply') {
+      const reply = fs.readFileSync(folder + '/reply', 'utf8').trim();
+      const read = lines.map((l) => reply.replace('WIDTH', String(l.width)));
+      process.stdout.write('{"id":' + id + ',"lines":[' + read.join(',') + ']}\n');
+      continue;
+    }
     if (mode() === 'die') process.exit(3);
     if (mode() === 'throw') throw new TypeError('The "chunk" argument must be of type string');
     if (mode() === 'noisy') process.stderr.write('warning: '.repeat(1 << 17) + '\n');
@@ -81,10 +99,11 @@ protected:
         reader->answerDeadlineMs = 300;
     }
 
-    void setMode(const QByteArray& mode) {
-        QFile file(dir.filePath("mode"));
+    void setMode(const QByteArray& mode) { write("mode", mode); }
+    void write(const char* name, const QByteArray& content) {
+        QFile file(dir.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(mode);
+        file.write(content);
     }
     int starts() const {
         QFile file(dir.filePath("starts"));
@@ -206,6 +225,71 @@ TEST(NeuralLineReaderStart, AMissingNodeIsTheFailure) {
     EXPECT_FALSE(reader.start());
     EXPECT_EQ(reader.lastFailure(), QStringLiteral("did not start: cannot run no-such-node-program: No such file or directory"));
 }
+
+// A worker that sends a byte now and then, or bytes without end, is given up at the read's one
+// deadline, or once its answer is longer than any answer: its lines go to Tesseract, and the app
+// holds no more of what it sent than that.
+TEST_F(NeuralLineReaderWorker, ADrippingOrEndlessWorkerIsGivenUpAndReplaced) {
+    reader->answerDeadlineMs = 400;
+    for (const char* mode : {"drip", "endless"}) {
+        setMode(mode);
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_FALSE(reads()) << mode;
+        // Bounded by the deadline plus the stop: the old per-read wait never ended for a drip.
+        EXPECT_LT(timer.elapsed(), 10000) << mode;
+        EXPECT_TRUE(reader->lastFailure().startsWith(QStringLiteral("failed or did not answer in time"))) << mode;
+        setMode("answer");
+        now += 61'000;
+        EXPECT_TRUE(reads()) << mode << ": replaced";
+    }
+    EXPECT_EQ(starts(), 3);
+}
+
+struct ReplyCase {
+    const char* name;
+    const char* reply;  // one line's reading; WIDTH is the width it was sent at
+    bool taken;
+};
+
+class NeuralLineReaderReplies : public NeuralLineReaderWorker, public ::testing::WithParamInterface<ReplyCase> {};
+
+// Every number in an answer is checked against the line it was sent for before it is used: one that
+// does not fit is a fault, the worker is replaced and the lines go to Tesseract.
+TEST_P(NeuralLineReaderReplies, OnlyAReadingThatFitsItsLineIsTaken) {
+    const ReplyCase& c = GetParam();
+    setMode("reply");
+    write("reply", c.reply);
+    const auto readings = reader->read({QImage(60, 20, QImage::Format_RGB32)});
+    ASSERT_EQ(readings.has_value(), c.taken) << c.reply;
+    if (c.taken) {
+        ASSERT_EQ(readings->front().centres.size(), 2u);
+        for (const double centre : readings->front().centres) {
+            EXPECT_GE(centre, 0);
+            EXPECT_LE(centre, 60);
+        }
+    } else {
+        EXPECT_FALSE(reader->lastFailure().isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, NeuralLineReaderReplies,
+    ::testing::Values(
+        ReplyCase{"Fitting", R"({"text":"ok","steps":2,"width":WIDTH,"chars":[[0,0.9,"",0],[1,0.9,"k",0.1]]})", true},
+        ReplyCase{"ColumnFarBeyondTheLine", R"({"text":"ok","steps":2,"width":WIDTH,"chars":[[1e300,0.9,"",0],[1,0.9,"",0]]})", false},
+        ReplyCase{"InfiniteColumn", R"({"text":"ok","steps":2,"width":WIDTH,"chars":[[1e999,0.9,"",0],[1,0.9,"",0]]})", false},
+        ReplyCase{"NegativeColumn", R"({"text":"ok","steps":2,"width":WIDTH,"chars":[[-1,0.9,"",0],[1,0.9,"",0]]})", false},
+        ReplyCase{"ColumnAsText", R"({"text":"ok","steps":2,"width":WIDTH,"chars":[["0",0.9,"",0],[1,0.9,"",0]]})", false},
+        ReplyCase{"ProbabilityAboveOne", R"({"text":"ok","steps":2,"width":WIDTH,"chars":[[0,2,"",0],[1,0.9,"",0]]})", false},
+        ReplyCase{"RunnerUpBelowZero", R"({"text":"ok","steps":2,"width":WIDTH,"chars":[[0,0.9,"o",-0.5],[1,0.9,"",0]]})", false},
+        ReplyCase{"NoColumns", R"({"text":"ok","steps":0,"width":WIDTH,"chars":[[0,0.9,"",0],[1,0.9,"",0]]})", false},
+        ReplyCase{"MoreColumnsThanPixels", R"({"text":"ok","steps":1e300,"width":WIDTH,"chars":[[0,0.9,"",0],[1,0.9,"",0]]})", false},
+        ReplyCase{"MoreCharactersThanColumns", R"({"text":"ok","steps":1,"width":WIDTH,"chars":[[0,0.9,"",0],[0,0.9,"",0]]})", false},
+        ReplyCase{"AnotherWidth", R"({"text":"ok","steps":2,"width":99999,"chars":[[0,0.9,"",0],[1,0.9,"",0]]})", false},
+        ReplyCase{"CharactersTheTextHasNot", R"({"text":"o","steps":2,"width":WIDTH,"chars":[[0,0.9,"",0],[1,0.9,"",0]]})", false},
+        ReplyCase{"TextAsANumber", R"({"text":5,"steps":2,"width":WIDTH,"chars":[]})", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NeuralLineReaderWorker, TheProbabilityMapComesBackPixelForPixel) {
     const QImage answered = map();
