@@ -25,7 +25,8 @@ std::optional<Detection> detect(const std::vector<platform::TextObservation>& ob
     Detection detection{{}, pointSize};
     if (const auto height = smallestTextHeight(observations, size.height()))
         detection.pointSize = factor * size.height() * *height;
-    platform::consoleLine(platform::shortestDouble(detection.pointSize));
+    // Named and behind the debug switch: a bare number on the console told a user nothing.
+    platform::consoleLine(QStringLiteral("DEBUG: recognised text point size %1").arg(detection.pointSize, 0, 'f', 1));
     for (const auto& observation : observations) {
         if (strategy == DetectStrategy::perLine)
             appendLineRect(observation, size, detection.rects);

@@ -4,6 +4,8 @@
 #include "DeepLinks.h"
 #include "FileHandOff.h"
 #include "HomeView.h"
+#include "settings/SettingsView.h"
+#include "components/NavigationStack.h"
 #include "shell/AppConfig.h"
 #include "editor/UndoHistory.h"
 #include "platform/ZoomableImageView.h"
@@ -162,8 +164,15 @@ void MainWindow::undo() {
 }
 
 void MainWindow::escape() {
-    // Dialogs and the cropper close on Escape themselves; what lies in the window is ours.
-    if (content_->settings()) content_->closeSettings();
+    // Dialogs and the cropper close on Escape themselves; what lies in the window is ours. A settings
+    // page goes back one page, as its back button does; the first page closes the settings.
+    SettingsView* settings = content_->settings();
+    if (!settings) return;
+    quaystone::NavigationStack* stack = settings->navigationStack();
+    if (stack && stack->currentIndex() > 0)
+        stack->pop();
+    else
+        content_->closeSettings();
 }
 
 void MainWindow::zoom(double factor) {

@@ -127,6 +127,7 @@ struct PointSizeCase {
     DetectStrategy strategy;
     bool drawn;
     double expected;
+    const char* printed;  // as the debug line gives it
 };
 
 class PointSize : public ::testing::TestWithParam<PointSizeCase> {};
@@ -144,7 +145,7 @@ TEST_P(PointSize, SmallestTextHeightIsPrinted) {
         pointSize = lumaveil::detectWords(c.observations, image, 40)->pointSize;
     }
     EXPECT_DOUBLE_EQ(pointSize, c.expected);
-    EXPECT_EQ(console.lines(), QStringList{platform::shortestDouble(c.expected)});
+    EXPECT_EQ(console.lines(), QStringList{QStringLiteral("DEBUG: recognised text point size ") + QLatin1String(c.printed)});
 }
 
 const std::vector<TextObservation> twoLines{fakeLine("tall", QRectF(0, 0.5, 1, 0.05)),
@@ -153,24 +154,24 @@ const std::vector<TextObservation> twoLines{fakeLine("tall", QRectF(0, 0.5, 1, 0
 INSTANTIATE_TEST_SUITE_P(
     Cases, PointSize,
     ::testing::Values(
-        PointSizeCase{"PerWord", twoLines, DetectStrategy::perWord, false, 20},
-        PointSizeCase{"PerLineDoubles", twoLines, DetectStrategy::perLine, false, 40},
-        PointSizeCase{"DrawnPerLineDoesNotDouble", twoLines, DetectStrategy::perLine, true, 20},
-        PointSizeCase{"NoObservationsKeepsIt", {}, DetectStrategy::perWord, false, 40},
+        PointSizeCase{"PerWord", twoLines, DetectStrategy::perWord, false, 20, "20.0"},
+        PointSizeCase{"PerLineDoubles", twoLines, DetectStrategy::perLine, false, 40, "40.0"},
+        PointSizeCase{"DrawnPerLineDoesNotDouble", twoLines, DetectStrategy::perLine, true, 20, "20.0"},
+        PointSizeCase{"NoObservationsKeepsIt", {}, DetectStrategy::perWord, false, 40, "40.0"},
         // Noise lines (flat, under a pixel, or without text) don't shrink the tap square to nothing.
         PointSizeCase{"ZeroHeightIgnored",
                       {fakeLine("-", QRectF(0, 0.3, 1, 0)), fakeLine("word", QRectF(0, 0.5, 1, 0.03))},
-                      DetectStrategy::perWord, false, 30},
+                      DetectStrategy::perWord, false, 30, "30.0"},
         PointSizeCase{"SubPixelHeightIgnored",
                       {fakeLine("...", QRectF(0, 0.3, 1, 0.0005)), fakeLine("word", QRectF(0, 0.5, 1, 0.03))},
-                      DetectStrategy::perWord, false, 30},
+                      DetectStrategy::perWord, false, 30, "30.0"},
         PointSizeCase{"EmptyTextIgnored",
                       {fakeLine(" ", QRectF(0, 0.3, 1, 0.01)), TextObservation{QRectF(0, 0.2, 1, 0.01), {}},
                        fakeLine("word", QRectF(0, 0.5, 1, 0.03))},
-                      DetectStrategy::perLine, false, 60},
+                      DetectStrategy::perLine, false, 60, "60.0"},
         PointSizeCase{"NoneQualifyKeepsIt",
                       {fakeLine("", QRectF(0, 0.3, 1, 0.01)), fakeLine("x", QRectF(0, 0.5, 1, 0))},
-                      DetectStrategy::perWord, false, 40}),
+                      DetectStrategy::perWord, false, 40, "40.0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DrawnBoxes, PaintsTranslucentOrangeOnACopyAtScaleOne) {

@@ -7,6 +7,7 @@
 #include "shell/ImagePicker.h"
 #include "shell/MainWindow.h"
 #include "shell/settings/SettingsView.h"
+#include "components/NavigationStack.h"
 #include "support/FakeTextRecognizer.h"
 #include "support/TestPaths.h"
 #include "support/TestServices.h"
@@ -196,6 +197,27 @@ TEST_F(MainWindowTest, TooltipsNameTheShortcuts) {
 TEST_F(MainWindowTest, EscapeClosesTheSettings) {
     window->content()->openSettings();
     ASSERT_NE(window->content()->settings(), nullptr);
+    press(QKeySequence(Qt::Key_Escape));
+    EXPECT_EQ(window->content()->settings(), nullptr);
+}
+
+// On a page the settings opened (More Apps, a markup's page), Escape goes back one page, as the page's
+// back button does; only the first page's Escape closes them.
+TEST_F(MainWindowTest, EscapeOnASettingsPageGoesBackOnePage) {
+    window->content()->openSettings();
+    SettingsView* settings = window->content()->settings();
+    ASSERT_NE(settings, nullptr);
+    quaystone::NavigationStack* stack = settings->navigationStack();
+    ASSERT_NE(stack, nullptr);
+    stack->push(new QWidget);
+    stack->push(new QWidget);
+    ASSERT_EQ(stack->currentIndex(), 2);
+    press(QKeySequence(Qt::Key_Escape));
+    ASSERT_EQ(window->content()->settings(), settings);
+    EXPECT_EQ(stack->currentIndex(), 1);
+    press(QKeySequence(Qt::Key_Escape));
+    ASSERT_EQ(window->content()->settings(), settings);
+    EXPECT_EQ(stack->currentIndex(), 0);
     press(QKeySequence(Qt::Key_Escape));
     EXPECT_EQ(window->content()->settings(), nullptr);
 }
