@@ -3,11 +3,15 @@
 #include "ContentView.h"
 #include "DeepLinks.h"
 #include "FileHandOff.h"
+#include "AppActionManager.h"
 #include "HomeView.h"
 #include "settings/SettingsView.h"
 #include "components/NavigationStack.h"
 #include "shell/AppConfig.h"
 #include "editor/UndoHistory.h"
+#include "platform/PencilCanvas.h"
+#include "platform/ShareSheet.h"
+#include "tools/DrawViewController.h"
 #include "platform/ZoomableImageView.h"
 #include "tools/IconButton.h"
 #include "tools/TopView.h"
@@ -15,6 +19,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSessionManager>
 #include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -65,6 +73,8 @@ MainWindow::MainWindow(StateManager& state, platform::TextRecognizer& recognizer
     for (QKeySequence keys : {QKeySequence(Qt::Key_Minus), QKeySequence(QKeySequence::ZoomOut)})
         connect(addKeys(keys, nullptr), &QAction::triggered, this, [this] { zoom(1 / zoomStep); });
     qApp->installEventFilter(this);
+    // A logout asks as a quit does, where the session manager lets the app ask.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &MainWindow::commitData);
 }
 
 QAction* MainWindow::addKeys(const QKeySequence& keys, void (MainWindow::*handler)()) {
@@ -184,9 +194,82 @@ void MainWindow::zoom(double factor) {
 }
 
 void MainWindow::quitApp() {
+    if (hasUnsavedWork())
+        askBeforeQuitting();
+    else
+        quitNow();
+}
+
+bool MainWindow::hasUnsavedWork() const {
+    if (state_.history().count() > 1) return true;
+    const auto draws = findChildren<DrawViewController*>();
+    return std::any_of(draws.begin(), draws.end(),
+                       [](const DrawViewController* draw) { return !draw->canvasView()->drawing().isEmpty(); });
+}
+
+void MainWindow::quitNow() {
+    quitting_ = true;
     // History images still being written reach the disk before the loop ends.
     UndoHistory::waitForPendingWrites();
     if (quit) quit();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (quitting_ || !hasUnsavedWork()) {
+        quitting_ = true;
+        UndoHistory::waitForPendingWrites();
+        event->accept();
+        return;
+    }
+    event->ignore();
+    askBeforeQuitting();
+}
+
+void MainWindow::askBeforeQuitting() {
+    if (quitQuestion_) {
+        quitQuestion_->raise();
+        return;
+    }
+    auto* box = new QMessageBox(QMessageBox::Question, tr("Quit"), tr("The picture has changes that are not saved."),
+                                QMessageBox::NoButton, this);
+    box->setInformativeText(tr("Save them before quitting?"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    QPushButton* save = box->addButton(saveAndQuitText, QMessageBox::AcceptRole);
+    QPushButton* discard = box->addButton(discardText, QMessageBox::DestructiveRole);
+    QPushButton* cancel = box->addButton(QMessageBox::Cancel);
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    connect(box, &QMessageBox::finished, this, [this, box, save, discard] {
+        if (box->clickedButton() == save)
+            saveThenQuit();
+        else if (box->clickedButton() == discard)
+            quitNow();
+    });
+    quitQuestion_ = box;
+    box->open();
+}
+
+// The share sheet's Save As, straight away, for the picture as the share button would share it; the
+// app quits once the file is written. Leaving the sheet without saving stays.
+void MainWindow::saveThenQuit() {
+    QImage image = state_.currentImage();
+    for (const DrawViewController* draw : findChildren<DrawViewController*>())
+        if (draw->isVisible() && !draw->canvasView()->drawing().isEmpty()) image = draw->mergedDrawingImage();
+    if (image.isNull()) return;
+    auto* sheet = new platform::ShareSheet(image, AppActionManager::shareTitle, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    connect(sheet, &platform::ShareSheet::saved, this, [this] { quitNow(); }, Qt::QueuedConnection);
+    sheet->open();
+    sheet->saveButton()->click();
+}
+
+void MainWindow::commitData(QSessionManager& manager) {
+    if (quitting_ || !hasUnsavedWork() || !manager.allowsInteraction()) return;
+    // The logout waits for no answer here: it is cancelled, and the question asked as for a quit.
+    manager.cancel();
+    manager.release();
+    askBeforeQuitting();
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {

@@ -5,11 +5,14 @@
 
 #include <QKeySequence>
 #include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
 
 #include <functional>
 
 class QAction;
 class QScreen;
+class QSessionManager;
 
 namespace platform {
 class TextRecognizer;
@@ -53,7 +56,17 @@ public:
     void undo();
     void escape();
     void zoom(double factor);
+    // Quits, after asking when there is work a quit would lose (see hasUnsavedWork): "Save…" opens
+    // the share sheet's Save As and quits once the picture is written, "Discard" quits, "Cancel" (the
+    // default, and Escape) stays. The window's close button asks the same.
     void quitApp();
+    // Markups beyond the opened picture in the history, or strokes on the draw tool's canvas not yet
+    // merged into it.
+    bool hasUnsavedWork() const;
+    // The question on screen while it is asked; null otherwise.
+    QMessageBox* quitQuestion() const { return quitQuestion_; }
+    static inline const QString saveAndQuitText = QStringLiteral("Save…");
+    static inline const QString discardText = QStringLiteral("Discard");
 
     // A problem the user should see, in the window's message popup.
     void showProblem(const QString& text);
@@ -68,12 +81,17 @@ public:
     std::function<void()> quit;
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     HomeView* home() const;
+    void askBeforeQuitting();
+    void saveThenQuit();
+    void quitNow();
+    void commitData(QSessionManager& manager);
     void updateTitle();
     QAction* addKeys(const QKeySequence& keys, void (MainWindow::*handler)());
     template <class Button>
@@ -82,6 +100,8 @@ private:
     StateManager& state_;
     AppServices services_;
     ContentView* content_;
+    QPointer<QMessageBox> quitQuestion_;
+    bool quitting_ = false;
 };
 
 }  // namespace lumaveil

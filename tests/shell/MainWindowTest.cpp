@@ -14,6 +14,9 @@
 #include "shell/AppActionManager.h"
 #include "shell/MessagePopup.h"
 #include "tools/ConfirmationAlert.h"
+#include "tools/DrawViewController.h"
+#include "platform/PencilCanvas.h"
+#include "platform/ShareSheet.h"
 #include "tools/DeleteButton.h"
 #include "tools/EraseView.h"
 #include "tools/IconButton.h"
@@ -27,6 +30,7 @@
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -226,6 +230,120 @@ TEST_F(MainWindowTest, CtrlQQuits) {
     press(MainWindow::quitKeys);
     EXPECT_EQ(quits, 1);
 }
+
+// An untouched picture quits at once, from the keys and from the window's close button.
+TEST_F(MainWindowTest, AnUntouchedPictureQuitsWithoutAsking) {
+    openPhoto(Qt::red);
+    ASSERT_TRUE(settleUntil([&] { return state.history().count() == 1; }));
+    ASSERT_FALSE(window->hasUnsavedWork());
+    press(MainWindow::quitKeys);
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(window->quitQuestion(), nullptr);
+    EXPECT_TRUE(window->close());
+}
+
+enum class QuitWay { keys, closeButton };
+enum class QuitAnswer { cancel, escape, discard, save, saveCancelled };
+
+// With a markup in the history, or strokes not yet merged, quitting asks first, and each answer does
+// what it says: "Save…" writes the picture through the share sheet's Save As and quits once it is
+// written, "Discard" quits, "Cancel" and Escape stay with the work where it was.
+class QuitWithChanges
+    : public MainWindowTest,
+      public ::testing::WithParamInterface<std::tuple<QuitWay, QuitAnswer, bool /* strokes rather than a markup */>> {};
+
+TEST_P(QuitWithChanges, AsksAndEachAnswerDoesWhatItSays) {
+    const auto [way, answer, strokes] = GetParam();
+    openPhoto(Qt::red);
+    // The opened picture is the history's first step once its text is read.
+    ASSERT_TRUE(settleUntil([&] { return state.history().count() == 1; }));
+    ASSERT_FALSE(window->hasUnsavedWork());
+    if (strokes) {
+        state.setCategoryOption(CategoryOption::draw);
+        settle();
+        auto* draw = window->findChild<DrawViewController*>();
+        ASSERT_NE(draw, nullptr);
+        platform::PencilDrawing drawing;
+        platform::PencilStroke stroke;
+        stroke.points = {{QPointF(30, 20)}, {QPointF(36, 26)}};
+        drawing.append(stroke);
+        draw->canvasView()->setDrawing(drawing);
+    } else {
+        state.document().apply(solid(Qt::blue));
+    }
+    ASSERT_TRUE(window->hasUnsavedWork());
+    const int steps = state.history().count();
+
+    if (way == QuitWay::keys) {
+        press(MainWindow::quitKeys);
+    } else {
+        EXPECT_FALSE(window->close()) << "the close button waits for the answer";
+        EXPECT_TRUE(window->isVisible());
+    }
+    QMessageBox* question = window->quitQuestion();
+    ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(question->isVisible());
+    EXPECT_EQ(quits, 0);
+    EXPECT_EQ(question->defaultButton(), question->escapeButton()) << "Cancel is the default and Escape's";
+
+    QTemporaryDir folder;
+    const QString saved = folder.filePath(QStringLiteral("kept.png"));
+    platform::ShareSheet::chooseSavePath = [&](QWidget*, const QString&) {
+        return answer == QuitAnswer::save ? saved : QString();
+    };
+    const auto button = [&](const QString& text) {
+        for (QAbstractButton* b : question->buttons())
+            if (b->text() == text) return b;
+        return static_cast<QAbstractButton*>(nullptr);
+    };
+    switch (answer) {
+        case QuitAnswer::cancel: question->escapeButton()->click(); break;
+        case QuitAnswer::escape: QTest::keyClick(question, Qt::Key_Escape); break;
+        case QuitAnswer::discard: button(MainWindow::discardText)->click(); break;
+        case QuitAnswer::save:
+        case QuitAnswer::saveCancelled: button(MainWindow::saveAndQuitText)->click(); break;
+    }
+    QCoreApplication::processEvents();
+    if (answer == QuitAnswer::save) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return quits == 1; }, 20000)) << "quits once the picture is written";
+        const QImage written(saved);
+        ASSERT_FALSE(written.isNull());
+        if (strokes) {
+            int inked = 0;  // the strokes merged into the written picture
+            for (int y = 0; y < written.height(); ++y)
+                for (int x = 0; x < written.width(); ++x) inked += written.pixelColor(x, y) != QColor(Qt::red);
+            EXPECT_GT(inked, 0);
+        } else {
+            EXPECT_EQ(written.pixelColor(2, 2), QColor(Qt::blue));
+        }
+    } else {
+        QTest::qWait(50);
+        EXPECT_EQ(quits, answer == QuitAnswer::discard ? 1 : 0);
+        EXPECT_EQ(state.history().count(), steps) << "nothing lost";
+        EXPECT_TRUE(window->hasUnsavedWork());
+    }
+    if (answer == QuitAnswer::saveCancelled)
+        for (auto* sheet : window->findChildren<platform::ShareSheet*>()) sheet->reject();
+    platform::ShareSheet::chooseSavePath = nullptr;
+}
+
+std::string quitCaseName(const ::testing::TestParamInfo<QuitWithChanges::ParamType>& info) {
+    static const char* ways[] = {"Keys", "CloseButton"};
+    static const char* answers[] = {"Cancel", "Escape", "Discard", "Save", "SaveCancelled"};
+    const auto& [way, answer, strokes] = info.param;
+    return std::string(ways[int(way)]) + answers[int(answer)] + (strokes ? "WithStrokes" : "WithAMarkup");
+}
+
+using QuitCase = std::tuple<QuitWay, QuitAnswer, bool>;
+const QuitCase quitCases[] = {
+    {QuitWay::keys, QuitAnswer::cancel, false},       {QuitWay::keys, QuitAnswer::escape, false},
+    {QuitWay::keys, QuitAnswer::discard, false},      {QuitWay::keys, QuitAnswer::save, false},
+    {QuitWay::keys, QuitAnswer::saveCancelled, false}, {QuitWay::closeButton, QuitAnswer::cancel, false},
+    {QuitWay::closeButton, QuitAnswer::discard, false}, {QuitWay::closeButton, QuitAnswer::save, false},
+    {QuitWay::keys, QuitAnswer::cancel, true},        {QuitWay::keys, QuitAnswer::save, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Answers, QuitWithChanges, ::testing::ValuesIn(quitCases), quitCaseName);
 
 TEST_F(MainWindowTest, ZoomKeysAndCtrlWheelStayWithinTheViewsLimits) {
     openPhoto(Qt::red);
