@@ -2,6 +2,7 @@
 
 #include "ContentView.h"
 #include "DeepLinks.h"
+#include "DropHighlight.h"
 #include "FileHandOff.h"
 #include "AppActionManager.h"
 #include "HomeView.h"
@@ -52,7 +53,8 @@ MainWindow::MainWindow(StateManager& state, platform::TextRecognizer& recognizer
     : QMainWindow(parent),
       state_(state),
       services_(services),
-      content_(new ContentView(state, recognizer, services)) {
+      content_(new ContentView(state, recognizer, services)),
+      dropHighlight_(new DropHighlight(this)) {
     quit = [] { QCoreApplication::quit(); };
     setCentralWidget(content_);
     updateTitle();
@@ -274,10 +276,20 @@ void MainWindow::commitData(QSessionManager& manager) {
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
     const QMimeData* data = event->mimeData();
-    if (home() && (data->hasImage() || !localFiles(data).isEmpty())) event->acceptProposedAction();
+    HomeView* view = home();
+    if (!view || (!data->hasImage() && localFiles(data).isEmpty())) return;
+    event->acceptProposedAction();
+    const QRect area = view->editorArea();
+    dropHighlight_->showOver(QRect(view->mapTo(this, area.topLeft()), area.size()));
+}
+
+void MainWindow::dragLeaveEvent(QDragLeaveEvent* event) {
+    dropHighlight_->hide();
+    QMainWindow::dragLeaveEvent(event);
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
+    dropHighlight_->hide();
     HomeView* view = home();
     const QMimeData* data = event->mimeData();
     if (!view) return;

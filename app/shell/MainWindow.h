@@ -21,6 +21,7 @@ class TextRecognizer;
 namespace lumaveil {
 
 class ContentView;
+class DropHighlight;
 class HomeView;
 
 // The app's one window, with the desktop's own ways in: dropping an image file or image data, the
@@ -65,6 +66,8 @@ public:
     bool hasUnsavedWork() const;
     // The question on screen while it is asked; null otherwise.
     QMessageBox* quitQuestion() const { return quitQuestion_; }
+    // Over the editor area while a drag holding a picture is over the window.
+    DropHighlight* dropHighlight() const { return dropHighlight_; }
     static inline const QString saveAndQuitText = QStringLiteral("Save…");
     static inline const QString discardText = QStringLiteral("Discard");
 
@@ -83,6 +86,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -101,6 +105,7 @@ private:
     AppServices services_;
     ContentView* content_;
     QPointer<QMessageBox> quitQuestion_;
+    DropHighlight* dropHighlight_;
     bool quitting_ = false;
 };
 

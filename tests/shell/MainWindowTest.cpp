@@ -3,6 +3,7 @@
 #include "platform/Scheduler.h"
 #include "platform/ZoomableImageView.h"
 #include "shell/ContentView.h"
+#include "shell/DropHighlight.h"
 #include "shell/HomeView.h"
 #include "shell/ImagePicker.h"
 #include "shell/MainWindow.h"
@@ -225,6 +226,73 @@ TEST_F(MainWindowTest, EscapeOnASettingsPageGoesBackOnePage) {
     press(QKeySequence(Qt::Key_Escape));
     EXPECT_EQ(window->content()->settings(), nullptr);
 }
+
+struct DragCase {
+    const char* name;
+    std::function<QMimeData*(const QString& folder)> data;
+    bool highlighted;
+};
+
+class DragOverTheWindow : public MainWindowTest, public ::testing::WithParamInterface<DragCase> {};
+
+// A drag holding a picture (image data, or a file) shows the drop highlight over the editor area
+// while it is over the window, and it goes when the drag leaves or drops; text shows none.
+TEST_P(DragOverTheWindow, HighlightsTheEditorAreaOnlyForAPicture) {
+    const DragCase& c = GetParam();
+    openPhoto(Qt::red);
+    QTemporaryDir folder;
+    std::unique_ptr<QMimeData> data(c.data(folder.path()));
+    for (const bool drops : {false, true}) {
+        QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.get(), &enter);
+        EXPECT_EQ(enter.isAccepted(), c.highlighted);
+        DropHighlight* highlight = window->dropHighlight();
+        ASSERT_NE(highlight, nullptr);
+        EXPECT_EQ(highlight->isVisible(), c.highlighted);
+        if (c.highlighted) {
+            HomeView* home = window->content()->home();
+            const QRect area = home->editorArea();
+            EXPECT_EQ(highlight->geometry(), QRect(home->mapTo(window.get(), area.topLeft()), area.size()));
+            EXPECT_FALSE(highlight->grab().isNull());
+        }
+        if (drops) {
+            QDropEvent dropped(QPointF(100, 100), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(window.get(), &dropped);
+        } else {
+            QDragLeaveEvent leave;
+            QCoreApplication::sendEvent(window.get(), &leave);
+        }
+        EXPECT_FALSE(highlight->isVisible()) << (drops ? "after the drop" : "after the drag left");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drags, DragOverTheWindow,
+    ::testing::Values(
+        DragCase{"ImageData",
+                 [](const QString&) {
+                     auto* data = new QMimeData;
+                     data->setImageData(solid(Qt::green));
+                     return data;
+                 },
+                 true},
+        DragCase{"ImageFile",
+                 [](const QString& folder) {
+                     const QString path = folder + QStringLiteral("/dragged.png");
+                     solid(Qt::green).save(path);
+                     auto* data = new QMimeData;
+                     data->setUrls({QUrl::fromLocalFile(path)});
+                     return data;
+                 },
+                 true},
+        DragCase{"TextOnly",
+                 [](const QString&) {
+                     auto* data = new QMimeData;
+                     data->setText(QStringLiteral("not a picture"));
+                     return data;
+                 },
+                 false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowTest, CtrlQQuits) {
     press(MainWindow::quitKeys);
