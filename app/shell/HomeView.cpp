@@ -112,9 +112,7 @@ HomeView::HomeView(StateManager& state, platform::TextRecognizer& recognizer, co
 
     connect(&state_.document(), &EditorDocument::opened, this, &HomeView::pictureOpened);
     connect(&intake_, &ImageIntake::decodingChanged, this, &HomeView::showDecoding);
-    connect(&state_, &StateManager::categoryOptionChanged, this, [this] {
-        if (state_.categoryOption() != shownCategory_) rebuild();
-    });
+    connect(&state_, &StateManager::categoryOptionChanged, this, &HomeView::followCategory);
     auto& center = services_.notifications;
     center.addObserver(this, ToolNotification::photoShared, [this](const platform::Notification&) { countShareAndAskReview(); });
     // The one road of "the app became active": the app posts it, and so does the library's Sync Now.
@@ -143,6 +141,19 @@ void HomeView::pictureOpened() {
     const QImage selected = state_.selectedImage();
     const bool sameEditor = showsEditor_ == !selected.isNull() && selected.cacheKey() == editedImageKey_;
     if (sameEditor && content_) return;
+    rebuild();
+}
+
+// With a picture the tool's rows change with the category. Without one only the card follows: the bar
+// stays, so the tapped tile eases its tint in and the old one out, and no icon comes in again.
+void HomeView::followCategory() {
+    const CategoryOption category = state_.categoryOption();
+    if (category == shownCategory_) return;
+    if (!showsEditor_ && card_) {
+        shownCategory_ = category;
+        card_->setCategory(category);
+        return;
+    }
     rebuild();
 }
 

@@ -61,6 +61,7 @@ protected:
 
 private:
     void pictureOpened();
+    void followCategory();
     void rebuild();
     void buildEmptyState();
     void buildEditor();

@@ -1,3 +1,6 @@
+#include "components/Animation.h"
+#include "components/Color.h"
+#include "editor/AssetColors.h"
 #include "flow/Config.h"
 #include "platform/ApplicationNotifications.h"
 #include "platform/Console.h"
@@ -19,6 +22,7 @@
 #include "tools/ToolHostView.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
@@ -70,6 +74,53 @@ TEST_F(HomeViewTest, WithoutAPhotoTheCardAndTheToolBarShow) {
     QTest::mouseClick(tiles[2], Qt::LeftButton, {}, tiles[2]->rect().center());  // filter
     EXPECT_EQ(state.categoryOption(), CategoryOption::filter);
     EXPECT_EQ(home->card()->titleLabel()->text(), "Instant Filter Selection");
+}
+
+// The bar stays across taps: the card follows the category, the tapped tile's yellow eases in and the
+// old one's out, and no icon comes in from the bottom edge again.
+TEST_F(HomeViewTest, ATapOnACategoryTileKeepsTheBarAndEasesTheYellowOver) {
+    quaystone::Animation::setEnabled(true);
+    const QPointer<QWidget> bar = home->categoryBar();
+    ASSERT_FALSE(bar.isNull());
+    const QList<CategoryItemView*> tiles = bar->findChildren<CategoryItemView*>();
+    ASSERT_EQ(tiles.size(), 6);
+    for (CategoryItemView* tile : tiles)  // the icons' way in when the bar was first shown
+        tile->iconTransition()->setCurrentTime(tile->iconTransition()->totalDuration());
+    const QPointer<CategoryView> card = home->card();
+    CategoryItemView* markup = tiles[0];
+    CategoryItemView* crop = tiles[3];
+    ASSERT_EQ(crop->category(), CategoryOption::crop);
+
+    QTest::mouseClick(crop, Qt::LeftButton, {}, crop->rect().center());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(state.categoryOption(), CategoryOption::crop);
+    ASSERT_FALSE(bar.isNull());
+    EXPECT_EQ(home->categoryBar(), bar.data());
+    EXPECT_EQ(bar->findChildren<CategoryItemView*>(), tiles);
+    ASSERT_FALSE(card.isNull());
+    EXPECT_EQ(home->card(), card.data());
+    EXPECT_EQ(card->titleLabel()->text(), CategoryView::title(CategoryOption::crop));
+
+    const QColor yellow = quaystone::Color::systemYellow().toQColor();
+    const QColor grey = AssetColors::barSecondaryForeground();
+    for (CategoryItemView* tile : {crop, markup}) {
+        QVariantAnimation* tint = tile->tintAnimation();
+        EXPECT_EQ(tint->state(), QAbstractAnimation::Running) << rawValue(tile->category()).toStdString();
+        EXPECT_EQ(tint->duration(), 200);
+        EXPECT_EQ(tint->easingCurve().type(), QEasingCurve::InOutQuad);
+    }
+    crop->tintAnimation()->setCurrentTime(100);
+    EXPECT_NE(crop->tint(), yellow) << "on its way";
+    EXPECT_NE(crop->tint(), grey);
+    for (CategoryItemView* tile : {crop, markup})
+        tile->tintAnimation()->setCurrentTime(tile->tintAnimation()->totalDuration());
+    EXPECT_EQ(crop->tint(), yellow);
+    EXPECT_EQ(markup->tint(), grey);
+    for (CategoryItemView* tile : tiles) {
+        const std::string name = rawValue(tile->category()).toStdString();
+        EXPECT_NE(tile->iconTransition()->state(), QAbstractAnimation::Running) << name;
+        EXPECT_EQ(tile->iconOffset(), 0.0) << name;
+    }
 }
 
 TEST_F(HomeViewTest, APhotoBringsTheToolRowsAndFilterAndFrameHaveNoTopBar) {
