@@ -1,6 +1,7 @@
 #include "AppActionManager.h"
 
 #include "AppInfo.h"
+#include "flow/Config.h"
 #include "tools/ToolCommands.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ShareSheet.h"
@@ -15,6 +16,7 @@
 
 namespace lumaveil {
 
+QString AppActionManager::appStoreId() { return AppLinks::storeId; }
 QString AppActionManager::websiteUrl() { return AppLinks::website; }
 QString AppActionManager::twitterUrl() { return AppLinks::socialPage; }
 
@@ -72,7 +74,8 @@ void AppActionManager::openWebsite() { openURLString(websiteUrl()); }
 void AppActionManager::openTwitter() { openURLString(twitterUrl()); }
 
 void AppActionManager::rateApp() {
-    if (const auto url = reviewPageUrl()) platform::UrlOpener::open(*url);
+    const std::optional<QUrl> url = quaystone::Config::writeReviewUrl();
+    if (url && isWebPage(*url)) platform::UrlOpener::open(*url);
 }
 
 void SheetShareService::shareImage(const QImage& image, Completion completion) {

@@ -28,9 +28,12 @@ public:
     static void openURLString(const QString& text);
     static void openWebsite();
     static void openTwitter();
-    // The app's own review page, in the browser.
+    // The write-review page the library builds for the configured id (Config::writeReviewUrl), in the
+    // browser; nothing when it is no web page.
     static void rateApp();
 
+    // The app's store identifier, "id" followed by digits, a build setting.
+    static QString appStoreId();
     static QString websiteUrl();
     static QString twitterUrl();
 };
