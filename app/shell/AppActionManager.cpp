@@ -6,6 +6,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/ShareSheet.h"
 #include "platform/UrlOpener.h"
+#include "platform/WholeWindowTitle.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -28,6 +29,7 @@ void AppActionManager::shareImage(const QImage& image, platform::NotificationCen
         return;
     }
     auto* sheet = new platform::ShareSheet(image, shareTitle, presenter);
+    platform::WholeWindowTitle::apply(*sheet, shareTitle);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(sheet, &QDialog::finished, sheet, [completion](int) {
         if (completion) completion();
@@ -42,8 +44,8 @@ void AppActionManager::shareApp(const QUrl& item) {
     // A desktop shares an address by copying or opening it.
     auto* sheet = new QDialog(presenter);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowTitle(shareTitle);
     sheet->setWindowModality(Qt::WindowModal);
+    platform::WholeWindowTitle::apply(*sheet, shareTitle);
     auto* layout = new QVBoxLayout(sheet);
     auto* address = new QLabel(item.toString(), sheet);
     address->setTextFormat(Qt::PlainText);

@@ -4,6 +4,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/ShareSheet.h"
 #include "platform/UrlOpener.h"
+#include "platform/WholeWindowTitle.h"
 #include "shell/AppActionManager.h"
 #include "shell/AppConfig.h"
 #include "shell/AppInfo.h"
@@ -92,7 +93,10 @@ TEST_F(AppActions, SaveAsWritesANewReadableFileAndCountsTheShareAtOnce) {
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(shared, 1) << "posted as soon as the sheet opens";
     EXPECT_EQ(completions, 0);
-    EXPECT_EQ(sheet->windowTitle(), "Share");
+    // The title names the app, so the title bar shows it without adding the name again.
+    EXPECT_EQ(sheet->windowTitle(), "Lumaveil - Redact & Highlight");
+    EXPECT_EQ(sheet->windowTitle(), AppActionManager::shareTitle);
+    EXPECT_TRUE(platform::WholeWindowTitle::isWhole(*sheet));
 
     QTemporaryDir dir;
     const QString path = dir.filePath("shared.png");
@@ -134,6 +138,8 @@ TEST_F(AppActions, SaveAsOnAFullDiskKeepsTheOldFileAndShowsTheReason) {
     auto* box = sheet->findChild<QMessageBox*>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text(), QString("The image could not be saved: ") + std::strerror(ENOSPC));
+    EXPECT_EQ(box->windowTitle(), AppActionManager::shareTitle);
+    EXPECT_TRUE(platform::WholeWindowTitle::isWhole(*box)) << "its sheet's title, shown once too";
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_EQ(finished, 0);
     box->close();
