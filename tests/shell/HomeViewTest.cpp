@@ -138,6 +138,61 @@ TEST_F(HomeViewTest, APhotoBringsTheToolRowsAndFilterAndFrameHaveNoTopBar) {
     EXPECT_NE(home->card(), nullptr);
 }
 
+// Whatever the category, a picture comes in fitted within 4096 px with its history started over and the
+// crop, filter and background options back at their first case; the category stays. None closes it.
+TEST_F(HomeViewTest, HomeImageIntakeShowsEachPictureFittedWithTheToolsStartingOver) {
+    const struct {
+        const char* name;
+        QSize pixels;
+        CategoryOption category;
+        QSize shown;
+    } cases[] = {
+        {"a large photo is fitted", {6000, 4000}, CategoryOption::annotate, {4096, 2730}},
+        {"a longer side at the limit stays", {4096, 100}, CategoryOption::crop, {4096, 100}},
+        {"no side falls below a pixel", {1, 5000}, CategoryOption::draw, {1, 4096}},
+        {"the scan tool keeps its category", {300, 200}, CategoryOption::scan, {300, 200}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        state.setCategoryOption(c.category);
+        state.setCropOption(CropOption::fourFive);
+        state.setFilterOption(FilterOption::noir);
+        state.setBackgroundOption(BackgroundOption::gradient5);
+        QImage picture(c.pixels, QImage::Format_Grayscale8);
+        picture.fill(200);
+        QSignalSpy opened(&state.document(), &EditorDocument::opened);
+
+        home->homeImageIntake(picture);
+        EXPECT_EQ(opened.count(), 1) << "the fitted copy is not opened again";
+        EXPECT_EQ(state.selectedImage().size(), c.shown);
+        EXPECT_EQ(state.currentImage().size(), c.shown);
+        EXPECT_EQ(state.originalSize(), QSizeF(c.shown));
+        EXPECT_EQ(state.imageSize(), QSizeF(c.shown));
+        EXPECT_EQ(state.document().originalImage().size(), c.shown) << "the history starts at the picture";
+        EXPECT_EQ(state.categoryOption(), c.category);
+        EXPECT_EQ(state.cropOption(), CropOption::original);
+        EXPECT_EQ(state.filterOption(), FilterOption::original);
+        EXPECT_EQ(state.backgroundOption(), BackgroundOption::gradient1);
+        auto* host = qobject_cast<ToolHostView*>(home->editorHost());
+        ASSERT_NE(host, nullptr);
+        EXPECT_EQ(host->image().size(), c.shown);
+        EXPECT_EQ(home->card(), nullptr);
+
+        // The picture already open, taken in again, changes nothing.
+        home->homeImageIntake(state.selectedImage());
+        EXPECT_EQ(opened.count(), 1);
+        EXPECT_EQ(home->editorHost(), host);
+    }
+
+    home->homeImageIntake(QImage());
+    EXPECT_TRUE(state.selectedImage().isNull());
+    EXPECT_TRUE(state.currentImage().isNull());
+    EXPECT_TRUE(state.document().originalImage().isNull());
+    EXPECT_EQ(state.history().count(), 0);
+    EXPECT_EQ(home->editorHost(), nullptr);
+    EXPECT_NE(home->card(), nullptr);
+}
+
 TEST_F(HomeViewTest, EditorHeightIsWrittenWhenAHostComesOnScreenOnly) {
     state.document().open(photo());
     QCoreApplication::processEvents();
