@@ -4,6 +4,7 @@
 #include "CheckedFile.h"
 
 #include "ImageDecoder.h"
+#include "WholeWindowTitle.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -100,6 +101,8 @@ void ShareSheet::finishSave(const QString& path, bool ok, const QString& error) 
         auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(),
                                     QStringLiteral("The image could not be saved: %1").arg(error), QMessageBox::Ok, this);
         box->setAttribute(Qt::WA_DeleteOnClose);
+        // The sheet's title on its message, shown the way the sheet shows it.
+        if (WholeWindowTitle::isWhole(*this)) WholeWindowTitle::apply(*box, windowTitle());
         box->open();
         return;
     }

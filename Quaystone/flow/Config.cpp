@@ -1,6 +1,7 @@
 #include "Config.h"
 
 #include <QHashFunctions>
+#include <QRegularExpression>
 
 namespace quaystone {
 
@@ -32,6 +33,32 @@ Hub& Config::hub() {
 QList<Config::Testimonial>& Config::testimonials() {
     static QList<Testimonial> value;
     return value;
+}
+
+std::optional<QUrl>& Config::reviewSite() {
+    static std::optional<QUrl> value;
+    return value;
+}
+
+std::optional<QUrl> Config::writeReviewUrl() {
+    const std::optional<QUrl>& site = reviewSite();
+    if (!site || !site->isValid() || site->scheme().isEmpty() || site->host().isEmpty()) return std::nullopt;
+    const QString id = app().id;
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9]*$"));
+    if (!plain.match(id).hasMatch()) return std::nullopt;
+    QString text;
+    text.reserve(55);
+    text += site->scheme();
+    text += QStringLiteral("://");
+    QUrl store = *site;
+    store.setUserInfo(QString());  // the host and port alone, never a name or password
+    text += store.authority(QUrl::FullyEncoded);
+    text += QStringLiteral("/app/");
+    text += id;
+    text += QStringLiteral("?action=write-review");
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid()) return std::nullopt;
+    return url;
 }
 
 size_t qHash(const Config::Onboard::Page& page, size_t seed) {

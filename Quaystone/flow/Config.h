@@ -17,8 +17,7 @@ class Config {
 public:
     struct App {
         QString name;
-        // The app's own review page (a web address), which the rating prompt opens after its first showing.
-        std::optional<QUrl> reviewUrl;
+        QString id;  // the store identifier, pasted verbatim into writeReviewUrl: "id" followed by digits
         std::optional<QUrl> websiteUrl;
         std::optional<QUrl> twitterUrl;
         std::optional<QUrl> documentationUrl;
@@ -68,6 +67,15 @@ public:
     static Hub& hub();
     static QList<Testimonial>& testimonials();
 
+    // The site of the write-review pages: writeReviewUrl takes its scheme and host (and port), not its
+    // path. No store program runs on a desktop, so the host app names a site a browser opens. Absent by
+    // default, and then there is no write-review address.
+    static std::optional<QUrl>& reviewSite();
+
+    // The write-review page for app().id, built afresh at each call: the review site, "/app/", the id and
+    // "?action=write-review". Nothing without a review site, or when the id is anything but letters and
+    // digits: it goes into the address as it is, where "?", "/", "#" or "%" would change where it leads.
+    static std::optional<QUrl> writeReviewUrl();
 };
 
 size_t qHash(const Config::Onboard::Page& page, size_t seed = 0);

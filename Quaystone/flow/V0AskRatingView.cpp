@@ -145,10 +145,9 @@ void V0AskRatingView::giveRatingAction() {
         ReviewManager::requestReview(sceneLookup_);  // the first showing: nothing counted or stamped
         return;
     }
-    // The app's own review page; an address the desktop's browser would not open is no way out.
-    const std::optional<QUrl> address = Config::app().reviewUrl;
-    if (!address || !address->isValid() ||
-        (address->scheme() != QLatin1String("https") && address->scheme() != QLatin1String("http")))
+    // The write-review page for the app's id; an address the desktop's browser would not open is no way out.
+    const std::optional<QUrl> address = Config::writeReviewUrl();
+    if (!address || (address->scheme() != QLatin1String("https") && address->scheme() != QLatin1String("http")))
         return;
     if (openUrl_)
         openUrl_(*address);

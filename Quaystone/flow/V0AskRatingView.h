@@ -15,8 +15,8 @@ namespace quaystone {
 // The library's rating prompt: a hero with the plea and avatars, the host's testimonials, and
 // "Give a Rating" and "Maybe later". Each showing (not a restore from a minimise) raises
 // Flow::shared()->askRatingsShownCount on the next turn of the main loop. On the first showing
-// "Give a Rating" asks the system for a review; on any other it opens the app's own review page
-// (Config::app().reviewUrl).
+// "Give a Rating" asks the system for a review; on any other it opens the write-review page for the
+// app's id (Config::writeReviewUrl), when that is a web page.
 class V0AskRatingView : public QWidget {
     Q_OBJECT
 public:

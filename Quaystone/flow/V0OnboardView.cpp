@@ -7,6 +7,7 @@
 #include "OnboardPageControl.h"
 #include "OnboardPageView.h"
 #include "ZipPagesWithIndices.h"
+#include "components/Animation.h"
 #include "components/Color.h"
 
 #include <QGridLayout>
@@ -24,7 +25,8 @@ constexpr double dragDistance = 40;  // a shorter drag is a click, not a turn
 }  // namespace
 
 V0OnboardView::V0OnboardView(std::function<void()> onClose, QWidget* parent)
-    : QWidget(parent), onClose_(std::move(onClose)) {
+    : QWidget(parent), onClose_(std::move(onClose)), pageTurn_(this, "pageOffset") {
+    pageTurn_.setDuration(Animation::defaultDurationMs);
     setFocusPolicy(Qt::StrongFocus);
     auto* layers = new QGridLayout(this);
     layers->setContentsMargins(0, 0, 0, 0);
@@ -73,8 +75,25 @@ qint64 V0OnboardView::pageCount() const {
 }
 
 void V0OnboardView::setPageIndex(qint64 index) {
+    // A turn on its way ends here: the page it moved goes back in place before another shows.
+    pageTurn_.stop();
+    setPageOffset(0);
     pageIndex_ = std::clamp<qint64>(index, 0, pageCount() - 1);
     refresh();
+}
+
+void V0OnboardView::turnPage(qint64 index) {
+    const qint64 from = pageIndex_;
+    setPageIndex(index);
+    if (pageIndex_ == from || !isVisible()) return;
+    // The new page comes in from the side it lies on.
+    const qreal width = pager_->width();
+    Animation::start(pageTurn_, pageIndex_ > from ? width : -width, 0.0);
+}
+
+void V0OnboardView::setPageOffset(qreal offset) {
+    pageOffset_ = offset;
+    if (QWidget* page = pager_->currentWidget()) page->move(qRound(offset), page->y());
 }
 
 void V0OnboardView::refresh() {
@@ -100,14 +119,14 @@ void V0OnboardView::dismiss() {
 }
 
 void V0OnboardView::back() {
-    setPageIndex(pageIndex_ - 1);
+    turnPage(pageIndex_ - 1);
 }
 
 void V0OnboardView::next() {
     if (isLastPage())
         dismiss();
     else
-        setPageIndex(pageIndex_ + 1);
+        turnPage(pageIndex_ + 1);
 }
 
 void V0OnboardView::paintEvent(QPaintEvent*) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPropertyAnimation>
 #include <QWidget>
 
 #include <functional>
@@ -12,9 +13,11 @@ namespace quaystone {
 // The library's onboarding: an intro page, then one page per Config::onboard().pages entry, turned
 // by a drag, the arrow keys, the back and next buttons or a page dot. Next on the last page
 // dismisses the screen. Every disappearance (not a minimise) sends onboardEnded to the host and then
-// calls onClose, so a host learns of the end whatever closed the screen.
+// calls onClose, so a host learns of the end whatever closed the screen. The back and next buttons turn
+// the page with the default animation: the index changes at once and the new page slides in from its side.
 class V0OnboardView : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(qreal pageOffset READ pageOffset WRITE setPageOffset)
 public:
     class IntroPageView;
     class PageView;
@@ -26,7 +29,7 @@ public:
 
     // 0 is the intro page, k + 1 the configured page at position k.
     qint64 pageIndex() const { return pageIndex_; }
-    // Clamped to the pages.
+    // Clamped to the pages; shown at once.
     void setPageIndex(qint64 index);
     qint64 pageCount() const;
     bool isLastPage() const { return pageIndex_ == pageCount() - 1; }
@@ -44,6 +47,11 @@ public:
     void back();
     void next();
 
+    // How far the shown page sits beside its place while it turns in, in pixels.
+    qreal pageOffset() const { return pageOffset_; }
+    void setPageOffset(qreal offset);
+    QPropertyAnimation* pageTurn() { return &pageTurn_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -55,6 +63,7 @@ private:
     void buildPages();
     QWidget* buildBar();
     void refresh();
+    void turnPage(qint64 index);
     void finishOnboardAction();
     void dismiss();
 
@@ -66,6 +75,8 @@ private:
     NextButtonStyle* next_ = nullptr;
     PageControl* dots_ = nullptr;
     std::optional<QPointF> dragStart_;
+    qreal pageOffset_ = 0;
+    QPropertyAnimation pageTurn_;
 };
 
 }  // namespace quaystone

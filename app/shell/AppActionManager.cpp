@@ -1,10 +1,12 @@
 #include "AppActionManager.h"
 
 #include "AppInfo.h"
+#include "flow/Config.h"
 #include "tools/ToolCommands.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ShareSheet.h"
 #include "platform/UrlOpener.h"
+#include "platform/WholeWindowTitle.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -15,6 +17,7 @@
 
 namespace lumaveil {
 
+QString AppActionManager::appStoreId() { return AppLinks::storeId; }
 QString AppActionManager::websiteUrl() { return AppLinks::website; }
 QString AppActionManager::twitterUrl() { return AppLinks::socialPage; }
 
@@ -26,6 +29,7 @@ void AppActionManager::shareImage(const QImage& image, platform::NotificationCen
         return;
     }
     auto* sheet = new platform::ShareSheet(image, shareTitle, presenter);
+    platform::WholeWindowTitle::apply(*sheet, shareTitle);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(sheet, &QDialog::finished, sheet, [completion](int) {
         if (completion) completion();
@@ -40,8 +44,8 @@ void AppActionManager::shareApp(const QUrl& item) {
     // A desktop shares an address by copying or opening it.
     auto* sheet = new QDialog(presenter);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowTitle(shareTitle);
     sheet->setWindowModality(Qt::WindowModal);
+    platform::WholeWindowTitle::apply(*sheet, shareTitle);
     auto* layout = new QVBoxLayout(sheet);
     auto* address = new QLabel(item.toString(), sheet);
     address->setTextFormat(Qt::PlainText);
@@ -72,7 +76,8 @@ void AppActionManager::openWebsite() { openURLString(websiteUrl()); }
 void AppActionManager::openTwitter() { openURLString(twitterUrl()); }
 
 void AppActionManager::rateApp() {
-    if (const auto url = reviewPageUrl()) platform::UrlOpener::open(*url);
+    const std::optional<QUrl> url = quaystone::Config::writeReviewUrl();
+    if (url && isWebPage(*url)) platform::UrlOpener::open(*url);
 }
 
 void SheetShareService::shareImage(const QImage& image, Completion completion) {

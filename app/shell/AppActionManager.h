@@ -16,8 +16,9 @@ namespace lumaveil {
 // opening a web page, and the app's review page.
 class AppActionManager {
 public:
-    // One short word: the title bar adds the app's name itself.
-    static inline const QString shareTitle = QStringLiteral("Share");
+    // The share sheets' title. It names the app, so the title bar shows it alone, without the app's name
+    // added again.
+    static inline const QString shareTitle = QStringLiteral("Lumaveil - Redact & Highlight");
 
     // The sheet over the active window, "PhotoShared" posted on `center` right after it opens (a cancel
     // still counts). No active window: the completion runs at once and nothing is posted.
@@ -28,9 +29,12 @@ public:
     static void openURLString(const QString& text);
     static void openWebsite();
     static void openTwitter();
-    // The app's own review page, in the browser.
+    // The write-review page the library builds for the configured id (Config::writeReviewUrl), in the
+    // browser; nothing when it is no web page.
     static void rateApp();
 
+    // The app's store identifier, "id" followed by digits, a build setting.
+    static QString appStoreId();
     static QString websiteUrl();
     static QString twitterUrl();
 };

@@ -110,11 +110,9 @@ HomeView::HomeView(StateManager& state, platform::TextRecognizer& recognizer, co
     palette.setColor(QPalette::Window, AssetColors::secondary().toQColor());
     setPalette(palette);
 
-    connect(&state_.document(), &EditorDocument::opened, this, &HomeView::pictureOpened);
+    connect(&state_.document(), &EditorDocument::opened, this, [this] { homeImageIntake(state_.selectedImage()); });
     connect(&intake_, &ImageIntake::decodingChanged, this, &HomeView::showDecoding);
-    connect(&state_, &StateManager::categoryOptionChanged, this, [this] {
-        if (state_.categoryOption() != shownCategory_) rebuild();
-    });
+    connect(&state_, &StateManager::categoryOptionChanged, this, &HomeView::followCategory);
     auto& center = services_.notifications;
     center.addObserver(this, ToolNotification::photoShared, [this](const platform::Notification&) { countShareAndAskReview(); });
     // The one road of "the app became active": the app posts it, and so does the library's Sync Now.
@@ -136,13 +134,32 @@ void HomeView::showEvent(QShowEvent* event) {
     intake_.checkForIncomingImage();
 }
 
-// A new picture replaces the one every tool is showing: the tool on screen leaves (it stops its work;
-// the document has already started the new picture's history), then a new host shows it. Closing a
-// document that shows nothing changes nothing.
-void HomeView::pictureOpened() {
-    const QImage selected = state_.selectedImage();
+// The intake's steps are the document's verbs: its door fits the picture within 4096 px and starts its
+// history over (empties it for none), and the state takes its sizes and resets the tools' options. A picture
+// the document has not opened goes through that door, whose signal brings the fitted picture back here.
+// Then the screen follows: the tool on screen leaves (it stops its work) and a new host shows the picture,
+// or the tool chooser shows without one. Closing a document that shows nothing changes nothing.
+void HomeView::homeImageIntake(const QImage& selected) {
+    const QImage opened = state_.selectedImage();
+    if (selected.isNull() != opened.isNull() || selected.cacheKey() != opened.cacheKey()) {
+        state_.document().open(selected);
+        return;
+    }
     const bool sameEditor = showsEditor_ == !selected.isNull() && selected.cacheKey() == editedImageKey_;
     if (sameEditor && content_) return;
+    rebuild();
+}
+
+// With a picture the tool's rows change with the category. Without one only the card follows: the bar
+// stays, so the tapped tile eases its tint in and the old one out, and no icon comes in again.
+void HomeView::followCategory() {
+    const CategoryOption category = state_.categoryOption();
+    if (category == shownCategory_) return;
+    if (!showsEditor_ && card_) {
+        shownCategory_ = category;
+        card_->setCategory(category);
+        return;
+    }
     rebuild();
 }
 

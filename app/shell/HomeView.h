@@ -46,6 +46,11 @@ public:
     // Where the picture shows, in the home screen's coordinates: below every bar at the top.
     QRect editorArea() const;
 
+    // The home screen's intake of a picture (none closes it), and its step for every picture the document
+    // opens, whoever handed it over (the hand-offs, the picker, the top bar's delete): the picture goes
+    // through the document's door when it is not the open one, then the editor shows it as opened, or
+    // the tool chooser without one.
+    void homeImageIntake(const QImage& selected);
     void onAppDidBecomeActive();
     void onCheckClipboardForSharedImage();
     // The photo picker, as the card's button and Ctrl+O open it.
@@ -60,7 +65,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void pictureOpened();
+    void followCategory();
     void rebuild();
     void buildEmptyState();
     void buildEditor();

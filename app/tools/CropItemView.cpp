@@ -8,6 +8,7 @@
 #include "editor/Haptics.h"
 #include "tools/ToolCommands.h"
 
+#include "components/Animation.h"
 #include "components/Color.h"
 #include "components/TextStyle.h"
 
@@ -20,7 +21,13 @@ namespace lumaveil {
 
 CropItemView::CropItemView(CropOption option, StateManager& state, platform::NotificationCenter& center,
                            QWidget* parent)
-    : QAbstractButton(parent), option_(option), state_(state), center_(center) {
+    : QAbstractButton(parent),
+      option_(option),
+      state_(state),
+      center_(center),
+      selection_(isSelected() ? 1 : 0),
+      selectionAnimation_(this, "selection") {
+    selectionAnimation_.setDuration(quaystone::Animation::defaultDurationMs);
     setFont(quaystone::font(quaystone::TextStyle::caption));
     // The raw value capitalised; every caption already starts upper case or with a digit.
     const QString raw = rawValue(option);
@@ -28,7 +35,7 @@ CropItemView::CropItemView(CropOption option, StateManager& state, platform::Not
     setToolTip(text());
     setCursor(Qt::PointingHandCursor);
     quaystone::FocusRing::attach(this);
-    connect(&state_, &StateManager::cropOptionChanged, this, qOverload<>(&QWidget::update));
+    connect(&state_, &StateManager::cropOptionChanged, this, &CropItemView::followSelection);
     connect(&state_, &StateManager::currentImageChanged, this, &CropItemView::refreshSize);
     connect(&state_, &StateManager::imageSizeChanged, this, &CropItemView::refreshSize);
     connect(this, &QAbstractButton::clicked, this, &CropItemView::selectCropOption);
@@ -60,6 +67,17 @@ QRect CropItemView::captionRect() const {
     return {0, top, width(), fontMetrics().height()};
 }
 
+void CropItemView::setSelection(qreal selection) {
+    selection_ = selection;
+    update();
+}
+
+void CropItemView::followSelection() {
+    const qreal target = isSelected() ? 1 : 0;
+    if (target == selection_ && selectionAnimation_.state() != QAbstractAnimation::Running) return;
+    quaystone::Animation::start(selectionAnimation_, selection_, target);
+}
+
 void CropItemView::refreshSize() {
     setFixedSize(sizeHint());
     preview_ = QImage();
@@ -84,16 +102,16 @@ void CropItemView::refreshSize() {
 void CropItemView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QColor yellow = quaystone::Color::systemYellow().toQColor();
-    const QColor secondary = AssetColors::barSecondaryForeground();
+    const QColor highlight = quaystone::Animation::interpolate(
+        AssetColors::barSecondaryForeground(), quaystone::Color::systemYellow().toQColor(), selection_);
     const QRect preview = previewRect();
     if (!preview.isEmpty()) {
         p.drawImage(preview, preview_);
-        p.setPen(QPen(isSelected() ? yellow : secondary, 2));
+        p.setPen(QPen(highlight, 2));
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRectF(preview).adjusted(1, 1, -1, -1));
     }
-    p.setPen(isSelected() ? yellow : secondary);
+    p.setPen(highlight);
     p.drawText(captionRect(), Qt::AlignHCenter | Qt::AlignTop, text());
 }
 

@@ -2,6 +2,7 @@
 
 #include "FilterService.h"
 
+#include "components/Animation.h"
 #include "components/Color.h"
 #include "components/FocusRing.h"
 #include "editor/AssetColors.h"
@@ -16,13 +17,30 @@
 namespace lumaveil {
 
 FrameBarItem::FrameBarItem(DeviceFrameOption option, StateManager& state, QWidget* parent)
-    : QWidget(parent), option_(option), state_(state) {
+    : QWidget(parent),
+      option_(option),
+      state_(state),
+      selection_(isSelected() ? 1 : 0),
+      selectionAnimation_(this, "selection") {
+    selectionAnimation_.setDuration(selectionDurationMs);
+    selectionAnimation_.setEasingCurve(QEasingCurve::InOutQuad);
     QFont caption = quaystone::font(quaystone::TextStyle::caption2);
     caption.setWeight(QFont::DemiBold);
     setFont(caption);
     setToolTip(captionFor(option_));
     quaystone::FocusRing::attach(this, [this] { emit tapped(option_); });
-    connect(&state_, &StateManager::deviceFrameOptionChanged, this, qOverload<>(&QWidget::update));
+    connect(&state_, &StateManager::deviceFrameOptionChanged, this, &FrameBarItem::followSelection);
+}
+
+void FrameBarItem::setSelection(qreal selection) {
+    selection_ = selection;
+    update();
+}
+
+void FrameBarItem::followSelection() {
+    const qreal target = isSelected() ? 1 : 0;
+    if (target == selection_ && selectionAnimation_.state() != QAbstractAnimation::Running) return;
+    quaystone::Animation::start(selectionAnimation_, selection_, target);
 }
 
 QString FrameBarItem::captionFor(DeviceFrameOption option) {
@@ -74,15 +92,15 @@ void FrameBarItem::paintEvent(QPaintEvent*) {
     const QRectF inner = card.adjusted(padding, padding, -padding, -padding);
     p.drawImage(QRectF(inner.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted), picture);
 
-    // The border lies inside the card's edge.
-    const double line = isSelected() ? 2 : 1;
+    // The border lies inside the card's edge: 1 pt of faint grey grows to 2 pt of yellow.
+    const double line = 1 + selection_;
     QColor border = secondary;
     border.setAlphaF(border.alphaF() * 0.35f);
-    p.setPen(QPen(isSelected() ? yellow : border, line));
+    p.setPen(QPen(quaystone::Animation::interpolate(border, yellow, selection_), line));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(card.adjusted(line / 2, line / 2, -line / 2, -line / 2), 12 - line / 2, 12 - line / 2);
 
-    p.setPen(isSelected() ? yellow : secondary);
+    p.setPen(quaystone::Animation::interpolate(secondary, yellow, selection_));
     p.drawText(QRectF(0, card.bottom() + spacing, width(), height() - card.bottom() - spacing),
                Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, caption());
 }

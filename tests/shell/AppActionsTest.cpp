@@ -1,10 +1,13 @@
+#include "flow/Config.h"
 #include "platform/CheckedFile.h"
 #include "tools/ToolCommands.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ShareSheet.h"
 #include "platform/UrlOpener.h"
+#include "platform/WholeWindowTitle.h"
 #include "shell/AppActionManager.h"
 #include "shell/AppConfig.h"
+#include "shell/AppInfo.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -90,7 +93,10 @@ TEST_F(AppActions, SaveAsWritesANewReadableFileAndCountsTheShareAtOnce) {
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(shared, 1) << "posted as soon as the sheet opens";
     EXPECT_EQ(completions, 0);
-    EXPECT_EQ(sheet->windowTitle(), "Share");
+    // The title names the app, so the title bar shows it without adding the name again.
+    EXPECT_EQ(sheet->windowTitle(), "Lumaveil - Redact & Highlight");
+    EXPECT_EQ(sheet->windowTitle(), AppActionManager::shareTitle);
+    EXPECT_TRUE(platform::WholeWindowTitle::isWhole(*sheet));
 
     QTemporaryDir dir;
     const QString path = dir.filePath("shared.png");
@@ -132,6 +138,8 @@ TEST_F(AppActions, SaveAsOnAFullDiskKeepsTheOldFileAndShowsTheReason) {
     auto* box = sheet->findChild<QMessageBox*>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text(), QString("The image could not be saved: ") + std::strerror(ENOSPC));
+    EXPECT_EQ(box->windowTitle(), AppActionManager::shareTitle);
+    EXPECT_TRUE(platform::WholeWindowTitle::isWhole(*box)) << "its sheet's title, shown once too";
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_EQ(finished, 0);
     box->close();
@@ -207,12 +215,45 @@ TEST_F(AppActions, AddressesOpenOnlyWhenTheyAreAddresses) {
     AppActionManager::openURLString("not an address");
     AppActionManager::openURLString("");
     AppActionManager::openURLString("https://example.invalid/page");
-    AppActionManager::rateApp();
-    ASSERT_EQ(opened.size(), 2);
+    ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0], QUrl("https://example.invalid/page"));
-    // Rate App opens the configured review page, by default the app's web page.
-    EXPECT_EQ(opened[1], QUrl(QString::fromUtf8(AppConfig::reviewUrl)));
-    EXPECT_TRUE(opened[1].scheme() == "https" || opened[1].scheme() == "http") << opened[1].toString().toStdString();
+}
+
+// Rate App opens the write-review page the library builds for the configured id: as the app configures
+// it, the build's store id on the build's review site; only a page a browser opens.
+TEST_F(AppActions, RateAppOpensTheWriteReviewPageForTheConfiguredId) {
+    configureAppInfo();
+    AppActionManager::rateApp();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0], quaystone::Config::writeReviewUrl());
+    const QUrl site(QString::fromUtf8(AppConfig::reviewUrl));
+    EXPECT_EQ(opened[0].toString(), site.scheme() + "://" + site.authority() + "/app/" +
+                                        AppActionManager::appStoreId() + "?action=write-review");
+
+    const struct {
+        const char* name;
+        const char* site;  // null: none
+        const char* id;
+        const char* opens;  // null: nothing
+    } cases[] = {
+        {"the id written later", "https://reviews.example.org", "id42",
+         "https://reviews.example.org/app/id42?action=write-review"},
+        {"a plain web site", "http://reviews.example.org", "id42",
+         "http://reviews.example.org/app/id42?action=write-review"},
+        {"no review site", nullptr, "id42", nullptr},
+        {"a site no browser opens", "market://details", "id42", nullptr},
+        {"an id that would change the address", "https://reviews.example.org", "id42/../x", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        opened.clear();
+        quaystone::Config::reviewSite() = c.site ? std::optional<QUrl>(QUrl(QString::fromUtf8(c.site))) : std::nullopt;
+        quaystone::Config::app().id = QString::fromUtf8(c.id);
+        AppActionManager::rateApp();
+        EXPECT_EQ(opened, c.opens ? QList<QUrl>{QUrl(QString::fromUtf8(c.opens))} : QList<QUrl>{});
+    }
+    quaystone::Config::reviewSite().reset();
+    quaystone::Config::app().id.clear();
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "flow/Config.h"
+#include "shell/AppActionManager.h"
 #include "shell/AppInfo.h"
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -12,15 +15,21 @@ TEST(AppInfo, FillsTheLibraryRecordAndIsIdempotent) {
     const quaystone::Config::App once = app;
     lumaveil::configureAppInfo();
     EXPECT_EQ(app.name, "Lumaveil - Redact & Highlight");
-    EXPECT_EQ(app.reviewUrl, once.reviewUrl);
+    EXPECT_EQ(app.id, once.id);
     EXPECT_EQ(app.termsUrl, once.termsUrl);
     EXPECT_EQ(app.privacyPolicyUrl, once.privacyPolicyUrl);
     EXPECT_EQ(app.websiteUrl, QUrl("https://kept.invalid"));  // fields it does not own stay
     EXPECT_EQ(app.appIcon, "ProIcon");
-    // The rating prompt opens the configured review page, the same one Rate App opens.
-    ASSERT_TRUE(app.reviewUrl.has_value());
-    EXPECT_EQ(*app.reviewUrl, QUrl(QString::fromUtf8(lumaveil::AppConfig::reviewUrl)));
-    EXPECT_EQ(app.reviewUrl, lumaveil::reviewPageUrl());
+    // The store identity is the build's: "id" and the store's number.
+    EXPECT_EQ(app.id, lumaveil::AppActionManager::appStoreId());
+    EXPECT_EQ(app.id, QString::fromUtf8(lumaveil::AppConfig::storeId));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^id[0-9]+$")).match(app.id).hasMatch()) << app.id.toStdString();
+    // The write-review pages are on the configured review site, for this id.
+    ASSERT_TRUE(quaystone::Config::reviewSite().has_value());
+    EXPECT_EQ(*quaystone::Config::reviewSite(), QUrl(QString::fromUtf8(lumaveil::AppConfig::reviewUrl)));
+    const QUrl site = *quaystone::Config::reviewSite();
+    EXPECT_EQ(quaystone::Config::writeReviewUrl(),
+              QUrl(site.scheme() + "://" + site.authority() + "/app/" + app.id + "?action=write-review"));
     // The legal pages live on the configured site, and the settings rows open these same values.
     ASSERT_TRUE(app.termsUrl.has_value());
     ASSERT_TRUE(app.privacyPolicyUrl.has_value());

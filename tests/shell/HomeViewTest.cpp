@@ -1,3 +1,6 @@
+#include "components/Animation.h"
+#include "components/Color.h"
+#include "editor/AssetColors.h"
 #include "flow/Config.h"
 #include "platform/ApplicationNotifications.h"
 #include "platform/Console.h"
@@ -19,6 +22,7 @@
 #include "tools/ToolHostView.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
@@ -72,6 +76,53 @@ TEST_F(HomeViewTest, WithoutAPhotoTheCardAndTheToolBarShow) {
     EXPECT_EQ(home->card()->titleLabel()->text(), "Instant Filter Selection");
 }
 
+// The bar stays across taps: the card follows the category, the tapped tile's yellow eases in and the
+// old one's out, and no icon comes in from the bottom edge again.
+TEST_F(HomeViewTest, ATapOnACategoryTileKeepsTheBarAndEasesTheYellowOver) {
+    quaystone::Animation::setEnabled(true);
+    const QPointer<QWidget> bar = home->categoryBar();
+    ASSERT_FALSE(bar.isNull());
+    const QList<CategoryItemView*> tiles = bar->findChildren<CategoryItemView*>();
+    ASSERT_EQ(tiles.size(), 6);
+    for (CategoryItemView* tile : tiles)  // the icons' way in when the bar was first shown
+        tile->iconTransition()->setCurrentTime(tile->iconTransition()->totalDuration());
+    const QPointer<CategoryView> card = home->card();
+    CategoryItemView* markup = tiles[0];
+    CategoryItemView* crop = tiles[3];
+    ASSERT_EQ(crop->category(), CategoryOption::crop);
+
+    QTest::mouseClick(crop, Qt::LeftButton, {}, crop->rect().center());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(state.categoryOption(), CategoryOption::crop);
+    ASSERT_FALSE(bar.isNull());
+    EXPECT_EQ(home->categoryBar(), bar.data());
+    EXPECT_EQ(bar->findChildren<CategoryItemView*>(), tiles);
+    ASSERT_FALSE(card.isNull());
+    EXPECT_EQ(home->card(), card.data());
+    EXPECT_EQ(card->titleLabel()->text(), CategoryView::title(CategoryOption::crop));
+
+    const QColor yellow = quaystone::Color::systemYellow().toQColor();
+    const QColor grey = AssetColors::barSecondaryForeground();
+    for (CategoryItemView* tile : {crop, markup}) {
+        QVariantAnimation* tint = tile->tintAnimation();
+        EXPECT_EQ(tint->state(), QAbstractAnimation::Running) << rawValue(tile->category()).toStdString();
+        EXPECT_EQ(tint->duration(), 200);
+        EXPECT_EQ(tint->easingCurve().type(), QEasingCurve::InOutQuad);
+    }
+    crop->tintAnimation()->setCurrentTime(100);
+    EXPECT_NE(crop->tint(), yellow) << "on its way";
+    EXPECT_NE(crop->tint(), grey);
+    for (CategoryItemView* tile : {crop, markup})
+        tile->tintAnimation()->setCurrentTime(tile->tintAnimation()->totalDuration());
+    EXPECT_EQ(crop->tint(), yellow);
+    EXPECT_EQ(markup->tint(), grey);
+    for (CategoryItemView* tile : tiles) {
+        const std::string name = rawValue(tile->category()).toStdString();
+        EXPECT_NE(tile->iconTransition()->state(), QAbstractAnimation::Running) << name;
+        EXPECT_EQ(tile->iconOffset(), 0.0) << name;
+    }
+}
+
 TEST_F(HomeViewTest, APhotoBringsTheToolRowsAndFilterAndFrameHaveNoTopBar) {
     state.document().open(photo());
     EXPECT_EQ(home->card(), nullptr);
@@ -84,6 +135,61 @@ TEST_F(HomeViewTest, APhotoBringsTheToolRowsAndFilterAndFrameHaveNoTopBar) {
         EXPECT_NE(home->editorHost(), nullptr);
     }
     state.document().open(QImage());  // the top bar's delete
+    EXPECT_NE(home->card(), nullptr);
+}
+
+// Whatever the category, a picture comes in fitted within 4096 px with its history started over and the
+// crop, filter and background options back at their first case; the category stays. None closes it.
+TEST_F(HomeViewTest, HomeImageIntakeShowsEachPictureFittedWithTheToolsStartingOver) {
+    const struct {
+        const char* name;
+        QSize pixels;
+        CategoryOption category;
+        QSize shown;
+    } cases[] = {
+        {"a large photo is fitted", {6000, 4000}, CategoryOption::annotate, {4096, 2730}},
+        {"a longer side at the limit stays", {4096, 100}, CategoryOption::crop, {4096, 100}},
+        {"no side falls below a pixel", {1, 5000}, CategoryOption::draw, {1, 4096}},
+        {"the scan tool keeps its category", {300, 200}, CategoryOption::scan, {300, 200}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        state.setCategoryOption(c.category);
+        state.setCropOption(CropOption::fourFive);
+        state.setFilterOption(FilterOption::noir);
+        state.setBackgroundOption(BackgroundOption::gradient5);
+        QImage picture(c.pixels, QImage::Format_Grayscale8);
+        picture.fill(200);
+        QSignalSpy opened(&state.document(), &EditorDocument::opened);
+
+        home->homeImageIntake(picture);
+        EXPECT_EQ(opened.count(), 1) << "the fitted copy is not opened again";
+        EXPECT_EQ(state.selectedImage().size(), c.shown);
+        EXPECT_EQ(state.currentImage().size(), c.shown);
+        EXPECT_EQ(state.originalSize(), QSizeF(c.shown));
+        EXPECT_EQ(state.imageSize(), QSizeF(c.shown));
+        EXPECT_EQ(state.document().originalImage().size(), c.shown) << "the history starts at the picture";
+        EXPECT_EQ(state.categoryOption(), c.category);
+        EXPECT_EQ(state.cropOption(), CropOption::original);
+        EXPECT_EQ(state.filterOption(), FilterOption::original);
+        EXPECT_EQ(state.backgroundOption(), BackgroundOption::gradient1);
+        auto* host = qobject_cast<ToolHostView*>(home->editorHost());
+        ASSERT_NE(host, nullptr);
+        EXPECT_EQ(host->image().size(), c.shown);
+        EXPECT_EQ(home->card(), nullptr);
+
+        // The picture already open, taken in again, changes nothing.
+        home->homeImageIntake(state.selectedImage());
+        EXPECT_EQ(opened.count(), 1);
+        EXPECT_EQ(home->editorHost(), host);
+    }
+
+    home->homeImageIntake(QImage());
+    EXPECT_TRUE(state.selectedImage().isNull());
+    EXPECT_TRUE(state.currentImage().isNull());
+    EXPECT_TRUE(state.document().originalImage().isNull());
+    EXPECT_EQ(state.history().count(), 0);
+    EXPECT_EQ(home->editorHost(), nullptr);
     EXPECT_NE(home->card(), nullptr);
 }
 

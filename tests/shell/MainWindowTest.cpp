@@ -1,6 +1,7 @@
 #include "platform/ImageAnalyzer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Scheduler.h"
+#include "platform/WholeWindowTitle.h"
 #include "platform/ZoomableImageView.h"
 #include "shell/ContentView.h"
 #include "shell/DropHighlight.h"
@@ -605,8 +606,10 @@ TEST_F(MainWindowTest, TheWindowTitleNamesTheOpenPicturesFile) {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Lumaveil"));
 }
 
-// The title bar adds the app's name itself: a dialog's own title is one short one.
-TEST_F(MainWindowTest, EveryDialogHasOneShortTitle) {
+// The title bar adds the app's name to a title that does not end with it. A dialog's own title is one
+// short one without the name; the share sheets' title names the app and is shown whole. Either way the
+// name shows once.
+TEST_F(MainWindowTest, EveryDialogShowsTheAppsNameOnce) {
     const auto dialogs = [] {
         QList<QDialog*> open;
         for (QWidget* widget : QApplication::topLevelWidgets())
@@ -622,12 +625,13 @@ TEST_F(MainWindowTest, EveryDialogHasOneShortTitle) {
     struct Case {
         const char* name;
         std::function<void()> open;
+        bool namesTheApp;
     };
     const QList<Case> cases = {
-        {"delete", [&] { window->content()->home()->topView()->deleteButton()->click(); }},
-        {"erase", [&] { window->findChild<EraseView*>()->click(); }},
-        {"share picture", [&] { AppActionManager::shareImage(state.currentImage(), services.notifications); }},
-        {"share app", [&] { AppActionManager::shareApp(QUrl(QStringLiteral("https://lumaveil.example.org"))); }},
+        {"delete", [&] { window->content()->home()->topView()->deleteButton()->click(); }, false},
+        {"erase", [&] { window->findChild<EraseView*>()->click(); }, false},
+        {"share picture", [&] { AppActionManager::shareImage(state.currentImage(), services.notifications); }, true},
+        {"share app", [&] { AppActionManager::shareApp(QUrl(QStringLiteral("https://lumaveil.example.org"))); }, true},
         {"replace",
          [&] {
              state.document().apply(solid(Qt::yellow));
@@ -635,7 +639,8 @@ TEST_F(MainWindowTest, EveryDialogHasOneShortTitle) {
              QGuiApplication::clipboard()->setImage(solid(Qt::green));
              press(MainWindow::pasteKeys);
              settleUntil([&] { return !dialogs().isEmpty(); });
-         }},
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -646,8 +651,13 @@ TEST_F(MainWindowTest, EveryDialogHasOneShortTitle) {
         ASSERT_EQ(shown.size(), 1);
         const QString title = shown.first()->windowTitle();
         EXPECT_FALSE(title.isEmpty());
-        EXPECT_LE(title.size(), 16) << title.toStdString();
-        EXPECT_FALSE(title.contains(QStringLiteral("Lumaveil"))) << title.toStdString();
+        EXPECT_EQ(platform::WholeWindowTitle::isWhole(*shown.first()), c.namesTheApp);
+        if (c.namesTheApp) {
+            EXPECT_EQ(title, QStringLiteral("Lumaveil - Redact & Highlight"));
+        } else {
+            EXPECT_LE(title.size(), 16) << title.toStdString();
+            EXPECT_FALSE(title.contains(QStringLiteral("Lumaveil"))) << title.toStdString();
+        }
         closeAll();
     }
 }

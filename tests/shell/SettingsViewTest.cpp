@@ -211,10 +211,13 @@ TEST_F(SettingsScreen, ContactUsPlaysASoftHapticThenAsksForTheMailEveryTime) {
 }
 
 TEST_F(SettingsScreen, RateAppPlaysASoftHapticThenOpensTheReviewPage) {
+    configureAppInfo();  // as the root view does when it comes on screen
     QTest::mouseClick(view->rateButton(), Qt::LeftButton);
     QTest::mouseClick(view->rateButton(), Qt::LeftButton);
     ASSERT_EQ(opened.size(), 2);
-    EXPECT_EQ(opened[0], QUrl(AppLinks::reviewPage));
+    EXPECT_EQ(opened[0], quaystone::Config::writeReviewUrl());
+    EXPECT_TRUE(opened[0].path().endsWith("/app/" + AppActionManager::appStoreId()))
+        << opened[0].toString().toStdString();
     EXPECT_EQ(opened[1], opened[0]);
     EXPECT_EQ(hapticsAtOpen, (QList<qsizetype>{1, 2}));
     EXPECT_EQ(haptics().last().impact, platform::ImpactStyle::Soft);

@@ -2,9 +2,16 @@
 
 #include "tools/AnnotationOptionsView.h"
 #include "tools/CategoryItemView.h"
+#include "tools/CropItemView.h"
+#include "tools/CropOptionsView.h"
 #include "tools/FilterBarItem.h"
 #include "tools/FilterBarView.h"
+#include "tools/FrameBarView.h"
 #include "tools/MarkupOptionItemView.h"
+
+#include "flow/Config.h"
+#include "flow/OnboardPreviousButtonStyle.h"
+#include "flow/V0OnboardView.h"
 
 #include "components/ToastBannerView.h"
 #include "components/ToastEffect.h"
@@ -13,7 +20,9 @@
 
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
+#include <QStackedWidget>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -87,6 +96,40 @@ TEST_F(TransitionsTest, EachTransitionHasItsPropertyDurationAndEasing) {
              return bar->tiles()[4]->selectionAnimation();
          },
          "selection", 250, QEasingCurve::Linear},
+        {"crop tile selection",
+         [&]() -> QPropertyAnimation* {
+             auto* bar = keep(new CropOptionsView(state, center), 900);
+             CropItemView* square = bar->tiles()[2];
+             tap(square);
+             EXPECT_EQ(state.cropOption(), CropOption::oneOne);
+             EXPECT_TRUE(square->isSelected());
+             EXPECT_FALSE(bar->tiles()[0]->isSelected());
+             return square->selectionAnimation();
+         },
+         "selection", 250, QEasingCurve::Linear},
+        {"frame tile selection",
+         [&]() -> QPropertyAnimation* {
+             auto* bar = keep(new FrameBarView(state, center), 600);
+             FrameBarItem* classic = bar->items()[3];
+             tap(classic);
+             EXPECT_EQ(state.deviceFrameOption(), DeviceFrameOption::iphoneClassic);
+             EXPECT_TRUE(classic->isSelected());
+             EXPECT_FALSE(bar->items()[0]->isSelected());
+             return classic->selectionAnimation();
+         },
+         "selection", 150, QEasingCurve::InOutQuad},
+        {"onboarding page turn",
+         [&]() -> QPropertyAnimation* {
+             quaystone::Config::onboard().pages = {{"one", "Hide", "text"}, {"two", "Stress", "text"}};
+             auto* onboarding = keep(new quaystone::V0OnboardView, 400);
+             quaystone::Config::onboard().pages.clear();
+             onboarding->next();
+             EXPECT_EQ(onboarding->pageIndex(), 1);
+             EXPECT_EQ(onboarding->pager()->currentIndex(), 1);
+             EXPECT_TRUE(onboarding->backButton()->isVisible());
+             return onboarding->pageTurn();
+         },
+         "pageOffset", 250, QEasingCurve::Linear},
         {"category tile icon coming on screen",
          [&]() -> QPropertyAnimation* {
              auto* tile = keep(new CategoryItemView(CategoryOption::crop, state));
@@ -172,6 +215,113 @@ TEST_F(TransitionsTest, TheMarkupTileOutlineFadesInAndTheOldOneOut) {
     const QPoint outline = now->tileRect().topLeft() + QPoint(now->tileRect().width() / 2, 3);
     EXPECT_TRUE(looksLike(pixelAt(now, outline), yellow, 30));
     EXPECT_FALSE(looksLike(pixelAt(was, outline), yellow, 30));
+}
+
+// The crop and frame tiles' yellow leaves the old tile and reaches the tapped one by its animation's end.
+TEST_F(TransitionsTest, TheCropAndFrameYellowMovesToTheTappedTile) {
+    struct Tapped {
+        QWidget* was;
+        QPropertyAnimation* wasAnimation;
+        QWidget* now;
+        QPropertyAnimation* nowAnimation;
+    };
+    const struct {
+        const char* name;
+        std::function<Tapped()> tapBar;
+    } cases[] = {
+        {"crop",
+         [&] {
+             auto* bar = keep(new CropOptionsView(state, center), 900);
+             CropItemView* was = bar->tiles()[0];
+             CropItemView* now = bar->tiles()[4];
+             tap(now);
+             return Tapped{was, was->selectionAnimation(), now, now->selectionAnimation()};
+         }},
+        {"frame",
+         [&] {
+             auto* bar = keep(new FrameBarView(state, center), 600);
+             FrameBarItem* was = bar->items()[0];
+             FrameBarItem* now = bar->items()[2];
+             tap(now);
+             return Tapped{was, was->selectionAnimation(), now, now->selectionAnimation()};
+         }},
+    };
+    const QColor yellow = quaystone::Color::systemYellow().toQColor();
+    const auto selection = [](QWidget* tile) { return tile->property("selection").toReal(); };
+    const auto yellowPixels = [&](QWidget* tile) {
+        const QImage picture = tile->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) n += looksLike(picture.pixelColor(x, y), yellow, 20);
+        return n;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Tapped t = c.tapBar();
+        EXPECT_EQ(selection(t.now), 0.0) << "painted grey still, on its way to yellow";
+        EXPECT_EQ(selection(t.was), 1.0);
+        t.nowAnimation->setCurrentTime(t.nowAnimation->duration() / 2);
+        EXPECT_GT(selection(t.now), 0.3);
+        EXPECT_LT(selection(t.now), 0.7);
+        finish(t.nowAnimation);
+        finish(t.wasAnimation);
+        EXPECT_EQ(selection(t.now), 1.0);
+        EXPECT_EQ(selection(t.was), 0.0);
+        EXPECT_GT(yellowPixels(t.now), 4);
+        EXPECT_EQ(yellowPixels(t.was), 0);
+    }
+}
+
+// Back and next bring the new page in from the side it lies on and rest it in place; a page dot shows
+// its page at once, ending a turn on its way; next on the last page closes the screen without a turn.
+TEST_F(TransitionsTest, TheOnboardingPageComesInFromTheSideItLiesOn) {
+    quaystone::Config::onboard().pages = {{"one", "Hide", "text"}, {"two", "Stress", "text"}};
+    auto* onboarding = keep(new quaystone::V0OnboardView, 400);
+    quaystone::Config::onboard().pages.clear();
+    int dismissals = 0;
+    onboarding->setDismiss([&] { ++dismissals; });
+    QPropertyAnimation* turn = onboarding->pageTurn();
+    const qreal width = onboarding->pager()->width();
+    ASSERT_GT(width, 0);
+    const auto pageX = [&] { return onboarding->pager()->currentWidget()->x(); };
+
+    const struct {
+        const char* name;
+        std::function<void()> press;
+        qint64 index;
+        qreal from;
+    } turns[] = {
+        {"next", [&] { onboarding->next(); }, 1, width},
+        {"next again", [&] { onboarding->next(); }, 2, width},
+        {"back", [&] { onboarding->back(); }, 1, -width},
+    };
+    for (const auto& t : turns) {
+        SCOPED_TRACE(t.name);
+        t.press();
+        EXPECT_EQ(onboarding->pageIndex(), t.index);
+        EXPECT_EQ(onboarding->pager()->currentIndex(), t.index);
+        EXPECT_EQ(turn->startValue().toReal(), t.from);
+        EXPECT_EQ(turn->endValue().toReal(), 0.0);
+        EXPECT_EQ(pageX(), qRound(t.from));
+        turn->setCurrentTime(turn->duration() / 2);
+        EXPECT_GT(std::abs(pageX()), 0);
+        EXPECT_LT(std::abs(pageX()), width);
+        finish(turn);
+        EXPECT_EQ(pageX(), 0);
+    }
+
+    onboarding->next();
+    QWidget* turning = onboarding->pager()->currentWidget();
+    onboarding->setPageIndex(0);  // a dot's tap
+    EXPECT_NE(turn->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(turning->x(), 0);
+    EXPECT_EQ(pageX(), 0);
+
+    onboarding->setPageIndex(2);
+    onboarding->next();
+    EXPECT_EQ(dismissals, 1);
+    EXPECT_EQ(onboarding->pageIndex(), 2);
+    EXPECT_NE(turn->state(), QAbstractAnimation::Running);
 }
 
 TEST_F(TransitionsTest, TheCategoryIconComesUpThroughTheBottomEdgeAndLeavesThroughIt) {
@@ -267,6 +417,19 @@ TEST_F(TransitionsTest, WithAnimationsOffEverythingRestsAtOnce) {
     auto* tile = keep(new CategoryItemView(CategoryOption::frame, state));
     EXPECT_EQ(tile->iconOffset(), 0.0);
     EXPECT_NE(tile->iconTransition()->state(), QAbstractAnimation::Running);
+
+    auto* frames = keep(new FrameBarView(state, center), 600);
+    tap(frames->items()[1]);
+    EXPECT_EQ(frames->items()[1]->selection(), 1.0);
+    EXPECT_EQ(frames->items()[0]->selection(), 0.0);
+
+    quaystone::Config::onboard().pages = {{"one", "Hide", "text"}};
+    auto* onboarding = keep(new quaystone::V0OnboardView, 400);
+    quaystone::Config::onboard().pages.clear();
+    onboarding->next();
+    EXPECT_EQ(onboarding->pageIndex(), 1);
+    EXPECT_EQ(onboarding->pageOffset(), 0.0);
+    EXPECT_NE(onboarding->pageTurn()->state(), QAbstractAnimation::Running);
 }
 
 }  // namespace

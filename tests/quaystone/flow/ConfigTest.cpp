@@ -15,13 +15,57 @@ TEST(Config, DefaultsBeforeTheHostWritesAnything) {
     EXPECT_TRUE(Config::app().name.isEmpty());
     EXPECT_EQ(Config::app().appIcon, "ProIcon");
     EXPECT_FALSE(Config::app().termsUrl.has_value());
-    EXPECT_FALSE(Config::app().reviewUrl.has_value());
+    EXPECT_TRUE(Config::app().id.isEmpty());
+    EXPECT_FALSE(Config::reviewSite().has_value());
+    EXPECT_FALSE(Config::writeReviewUrl().has_value()) << "no review site yet";
     EXPECT_TRUE(Config::onboard().pages.isEmpty());
     EXPECT_TRUE(Config::onboard().intro.tagline.isEmpty());
     EXPECT_EQ(Config::review().actionCount, 5);
     EXPECT_EQ(Config::review().sinceDayCount, 3);
     EXPECT_FALSE(Config::sparkle().feedUrl.has_value());
     EXPECT_TRUE(Config::testimonials().isEmpty());
+}
+
+// Built afresh at each call, in the rows' order: a later write of the id or the site changes the next
+// address. An id that would change where the address leads gives none, as does a missing or unusable site.
+TEST(Config, WriteReviewUrlReadsTheIdAndTheReviewSiteAtEachCall) {
+    const struct {
+        const char* name;
+        const char* site;  // null: none set
+        const char* id;
+        const char* address;  // null: no URL
+    } cases[] = {
+        {"the default empty id", "https://review.example.org", "",
+         "https://review.example.org/app/?action=write-review"},
+        {"an id", "https://review.example.org", "id123456",
+         "https://review.example.org/app/id123456?action=write-review"},
+        {"the id written after a call", "https://review.example.org", "id42",
+         "https://review.example.org/app/id42?action=write-review"},
+        {"the site's scheme and host only", "http://reviews.example.org/lumaveil/page?x=1#top", "id42",
+         "http://reviews.example.org/app/id42?action=write-review"},
+        {"its port kept, its user left out", "https://someone:secret@localhost:8443", "id42",
+         "https://localhost:8443/app/id42?action=write-review"},
+        {"a query in the id", "https://review.example.org", "1?x=y", nullptr},
+        {"a path in the id", "https://review.example.org", "a/b", nullptr},
+        {"a fragment in the id", "https://review.example.org", "id#1", nullptr},
+        {"a space in the id", "https://review.example.org", "id 1", nullptr},
+        {"an escape in the id", "https://review.example.org", "id%2F", nullptr},
+        {"no review site", nullptr, "id42", nullptr},
+        {"a site without a scheme", "review.example.org", "id42", nullptr},
+        {"a site that does not parse", "https://exa mple.org", "id42", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Config::reviewSite() = c.site ? std::optional<QUrl>(QUrl(QString::fromUtf8(c.site))) : std::nullopt;
+        Config::app().id = QString::fromUtf8(c.id);
+        const std::optional<QUrl> url = Config::writeReviewUrl();
+        ASSERT_EQ(url.has_value(), c.address != nullptr);
+        if (url) {
+            EXPECT_EQ(url->toString(), QString::fromUtf8(c.address));
+        }
+    }
+    Config::reviewSite().reset();
+    Config::app().id.clear();
 }
 
 TEST(Config, PagesCompareByAllFieldsWhileTheirIdJoinsTitleAndSubtitle) {

@@ -38,13 +38,15 @@ protected:
     void SetUp() override {
         TestPaths::SetUp();
         Config::hub() = Hub{[this](Hub::Event e) { events.append(e); }, [](Hub::Action) {}};
-        Config::app().reviewUrl = QUrl(QStringLiteral("https://maker.invalid/review"));
+        Config::reviewSite() = QUrl(QStringLiteral("https://maker.invalid"));
+        Config::app().id = QStringLiteral("id123");
         platform::ReviewRequester::setHandlerForTesting([this](QWindow*) { ++reviewRequests; });
     }
     void TearDown() override {
         platform::ReviewRequester::setHandlerForTesting({});
         Config::hub() = Hub{};
-        Config::app().reviewUrl.reset();
+        Config::reviewSite().reset();
+        Config::app().id.clear();
         Config::testimonials().clear();
         TestPaths::TearDown();
     }
@@ -93,27 +95,31 @@ TEST_F(V0AskRatingViewTest, GiveARatingByShowingCount) {
         const char* name;
         qint64 count;
         bool hasWindow;
-        std::optional<QUrl> reviewUrl;
+        std::optional<QUrl> reviewSite;
+        QString appId;
         int reviewRequests;
         int events;
         QStringList opened;
     };
-    const QString review = QStringLiteral("https://maker.invalid/review");
-    const QUrl page(review);
-    const QUrl noBrowserOpensIt(QStringLiteral("market://details?id=1"));
+    const QUrl site(QStringLiteral("https://maker.invalid"));
+    const QString writeReview = QStringLiteral("https://maker.invalid/app/id123?action=write-review");
+    const QUrl noBrowserOpensIt(QStringLiteral("market://details"));
     const Case cases[] = {
-        {"first showing asks for the review", 1, true, page, 1, 1, {}},
-        {"first showing without a window still sends", 1, false, page, 0, 1, {}},
-        {"second showing opens the app's review page", 2, true, page, 0, 0, {review}},
-        {"a later showing too", 9, true, page, 0, 0, {review}},
-        {"pressed before the count was raised", 0, true, page, 0, 0, {review}},
-        {"no review page set opens nothing", 2, true, std::nullopt, 0, 0, {}},
-        {"an address no browser opens is no way out", 2, true, noBrowserOpensIt, 0, 0, {}},
+        {"first showing asks for the review", 1, true, site, "id123", 1, 1, {}},
+        {"first showing without a window still sends", 1, false, site, "id123", 0, 1, {}},
+        {"second showing opens the write-review page", 2, true, site, "id123", 0, 0, {writeReview}},
+        {"a later showing too", 9, true, site, "id123", 0, 0, {writeReview}},
+        {"pressed before the count was raised", 0, true, site, "id123", 0, 0, {writeReview}},
+        {"the id read when pressed", 2, true, site, "id9", 0, 0, {"https://maker.invalid/app/id9?action=write-review"}},
+        {"an id that would change the address opens nothing", 2, true, site, "id/../x", 0, 0, {}},
+        {"no review site set opens nothing", 2, true, std::nullopt, "id123", 0, 0, {}},
+        {"an address no browser opens is no way out", 2, true, noBrowserOpensIt, "id123", 0, 0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Flow::shared()->setAskRatingsShownCount(c.count);
-        Config::app().reviewUrl = c.reviewUrl;
+        Config::reviewSite() = c.reviewSite;
+        Config::app().id = c.appId;
         events.clear();
         opened.clear();
         reviewRequests = dismissals = 0;
