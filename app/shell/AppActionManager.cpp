@@ -28,14 +28,19 @@ void AppActionManager::shareImage(const QImage& image, platform::NotificationCen
         if (completion) completion();
         return;
     }
-    auto* sheet = new platform::ShareSheet(image, shareTitle, presenter);
-    platform::WholeWindowTitle::apply(*sheet, shareTitle);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    platform::ShareSheet* sheet = openShareSheet(image, presenter);
     QObject::connect(sheet, &QDialog::finished, sheet, [completion](int) {
         if (completion) completion();
     });
-    sheet->open();
     center.post(ToolNotification::photoShared);
+}
+
+platform::ShareSheet* AppActionManager::openShareSheet(const QImage& image, QWidget* presenter) {
+    auto* sheet = new platform::ShareSheet(image, shareTitle, presenter);
+    platform::WholeWindowTitle::apply(*sheet, shareTitle);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
+    return sheet;
 }
 
 void AppActionManager::shareApp(const QUrl& item) {

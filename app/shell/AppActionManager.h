@@ -10,6 +10,11 @@
 
 #include <functional>
 
+class QWidget;
+namespace platform {
+class ShareSheet;
+}
+
 namespace lumaveil {
 
 // App-level actions that leave the app: the share sheet for an edited image, sharing the app,
@@ -24,6 +29,8 @@ public:
     // still counts). No active window: the completion runs at once and nothing is posted.
     static void shareImage(const QImage& image, platform::NotificationCenter& center,
                            std::function<void()> completion = {});
+    // The share sheet for `image` over `presenter`, open, titled and gone once closed.
+    static platform::ShareSheet* openShareSheet(const QImage& image, QWidget* presenter);
     // The app's address to copy or open; nothing without an active window.
     static void shareApp(const QUrl& item);
     static void openURLString(const QString& text);

@@ -259,10 +259,8 @@ void MainWindow::saveThenQuit() {
     for (const DrawViewController* draw : findChildren<DrawViewController*>())
         if (draw->isVisible() && !draw->canvasView()->drawing().isEmpty()) image = draw->mergedDrawingImage();
     if (image.isNull()) return;
-    auto* sheet = new platform::ShareSheet(image, AppActionManager::shareTitle, this);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    platform::ShareSheet* sheet = AppActionManager::openShareSheet(image, this);
     connect(sheet, &platform::ShareSheet::saved, this, [this] { quitNow(); }, Qt::QueuedConnection);
-    sheet->open();
     sheet->saveButton()->click();
 }
 
