@@ -219,6 +219,12 @@ void HomeView::buildEmptyState() {
     column->addWidget(categoryBar_, 0, Qt::AlignHCenter);
     content_ = content;
     layout_->addWidget(content, 1);
+    // Laid out and shown now, not on the next turn of the loop as a layout would: the tool puts up its
+    // spinner as it shows, so the editor area never stands empty between the decode's spinner and it.
+    if (isVisible()) {
+        layout_->activate();
+        content->show();
+    }
 }
 
 void HomeView::buildEditor() {
@@ -273,6 +279,12 @@ void HomeView::buildEditor() {
     column->addWidget(bottomBar_);
     content_ = content;
     layout_->addWidget(content, 1);
+    // Laid out and shown now, not on the next turn of the loop as a layout would: the tool puts up its
+    // spinner as it shows, so the editor area never stands empty between the decode's spinner and it.
+    if (isVisible()) {
+        layout_->activate();
+        content->show();
+    }
 }
 
 bool HomeView::eventFilter(QObject* watched, QEvent* event) {

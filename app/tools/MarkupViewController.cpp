@@ -123,6 +123,8 @@ void MarkupViewController::runSetup() {
         platform::ImageAnalysisInteraction::InteractionType::automatic);
     recognition_->interaction()->setSupplementaryInterfaceHidden(true);
     recognition_->recognize([this](const QImage& image) {
+        // "No text found" is the answer: nothing is left to wait for.
+        if (document().observations().empty()) hideLoadingSpinner();
         enqueue([this, image] {
             document().apply(image);
             jobDone();

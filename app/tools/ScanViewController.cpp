@@ -54,7 +54,9 @@ void ScanViewController::runSetup() {
     interaction->attach(zoomView());
     interaction->setPreferredInteractionTypes(platform::ImageAnalysisInteraction::InteractionType::automatic);
     interaction->setSupplementaryInterfaceHidden(false);  // the scan tool keeps the live-text panel available
-    recognition_->recognize({});
+    recognition_->recognize([this](const QImage&) {
+        if (document().observations().empty()) hideLoadingSpinner();  // "No text found": nothing to wait for
+    });
     observeToolNotifications();
 }
 

@@ -42,24 +42,32 @@ void ToolController::loadViewIfNeeded() {
     if (viewLoaded_) return;
     viewLoaded_ = true;
     viewDidLoad();
-    if (zoomView_) startDelayedSetup();
+    if (!zoomView_) return;
+    // The spinner from the load on: the picture shows only once the delayed setup has run, and the
+    // editor area must not stand empty meanwhile.
+    if (!loadingView_) loadingView_ = showLoadingSpinner(this, rect());
+    startDelayedSetup();
 }
 
 void ToolController::startDelayedSetup() {
     services_.scheduler.mainAfter(setupDelaySeconds, this, [this] {
         setUp_ = true;
         runSetup();
-        services_.scheduler.mainAfter(spinnerSeconds, this, [this] {
-            if (loadingView_) loadingView_->deleteLater();
-            loadingView_ = nullptr;
-        });
+        services_.scheduler.mainAfter(spinnerSeconds, this, [this] { hideLoadingSpinner(); });
     });
 }
 
 void ToolController::configureZoomView() {
     zoomView_->setGeometry(rect());
     layoutZoomView();
-    loadingView_ = showLoadingSpinner(this, rect());
+    if (!loadingView_) loadingView_ = showLoadingSpinner(this, rect());
+}
+
+void ToolController::hideLoadingSpinner() {
+    if (!loadingView_) return;
+    loadingView_->hide();
+    loadingView_->deleteLater();
+    loadingView_ = nullptr;
 }
 
 QWidget* ToolController::showLoadingSpinner(QWidget* parent, const QRect& area) {

@@ -64,6 +64,8 @@ public:
     bool isSetUp() const { return setUp_; }
     // The spinner of a zooming tool's set-up; null once it has gone.
     QWidget* loadingView() const { return loadingView_; }
+    // Takes the loading spinner away before its time (a picture without text has nothing to wait for).
+    void hideLoadingSpinner();
     // The editor's spinner, centred on `area` of `parent` and shown: whatever the editor is waiting for.
     static QWidget* showLoadingSpinner(QWidget* parent, const QRect& area);
 

@@ -355,6 +355,46 @@ TEST_P(DecodingSpinner, ShowsWhileThePictureDecodesAndGoesAfter) {
     }
 }
 
+// From the pick until the picture shows, some spinner stands over the editor area at every turn of
+// the event loop: the decode's, then the tool's own while its delayed setup runs. A picture without
+// text stops it with "No text found in this picture".
+TEST_F(HomeViewTest, ASpinnerStandsOverTheEditorAreaUntilThePictureShows) {
+    const QString path = root.filePath("picked.png");
+    ASSERT_TRUE(photo().save(path, "PNG"));
+    QSignalSpy done(&home->intake(), &ImageIntake::pictureDone);
+    home->intake().takePickedFile(path);
+    const auto spinning = [&] {
+        const QWidget* decoding = home->decodingIndicator();
+        auto* host = qobject_cast<ToolHostView*>(home->editorHost());
+        const QWidget* tool = host && host->controller() ? host->controller()->loadingView() : nullptr;
+        return (decoding && decoding->isVisible()) || (tool && tool->isVisible());
+    };
+    const auto shown = [&] {
+        auto* host = qobject_cast<ToolHostView*>(home->editorHost());
+        return host && host->controller() && host->controller()->isSetUp() && !state.currentImage().isNull();
+    };
+    int turns = 0;
+    while (!shown()) {
+        ASSERT_TRUE(spinning()) << "no spinner at turn " << turns;
+        ASSERT_LT(++turns, 2000) << "the picture never showed";
+        // One turn of the app's loop: its events, then what the main queue has due.
+        QCoreApplication::processEvents();
+        scheduler.runPending();
+        if (done.isEmpty()) QTest::qWait(5);  // the decode is on a worker
+        else scheduler.advance(0.05);
+    }
+    // The fake recogniser finds no text: its message stops the spinner.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        scheduler.runPending();
+        return state.popupMessage().text == QStringLiteral("No text found in this picture");
+    }, 10000));
+    QCoreApplication::processEvents();
+    auto* host = qobject_cast<ToolHostView*>(home->editorHost());
+    ASSERT_NE(host, nullptr);
+    EXPECT_FALSE(host->controller()->loadingView() && host->controller()->loadingView()->isVisible());
+    EXPECT_EQ(home->decodingIndicator(), nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, DecodingSpinner,
                          ::testing::Values(SpinnerCase{"pickedPicture", false, true}, SpinnerCase{"pickedText", false, false},
                                            SpinnerCase{"handedOverPicture", true, true},
