@@ -39,7 +39,8 @@ constexpr std::size_t kBatch = 12;
 constexpr double kBatchSpread = 1.6;
 // The widest line sent; longer lines are squeezed (the model reads them worse, but reads them).
 constexpr int kMaxWidth = NeuralLineReader::kHeight * 60;
-constexpr int kStartTimeoutMs = 20000;
+// Node, the runtime and two models loading: a few seconds, and many more on a loaded machine.
+constexpr int kStartTimeoutMs = 45000;
 constexpr qint64 kMinuteMs = 60000;
 constexpr qint64 kFirstBackOffMs = 1000;
 constexpr qint64 kMaxBackOffMs = 30000;
@@ -221,8 +222,11 @@ bool NeuralLineReader::startLocked() {
     while (!startTimes_.empty() && startTimes_.front() <= now - kMinuteMs) startTimes_.pop_front();
     if (startTimes_.size() >= std::size_t(kMaxStartsPerMinute)) return false;  // a crash loop
     startTimes_.push_back(now);
+    const qint64 began = steadyMs();
     if (!spawnLocked()) {
-        failedLocked(QStringLiteral("did not start"));
+        failedLocked(steadyMs() - began >= kStartTimeoutMs
+                         ? QStringLiteral("did not say it was ready within %1 s").arg(kStartTimeoutMs / 1000)
+                         : QStringLiteral("did not start"));
         return false;
     }
     // What it said while it started (a model run as it is, no detector) is news; what it says later

@@ -22,9 +22,9 @@ write_wrapper() {
     if [[ -n "$over" ]]; then
       local user=
       [[ $(id -u) -ne 0 ]] && user=--map-root-user
-      echo "exec unshare --mount $user sh -c 'mount -t overlay overlay -o lowerdir=$folder/root/usr/share:/usr/share /usr/share && exec \"\$0\" \"\$@\"' \"$folder/root/usr/bin/node\" \"\$@\""
+      echo "exec unshare --mount $user sh -c 'mount -t overlay overlay -o lowerdir=$folder/unpacked/usr/share:/usr/share /usr/share && exec \"\$0\" \"\$@\"' \"$folder/unpacked/usr/bin/node\" \"\$@\""
     else
-      echo "exec \"$folder/root/usr/bin/node\" \"\$@\""
+      echo "exec \"$folder/unpacked/usr/bin/node\" \"\$@\""
     fi
   } >"$folder/node"
   chmod +x "$folder/node"
@@ -42,8 +42,8 @@ unpack() {
   rm -rf "$folder" && mkdir -p "$folder/debs" || return 1
   (cd "$folder/debs" && apt-get download -q "nodejs=$version" "$lib=$version" $packages) >"$folder/download.log" 2>&1 ||
     { echo "apt-get download of nodejs $version failed (see $folder/download.log)"; return 1; }
-  for deb in "$folder"/debs/*.deb; do dpkg-deb -x "$deb" "$folder/root" || return 1; done
-  write_wrapper "$(dirname "$(find "$folder/root" -name 'libnode.so.*' | head -n 1)")"
+  for deb in "$folder"/debs/*.deb; do dpkg-deb -x "$deb" "$folder/unpacked" || return 1; done
+  write_wrapper "$(dirname "$(find "$folder/unpacked" -name 'libnode.so.*' | head -n 1)")"
 }
 
 node=
