@@ -2,6 +2,8 @@
 
 #include "TileStrip.h"
 
+#include "editor/AssetColors.h"
+
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -17,6 +19,11 @@ QToolButton* arrow(Qt::ArrowType type, const QString& tip, QWidget* parent) {
     button->setToolTip(tip);
     button->setFocusPolicy(Qt::NoFocus);  // Tab reaches every tile; the arrows are for the pointer
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    // The bars are dark in either appearance; the style draws the arrow in the button's text colour.
+    QPalette palette = button->palette();
+    for (const QPalette::ColorRole role : {QPalette::ButtonText, QPalette::WindowText})
+        palette.setColor(role, AssetColors::barSecondaryForeground());
+    button->setPalette(palette);
     button->setObjectName(type == Qt::LeftArrow ? QStringLiteral("backArrow")
                                                 : QStringLiteral("forwardArrow"));
     button->hide();

@@ -11,6 +11,8 @@
 #include "tools/SearchTextPrompt.h"
 
 #include "editor/AssetColors.h"
+
+#include "editor/AssetColors.h"
 #include "support/UndoSteps.h"
 
 #include <QColorDialog>
@@ -80,6 +82,14 @@ TEST_F(MarkupBarsTest, ARowTooLongForTheBarShowsArrowsOnlyWhereTheyScroll) {
         EXPECT_LE(caption.bottom(), bar->height() - 1) << tile->caption().toStdString();
     }
     const QRect viewAtStart = bar->scrollArea()->geometry();
+    // The arrow stands out on the bar, dark in either appearance.
+    QImage arrow(bar->forwardArrow()->size(), QImage::Format_RGB32);
+    arrow.fill(AssetColors::secondary().toQColor());
+    bar->forwardArrow()->render(&arrow, QPoint(), QRegion(), QWidget::DrawChildren);
+    int lit = 0;
+    for (int y = 0; y < arrow.height(); ++y)
+        for (int x = 0; x < arrow.width(); ++x) lit += qGray(arrow.pixel(x, y)) > 110;
+    EXPECT_GT(lit, 10) << "the forward arrow is drawn light on the bar";
 
     tap(bar->forwardArrow());
     EXPECT_GT(scroll->value(), 0);
