@@ -10,6 +10,7 @@
 #include "platform/Scheduler.h"
 
 #include <QApplication>
+#include <QScrollArea>
 #include <QDir>
 #include <QPainter>
 #include <QPainterPath>
@@ -65,6 +66,11 @@ bool save(const QImage& image, const QDir& dir, const QString& name) {
 
 QString fileName(QString caption) { return caption.toLower().replace(' ', '_'); }
 
+// Wide enough for every tile, so the row needs no arrows.
+int wholeRowWidth(const lumaveil::OptionStrip& bar) {
+    return bar.scrollArea()->widget()->minimumSizeHint().width() + lumaveil::OptionStrip::leadingMargin;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,13 +117,13 @@ int main(int argc, char** argv) {
     filters.resize(1100, 120);
     filters.show();
     scheduler.runPending();
-    filters.widget()->adjustSize();
-    filters.resize(filters.widget()->sizeHint().width(), filters.widget()->sizeHint().height());
+    filters.scrollArea()->widget()->adjustSize();
+    filters.resize(wholeRowWidth(filters), filters.sizeHint().height());
     ok &= save(filters.grab().toImage(), dir, QStringLiteral("filter_tiles"));
     FrameBarView frames(state, services.get().notifications);
     frames.setStyleSheet(QStringLiteral("background: #1c1c1e;"));
     frames.show();
-    frames.resize(frames.widget()->sizeHint().width(), frames.widget()->sizeHint().height());
+    frames.resize(wholeRowWidth(frames), frames.sizeHint().height());
     ok &= save(frames.grab().toImage(), dir, QStringLiteral("frame_tiles"));
     platform::Scheduler::setShared(nullptr);
     return ok ? 0 : 1;

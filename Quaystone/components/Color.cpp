@@ -150,6 +150,17 @@ double Color::contrastRatio(const Color& other) const {
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
+QColor Color::legibleOn(const QColor& background, ColorScheme scheme, double ratio) const {
+    QColor text = toQColor(scheme);
+    const Color under = fromQColor(background);
+    for (double alpha = text.alphaF(); alpha < 1.0; alpha = std::min(1.0, alpha + 0.02)) {
+        text.setAlphaF(float(alpha));
+        if (under.blended(fromQColor(text)).contrastRatio(under) >= ratio) return text;
+    }
+    text.setAlphaF(1.0f);
+    return text;
+}
+
 bool Color::isLight(double threshold) const {
     return whiteComponent(rgbaComponents()) > threshold;
 }

@@ -59,6 +59,9 @@ public:
     // Clamped to what QColor holds; for painting only.
     QColor toQColor() const { return toQColor(Appearance::current()); }
     QColor toQColor(ColorScheme scheme) const;
+    // Resolved for `scheme`, and made just opaque enough to reach `ratio` against the opaque
+    // `background`: a dimmed label keeps its hue and stays as dim as still reads (text needs 4.5:1).
+    QColor legibleOn(const QColor& background, ColorScheme scheme, double ratio = 4.5) const;
 
     Color lightened(double amount) const;
     Color darkened(double amount) const;

@@ -4,6 +4,7 @@
 #include "SymbolView.h"
 #include "TextStyle.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -43,13 +44,21 @@ NothingView::NothingView(const QString& title, const std::optional<QString>& sub
 }
 
 void NothingView::applyColors() {
+    const QColor background = palette().color(QPalette::Window);
+    const ColorScheme scheme = background.lightnessF() < 0.5 ? ColorScheme::dark : ColorScheme::light;
     for (auto [label, color] :
          {std::pair{title_, &Color::label()}, std::pair{subtitle_, &Color::secondaryLabel()}}) {
         if (!label) continue;
         QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, color->toQColor());
+        palette.setColor(QPalette::WindowText, color->legibleOn(background, scheme));
         label->setPalette(palette);
     }
+}
+
+// A new parent or page style brings another background.
+void NothingView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange) applyColors();
 }
 
 }  // namespace quaystone

@@ -10,7 +10,9 @@ namespace quaystone {
 
 class SymbolView;
 
-// An empty-state message: a symbol, the title and an optional smaller subtitle, centred, 8 apart.
+// An empty-state message: a symbol, the title and an optional smaller subtitle, centred, 8 apart. The
+// label colours are those of the appearance its background belongs to (a settings page is dark in
+// either appearance), so the text reads on whatever it is drawn on.
 class NothingView : public QWidget {
     Q_OBJECT
 public:
@@ -20,6 +22,9 @@ public:
     SymbolView* symbolView() const { return symbol_; }
     QLabel* titleLabel() const { return title_; }
     QLabel* subtitleLabel() const { return subtitle_; }
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     void applyColors();

@@ -1,6 +1,9 @@
 #include "ConfirmationAlert.h"
 
+#include "platform/TitleBarRoom.h"
+
 #include <QPushButton>
+#include <QShowEvent>
 
 namespace lumaveil {
 
@@ -23,6 +26,17 @@ ConfirmationAlert::ConfirmationAlert(QWidget* parent, const QString& title, cons
     connect(this, &QMessageBox::buttonClicked, this, [this, onConfirm = std::move(onConfirm)](QAbstractButton* b) {
         if (b == confirm_ && onConfirm) onConfirm();
     });
+}
+
+void ConfirmationAlert::showEvent(QShowEvent* event) {
+    QMessageBox::showEvent(event);
+    // After the message box has sized itself to its text, which knows nothing of the title bar.
+    platform::TitleBarRoom::keep(*this);
+}
+
+void ConfirmationAlert::changeEvent(QEvent* event) {
+    QMessageBox::changeEvent(event);
+    if (event->type() == QEvent::WindowTitleChange) platform::TitleBarRoom::keep(*this);
 }
 
 }  // namespace lumaveil

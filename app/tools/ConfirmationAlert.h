@@ -20,6 +20,11 @@ public:
     QPushButton* confirmButton() const { return confirm_; }
     QPushButton* cancelButton() const { return cancel_; }
 
+protected:
+    // Never narrower than its title bar needs, whatever the content asks.
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
     QPushButton* confirm_;
     QPushButton* cancel_;

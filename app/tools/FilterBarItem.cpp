@@ -6,6 +6,7 @@
 #include "components/Color.h"
 #include "components/FocusRing.h"
 #include "components/TextStyle.h"
+#include "editor/AssetColors.h"
 #include "tools/ToolCommands.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Scheduler.h"
@@ -80,7 +81,8 @@ QSize FilterBarItem::sizeHint() const {
 void FilterBarItem::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QColor highlight = quaystone::Animation::interpolate(quaystone::Color::secondaryLabel().toQColor(),
+    // The bar is dark in either appearance: its light secondary colour reads on it.
+    const QColor highlight = quaystone::Animation::interpolate(AssetColors::barSecondaryForeground(),
                                                                quaystone::Color::systemYellow().toQColor(), selection_);
     int top = 0;
     const QSize thumb = thumbnailSize();

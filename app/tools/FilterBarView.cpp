@@ -1,21 +1,20 @@
 #include "FilterBarView.h"
 
-#include "TileStrip.h"
-
 #include "editor/Haptics.h"
+#include "editor/OptionTraits.h"
 #include "tools/ToolCommands.h"
 #include "platform/NotificationCenter.h"
 
 namespace lumaveil {
 
 FilterBarView::FilterBarView(StateManager& state, const AppServices& services, QWidget* parent)
-    : QScrollArea(parent), state_(state), center_(services.notifications) {
-    const auto make = [this, &services](FilterOption option, QWidget* row) {
-        return new FilterBarItem(option, state_, services, row);
-    };
-    items_ = fillTileStrip<FilterOption, FilterBarItem>(
-        this, make, QMargins(leadingPadding, verticalPadding, 0, verticalPadding), tileSpacing, this,
-        &FilterBarView::selectFilterOption);
+    : OptionStrip(parent), state_(state), center_(services.notifications) {
+    for (const FilterOption option : allCases<FilterOption>()) {
+        auto* item = new FilterBarItem(option, state_, services);
+        connect(item, &FilterBarItem::tapped, this, &FilterBarView::selectFilterOption);
+        addTile(item);
+        items_.append(item);
+    }
 }
 
 void FilterBarView::selectFilterOption(FilterOption option) {

@@ -36,6 +36,25 @@ QImage reducedForTiles(const QImage& image) {
     return cachedReduction;
 }
 
+// The tool's blur as it looks on the photo, at the tile's size: the radius shrinks with the reduction, and
+// the edges are carried outwards first so the cut-back result keeps the picture's colour to its rim
+// instead of fading into the bar.
+QImage tileBlur(const QImage& reduced, double reduction) {
+    const double radius = FilterService::gaussianRadius * reduction;
+    const int margin = ImageFilters::gaussianBlurMargin(radius);
+    const QImage input = reduced.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const cv::Mat view(input.height(), input.width(), CV_8UC4, const_cast<uchar*>(input.constBits()),
+                       size_t(input.bytesPerLine()));
+    cv::Mat carried;
+    cv::copyMakeBorder(view, carried, margin, margin, margin, margin, cv::BORDER_REPLICATE);
+    const QImage padded(carried.data, carried.cols, carried.rows, int(carried.step),
+                        QImage::Format_ARGB32_Premultiplied);
+    const QImage blurred = ImageFilters::gaussianBlur(padded, radius);
+    if (blurred.isNull()) return {};
+    const QPoint origin((blurred.width() - input.width()) / 2, (blurred.height() - input.height()) / 2);
+    return blurred.copy(QRect(origin, input.size()));
+}
+
 QColor grey(double level, double alpha = 1) {
     const int v = int(std::lround(255 * level));
     return QColor(v, v, v, int(std::lround(255 * alpha)));
@@ -79,7 +98,9 @@ std::optional<QImage> FilterService::tileThumbnail(const QImage& currentImage, F
     if (currentImage.isNull()) return std::nullopt;
     const QImage reduced = reducedForTiles(currentImage);
     if (option == FilterOption::original) return reduced;
-    QImage result = filterTable(reduced, option);
+    const bool ownBlur = option == FilterOption::gaussianBlur && !installedTable.load();
+    QImage result = ownBlur ? tileBlur(reduced, double(reduced.height()) / currentImage.height())
+                            : filterTable(reduced, option);
     if (result.isNull()) return std::nullopt;
     result.setDevicePixelRatio(reduced.devicePixelRatio());
     return result;

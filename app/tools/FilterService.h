@@ -40,8 +40,10 @@ public:
     static std::optional<QImage> filteredImage(const QImage& image, FilterOption option);
 
     // A tile's thumbnail: `currentImage` reduced to at most tileSourceHeight pixels high, through the same
-    // table, at the reduced image's scale; for `original` the reduced image itself. Nothing when there is no
-    // image or the filter yields nothing, so the tile keeps what it shows. Main thread only.
+    // table, at the reduced image's scale; for `original` the reduced image itself. The Gaussian tile
+    // shows the blur as it looks on the whole photo: its radius reduced with the picture, cut back to the
+    // picture's size. Nothing when there is no image or the filter yields nothing, so the tile keeps what
+    // it shows. Main thread only.
     static std::optional<QImage> tileThumbnail(const QImage& currentImage, FilterOption option);
 
     // The photo in a drawn device on a transparent canvas `canvasHeight` pixels high (scale 1), with a soft

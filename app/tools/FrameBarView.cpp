@@ -1,21 +1,21 @@
 #include "FrameBarView.h"
 
-#include "TileStrip.h"
-
 #include "editor/Haptics.h"
+#include "editor/OptionTraits.h"
 #include "tools/ToolCommands.h"
 #include "platform/NotificationCenter.h"
 
 namespace lumaveil {
 
 FrameBarView::FrameBarView(StateManager& state, platform::NotificationCenter& center, QWidget* parent)
-    : QScrollArea(parent), state_(state), center_(center) {
-    const auto make = [this](DeviceFrameOption option, QWidget* row) {
-        return new FrameBarItem(option, state_, row);
-    };
-    items_ = fillTileStrip<DeviceFrameOption, FrameBarItem>(
-        this, make, QMargins(sidePadding, verticalPadding, sidePadding, verticalPadding), tileSpacing, this,
-        &FrameBarView::selectDeviceFrame);
+    : OptionStrip(parent), state_(state), center_(center) {
+    setTrailingPadding(sidePadding);
+    for (const DeviceFrameOption option : allCases<DeviceFrameOption>()) {
+        auto* item = new FrameBarItem(option, state_);
+        connect(item, &FrameBarItem::tapped, this, &FrameBarView::selectDeviceFrame);
+        addTile(item);
+        items_.append(item);
+    }
 }
 
 void FrameBarView::selectDeviceFrame(DeviceFrameOption option) {

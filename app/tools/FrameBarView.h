@@ -1,23 +1,21 @@
 #pragma once
 
 #include "FrameBarItem.h"
+#include "OptionStrip.h"
 
 #include "platform/NotificationCenter.h"
 
 #include "editor/StateManager.h"
 
 #include <QList>
-#include <QScrollArea>
 
 namespace lumaveil {
 
 // The frame tool's bottom bar: one scrolling row of tiles, one per device in the option's order. A tap
 // chooses the device, plays a soft haptic and posts "ApplyDeviceFrame".
-class FrameBarView : public QScrollArea {
+class FrameBarView : public OptionStrip {
     Q_OBJECT
 public:
-    static constexpr int tileSpacing = 14;
-    static constexpr int verticalPadding = 10;
     static constexpr int sidePadding = 16;
 
     FrameBarView(StateManager& state, platform::NotificationCenter& center, QWidget* parent = nullptr);

@@ -1,6 +1,8 @@
 #include "LiveTextPanel.h"
 
+#include "components/Color.h"
 #include "components/TextStyle.h"
+#include "editor/AssetColors.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -19,6 +21,7 @@ LiveTextPanel::LiveTextPanel(QWidget* parent)
       codes_(new QWidget),
       codeList_(new QVBoxLayout(codes_)),
       transcript_(new QPlainTextEdit(this)) {
+    applyColors();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
@@ -29,12 +32,30 @@ LiveTextPanel::LiveTextPanel(QWidget* parent)
     scroller_->setWidgetResizable(true);
     scroller_->setWidget(codes_);
     scroller_->setFrameShape(QFrame::NoFrame);
+    scroller_->viewport()->setBackgroundRole(QPalette::Window);
     scroller_->hide();
     column->addWidget(scroller_, 2);
 
     transcript_->setReadOnly(true);
     transcript_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     column->addWidget(transcript_, 3);
+}
+
+// The panel lies over the picture as a card of the popup colour, which is dark in either appearance, so
+// its text takes the dark appearance's label colours whatever the window's palette says.
+void LiveTextPanel::applyColors() {
+    setAutoFillBackground(true);
+    const QColor card = AssetColors::popupBackground().toQColor();
+    const QColor text = quaystone::Color::label().toQColor(quaystone::ColorScheme::dark);
+    QPalette palette = this->palette();
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base}) palette.setColor(role, card);
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text})
+        palette.setColor(role, text);
+    setPalette(palette);
+}
+
+QColor LiveTextPanel::kindColor() {
+    return quaystone::Color::secondaryLabel().toQColor(quaystone::ColorScheme::dark);
 }
 
 QString LiveTextPanel::toPlainText() const { return transcript_->toPlainText(); }
@@ -54,6 +75,9 @@ void LiveTextPanel::addRow(const platform::MachineReadableCode& code) {
     auto* kind = new QLabel(code.link().isEmpty() ? code.kindName() : code.kindName() + tr(" · Link"), row);
     kind->setFont(quaystone::font(quaystone::TextStyle::caption));
     kind->setTextFormat(Qt::PlainText);
+    QPalette dimmed = kind->palette();
+    dimmed.setColor(QPalette::WindowText, kindColor());
+    kind->setPalette(dimmed);
 
     // Plain text and no link activation: what a code says is shown, never followed or rendered.
     auto* content = new QLabel(code.content, row);

@@ -40,6 +40,8 @@ signals:
     void copied(const QString& content);
 
 private:
+    void applyColors();
+    static QColor kindColor();
     void addRow(const platform::MachineReadableCode& code);
     void clearRows();
 

@@ -2,6 +2,8 @@
 
 #include "TileStrip.h"
 
+#include "editor/AssetColors.h"
+
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -17,6 +19,13 @@ QToolButton* arrow(Qt::ArrowType type, const QString& tip, QWidget* parent) {
     button->setToolTip(tip);
     button->setFocusPolicy(Qt::NoFocus);  // Tab reaches every tile; the arrows are for the pointer
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    // The bars are dark in either appearance; the style draws the arrow in the button's text colour.
+    QPalette palette = button->palette();
+    for (const QPalette::ColorRole role : {QPalette::ButtonText, QPalette::WindowText})
+        palette.setColor(role, AssetColors::barSecondaryForeground());
+    button->setPalette(palette);
+    button->setObjectName(type == Qt::LeftArrow ? QStringLiteral("backArrow")
+                                                : QStringLiteral("forwardArrow"));
     button->hide();
     return button;
 }
@@ -28,8 +37,6 @@ OptionStrip::OptionStrip(QWidget* parent)
       scroll_(new QScrollArea(this)),
       back_(arrow(Qt::LeftArrow, tr("Scroll back"), this)),
       forward_(arrow(Qt::RightArrow, tr("Scroll forward"), this)) {
-    back_->setObjectName(QStringLiteral("backArrow"));
-    forward_->setObjectName(QStringLiteral("forwardArrow"));
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(leadingMargin, 10, 0, 10);
     outer->setSpacing(0);
@@ -61,19 +68,42 @@ OptionStrip::OptionStrip(QWidget* parent)
 }
 
 void OptionStrip::addTile(QWidget* tile) {
+    // A tile never shrinks below what it asks for: the row scrolls instead of cutting a caption.
+    tile->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     // Before the trailing stretch, so tiles stay packed at the leading edge.
     tiles_->insertWidget(tiles_->count() - 1, tile, 0, Qt::AlignVCenter);
     followContentHeight(scroll_);
+    followScroll();
 }
 
-// The arrows show while the row overflows; each is off at its own end.
+void OptionStrip::setTrailingPadding(int padding) {
+    tiles_->setContentsMargins(0, 0, padding, 0);
+    followScroll();
+}
+
+// Measured against the whole room between the margins, arrows included, so whether the arrows take
+// room never depends on the arrows themselves.
+bool OptionStrip::overflows() const {
+    return scroll_->widget()->minimumSizeHint().width() > contentsRect().width();
+}
+
+void OptionStrip::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    followScroll();
+}
+
+// While the row overflows both arrows keep their room, so showing one never moves the tiles; each
+// shows only where it can scroll.
 void OptionStrip::followScroll() {
     const QScrollBar* bar = scroll_->horizontalScrollBar();
-    const bool overflows = bar->maximum() > bar->minimum();
-    back_->setVisible(overflows);
-    forward_->setVisible(overflows);
-    back_->setEnabled(bar->value() > bar->minimum());
-    forward_->setEnabled(bar->value() < bar->maximum());
+    const bool more = overflows();
+    for (QToolButton* button : {back_, forward_}) {
+        QSizePolicy policy = button->sizePolicy();
+        policy.setRetainSizeWhenHidden(more);
+        button->setSizePolicy(policy);
+    }
+    back_->setVisible(more && bar->value() > bar->minimum());
+    forward_->setVisible(more && bar->value() < bar->maximum());
 }
 
 void OptionStrip::scrollBy(int direction) {

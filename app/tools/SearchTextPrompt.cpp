@@ -1,11 +1,14 @@
 #include "SearchTextPrompt.h"
 
+#include "platform/TitleBarRoom.h"
+
 #include "tools/ToolCommands.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace lumaveil {
@@ -67,6 +70,16 @@ void SearchTextPrompt::reject() {
     // Cancel, Escape and the window's close all drop what was typed.
     field_->clear();
     QDialog::reject();
+}
+
+void SearchTextPrompt::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    platform::TitleBarRoom::keep(*this);
+}
+
+void SearchTextPrompt::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowTitleChange) platform::TitleBarRoom::keep(*this);
 }
 
 }  // namespace lumaveil

@@ -32,6 +32,11 @@ public:
 
     void reject() override;
 
+protected:
+    // Never narrower than its title bar needs, whatever the content asks.
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
     platform::NotificationCenter& center_;
     QLabel* title_;

@@ -11,6 +11,7 @@
 #include "tools/FrameBarItem.h"
 #include "tools/FrameViewController.h"
 #include "tools/MarkupOptionItemView.h"
+#include "tools/OptionStrip.h"
 #include "tools/OptionTileView.h"
 #include "components/FocusRing.h"
 #include "tools/MarkupViewController.h"
@@ -25,6 +26,8 @@
 #include <QTest>
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -292,12 +295,57 @@ struct BarCase {
     const char* name;
     CategoryOption tool;
     int tiles;
+    bool scrolls;  // a row that may outgrow the window
 };
 
-class BarCaptions : public HomeEditorTest, public ::testing::WithParamInterface<BarCase> {};
+class BarCaptions : public HomeEditorTest, public ::testing::WithParamInterface<BarCase> {
+protected:
+    static bool isTile(QWidget* w) {
+        return qobject_cast<FilterBarItem*>(w) || qobject_cast<CropItemView*>(w) ||
+               qobject_cast<FrameBarItem*>(w) || qobject_cast<OptionTileView*>(w);
+    }
 
-// Every tile of the bottom bar shows whole, its name included, at any window size, and names
-// itself in a tooltip.
+    // Each arrow shows exactly where the row can scroll: never back at the start, never forward at the end,
+    // none while the row fits.
+    static void expectArrowsWhereTheyScroll(OptionStrip* strip, const std::string& at) {
+        QScrollBar* scroll = strip->scrollArea()->horizontalScrollBar();
+        const bool overflows = scroll->maximum() > scroll->minimum();
+        EXPECT_EQ(strip->overflows(), overflows) << at;
+        const int middle = (scroll->minimum() + scroll->maximum()) / 2;
+        for (const int value : {scroll->minimum(), middle, scroll->maximum()}) {
+            scroll->setValue(value);
+            QCoreApplication::processEvents();
+            const std::string where = at + " scrolled to " + std::to_string(value) + " of " +
+                                      std::to_string(scroll->maximum());
+            EXPECT_EQ(strip->backArrow()->isVisible(), value > scroll->minimum()) << where;
+            EXPECT_EQ(strip->forwardArrow()->isVisible(), value < scroll->maximum()) << where;
+        }
+        scroll->setValue(scroll->minimum());
+    }
+
+    // The whole tile can be brought into view, its caption whole: it has all the room it asks for.
+    static void expectWhole(QWidget* tile, QWidget* bar, const std::string& at) {
+        const std::string name = at + " " + tile->toolTip().toStdString();
+        EXPECT_GE(tile->width(), tile->sizeHint().width()) << name;
+        EXPECT_GE(tile->width(), tile->fontMetrics().horizontalAdvance(tile->toolTip()))
+            << name << ": caption cut";
+        QWidget* room = bar;
+        for (QWidget* up = tile->parentWidget(); up && up != bar; up = up->parentWidget()) {
+            if (auto* scroller = qobject_cast<QScrollArea*>(up)) {
+                scroller->ensureWidgetVisible(tile, 0, 0);
+                QCoreApplication::processEvents();
+                room = scroller->viewport();
+                break;
+            }
+        }
+        const QRect inRoom(tile->mapTo(room, QPoint(0, 0)), tile->size());
+        EXPECT_TRUE(room->rect().contains(inRoom)) << name << ": " << inRoom.left() << ".." << inRoom.right()
+                                                   << " in a room " << room->width() << " wide";
+    }
+};
+
+// Every tile of the bottom bar shows whole, its name included, at any window size from the narrowest,
+// and names itself in a tooltip; a row too long for the window scrolls, with arrows only where it can.
 TEST_P(BarCaptions, EveryTileShowsWholeWithItsNameAndATooltip) {
     const BarCase c = GetParam();
     state.setCategoryOption(c.tool);
@@ -305,18 +353,18 @@ TEST_P(BarCaptions, EveryTileShowsWholeWithItsNameAndATooltip) {
     picture.fill(blue);
     pick(picture);
     settle();
-    for (const QSize window : {QSize(420, 800), QSize(1366, 700), QSize(800, 520)}) {
+    for (const QSize window : {QSize(420, 800), QSize(1366, 700), QSize(800, 520), QSize(400, 700),
+                               QSize(600, 700), QSize(800, 700)}) {
         home->resize(window);
         QCoreApplication::processEvents();
         scheduler.runPending();
         QCoreApplication::processEvents();
+        const std::string at = std::to_string(window.width()) + "x" + std::to_string(window.height());
         QWidget* bar = home->toolBottomBar();
         ASSERT_NE(bar, nullptr);
         int tiles = 0;
         for (QWidget* tile : bar->findChildren<QWidget*>()) {
-            if (!qobject_cast<FilterBarItem*>(tile) && !qobject_cast<CropItemView*>(tile) &&
-                !qobject_cast<FrameBarItem*>(tile) && !qobject_cast<OptionTileView*>(tile))
-                continue;
+            if (!isTile(tile)) continue;
             ++tiles;
             EXPECT_FALSE(tile->toolTip().isEmpty());
             const QRect inBar(tile->mapTo(bar, QPoint(0, 0)), tile->size());
@@ -330,17 +378,21 @@ TEST_P(BarCaptions, EveryTileShowsWholeWithItsNameAndATooltip) {
                     EXPECT_LE(inView.bottom(), scroller->viewport()->height() - 1) << tile->toolTip().toStdString();
                 }
             }
+            expectWhole(tile, bar, at);
         }
         EXPECT_EQ(tiles, c.tiles);
+        const QList<OptionStrip*> strips = bar->findChildren<OptionStrip*>();
+        EXPECT_EQ(strips.size(), c.scrolls ? 1 : 0);
+        for (OptionStrip* strip : strips) expectArrowsWhereTheyScroll(strip, at);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Bars, BarCaptions,
-                         ::testing::Values(BarCase{"filter", CategoryOption::filter, 11},
-                                           BarCase{"crop", CategoryOption::crop, 11},
-                                           BarCase{"frame", CategoryOption::frame, 5},
-                                           BarCase{"markup", CategoryOption::annotate, 8},
-                                           BarCase{"scan", CategoryOption::scan, 1}),
+                         ::testing::Values(BarCase{"filter", CategoryOption::filter, 11, true},
+                                           BarCase{"crop", CategoryOption::crop, 11, true},
+                                           BarCase{"frame", CategoryOption::frame, 5, true},
+                                           BarCase{"markup", CategoryOption::annotate, 8, true},
+                                           BarCase{"scan", CategoryOption::scan, 1, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Tab walks the markup tool's controls; each one shows it has the focus (a ring, or the style's own

@@ -10,6 +10,7 @@
 #include "tools/FilterViewController.h"
 
 #include <QCoreApplication>
+#include <QPainter>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -97,8 +98,27 @@ TEST(FilterServiceTable, TileThumbnailsComeFromAtMost120PixelsHigh) {
     EXPECT_EQ(*noir, *FilterService::filteredImage(*original, FilterOption::noir));  // the tool's own table
     const QImage small = gradient(50, 100);
     EXPECT_EQ(FilterService::tileThumbnail(small, FilterOption::original)->size(), QSize(50, 100));
-    EXPECT_EQ(FilterService::tileThumbnail(small, FilterOption::gaussianBlur)->size(), QSize(170, 220));
+    EXPECT_EQ(FilterService::tileThumbnail(small, FilterOption::gaussianBlur)->size(), QSize(50, 100));
     EXPECT_FALSE(FilterService::tileThumbnail(QImage(), FilterOption::original));
+}
+
+// The Gaussian tile is the photo blurred as the tool blurs it, seen small: a band a tenth of the photo wide
+// keeps its colour, and the rim keeps the picture's colour instead of fading into the bar.
+TEST(FilterServiceTable, TheGaussianTileShowsThePhotoBlurredAsTheToolBlursIt) {
+    QImage photo(2400, 1200, QImage::Format_RGB32);
+    photo.fill(QColor(40, 90, 220));
+    QPainter(&photo).fillRect(QRect(0, 0, 240, 1200), QColor(230, 40, 40));
+    const std::optional<QImage> tile = FilterService::tileThumbnail(photo, FilterOption::gaussianBlur);
+    ASSERT_TRUE(tile);
+    ASSERT_EQ(tile->size(), QSize(240, 120)) << "the picture's own size and shape";
+    const QColor band = tile->pixelColor(8, 60);
+    EXPECT_GT(band.red(), 180) << "the band still shows";
+    EXPECT_LT(band.blue(), 100);
+    for (const QPoint rim : {QPoint(239, 0), QPoint(239, 119), QPoint(120, 0), QPoint(120, 119)}) {
+        const QColor c = tile->pixelColor(rim);
+        EXPECT_EQ(c.alpha(), 255) << rim.x() << "," << rim.y();
+        EXPECT_NEAR(c.blue(), 220, 8) << rim.x() << "," << rim.y();
+    }
 }
 
 // ---- the tool ----

@@ -11,6 +11,8 @@
 #include "tools/SearchTextPrompt.h"
 
 #include "editor/AssetColors.h"
+
+#include "editor/AssetColors.h"
 #include "support/UndoSteps.h"
 
 #include <QColorDialog>
@@ -64,32 +66,46 @@ TEST_F(MarkupBarsTest, EveryTileAndTheColourWellHaveATooltip) {
     EXPECT_FALSE(well.toolTip().isEmpty());
 }
 
-// A row too long for its bar shows arrows at both ends; each scrolls and is off at its own end.
-// When every tile fits, no arrow shows.
-TEST_F(MarkupBarsTest, ARowTooLongForTheBarShowsArrowsThatScrollIt) {
+// A row too long for its bar shows an arrow only where it can scroll: none back at the start, none
+// forward at the end. When every tile fits, no arrow shows.
+TEST_F(MarkupBarsTest, ARowTooLongForTheBarShowsArrowsOnlyWhereTheyScroll) {
     auto* bar = show(new AnnotationOptionsView(state), 360);
     QScrollBar* scroll = bar->scrollArea()->horizontalScrollBar();
     ASSERT_GT(scroll->maximum(), 0);
-    EXPECT_TRUE(bar->backArrow()->isVisible());
+    EXPECT_TRUE(bar->overflows());
+    EXPECT_FALSE(bar->backArrow()->isVisible());
     EXPECT_TRUE(bar->forwardArrow()->isVisible());
-    EXPECT_FALSE(bar->backArrow()->isEnabled());
-    EXPECT_TRUE(bar->forwardArrow()->isEnabled());
     // Every tile's caption lies inside the bar's height.
     for (auto* tile : bar->tiles()) {
         const QRect caption(tile->mapTo(bar, tile->captionRect().topLeft()), tile->captionRect().size());
         EXPECT_GE(caption.top(), 0);
         EXPECT_LE(caption.bottom(), bar->height() - 1) << tile->caption().toStdString();
     }
+    const QRect viewAtStart = bar->scrollArea()->geometry();
+    // The arrow stands out on the bar, dark in either appearance.
+    QImage arrow(bar->forwardArrow()->size(), QImage::Format_RGB32);
+    arrow.fill(AssetColors::secondary().toQColor());
+    bar->forwardArrow()->render(&arrow, QPoint(), QRegion(), QWidget::DrawChildren);
+    int lit = 0;
+    for (int y = 0; y < arrow.height(); ++y)
+        for (int x = 0; x < arrow.width(); ++x) lit += qGray(arrow.pixel(x, y)) > 110;
+    EXPECT_GT(lit, 10) << "the forward arrow is drawn light on the bar";
 
-    while (bar->forwardArrow()->isEnabled()) tap(bar->forwardArrow());
+    tap(bar->forwardArrow());
+    EXPECT_GT(scroll->value(), 0);
+    EXPECT_TRUE(bar->backArrow()->isVisible()) << "in the middle both ends scroll";
+    EXPECT_EQ(bar->scrollArea()->geometry(), viewAtStart) << "an arrow showing moves no tile";
+    for (int page = 0; page < 20 && bar->forwardArrow()->isVisible(); ++page) tap(bar->forwardArrow());
     EXPECT_EQ(scroll->value(), scroll->maximum());
-    EXPECT_TRUE(bar->backArrow()->isEnabled());
+    EXPECT_FALSE(bar->forwardArrow()->isVisible());
+    EXPECT_TRUE(bar->backArrow()->isVisible());
     const QWidget* last = bar->tiles().back();
     EXPECT_TRUE(bar->scrollArea()->viewport()->rect().contains(
         QRect(last->mapTo(bar->scrollArea()->viewport(), QPoint(0, 0)), last->size())));
 
     bar->resize(1200, bar->height());
     QCoreApplication::processEvents();
+    EXPECT_FALSE(bar->overflows());
     EXPECT_FALSE(bar->backArrow()->isVisible());
     EXPECT_FALSE(bar->forwardArrow()->isVisible());
 }
