@@ -13,17 +13,26 @@
 namespace platform {
 namespace {
 
-bool overAllocationLimit(const QSize& size) {
-    return size.isValid() && qint64(size.width()) * size.height() * 4 > qint64(ImageDecoder::allocationLimitMiB) << 20;
+// Qt weighs a picture by the pixels of the format it decodes to: a 16-bit PNG takes 8 bytes a pixel.
+// Four (32-bit colour) when the header doesn't say.
+int bytesPerPixel(QImage::Format format) {
+    const int bits = format == QImage::Format_Invalid ? 0 : QImage::toPixelFormat(format).bitsPerPixel();
+    return std::max(4, (bits + 7) / 8);
+}
+
+bool overAllocationLimit(const QSize& size, QImage::Format format) {
+    return size.isValid() &&
+           qint64(size.width()) * size.height() * bytesPerPixel(format) > qint64(ImageDecoder::allocationLimitMiB) << 20;
 }
 
 // Why a read gave nothing, in the terms the user is told: a format nobody reads, or pixels beyond the
 // allocation limit (the reader says only that it failed), or else a damaged file. A format that can't
 // decode scaled (PNG) decodes whole and scales after, so the whole size counts even when a scaled size
 // was asked for.
-DecodedImage::Problem problemOf(const QImageReader& reader, const QSize& size) {
+DecodedImage::Problem problemOf(const QImageReader& reader, const QSize& size, QImage::Format format) {
     if (reader.error() == QImageReader::UnsupportedFormatError) return DecodedImage::Problem::notAnImage;
-    if (overAllocationLimit(size) || overAllocationLimit(reader.scaledSize())) return DecodedImage::Problem::tooLarge;
+    if (overAllocationLimit(size, format) || overAllocationLimit(reader.scaledSize(), format))
+        return DecodedImage::Problem::tooLarge;
     return DecodedImage::Problem::cannotOpen;
 }
 
@@ -32,6 +41,8 @@ DecodedImage decode(QImageReader& reader, int fitWithin) {
     reader.setDecideFormatFromContent(true);
     reader.setAllocationLimit(ImageDecoder::allocationLimitMiB);
     QSize size = reader.size();
+    // Asked before the read: a reader that failed no longer says.
+    const QImage::Format format = reader.imageFormat();
     if (size.isValid()) {
         // An EXIF rotation swaps the sides of the stored size.
         if (reader.transformation() & QImageIOHandler::TransformationRotate90) size.transpose();
@@ -50,7 +61,7 @@ DecodedImage decode(QImageReader& reader, int fitWithin) {
         }
     }
     QImage image = ImageDecoder::withoutText(reader.read());
-    if (image.isNull()) return {{}, reader.errorString(), problemOf(reader, size)};
+    if (image.isNull()) return {{}, reader.errorString(), problemOf(reader, size, format)};
     image.setDevicePixelRatio(1.0);
     return {image, {}};
 }

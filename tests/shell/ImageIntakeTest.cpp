@@ -456,21 +456,22 @@ TEST_P(PickProblem, LeavesTheSelectionAndSaysWhy) {
     EXPECT_EQ(state.popupMessage().text, GetParam().popup);
 }
 
-// A PNG whose header claims `side` x `side` pixels; the pixels never need to exist, since the decoder
-// refuses before it reads them.
-QByteArray pngHeaderClaiming(quint32 side) {
+// A PNG whose header claims `side` x `side` pixels of `bitDepth` bits a channel; the pixels never need to
+// exist, since the decoder refuses before it reads them.
+QByteArray pngHeaderClaiming(quint32 side, char bitDepth = 8) {
     QImage small(4, 4, QImage::Format_RGB32);
     small.fill(Qt::red);
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     small.save(&buffer, "PNG");
-    // IHDR's width and height sit at bytes 16..23, its CRC (over bytes 12..28) at 29..32.
+    // IHDR's width and height sit at bytes 16..23, its bit depth at 24, its CRC (over bytes 12..28) at 29..32.
     auto put = [&](int at, quint32 value) {
         for (int i = 0; i < 4; ++i) png[at + i] = char((value >> (24 - 8 * i)) & 0xff);
     };
     put(16, side);
     put(20, side);
+    png[24] = bitDepth;
     quint32 crc = 0xffffffffu;
     for (int i = 12; i < 29; ++i) {
         crc ^= quint8(png[i]);
@@ -484,12 +485,17 @@ QByteArray pngHeaderClaiming(quint32 side) {
 QByteArray hugePngHeader() { return pngHeaderClaiming(40000); }
 // Within that side, yet more pixels than the decoder may allocate.
 QByteArray overMemoryPngHeader() { return pngHeaderClaiming(12000); }
+// Few enough pixels at 8 bits a channel, too many at 16: the decoder weighs the pixels it would make.
+QByteArray overMemoryDeepPngHeader() { return pngHeaderClaiming(9000, 16); }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PickProblem,
     ::testing::Values(PickProblemCase{"text", [] { return QByteArray("just some notes"); }, ImageIntake::notAnImageText},
                       PickProblemCase{"tooLarge", hugePngHeader, ImageIntake::tooLargeText},
                       PickProblemCase{"tooManyPixels", overMemoryPngHeader, ImageIntake::tooLargeText},
+                      PickProblemCase{"tooManyDeepPixels", overMemoryDeepPngHeader, ImageIntake::tooLargeText},
+                      PickProblemCase{"fewPixelsButNoData", [] { return pngHeaderClaiming(9000); },
+                                      ImageIntake::cannotOpenText},
                       PickProblemCase{"truncatedJpeg", [] { return QByteArray("\xff\xd8\xff\xe0\x00\x10JFIF", 10); },
                                       ImageIntake::cannotOpenText}),
     [](const auto& info) { return std::string(info.param.name); });
