@@ -36,11 +36,16 @@ DecodedImage::Problem problemOf(const QImageReader& reader, const QSize& size, Q
     return DecodedImage::Problem::cannotOpen;
 }
 
-DecodedImage decode(QImageReader& reader, int fitWithin) {
+DecodedImage stopped() { return {{}, QStringLiteral("no longer wanted"), DecodedImage::Problem::stopped}; }
+
+DecodedImage decode(QImageReader& reader, int fitWithin, const ImageDecoder::Stop& stop) {
+    const auto wanted = [&stop] { return !stop || !stop(); };
+    if (!wanted()) return stopped();
     reader.setAutoTransform(true);
     reader.setDecideFormatFromContent(true);
     reader.setAllocationLimit(ImageDecoder::allocationLimitMiB);
     QSize size = reader.size();
+    QSize fitAfter;
     // Asked before the read: a reader that failed no longer says.
     const QImage::Format format = reader.imageFormat();
     if (size.isValid()) {
@@ -53,35 +58,43 @@ DecodedImage decode(QImageReader& reader, int fitWithin) {
         if (fitWithin > 0 && longer > fitWithin) {
             // In whole numbers: a ratio in floating point lands a square's second side one pixel short.
             auto shorter = [&](int side) { return std::max(1, int(qint64(fitWithin) * side / longer)); };
-            QSize scaled = size.width() >= size.height() ? QSize(fitWithin, shorter(size.height()))
-                                                         : QSize(shorter(size.width()), fitWithin);
-            // Scaling happens before the EXIF rotation is applied: ask in stored orientation.
-            if (reader.transformation() & QImageIOHandler::TransformationRotate90) scaled.transpose();
-            reader.setScaledSize(scaled);
+            const QSize upright = size.width() >= size.height() ? QSize(fitWithin, shorter(size.height()))
+                                                                : QSize(shorter(size.width()), fitWithin);
+            if (reader.supportsOption(QImageIOHandler::ScaledSize)) {
+                // Decoded small. Scaling happens before the EXIF rotation is applied: ask in stored orientation.
+                QSize scaled = upright;
+                if (reader.transformation() & QImageIOHandler::TransformationRotate90) scaled.transpose();
+                reader.setScaledSize(scaled);
+            } else {
+                fitAfter = upright;  // decoded whole, fitted here once it is still wanted
+            }
         }
     }
+    if (!wanted()) return stopped();  // the header read, no pixels yet
     QImage image = ImageDecoder::withoutText(reader.read());
     if (image.isNull()) return {{}, reader.errorString(), problemOf(reader, size, format)};
+    if (!wanted()) return stopped();
+    if (fitAfter.isValid()) image = image.scaled(fitAfter, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     image.setDevicePixelRatio(1.0);
     return {image, {}};
 }
 
 }  // namespace
 
-DecodedImage ImageDecoder::decodeFile(const QString& path, int fitWithin) {
+DecodedImage ImageDecoder::decodeFile(const QString& path, int fitWithin, const Stop& stop) {
     QString error;
     const std::unique_ptr<QFile> file = RegularFile::openForReading(path, &error);
     if (!file) return {{}, error, DecodedImage::Problem::cannotOpen};
     QImageReader reader(file.get());
-    return decode(reader, fitWithin);
+    return decode(reader, fitWithin, stop);
 }
 
-DecodedImage ImageDecoder::decodeData(const QByteArray& data, int fitWithin) {
+DecodedImage ImageDecoder::decodeData(const QByteArray& data, int fitWithin, const Stop& stop) {
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    return decode(reader, fitWithin);
+    return decode(reader, fitWithin, stop);
 }
 
 QImage ImageDecoder::withoutText(const QImage& image) {

@@ -17,6 +17,8 @@
 #include <QSignalSpy>
 #include <QProcess>
 #include <QTest>
+#include <QSemaphore>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -601,6 +603,82 @@ TEST_F(ImageIntakeTest, TheLastOfTwoQuickPicturesWins) {
         EXPECT_EQ(state.selectedImage().size(), largeLast ? QSize(4096, 4096) : QSize(30, 20)) << largeLast;
         EXPECT_EQ(opened.count(), 1) << largeLast;
         EXPECT_EQ(done.count(), 1) << largeLast;
+    }
+}
+
+// Two hand-offs whose claims overlap (the first held between its claim and its decode): the later one
+// opens, and the earlier one is back in the container, where the next check opens it.
+TEST_F(ImageIntakeTest, TwoOverlappingHandOffsKeepBothPictures) {
+    writeHandOff(solid(Qt::red));
+    QSemaphore firstClaimed, letFirstGo;
+    intake.afterClaim = [&] {
+        firstClaimed.release();
+        (void)letFirstGo.tryAcquire(1, 30000);
+    };
+    std::optional<bool> first;
+    intake.loadSharedContainerImage([&first](bool opened) { first = opened; });
+    intake.afterClaim = nullptr;
+    ASSERT_TRUE(firstClaimed.tryAcquire(1, 20000));
+    writeHandOff(solid(Qt::green));
+    const std::optional<bool> second = loadHandOff();
+    letFirstGo.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !intake.decoding(); }, 20000));
+    EXPECT_EQ(second, true);
+    EXPECT_EQ(selectedColour(), 'g');
+    EXPECT_FALSE(first.has_value()) << "an overtaken hand-off ends with no answer";
+    EXPECT_FALSE(state.showMessagePopup()) << "nothing to tell: no picture was lost";
+
+    ASSERT_TRUE(QFile::exists(handOffPath()));
+    state.document().open(QImage());
+    EXPECT_EQ(loadHandOff(), true);
+    EXPECT_EQ(selectedColour(), 'r');
+    EXPECT_TRUE(QDir(container()).entryList(QDir::Files | QDir::Hidden).filter("claimed").isEmpty());
+}
+
+// The most memory the process has held since the mark was last reset, in bytes; nothing where the kernel
+// doesn't keep it.
+std::optional<qint64> peakMemorySinceReset() {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly)) return std::nullopt;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').front().toLongLong() * 1024;
+    return std::nullopt;
+}
+
+bool resetPeakMemory() {
+    QFile clear("/proc/self/clear_refs");
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
+// Eight picks of a large picture overtaken by a small one: the large decodes stop at their next question,
+// so memory stays near one large picture's and the small one opens without waiting for them.
+TEST_F(ImageIntakeTest, SupersededLargeDecodesStopAndTheSmallPictureAfterThemOpensSoon) {
+    const QString large = root.filePath("large.png"), small = root.filePath("small.png");
+    writeLargePng(large);
+    ASSERT_TRUE(solid(Qt::blue).save(small));
+    const qint64 pictureBytes = 8000ll * 8000 * 4;  // the large one decoded at 32 bits, to be generous
+    QSignalSpy opened(&state.document(), &EditorDocument::opened);
+    QSignalSpy done(&intake, &ImageIntake::pictureDone);
+    const bool peakKnown = resetPeakMemory();
+    const std::optional<qint64> before = peakMemorySinceReset();
+
+    for (int i = 0; i < 8; ++i) intake.takePickedFile(large);
+    QElapsedTimer clock;
+    clock.start();
+    intake.takePickedFile(small);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened.count() > 0; }, 30000));
+    // At most one large decode can be under way when the small one is asked for; generous for a loaded machine.
+    EXPECT_LT(clock.elapsed(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !intake.decoding(); }, 30000));
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(state.selectedImage().size(), QSize(30, 20));
+    EXPECT_EQ(selectedColour(), 'b');
+    EXPECT_EQ(opened.count(), 1);
+    EXPECT_EQ(done.count(), 1) << "the overtaken picks end without a word";
+    if (peakKnown && before) {
+        const qint64 grown = *peakMemorySinceReset() - *before;
+        EXPECT_LT(grown, 2 * pictureBytes) << "peak grew by " << grown / (1 << 20) << " MiB";
     }
 }
 
