@@ -93,11 +93,13 @@ private:
 };
 
 ZXing::ImageView view(const QImage& gray, QRect part) {
-    return {gray.constScanLine(part.top()) + part.left(), part.width(), part.height(), ZXing::ImageFormat::Lum,
-            int(gray.bytesPerLine())};
+    return {gray.constScanLine(part.top()) + part.left(), part.width(), part.height(),
+            ZXing::ImageFormat::Lum, int(gray.bytesPerLine())};
 }
 
-ZXing::ImageView view(const QImage& gray) { return view(gray, gray.rect()); }
+ZXing::ImageView view(const QImage& gray) {
+    return view(gray, gray.rect());
+}
 
 // Starts of tiles along a side of `length`, the last one flush with its end.
 std::vector<int> tileStarts(int length) {

@@ -27,7 +27,8 @@ public:
     // Asked on the reading thread between calls: false stops the reading (its picture is gone).
     using StillWanted = std::function<bool()>;
 
-    static std::vector<MachineReadableCode> read(const QImage& image, std::chrono::milliseconds budget = defaultBudget,
+    static std::vector<MachineReadableCode> read(const QImage& image,
+                                                 std::chrono::milliseconds budget = defaultBudget,
                                                  StillWanted stillWanted = {});
 };
 

@@ -38,7 +38,8 @@ ImageAnalysis ImageAnalyzer::analysis(const std::vector<TextObservation>& observ
     return {lines.join(QLatin1Char('\n')), {}};
 }
 
-void ImageAnalyzer::findCodes(const QImage& image, QObject* context, CodesFound done, StillWanted stillWanted) {
+void ImageAnalyzer::findCodes(const QImage& image, QObject* context, CodesFound done,
+                              StillWanted stillWanted) {
     // A pool of its own: reading codes never waits behind text recognition. Two threads, so a picture that
     // takes its whole budget leaves the next one a thread.
     QtConcurrent::run(&workerPool("code-reading", 2),
@@ -46,7 +47,8 @@ void ImageAnalyzer::findCodes(const QImage& image, QObject* context, CodesFound 
                           if (stillWanted && !stillWanted()) return {};
                           return CodeReader::read(image, CodeReader::defaultBudget, stillWanted);
                       })
-        .then(context, [done = std::move(done)](std::vector<MachineReadableCode> codes) { done(std::move(codes)); });
+        .then(context,
+              [done = std::move(done)](std::vector<MachineReadableCode> codes) { done(std::move(codes)); });
 }
 
 }  // namespace platform

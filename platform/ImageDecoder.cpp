@@ -21,8 +21,8 @@ int bytesPerPixel(QImage::Format format) {
 }
 
 bool overAllocationLimit(const QSize& size, QImage::Format format) {
-    return size.isValid() &&
-           qint64(size.width()) * size.height() * bytesPerPixel(format) > qint64(ImageDecoder::allocationLimitMiB) << 20;
+    return size.isValid() && qint64(size.width()) * size.height() * bytesPerPixel(format) >
+                                 qint64(ImageDecoder::allocationLimitMiB) << 20;
 }
 
 // Why a read gave nothing, in the terms the user is told: a format nobody reads, or pixels beyond the
@@ -36,7 +36,9 @@ DecodedImage::Problem problemOf(const QImageReader& reader, const QSize& size, Q
     return DecodedImage::Problem::cannotOpen;
 }
 
-DecodedImage stopped() { return {{}, QStringLiteral("no longer wanted"), DecodedImage::Problem::stopped}; }
+DecodedImage stopped() {
+    return {{}, QStringLiteral("no longer wanted"), DecodedImage::Problem::stopped};
+}
 
 DecodedImage decode(QImageReader& reader, int fitWithin, const ImageDecoder::Stop& stop) {
     const auto wanted = [&stop] { return !stop || !stop(); };
@@ -61,7 +63,8 @@ DecodedImage decode(QImageReader& reader, int fitWithin, const ImageDecoder::Sto
             const QSize upright = size.width() >= size.height() ? QSize(fitWithin, shorter(size.height()))
                                                                 : QSize(shorter(size.width()), fitWithin);
             if (reader.supportsOption(QImageIOHandler::ScaledSize)) {
-                // Decoded small. Scaling happens before the EXIF rotation is applied: ask in stored orientation.
+                // Decoded small. Scaling happens before the EXIF rotation is applied: ask in stored
+                // orientation.
                 QSize scaled = upright;
                 if (reader.transformation() & QImageIOHandler::TransformationRotate90) scaled.transpose();
                 reader.setScaledSize(scaled);

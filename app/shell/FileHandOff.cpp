@@ -66,7 +66,10 @@ void handOffFileInBackground(const QString& path, QObject* context,
         QString reason;
         const std::optional<QString> link = handOffFile(path, &reason);
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [guard, link, reason, done] { if (guard) done(link, reason); },
+            QCoreApplication::instance(),
+            [guard, link, reason, done] {
+                if (guard) done(link, reason);
+            },
             Qt::QueuedConnection);
     });
 }

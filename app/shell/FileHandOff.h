@@ -30,8 +30,9 @@ QString cannotOpenText(const QStringList& fileNames, const QString& reason = not
 
 // The same on a worker, as the file may be large and the window keeps answering meanwhile: `done` gets the
 // link, or nothing and the reason, on the main thread, unless `context` is gone by then.
-void handOffFileInBackground(const QString& path, QObject* context,
-                             std::function<void(const std::optional<QString>& link, const QString& reason)> done);
+void handOffFileInBackground(
+    const QString& path, QObject* context,
+    std::function<void(const std::optional<QString>& link, const QString& reason)> done);
 
 }  // namespace FileHandOff
 }  // namespace lumaveil

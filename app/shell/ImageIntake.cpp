@@ -66,7 +66,10 @@ QByteArray imageDigest(const QImage& image) {
 ImageIntake::ImageIntake(StateManager& state, platform::Scheduler& scheduler, QObject* parent)
     // Two decoding threads: the newest picture never waits behind more than one it overtook, and memory holds
     // at most the two.
-    : QObject(parent), state_(state), scheduler_(scheduler), decodes_(&platform::workerPool("picture-decoding", 2)) {
+    : QObject(parent),
+      state_(state),
+      scheduler_(scheduler),
+      decodes_(&platform::workerPool("picture-decoding", 2)) {
     connect(&decodes_, &LatestDecode::busyChanged, this, &ImageIntake::decodingChanged);
 }
 
@@ -140,7 +143,8 @@ void ImageIntake::loadSharedContainerImage(std::function<void(bool opened)> chec
     // us and so never deleted by us, and a second check finds nothing to take twice. Each claim has a name
     // of its own, so a second one never lands on a first still being read. Reading it is the worker's.
     const QString claimName = QStringLiteral(".shared_image.claimed.%1.%2").arg(getpid()).arg(++claimCount_);
-    const HandOffFile file{filePath, *container + QLatin1Char('/') + claimName, QFile::rename(filePath, *container + QLatin1Char('/') + claimName)};
+    const QString claimed = *container + QLatin1Char('/') + claimName;
+    const HandOffFile file{filePath, claimed, QFile::rename(filePath, claimed)};
     if (file.renamed) claimsInUse_.insert(claimName);
     const QString name = takeHandOffName(*container);
     decodes_.start(
@@ -154,8 +158,8 @@ void ImageIntake::loadSharedContainerImage(std::function<void(bool opened)> chec
 // Runs on a worker: everything it touches is its own or guarded. The file stays where it is: the main
 // thread removes it once the picture is open or refused, and gives it back when a newer picture wins.
 LatestDecode::Job ImageIntake::readHandOff(const HandOffFile& file) const {
-    return [file, stuck = consumedStuckFiles_,
-            afterClaim = afterClaim](const LatestDecode::Superseded& superseded) -> std::optional<platform::DecodedImage> {
+    return [file, stuck = consumedStuckFiles_, afterClaim = afterClaim](
+               const LatestDecode::Superseded& superseded) -> std::optional<platform::DecodedImage> {
         const QString readPath = file.readPath();
         if (stuck->holds(readPath)) {
             log(QStringLiteral("Shared image file was already taken; leaving it"));
@@ -165,19 +169,21 @@ LatestDecode::Job ImageIntake::readHandOff(const HandOffFile& file) const {
         }
         if (afterClaim) afterClaim();
 
-        const platform::DecodedImage decoded = platform::ImageDecoder::decodeFile(readPath, maxDimension, superseded);
+        const platform::DecodedImage decoded =
+            platform::ImageDecoder::decodeFile(readPath, maxDimension, superseded);
         if (decoded.problem == platform::DecodedImage::Problem::stopped) {
             log(QStringLiteral("A newer picture came first; the shared image stays for a later check"));
             return decoded;
         }
         if (decoded.image.isNull()) {
             log(QStringLiteral("❌ Failed to load UIImage from file"));
-            log(QStringLiteral("Dropped an unreadable shared image file: ") + DeepLinks::loggable(decoded.error));
+            log(QStringLiteral("Dropped an unreadable shared image file: ") +
+                DeepLinks::loggable(decoded.error));
             log(QStringLiteral("========== END SHARED IMAGE CHECK =========="));
             return decoded;
         }
-        log(QStringLiteral("✅ Successfully loaded shared image from container (size: ") + sizeText(decoded.image) +
-            QLatin1Char(')'));
+        log(QStringLiteral("✅ Successfully loaded shared image from container (size: ") +
+            sizeText(decoded.image) + QLatin1Char(')'));
         return decoded;
     };
 }
@@ -216,7 +222,8 @@ void ImageIntake::finishHandOff(const std::optional<platform::DecodedImage>& dec
     if (decoded && !decoded->image.isNull()) {
         log(QStringLiteral("Setting image in StateManager..."));
         openInAnnotate(
-            decoded->image, name, QStringLiteral("✅ Set shared image in state manager and switched to annotate category"),
+            decoded->image, name,
+            QStringLiteral("✅ Set shared image in state manager and switched to annotate category"),
             [this, file, checked](bool opened) {
                 removeHandOff(file);
                 if (checked) checked(opened);
@@ -260,7 +267,9 @@ void ImageIntake::recoverAbandonedClaims(const QString& container, const QSet<QS
         abandoned.push_back({entry.filePath(), entry.lastModified()});
     }
     const QString handOff = container + QLatin1Char('/') + containerFileName;
-    const auto handOffWaiting = [&handOff] { return QFileInfo::exists(handOff) || QFileInfo(handOff).isSymLink(); };
+    const auto handOffWaiting = [&handOff] {
+        return QFileInfo::exists(handOff) || QFileInfo(handOff).isSymLink();
+    };
     const auto newestFirst = [](const Claim& a, const Claim& b) { return a.modified > b.modified; };
     // The newest overtaken picture is the one a user waits for; the others wait their turn.
     std::sort(overtaken.begin(), overtaken.end(), newestFirst);
@@ -352,13 +361,14 @@ bool ImageIntake::takeDroppedImage(const QImage& image) {
 
 // Pictures already in memory are fitted on the worker, and wait their turn behind any picture on its way.
 void ImageIntake::applyImage(const QImage& image, const QString& closingLine) {
-    decodes_.start([image](const LatestDecode::Superseded& superseded) -> std::optional<platform::DecodedImage> {
-                       if (superseded()) return platform::DecodedImage{{}, {}, platform::DecodedImage::Problem::stopped};
-                       return platform::DecodedImage{resizedToMaxDimension(image, maxDimension), {}, {}};
-                   },
-                   [this, closingLine](const std::optional<platform::DecodedImage>& fitted) {
-                       if (fitted) openInAnnotate(fitted->image, {}, closingLine);
-                   });
+    decodes_.start(
+        [image](const LatestDecode::Superseded& superseded) -> std::optional<platform::DecodedImage> {
+            if (superseded()) return platform::DecodedImage{{}, {}, platform::DecodedImage::Problem::stopped};
+            return platform::DecodedImage{resizedToMaxDimension(image, maxDimension), {}, {}};
+        },
+        [this, closingLine](const std::optional<platform::DecodedImage>& fitted) {
+            if (fitted) openInAnnotate(fitted->image, {}, closingLine);
+        });
 }
 
 void ImageIntake::openInAnnotate(const QImage& image, const QString& name, const QString& closingLine,
@@ -406,12 +416,13 @@ void ImageIntake::openWhenAllowed(std::function<void()> open, std::function<void
 }
 
 void ImageIntake::takePickedFile(const QString& path) {
-    decodes_.start([path](const LatestDecode::Superseded& superseded) -> std::optional<platform::DecodedImage> {
-                       return platform::ImageDecoder::decodeFile(path, maxDimension, superseded);
-                   },
-                   [this, name = QFileInfo(path).fileName()](const std::optional<platform::DecodedImage>& decoded) {
-                       if (decoded) finishPickedFile(*decoded, name);
-                   });
+    decodes_.start(
+        [path](const LatestDecode::Superseded& superseded) -> std::optional<platform::DecodedImage> {
+            return platform::ImageDecoder::decodeFile(path, maxDimension, superseded);
+        },
+        [this, name = QFileInfo(path).fileName()](const std::optional<platform::DecodedImage>& decoded) {
+            if (decoded) finishPickedFile(*decoded, name);
+        });
 }
 
 void ImageIntake::finishPickedFile(const platform::DecodedImage& decoded, const QString& name) {

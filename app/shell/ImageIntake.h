@@ -53,7 +53,8 @@ public:
     // back under the hand-off name when there is no newer hand-off, the rest are removed. Given the names of
     // this process's claims still in use, its other claims (overtaken while a newer hand-off held the name)
     // go back too once the name is free; they are never removed.
-    static void recoverAbandonedClaims(const QString& container, const QSet<QString>* ownClaimsInUse = nullptr);
+    static void recoverAbandonedClaims(const QString& container,
+                                       const QSet<QString>* ownClaimsInUse = nullptr);
 
     void loadPasteboardImage();
 
@@ -116,8 +117,8 @@ private:
     void applyImage(const QImage& image, const QString& closingLine);
     void openInAnnotate(const QImage& image, const QString& name, const QString& closingLine,
                         std::function<void(bool)> opened = {}, std::function<void()> overtaken = {});
-    // Runs `open` at once over an untouched picture, else after the user's answer; `opened` hears the outcome,
-    // `overtaken` that a newer picture took the question over.
+    // Runs `open` at once over an untouched picture, else after the user's answer; `opened` hears the
+    // outcome, `overtaken` that a newer picture took the question over.
     void openWhenAllowed(std::function<void()> open, std::function<void(bool)> opened,
                          std::function<void()> overtaken = {});
     bool openPictureHasChanges() const;

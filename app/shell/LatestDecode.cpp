@@ -18,12 +18,16 @@ void LatestDecode::start(Job job, Done done, Dropped dropped) {
     QPointer<LatestDecode> self(this);
     pool_->start([self, request, latest = latest_, job = std::move(job)] {
         bool stopped = false;
-        const Superseded superseded = [&stopped, &latest, request] { return stopped = stopped || *latest > request; };
+        const Superseded superseded = [&stopped, &latest, request] {
+            return stopped = stopped || *latest > request;
+        };
         const std::optional<platform::DecodedImage> decoded = job(superseded);
         // The application, not `self`, carries the call: `self` may be gone by the time it runs.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, request, decoded, stopped] { if (self) self->land(request, decoded, stopped); },
+            [self, request, decoded, stopped] {
+                if (self) self->land(request, decoded, stopped);
+            },
             Qt::QueuedConnection);
     });
 }

@@ -24,8 +24,8 @@
 #include "platform/recognition/DefaultTextRecognizer.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QCursor>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMap>
 #include <QUrl>
@@ -185,11 +185,12 @@ void LumaveilApp::handleMessage(const QString& link) {
 }
 
 void LumaveilApp::openForwardedFile(const QString& path) {
-    FileHandOff::handOffFileInBackground(path, this, [this, path](const std::optional<QString>& link, const QString& reason) {
-        if (link) return handleMessage(*link);
-        showProblem(FileHandOff::cannotOpenText({QFileInfo(path).fileName()}, reason));
-        bringForward();
-    });
+    FileHandOff::handOffFileInBackground(
+        path, this, [this, path](const std::optional<QString>& link, const QString& reason) {
+            if (link) return handleMessage(*link);
+            showProblem(FileHandOff::cannotOpenText({QFileInfo(path).fileName()}, reason));
+            bringForward();
+        });
 }
 
 void LumaveilApp::showProblem(const QString& text) {

@@ -165,15 +165,17 @@ TEST(ImageAnalyzer, ASecondPictureIsReadWithoutWaitingForASlowFirst) {
             return true;
         });
     ASSERT_TRUE(firstAsked.tryAcquire(1, 20000));
-    platform::ImageAnalyzer::findCodes(testsupport::screenshotWithCodes({qrCode(QStringLiteral("second"))}, 1.0),
-                                       &context, [&](std::vector<MachineReadableCode> codes) { second = std::move(codes); });
+    platform::ImageAnalyzer::findCodes(
+        testsupport::screenshotWithCodes({qrCode(QStringLiteral("second"))}, 1.0), &context,
+        [&](std::vector<MachineReadableCode> codes) { second = std::move(codes); });
     const bool secondCame = QTest::qWaitFor([&] { return second.has_value(); }, 20000);
     EXPECT_FALSE(first.has_value());
     letFirstGo.release();
     ASSERT_TRUE(secondCame) << "the second picture waited behind the first";
     ASSERT_EQ(second->size(), 1u);
     EXPECT_EQ(second->front().content, "second");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return first.has_value(); }, int((CodeReader::defaultBudget + slack).count())));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return first.has_value(); }, int((CodeReader::defaultBudget + slack).count())));
 }
 
 TEST(MachineReadableCode, OnlyWholeAddressesCountAsLinks) {

@@ -25,8 +25,8 @@ TEST(ImageDecoder, AFifoIsRefusedAtOnce) {
     EXPECT_EQ(decoded.error, "not a regular file");
 }
 
-// The decoder asks before the header, before the pixels and before fitting; a decode no longer wanted stops at
-// the question it is at, and one never stopped comes out fitted.
+// The decoder asks before the header, before the pixels and before fitting; a decode no longer wanted stops
+// at the question it is at, and one never stopped comes out fitted.
 TEST(ImageDecoder, ADecodeNoLongerWantedStopsAtItsNextQuestion) {
     QByteArray png;
     QBuffer buffer(&png);

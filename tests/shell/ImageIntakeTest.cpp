@@ -8,17 +8,17 @@
 #include "support/TestPaths.h"
 #include "support/TestServices.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
-#include <QBuffer>
 #include <QImageWriter>
-#include <QSignalSpy>
 #include <QProcess>
-#include <QTest>
 #include <QSemaphore>
-#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -467,7 +467,8 @@ QByteArray pngHeaderClaiming(quint32 side, char bitDepth = 8) {
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     small.save(&buffer, "PNG");
-    // IHDR's width and height sit at bytes 16..23, its bit depth at 24, its CRC (over bytes 12..28) at 29..32.
+    // IHDR's width and height sit at bytes 16..23, its bit depth at 24, its CRC (over bytes 12..28)
+    // at 29..32.
     auto put = [&](int at, quint32 value) {
         for (int i = 0; i < 4; ++i) png[at + i] = char((value >> (24 - 8 * i)) & 0xff);
     };
@@ -488,18 +489,21 @@ QByteArray hugePngHeader() { return pngHeaderClaiming(40000); }
 // Within that side, yet more pixels than the decoder may allocate.
 QByteArray overMemoryPngHeader() { return pngHeaderClaiming(12000); }
 // Few enough pixels at 8 bits a channel, too many at 16: the decoder weighs the pixels it would make.
-QByteArray overMemoryDeepPngHeader() { return pngHeaderClaiming(9000, 16); }
+QByteArray overMemoryDeepPngHeader() {
+    return pngHeaderClaiming(9000, 16);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PickProblem,
-    ::testing::Values(PickProblemCase{"text", [] { return QByteArray("just some notes"); }, ImageIntake::notAnImageText},
-                      PickProblemCase{"tooLarge", hugePngHeader, ImageIntake::tooLargeText},
-                      PickProblemCase{"tooManyPixels", overMemoryPngHeader, ImageIntake::tooLargeText},
-                      PickProblemCase{"tooManyDeepPixels", overMemoryDeepPngHeader, ImageIntake::tooLargeText},
-                      PickProblemCase{"fewPixelsButNoData", [] { return pngHeaderClaiming(9000); },
-                                      ImageIntake::cannotOpenText},
-                      PickProblemCase{"truncatedJpeg", [] { return QByteArray("\xff\xd8\xff\xe0\x00\x10JFIF", 10); },
-                                      ImageIntake::cannotOpenText}),
+    ::testing::Values(
+        PickProblemCase{"text", [] { return QByteArray("just some notes"); }, ImageIntake::notAnImageText},
+        PickProblemCase{"tooLarge", hugePngHeader, ImageIntake::tooLargeText},
+        PickProblemCase{"tooManyPixels", overMemoryPngHeader, ImageIntake::tooLargeText},
+        PickProblemCase{"tooManyDeepPixels", overMemoryDeepPngHeader, ImageIntake::tooLargeText},
+        PickProblemCase{"fewPixelsButNoData", [] { return pngHeaderClaiming(9000); },
+                        ImageIntake::cannotOpenText},
+        PickProblemCase{"truncatedJpeg", [] { return QByteArray("\xff\xd8\xff\xe0\x00\x10JFIF", 10); },
+                        ImageIntake::cannotOpenText}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ImageIntakeTest, PickerOffersImageTypesAndIgnoresACancel) {
@@ -667,7 +671,8 @@ TEST_F(ImageIntakeTest, SupersededLargeDecodesStopAndTheSmallPictureAfterThemOpe
     clock.start();
     intake.takePickedFile(small);
     ASSERT_TRUE(QTest::qWaitFor([&] { return opened.count() > 0; }, 30000));
-    // At most one large decode can be under way when the small one is asked for; generous for a loaded machine.
+    // At most one large decode can be under way when the small one is asked for; generous for a loaded
+    // machine.
     EXPECT_LT(clock.elapsed(), 10000);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !intake.decoding(); }, 30000));
     QCoreApplication::processEvents();

@@ -48,7 +48,8 @@ TEST_P(LatestDecodeLanding, TheLastAskedForWins) {
             [&gates, i, finds](const LatestDecode::Superseded&) -> std::optional<DecodedImage> {
                 gates[i].acquire();
                 if (finds == Finds::nothing) return std::nullopt;
-                if (finds == Finds::problem) return DecodedImage{QImage(), "bad", DecodedImage::Problem::notAnImage};
+                if (finds == Finds::problem)
+                    return DecodedImage{QImage(), "bad", DecodedImage::Problem::notAnImage};
                 QImage picture(10 + i, 10, QImage::Format_RGB32);
                 picture.fill(Qt::red);
                 return DecodedImage{picture, {}, {}};
@@ -76,12 +77,13 @@ TEST_P(LatestDecodeLanding, TheLastAskedForWins) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LatestDecodeLanding,
-    ::testing::Values(LandingCase{"secondLandsFirst", {Finds::picture, Finds::picture}, {1, 0}, {1}, 1, {0}},
-                      LandingCase{"firstLandsFirstAndWaits", {Finds::picture, Finds::picture}, {0, 1}, {1}, 1, {0}},
-                      LandingCase{"secondFailsAndSaysSo", {Finds::picture, Finds::problem}, {0, 1}, {1}, 1, {0}},
-                      LandingCase{"secondFindsNothing", {Finds::picture, Finds::nothing}, {0, 1}, {1, 0}, 0, {}},
-                      LandingCase{"secondFindsNothingFirst", {Finds::picture, Finds::nothing}, {1, 0}, {1, 0}, 0, {}},
-                      LandingCase{"neitherFindsAnything", {Finds::nothing, Finds::nothing}, {0, 1}, {0, 1}, -1, {}}),
+    ::testing::Values(
+        LandingCase{"secondLandsFirst", {Finds::picture, Finds::picture}, {1, 0}, {1}, 1, {0}},
+        LandingCase{"firstLandsFirstAndWaits", {Finds::picture, Finds::picture}, {0, 1}, {1}, 1, {0}},
+        LandingCase{"secondFailsAndSaysSo", {Finds::picture, Finds::problem}, {0, 1}, {1}, 1, {0}},
+        LandingCase{"secondFindsNothing", {Finds::picture, Finds::nothing}, {0, 1}, {1, 0}, 0, {}},
+        LandingCase{"secondFindsNothingFirst", {Finds::picture, Finds::nothing}, {1, 0}, {1, 0}, 0, {}},
+        LandingCase{"neitherFindsAnything", {Finds::nothing, Finds::nothing}, {0, 1}, {0, 1}, -1, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A job that asks between its steps hears of a newer request and stops; its request ends as dropped, the
@@ -93,7 +95,9 @@ TEST(LatestDecode, AJobThatHearsOfANewerRequestStopsAndIsDropped) {
     QSemaphore firstStarted, letFirstAsk;
     std::optional<bool> firstHeard;
     std::vector<int> heard, dropped;
-    const auto picture = [](int width) { return DecodedImage{QImage(width, 4, QImage::Format_RGB32), {}, {}}; };
+    const auto picture = [](int width) {
+        return DecodedImage{QImage(width, 4, QImage::Format_RGB32), {}, {}};
+    };
     decodes.start(
         [&](const LatestDecode::Superseded& superseded) -> std::optional<DecodedImage> {
             firstHeard = superseded();
@@ -106,7 +110,8 @@ TEST(LatestDecode, AJobThatHearsOfANewerRequestStopsAndIsDropped) {
     ASSERT_TRUE(firstStarted.tryAcquire(1, 20000));
     EXPECT_EQ(firstHeard, false) << "no newer request yet";
     decodes.start([&](const LatestDecode::Superseded&) -> std::optional<DecodedImage> { return picture(11); },
-                  [&](const auto& decoded) { heard.push_back(decoded->image.width()); }, [&] { dropped.push_back(1); });
+                  [&](const auto& decoded) { heard.push_back(decoded->image.width()); },
+                  [&] { dropped.push_back(1); });
     letFirstAsk.release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !decodes.busy(); }, 20000));
     EXPECT_EQ(firstHeard, true);
@@ -121,10 +126,12 @@ TEST(LatestDecode, AResultForAnOwnerThatIsGoneIsDropped) {
     bool heard = false;
     {
         LatestDecode decodes(&pool);
-        decodes.start([&gate](const LatestDecode::Superseded&) -> std::optional<DecodedImage> {
-            gate.acquire();
-            return DecodedImage{QImage(4, 4, QImage::Format_RGB32), {}, {}};
-        }, [&heard](const auto&) { heard = true; });
+        decodes.start(
+            [&gate](const LatestDecode::Superseded&) -> std::optional<DecodedImage> {
+                gate.acquire();
+                return DecodedImage{QImage(4, 4, QImage::Format_RGB32), {}, {}};
+            },
+            [&heard](const auto&) { heard = true; });
     }
     gate.release();
     pool.waitForDone();

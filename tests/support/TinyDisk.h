@@ -47,13 +47,15 @@ public:
         arguments << QCoreApplication::applicationFilePath()
                   << QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name());
         inner.start("unshare", arguments);
-        if (!inner.waitForStarted(10000)) GTEST_SKIP() << "unshare is not available: no private mount namespace";
+        if (!inner.waitForStarted(10000))
+            GTEST_SKIP() << "unshare is not available: no private mount namespace";
         ASSERT_TRUE(inner.waitForFinished(120000));
         const std::string output = QString::fromLocal8Bit(inner.readAll()).toStdString();
         // Nothing is checked before the disk is mounted: any refusal on the way (unshare's own, in a
         // chroot or a container; the mount's) means the checks could not run here.
         if (output.find(mountedLine) == std::string::npos)
-            GTEST_SKIP() << "this machine refuses a private mount; the tiny-disk test did not run:\n" << output;
+            GTEST_SKIP() << "this machine refuses a private mount; the tiny-disk test did not run:\n"
+                         << output;
         EXPECT_EQ(inner.exitCode(), 0) << output;
     }
 
