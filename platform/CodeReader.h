@@ -22,8 +22,9 @@ class CodeReader {
 public:
     CodeReader() = delete;
 
-    // Enough for a busy screenshot on a slow machine; the live-text panel waits no longer for its codes.
-    static constexpr std::chrono::milliseconds defaultBudget{3000};
+    // A busy screenshot takes well under a second; this leaves room for a slow, loaded machine, and the
+    // live-text panel waits no longer for its codes.
+    static constexpr std::chrono::milliseconds defaultBudget{5000};
     // Asked on the reading thread between calls: false stops the reading (its picture is gone).
     using StillWanted = std::function<bool()>;
 
