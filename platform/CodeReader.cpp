@@ -7,6 +7,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <QDeadlineTimer>
 #include <QPainter>
 
 #include <algorithm>
@@ -24,8 +25,14 @@ using Kind = MachineReadableCode::Kind;
 // from a crop centred on it. Linear codes are read one at a time (the reader's own search for several
 // in one picture trips an assertion in the packaged build) and each is blanked before the next read.
 constexpr int maxLinearCodes = 24;
-constexpr int maxPatches = 400;
+// Each crop is one more call of the reader: a picture of many inky squares gets the biggest few.
+constexpr int maxPatches = 64;
 constexpr int minPatchSide = 12;
+// The most of the picture one matrix read sees. The QR detector tries every three finders it sees
+// together, so a picture tiled with codes costs the cube of their number in a single call; a tile keeps
+// that number small. Tiles overlap by a quarter, so a code up to that size lies whole in one of them.
+constexpr int tileSide = 1024;
+constexpr int tileOverlap = tileSide / 4;
 
 const BarcodeFormats matrixFormats =
     BarcodeFormats(BarcodeFormat::QRCode) | BarcodeFormat::MicroQRCode | BarcodeFormat::DataMatrix |
@@ -65,8 +72,49 @@ ZXing::DecodeHints hints(BarcodeFormats formats, int maxSymbols) {
     return hints;
 }
 
+// One picture's reading: what it found so far, and whether there is time and reason to go on.
+class Reading {
+public:
+    Reading(std::chrono::milliseconds budget, CodeReader::StillWanted stillWanted)
+        : deadline_(budget.count()), stillWanted_(std::move(stillWanted)) {}
+
+    // Once false, false for good without asking again.
+    bool goOn() {
+        stopped_ = stopped_ || deadline_.hasExpired() || (stillWanted_ && !stillWanted_());
+        return !stopped_;
+    }
+
+    std::vector<MachineReadableCode> codes;
+
+private:
+    QDeadlineTimer deadline_;
+    CodeReader::StillWanted stillWanted_;
+    bool stopped_ = false;
+};
+
+ZXing::ImageView view(const QImage& gray, QRect part) {
+    return {gray.constScanLine(part.top()) + part.left(), part.width(), part.height(),
+            ZXing::ImageFormat::Lum, int(gray.bytesPerLine())};
+}
+
 ZXing::ImageView view(const QImage& gray) {
-    return {gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum, int(gray.bytesPerLine())};
+    return view(gray, gray.rect());
+}
+
+// Starts of tiles along a side of `length`, the last one flush with its end.
+std::vector<int> tileStarts(int length) {
+    std::vector<int> starts;
+    for (int at = 0; at + tileSide < length; at += tileSide - tileOverlap) starts.push_back(at);
+    starts.push_back(std::max(0, length - tileSide));
+    return starts;
+}
+
+std::vector<QRect> tiles(QRect area) {
+    std::vector<QRect> found;
+    for (int y : tileStarts(area.height()))
+        for (int x : tileStarts(area.width())) found.emplace_back(x, y, tileSide, tileSide);
+    for (QRect& tile : found) tile = tile.intersected(area);
+    return found;
 }
 
 QRect boundsOf(const ZXing::Position& position) {
@@ -75,12 +123,14 @@ QRect boundsOf(const ZXing::Position& position) {
     return polygon.boundingRect();
 }
 
-std::optional<MachineReadableCode> codeOf(const ZXing::Result& result, QPoint offset) {
+// `factor` undoes the scaling of a picture read smaller, `offset` the place of a part read alone.
+std::optional<MachineReadableCode> codeOf(const ZXing::Result& result, QPoint offset, double factor = 1.0) {
     const std::optional<Kind> kind = kindOf(result.format());
     if (!result.isValid() || !kind) return std::nullopt;
     MachineReadableCode code{*kind, QString::fromStdString(result.text()), {}};
     const ZXing::Position& position = result.position();
-    for (int i = 0; i < 4; ++i) code.corners << QPointF(position[i].x + offset.x(), position[i].y + offset.y());
+    for (int i = 0; i < 4; ++i)
+        code.corners << QPointF(position[i].x * factor + offset.x(), position[i].y * factor + offset.y());
     return code;
 }
 
@@ -93,9 +143,25 @@ void add(std::vector<MachineReadableCode>& codes, MachineReadableCode code) {
     codes.push_back(std::move(code));
 }
 
-void readMatrixCodes(const QImage& gray, std::vector<MachineReadableCode>& codes) {
-    for (const ZXing::Result& result : ZXing::ReadBarcodes(view(gray), hints(matrixFormats, 255)))
-        if (auto code = codeOf(result, {})) add(codes, std::move(*code));
+void readMatrixCodes(const QImage& gray, Reading& reading) {
+    if (!reading.goOn()) return;
+    const ZXing::DecodeHints all = hints(matrixFormats, 255);
+    if (gray.width() <= tileSide && gray.height() <= tileSide) {
+        for (const ZXing::Result& result : ZXing::ReadBarcodes(view(gray), all))
+            if (auto code = codeOf(result, {})) add(reading.codes, std::move(*code));
+        return;
+    }
+    for (const QRect& tile : tiles(gray.rect())) {
+        if (!reading.goOn()) return;
+        for (const ZXing::Result& result : ZXing::ReadBarcodes(view(gray, tile), all))
+            if (auto code = codeOf(result, tile.topLeft())) add(reading.codes, std::move(*code));
+    }
+    if (!reading.goOn()) return;
+    // Codes too large for a tile, read from the whole picture made one tile small.
+    const QImage small = gray.scaled(tileSide, tileSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const double factor = double(gray.width()) / small.width();
+    for (const ZXing::Result& result : ZXing::ReadBarcodes(view(small), all))
+        if (auto code = codeOf(result, {}, factor)) add(reading.codes, std::move(*code));
 }
 
 // Whether line `a` of the picture carries the same bars as line `b` over [from, to] (rows, or columns
@@ -127,9 +193,10 @@ void blank(QImage& gray, QRect found) {
     QPainter(&gray).fillRect(area.adjusted(-4, -4, 4, 4), Qt::white);
 }
 
-void readLinearCodes(QImage gray, std::vector<MachineReadableCode>& codes) {
+void readLinearCodes(QImage gray, Reading& reading) {
+    std::vector<MachineReadableCode>& codes = reading.codes;
     const ZXing::DecodeHints one = hints(BarcodeFormat::LinearCodes, 1);
-    for (int i = 0; i < maxLinearCodes; ++i) {
+    for (int i = 0; i < maxLinearCodes && reading.goOn(); ++i) {
         const ZXing::Result result = ZXing::ReadBarcode(view(gray), one);
         const std::optional<MachineReadableCode> code = codeOf(result, {});
         if (!code) return;
@@ -160,39 +227,41 @@ std::vector<QRect> patches(const QImage& gray) {
     return found;
 }
 
-void readCentredCodes(const QImage& gray, std::vector<MachineReadableCode>& codes) {
+void readCentredCodes(const QImage& gray, Reading& reading) {
     const ZXing::DecodeHints centred = hints(centredFormats, 4);
     for (const QRect& patch : patches(gray)) {
+        if (!reading.goOn()) return;
         // Room on every side for the rest of a code whose finder alone made the patch.
         const QRect crop = patch.adjusted(-patch.width(), -patch.height(), patch.width(), patch.height()).intersected(gray.rect());
         const QImage part = gray.copy(crop);
         for (const ZXing::Result& result : ZXing::ReadBarcodes(view(part), centred))
-            if (auto code = codeOf(result, crop.topLeft())) add(codes, std::move(*code));
+            if (auto code = codeOf(result, crop.topLeft())) add(reading.codes, std::move(*code));
     }
 }
 
-std::vector<MachineReadableCode> readLuminance(const QImage& gray) {
-    std::vector<MachineReadableCode> codes;
-    readMatrixCodes(gray, codes);
-    readLinearCodes(gray, codes);
-    readCentredCodes(gray, codes);
-    return codes;
+void readLuminance(const QImage& gray, Reading& reading) {
+    readMatrixCodes(gray, reading);
+    if (reading.goOn()) readLinearCodes(gray, reading);
+    if (reading.goOn()) readCentredCodes(gray, reading);
 }
 
 }  // namespace
 
-std::vector<MachineReadableCode> CodeReader::read(const QImage& image) {
+std::vector<MachineReadableCode> CodeReader::read(const QImage& image, std::chrono::milliseconds budget,
+                                                  StillWanted stillWanted) {
     if (image.isNull()) return {};
+    Reading reading(budget, std::move(stillWanted));
     try {
         QImage gray = toGray(image);
-        std::vector<MachineReadableCode> codes = readLuminance(gray);
-        if (!codes.empty()) return codes;
+        readLuminance(gray, reading);
+        if (!reading.codes.empty() || !reading.goOn()) return std::move(reading.codes);
         // A dark screen shows its codes light on dark, which the reader only takes the other way round.
         gray.invertPixels();
-        return readLuminance(gray);
+        readLuminance(gray, reading);
     } catch (const std::exception&) {
-        return {};  // an unreadable picture has no codes; the analysis goes on without them
+        // The analysis goes on with what was found before.
     }
+    return std::move(reading.codes);
 }
 
 }  // namespace platform

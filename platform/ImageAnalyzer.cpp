@@ -38,10 +38,17 @@ ImageAnalysis ImageAnalyzer::analysis(const std::vector<TextObservation>& observ
     return {lines.join(QLatin1Char('\n')), {}};
 }
 
-void ImageAnalyzer::findCodes(const QImage& image, QObject* context, CodesFound done) {
-    // A pool of its own: reading codes never waits behind text recognition.
-    QtConcurrent::run(&workerPool("code-reading", 1), [image] { return CodeReader::read(image); })
-        .then(context, [done = std::move(done)](std::vector<MachineReadableCode> codes) { done(std::move(codes)); });
+void ImageAnalyzer::findCodes(const QImage& image, QObject* context, CodesFound done,
+                              StillWanted stillWanted) {
+    // A pool of its own: reading codes never waits behind text recognition. Two threads, so a picture that
+    // takes its whole budget leaves the next one a thread.
+    QtConcurrent::run(&workerPool("code-reading", 2),
+                      [image, stillWanted = std::move(stillWanted)]() -> std::vector<MachineReadableCode> {
+                          if (stillWanted && !stillWanted()) return {};
+                          return CodeReader::read(image, CodeReader::defaultBudget, stillWanted);
+                      })
+        .then(context,
+              [done = std::move(done)](std::vector<MachineReadableCode> codes) { done(std::move(codes)); });
 }
 
 }  // namespace platform

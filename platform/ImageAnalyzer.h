@@ -33,9 +33,14 @@ public:
     static ImageAnalysis analysis(const std::vector<TextObservation>& observations);
 
     using CodesFound = std::function<void(std::vector<MachineReadableCode> codes)>;
-    // Reads the codes in `image` on a worker; `done` gets them on the main thread while `context` lives.
-    // A picture without a readable code gives an empty list.
-    static void findCodes(const QImage& image, QObject* context, CodesFound done);
+    // Asked on the worker, before and while it reads: false drops the reading (its picture is no longer
+    // open).
+    using StillWanted = std::function<bool()>;
+    // Reads the codes in `image` on a worker, within the reader's time budget; `done` gets them on the main
+    // thread while `context` lives. A picture without a readable code gives an empty list. Pictures are
+    // read side by side: a slow one holds up no later one.
+    static void findCodes(const QImage& image, QObject* context, CodesFound done,
+                          StillWanted stillWanted = {});
 };
 
 }  // namespace platform

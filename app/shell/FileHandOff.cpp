@@ -23,9 +23,10 @@ constexpr qint64 maxFileBytes = 256ll * 1024 * 1024;
 
 }  // namespace
 
-std::optional<QString> handOffFile(const QString& path) {
-    auto fail = [&](const QString& why) -> std::optional<QString> {
+std::optional<QString> handOffFile(const QString& path, QString* reason) {
+    auto fail = [&](const QString& why, const QString& told = notReadableReason) -> std::optional<QString> {
         platform::consoleLine(QStringLiteral("Cannot open \"%1\": %2").arg(DeepLinks::loggable(path), why));
+        if (reason) *reason = told;
         return std::nullopt;
     };
     QString why;
@@ -47,19 +48,29 @@ std::optional<QString> handOffFile(const QString& path) {
     platform::CheckedFile::writeWhole(*container + QLatin1Char('/') + ImageIntake::nameFileName,
                                       QFileInfo(path).fileName().toUtf8());
     if (!platform::CheckedFile::writeWhole(*container + QLatin1Char('/') + ImageIntake::containerFileName, *bytes, &why))
-        return fail(QStringLiteral("could not write the hand-off file: ") + why);
+        return fail(QStringLiteral("could not write the hand-off file: ") + why, why);
     platform::CheckedFile::writeWhole(*container + QLatin1Char('/') + ImageIntake::markerFileName,
                                       QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toUtf8());
     return sharedImageLink;
 }
 
+QString cannotOpenText(const QStringList& fileNames, const QString& reason) {
+    return QCoreApplication::translate("FileHandOff", "Cannot open \u201c%1\u201d: %2")
+        .arg(fileNames.join(QStringLiteral(", ")), reason);
+}
+
 void handOffFileInBackground(const QString& path, QObject* context,
-                             std::function<void(const std::optional<QString>&)> done) {
+                             std::function<void(const std::optional<QString>&, const QString&)> done) {
     QPointer<QObject> guard(context);
     QThreadPool::globalInstance()->start([guard, path, done = std::move(done)] {
-        const std::optional<QString> link = handOffFile(path);
+        QString reason;
+        const std::optional<QString> link = handOffFile(path, &reason);
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [guard, link, done] { if (guard) done(link); }, Qt::QueuedConnection);
+            QCoreApplication::instance(),
+            [guard, link, reason, done] {
+                if (guard) done(link, reason);
+            },
+            Qt::QueuedConnection);
     });
 }
 

@@ -7,6 +7,7 @@
 #include "platform/Paths.h"
 #include "platform/RegularFile.h"
 #include "platform/Scheduler.h"
+#include "platform/WorkerPools.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -63,7 +64,12 @@ QByteArray imageDigest(const QImage& image) {
 }  // namespace
 
 ImageIntake::ImageIntake(StateManager& state, platform::Scheduler& scheduler, QObject* parent)
-    : QObject(parent), state_(state), scheduler_(scheduler) {
+    // Two decoding threads: the newest picture never waits behind more than one it overtook, and memory holds
+    // at most the two.
+    : QObject(parent),
+      state_(state),
+      scheduler_(scheduler),
+      decodes_(&platform::workerPool("picture-decoding", 2)) {
     connect(&decodes_, &LatestDecode::busyChanged, this, &ImageIntake::decodingChanged);
 }
 
@@ -104,7 +110,7 @@ void ImageIntake::loadSharedContainerImage(std::function<void(bool opened)> chec
     log(QStringLiteral("Shared container URL: ") + DeepLinks::loggable(*container));
     const QString filePath = *container + QLatin1Char('/') + containerFileName;
     log(QStringLiteral("Looking for image at: ") + DeepLinks::loggable(filePath));
-    recoverAbandonedClaims(*container);
+    recoverAbandonedClaims(*container, &claimsInUse_);
 
     const QString markerPath = *container + QLatin1Char('/') + markerFileName;
     if (QFileInfo::exists(markerPath)) {
@@ -134,49 +140,71 @@ void ImageIntake::loadSharedContainerImage(std::function<void(bool opened)> chec
     log(QStringLiteral("✅ Found shared image file!"));
 
     // Claim the file here, at once: a newer hand-off written meanwhile lands under the old name, unread by
-    // us and so never deleted by us, and a second check finds nothing to take twice. Reading it is the worker's.
-    const QString claimed = *container + QStringLiteral("/.shared_image.claimed.%1").arg(getpid());
-    QFile::remove(claimed);
-    const bool renamed = QFile::rename(filePath, claimed);
+    // us and so never deleted by us, and a second check finds nothing to take twice. Each claim has a name
+    // of its own, so a second one never lands on a first still being read. Reading it is the worker's.
+    const QString claimName = QStringLiteral(".shared_image.claimed.%1.%2").arg(getpid()).arg(++claimCount_);
+    const QString claimed = *container + QLatin1Char('/') + claimName;
+    const HandOffFile file{filePath, claimed, QFile::rename(filePath, claimed)};
+    if (file.renamed) claimsInUse_.insert(claimName);
     const QString name = takeHandOffName(*container);
-    decodes_.start(readHandOff(filePath, claimed, renamed),
-                   [this, checked, name](const std::optional<platform::DecodedImage>& decoded) {
-                       finishHandOff(decoded, name, checked);
-                   });
+    decodes_.start(
+        readHandOff(file),
+        [this, checked, name, file](const std::optional<platform::DecodedImage>& decoded) {
+            finishHandOff(decoded, name, file, checked);
+        },
+        [this, file] { returnHandOff(file); });
 }
 
-// Runs on a worker: everything it touches is its own or guarded.
-LatestDecode::Job ImageIntake::readHandOff(const QString& filePath, const QString& claimed, bool renamed) const {
-    return [filePath, claimed, renamed, stuck = consumedStuckFiles_, afterClaim = afterClaim,
-            removeFile = removeFile]() -> std::optional<platform::DecodedImage> {
-        const QString readPath = renamed ? claimed : filePath;
+// Runs on a worker: everything it touches is its own or guarded. The file stays where it is: the main
+// thread removes it once the picture is open or refused, and gives it back when a newer picture wins.
+LatestDecode::Job ImageIntake::readHandOff(const HandOffFile& file) const {
+    return [file, stuck = consumedStuckFiles_, afterClaim = afterClaim](
+               const LatestDecode::Superseded& superseded) -> std::optional<platform::DecodedImage> {
+        const QString readPath = file.readPath();
         if (stuck->holds(readPath)) {
             log(QStringLiteral("Shared image file was already taken; leaving it"));
-            if (renamed) QFile::rename(claimed, filePath);
+            if (file.renamed) QFile::rename(file.claimed, file.path);
             log(QStringLiteral("========== END SHARED IMAGE CHECK =========="));
             return std::nullopt;
         }
         if (afterClaim) afterClaim();
 
-        const platform::DecodedImage decoded = platform::ImageDecoder::decodeFile(readPath, maxDimension);
+        const platform::DecodedImage decoded =
+            platform::ImageDecoder::decodeFile(readPath, maxDimension, superseded);
+        if (decoded.problem == platform::DecodedImage::Problem::stopped) {
+            log(QStringLiteral("A newer picture came first; the shared image stays for a later check"));
+            return decoded;
+        }
         if (decoded.image.isNull()) {
             log(QStringLiteral("❌ Failed to load UIImage from file"));
-            log(QStringLiteral("Dropped an unreadable shared image file: ") + DeepLinks::loggable(decoded.error));
-            if (!removeFile(readPath)) stuck->add(readPath);
+            log(QStringLiteral("Dropped an unreadable shared image file: ") +
+                DeepLinks::loggable(decoded.error));
             log(QStringLiteral("========== END SHARED IMAGE CHECK =========="));
             return decoded;
         }
-        log(QStringLiteral("✅ Successfully loaded shared image from container (size: ") + sizeText(decoded.image) +
-            QLatin1Char(')'));
-        if (removeFile(readPath)) {
-            log(QStringLiteral("✅ Removed shared image file"));
-        } else {
-            log(QStringLiteral("Failed to remove shared image file: ") + DeepLinks::loggable(readPath));
-            stuck->add(readPath);
-            if (renamed) QFile::rename(claimed, filePath);  // where a later check recognises it
-        }
+        log(QStringLiteral("✅ Successfully loaded shared image from container (size: ") +
+            sizeText(decoded.image) + QLatin1Char(')'));
         return decoded;
     };
+}
+
+void ImageIntake::removeHandOff(const HandOffFile& file) {
+    claimsInUse_.remove(QFileInfo(file.claimed).fileName());
+    const QString readPath = file.readPath();
+    if (removeFile(readPath)) {
+        log(QStringLiteral("✅ Removed shared image file"));
+        return;
+    }
+    log(QStringLiteral("Failed to remove shared image file: ") + DeepLinks::loggable(readPath));
+    consumedStuckFiles_->add(readPath);
+    if (file.renamed) QFile::rename(file.claimed, file.path);  // where a later check recognises it
+}
+
+void ImageIntake::returnHandOff(const HandOffFile& file) {
+    claimsInUse_.remove(QFileInfo(file.claimed).fileName());
+    // Renaming never replaces: a newer hand-off under the name keeps it, and this claim waits for a check.
+    if (file.renamed && QFile::rename(file.claimed, file.path))
+        log(QStringLiteral("Gave the overtaken shared image back for a later check"));
 }
 
 QString ImageIntake::takeHandOffName(const QString& container) {
@@ -190,45 +218,69 @@ QString ImageIntake::takeHandOffName(const QString& container) {
 }
 
 void ImageIntake::finishHandOff(const std::optional<platform::DecodedImage>& decoded, const QString& name,
-                                const std::function<void(bool)>& checked) {
+                                const HandOffFile& file, const std::function<void(bool)>& checked) {
     if (decoded && !decoded->image.isNull()) {
         log(QStringLiteral("Setting image in StateManager..."));
-        openInAnnotate(decoded->image, name,
-                       QStringLiteral("✅ Set shared image in state manager and switched to annotate category"), checked);
+        openInAnnotate(
+            decoded->image, name,
+            QStringLiteral("✅ Set shared image in state manager and switched to annotate category"),
+            [this, file, checked](bool opened) {
+                removeHandOff(file);
+                if (checked) checked(opened);
+            },
+            [this, file] { returnHandOff(file); });
         return;
     }
     if (decoded) {
         showProblem(decoded->problem);
+        removeHandOff(file);
         emit pictureDone(false);
+    } else {
+        claimsInUse_.remove(QFileInfo(file.claimed).fileName());  // the worker put it back
     }
     if (checked) checked(false);
 }
 
-void ImageIntake::recoverAbandonedClaims(const QString& container) {
-    static const QRegularExpression claimName(QStringLiteral("^\\.shared_image\\.claimed\\.([0-9]{1,10})$"));
+void ImageIntake::recoverAbandonedClaims(const QString& container, const QSet<QString>* ownClaimsInUse) {
+    // The process's id, then (since claims got names of their own) the claim's number.
+    static const QRegularExpression claimName(
+        QStringLiteral("^\\.shared_image\\.claimed\\.([0-9]{1,10})(\\.[0-9]{1,20})?$"));
     struct Claim {
         QString path;
         QDateTime modified;
     };
-    std::vector<Claim> abandoned;
+    std::vector<Claim> abandoned, overtaken;
     const QFileInfoList entries = QDir(container).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     for (const QFileInfo& entry : entries) {
         const QRegularExpressionMatch match = claimName.match(entry.fileName());
         if (!match.hasMatch() || !entry.isFile() || entry.isSymLink()) continue;
         const qint64 pid = match.captured(1).toLongLong();
+        if (pid == getpid()) {
+            if (ownClaimsInUse && !ownClaimsInUse->contains(entry.fileName()))
+                overtaken.push_back({entry.filePath(), entry.lastModified()});
+            continue;
+        }
         // kill(pid, 0) tells whether the process still exists without touching it.
         if (pid == getpid() || pid > std::numeric_limits<pid_t>::max() ||
             !(::kill(pid_t(pid), 0) != 0 && errno == ESRCH))
             continue;
         abandoned.push_back({entry.filePath(), entry.lastModified()});
     }
-    if (abandoned.empty()) return;
-    std::sort(abandoned.begin(), abandoned.end(), [](const Claim& a, const Claim& b) { return a.modified > b.modified; });
     const QString handOff = container + QLatin1Char('/') + containerFileName;
-    const bool handOffWaiting = QFileInfo::exists(handOff) || QFileInfo(handOff).isSymLink();
+    const auto handOffWaiting = [&handOff] {
+        return QFileInfo::exists(handOff) || QFileInfo(handOff).isSymLink();
+    };
+    const auto newestFirst = [](const Claim& a, const Claim& b) { return a.modified > b.modified; };
+    // The newest overtaken picture is the one a user waits for; the others wait their turn.
+    std::sort(overtaken.begin(), overtaken.end(), newestFirst);
+    if (!overtaken.empty() && !handOffWaiting() && QFile::rename(overtaken.front().path, handOff))
+        log(QStringLiteral("Took back an overtaken shared image"));
+    if (abandoned.empty()) return;
+    std::sort(abandoned.begin(), abandoned.end(), newestFirst);
+    const bool waiting = handOffWaiting();
     for (size_t i = 0; i < abandoned.size(); ++i) {
         const QString name = DeepLinks::loggable(abandoned[i].path.section(QLatin1Char('/'), -1));
-        if (i == 0 && !handOffWaiting && QFile::rename(abandoned[i].path, handOff)) {
+        if (i == 0 && !waiting && QFile::rename(abandoned[i].path, handOff)) {
             log(QStringLiteral("Took back a hand-off claimed by a process that is gone: ") + name);
         } else if (QFile::remove(abandoned[i].path)) {
             log(QStringLiteral("Removed a hand-off claimed by a process that is gone: ") + name);
@@ -309,14 +361,18 @@ bool ImageIntake::takeDroppedImage(const QImage& image) {
 
 // Pictures already in memory are fitted on the worker, and wait their turn behind any picture on its way.
 void ImageIntake::applyImage(const QImage& image, const QString& closingLine) {
-    decodes_.start([image] { return platform::DecodedImage{resizedToMaxDimension(image, maxDimension), {}, {}}; },
-                   [this, closingLine](const std::optional<platform::DecodedImage>& fitted) {
-                       if (fitted) openInAnnotate(fitted->image, {}, closingLine);
-                   });
+    decodes_.start(
+        [image](const LatestDecode::Superseded& superseded) -> std::optional<platform::DecodedImage> {
+            if (superseded()) return platform::DecodedImage{{}, {}, platform::DecodedImage::Problem::stopped};
+            return platform::DecodedImage{resizedToMaxDimension(image, maxDimension), {}, {}};
+        },
+        [this, closingLine](const std::optional<platform::DecodedImage>& fitted) {
+            if (fitted) openInAnnotate(fitted->image, {}, closingLine);
+        });
 }
 
 void ImageIntake::openInAnnotate(const QImage& image, const QString& name, const QString& closingLine,
-                                 std::function<void(bool)> opened) {
+                                 std::function<void(bool)> opened, std::function<void()> overtaken) {
     openWhenAllowed(
         [this, image, name, closingLine] {
             // The markup tool first: the picture then opens in it alone, not in a tool that would start its
@@ -326,7 +382,7 @@ void ImageIntake::openInAnnotate(const QImage& image, const QString& name, const
             state_.document().open(image);
             log(closingLine);
         },
-        std::move(opened));
+        std::move(opened), std::move(overtaken));
 }
 
 bool ImageIntake::openPictureHasChanges() const {
@@ -334,7 +390,8 @@ bool ImageIntake::openPictureHasChanges() const {
     return !state_.selectedImage().isNull() && state_.document().undoSteps() > 1;
 }
 
-void ImageIntake::openWhenAllowed(std::function<void()> open, std::function<void(bool)> opened) {
+void ImageIntake::openWhenAllowed(std::function<void()> open, std::function<void(bool)> opened,
+                                  std::function<void()> overtaken) {
     auto answer = [this, open = std::move(open), opened = std::move(opened)](bool replace) {
         if (replace) open();
         else log(QStringLiteral("Kept the edited picture; the new one was not opened"));
@@ -343,10 +400,12 @@ void ImageIntake::openWhenAllowed(std::function<void()> open, std::function<void
     };
     if (!openPictureHasChanges()) return answer(true);
     // A newer picture arriving while the question is open takes it over: the answer is about the last one.
+    if (auto previous = std::exchange(pendingOvertaken_, std::move(overtaken))) previous();
     pendingAnswer_ = std::move(answer);
     if (replaceAlert_) return;
     const auto decide = [self = QPointer<ImageIntake>(this)](bool replace) {
         if (!self) return;
+        self->pendingOvertaken_ = {};
         if (auto pending = std::exchange(self->pendingAnswer_, {})) pending(replace);
     };
     replaceAlert_ = new ConfirmationAlert(alertParent_, replaceTitle, replaceMessage, tr("Replace"),
@@ -357,10 +416,13 @@ void ImageIntake::openWhenAllowed(std::function<void()> open, std::function<void
 }
 
 void ImageIntake::takePickedFile(const QString& path) {
-    decodes_.start([path] { return platform::ImageDecoder::decodeFile(path, maxDimension); },
-                   [this, name = QFileInfo(path).fileName()](const std::optional<platform::DecodedImage>& decoded) {
-                       if (decoded) finishPickedFile(*decoded, name);
-                   });
+    decodes_.start(
+        [path](const LatestDecode::Superseded& superseded) -> std::optional<platform::DecodedImage> {
+            return platform::ImageDecoder::decodeFile(path, maxDimension, superseded);
+        },
+        [this, name = QFileInfo(path).fileName()](const std::optional<platform::DecodedImage>& decoded) {
+            if (decoded) finishPickedFile(*decoded, name);
+        });
 }
 
 void ImageIntake::finishPickedFile(const platform::DecodedImage& decoded, const QString& name) {

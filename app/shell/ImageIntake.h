@@ -44,12 +44,17 @@ public:
 
     // Claims the hand-off file and reads it on a worker. `checked` hears, on the main thread, whether a
     // picture opened: false at once when there is none to take, later when it could not be read (the
-    // popup says why) or was taken before; a picture overtaken by a newer one ends with no call.
+    // popup says why) or was taken before; a picture overtaken by a newer one ends with no call. The file
+    // leaves the container only once its picture is open or the user was told why not; one overtaken goes
+    // back for a later check.
     void loadSharedContainerImage(std::function<void(bool opened)> checked = {});
 
     // Hand-off files claimed by a process that has since died would stay hidden for good: the newest goes
-    // back under the hand-off name when there is no newer hand-off, the rest are removed.
-    static void recoverAbandonedClaims(const QString& container);
+    // back under the hand-off name when there is no newer hand-off, the rest are removed. Given the names of
+    // this process's claims still in use, its other claims (overtaken while a newer hand-off held the name)
+    // go back too once the name is free; they are never removed.
+    static void recoverAbandonedClaims(const QString& container,
+                                       const QSet<QString>* ownClaimsInUse = nullptr);
 
     void loadPasteboardImage();
 
@@ -82,7 +87,7 @@ public:
     static inline const QString cannotOpenText = QStringLiteral("This image could not be opened.");
     static QString problemText(platform::DecodedImage::Problem problem);
 
-    // Seams for tests: runs between claiming the hand-off file and decoding it; removes a file.
+    // Seams for tests: runs on the worker between claiming the hand-off file and decoding it; removes a file.
     std::function<void()> afterClaim;
     std::function<bool(const QString& path)> removeFile = [](const QString& path) { return QFile::remove(path); };
 
@@ -101,25 +106,43 @@ private:
         void add(const QString& path);
     };
 
+    // A hand-off file this intake claimed, read under its claim, or where it was when the claim failed.
+    struct HandOffFile {
+        QString path;
+        QString claimed;
+        bool renamed = false;
+        QString readPath() const { return renamed ? claimed : path; }
+    };
+
     void applyImage(const QImage& image, const QString& closingLine);
     void openInAnnotate(const QImage& image, const QString& name, const QString& closingLine,
-                        std::function<void(bool)> opened = {});
-    // Runs `open` at once over an untouched picture, else after the user's answer; `opened` hears the outcome.
-    void openWhenAllowed(std::function<void()> open, std::function<void(bool)> opened);
+                        std::function<void(bool)> opened = {}, std::function<void()> overtaken = {});
+    // Runs `open` at once over an untouched picture, else after the user's answer; `opened` hears the
+    // outcome, `overtaken` that a newer picture took the question over.
+    void openWhenAllowed(std::function<void()> open, std::function<void(bool)> opened,
+                         std::function<void()> overtaken = {});
     bool openPictureHasChanges() const;
     void takeClipboardImage(const QImage& image);
     void finishPickedFile(const platform::DecodedImage& decoded, const QString& name);
     void finishHandOff(const std::optional<platform::DecodedImage>& decoded, const QString& name,
-                       const std::function<void(bool)>& checked);
+                       const HandOffFile& file, const std::function<void(bool)>& checked);
+    // The picture is open, refused by the user, or the user was told it can't be: the file goes.
+    void removeHandOff(const HandOffFile& file);
+    // A newer picture came first: the file goes back under the hand-off name for a later check, or stays
+    // claimed while a newer hand-off holds that name.
+    void returnHandOff(const HandOffFile& file);
     // Takes the hand-off's name file away and gives the bare file name it holds.
     static QString takeHandOffName(const QString& container);
-    LatestDecode::Job readHandOff(const QString& filePath, const QString& claimed, bool renamed) const;
+    LatestDecode::Job readHandOff(const HandOffFile& file) const;
     void showProblem(platform::DecodedImage::Problem problem);
 
     StateManager& state_;
     platform::Scheduler& scheduler_;
     LatestDecode decodes_;
     std::shared_ptr<StuckFiles> consumedStuckFiles_ = std::make_shared<StuckFiles>();
+    // Names of this intake's claims on hand-off files not yet opened, told or given back.
+    QSet<QString> claimsInUse_;
+    quint64 claimCount_ = 0;
     // The last image taken from the general clipboard, which stays there for the user.
     QByteArray takenClipboardDigest_;
     QString pictureName_;
@@ -127,6 +150,7 @@ private:
     QPointer<ConfirmationAlert> replaceAlert_;
     // What the open question decides: a newer picture arriving meanwhile takes the question over.
     std::function<void(bool replace)> pendingAnswer_;
+    std::function<void()> pendingOvertaken_;
 };
 
 }  // namespace lumaveil

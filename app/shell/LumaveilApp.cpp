@@ -24,9 +24,10 @@
 #include "platform/recognition/DefaultTextRecognizer.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QCursor>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QMap>
 #include <QUrl>
 
 namespace lumaveil {
@@ -86,12 +87,16 @@ void LumaveilApp::postDidEnterBackground() {
 
 LumaveilApp::~LumaveilApp() = default;
 
-std::optional<QString> LumaveilApp::linkForArgument(const QString& argument) {
+std::optional<QString> LumaveilApp::linkForArgument(const QString& argument, QString* reason) {
     if (DeepLinks::rawScheme(argument) == DeepLinks::scheme) return argument;
     QString path = argument;
-    if (DeepLinks::rawScheme(argument) == QLatin1String("file")) path = QUrl(argument).toLocalFile();
-    else if (!DeepLinks::rawScheme(argument).isEmpty() && !QFileInfo::exists(argument)) return std::nullopt;
-    return FileHandOff::handOffFile(path);
+    if (DeepLinks::rawScheme(argument) == QLatin1String("file")) {
+        path = QUrl(argument).toLocalFile();
+    } else if (!DeepLinks::rawScheme(argument).isEmpty() && !QFileInfo::exists(argument)) {
+        if (reason) *reason = FileHandOff::notReadableReason;
+        return std::nullopt;
+    }
+    return FileHandOff::handOffFile(path, reason);
 }
 
 void LumaveilApp::postDidBecomeActive() {
@@ -107,16 +112,18 @@ void LumaveilApp::styleNavigationBars() {
 
 int LumaveilApp::run(const QStringList& arguments) {
     QStringList links;
-    QStringList unreadable;
+    // The files not taken, by why: one line of the popup for each reason.
+    QMap<QString, QStringList> notTaken;
     // A running window shows the popup for files this launch could not take: they go to it by their
     // address, and it looks at them once more.
     QStringList refusedFiles;
     for (const QString& argument : arguments) {
-        if (const auto link = linkForArgument(argument)) {
+        QString reason;
+        if (const auto link = linkForArgument(argument, &reason)) {
             links.append(*link);
             continue;
         }
-        unreadable.append(QFileInfo(argument).fileName());
+        notTaken[reason].append(QFileInfo(argument).fileName());
         const QString scheme = DeepLinks::rawScheme(argument);
         if (scheme.isEmpty()) refusedFiles.append(QUrl::fromLocalFile(QFileInfo(argument).absoluteFilePath()).toString());
         else if (scheme == QLatin1String("file")) refusedFiles.append(argument);
@@ -146,8 +153,10 @@ int LumaveilApp::run(const QStringList& arguments) {
                                                                    : QGuiApplication::primaryScreen());
     window_.reset(window);
     window->show();
-    if (!unreadable.isEmpty())
-        window->showProblem(MainWindow::unreadableFilesText(unreadable));
+    QStringList problems;
+    for (auto it = notTaken.cbegin(); it != notTaken.cend(); ++it)
+        problems.append(FileHandOff::cannotOpenText(it.value(), it.key()));
+    if (!problems.isEmpty()) window->showProblem(problems.join(QLatin1Char('\n')));
 
     // The recogniser starts its models while the user picks a picture, below the window.
     platform::keepGlobalPoolAtWindowPriority();
@@ -176,11 +185,12 @@ void LumaveilApp::handleMessage(const QString& link) {
 }
 
 void LumaveilApp::openForwardedFile(const QString& path) {
-    FileHandOff::handOffFileInBackground(path, this, [this, path](const std::optional<QString>& link) {
-        if (link) return handleMessage(*link);
-        showProblem(MainWindow::unreadableFilesText({QFileInfo(path).fileName()}));
-        bringForward();
-    });
+    FileHandOff::handOffFileInBackground(
+        path, this, [this, path](const std::optional<QString>& link, const QString& reason) {
+            if (link) return handleMessage(*link);
+            showProblem(FileHandOff::cannotOpenText({QFileInfo(path).fileName()}, reason));
+            bringForward();
+        });
 }
 
 void LumaveilApp::showProblem(const QString& text) {

@@ -43,8 +43,8 @@ public:
     // Every navigation bar on the bar colour, without the hairline under it.
     static void styleNavigationBars();
 
-    // Handles one argument: a link of our scheme, or an image file to hand over.
-    static std::optional<QString> linkForArgument(const QString& argument);
+    // Handles one argument: a link of our scheme, or an image file to hand over; `reason` says why not.
+    static std::optional<QString> linkForArgument(const QString& argument, QString* reason = nullptr);
 
     // Coming to the front posts "UIApplicationDidBecomeActiveNotification" (the home screen's intake
     // check); leaving it, and quitting, post "UISceneDidEnterBackgroundNotification" so persisted

@@ -134,21 +134,18 @@ void MainWindow::updateTitle() {
     setWindowTitle(titleFor(named ? view->intake().pictureName() : QString()));
 }
 
-QString MainWindow::unreadableFilesText(const QStringList& fileNames) {
-    return tr("Cannot open \u201c%1\u201d: not a readable image").arg(fileNames.join(QStringLiteral(", ")));
-}
-
 void MainWindow::takeDroppedFile(const QString& path) {
     // The way a file from the file manager comes in: the share hand-off (read on a worker), its link, and
     // the check the app runs when it comes to the front.
-    FileHandOff::handOffFileInBackground(path, this, [this, path](const std::optional<QString>& link) {
-        if (!link) {
-            showProblem(unreadableFilesText({QFileInfo(path).fileName()}));
-            return;
-        }
-        DeepLinks::handleIncomingURL(*link, state_, services_);
-        if (HomeView* view = home()) view->onAppDidBecomeActive();
-    });
+    FileHandOff::handOffFileInBackground(
+        path, this, [this, path](const std::optional<QString>& link, const QString& reason) {
+            if (!link) {
+                showProblem(FileHandOff::cannotOpenText({QFileInfo(path).fileName()}, reason));
+                return;
+            }
+            DeepLinks::handleIncomingURL(*link, state_, services_);
+            if (HomeView* view = home()) view->onAppDidBecomeActive();
+        });
 }
 
 void MainWindow::paste() {

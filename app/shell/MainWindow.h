@@ -73,8 +73,6 @@ public:
 
     // A problem the user should see, in the window's message popup.
     void showProblem(const QString& text);
-    // What the user is told about files that hold no picture the app can read.
-    static QString unreadableFilesText(const QStringList& fileNames);
 
     // The window's title for the open picture's file name: "name.png — Lumaveil", the app's name alone
     // without a picture or a file.

@@ -21,6 +21,7 @@ void TextRecognition::recognize(Recognised recognised) {
     const QStringList codes = recognitionCodes(state_.detectLanguages());
     const DetectStrategy strategy = state_.detectStrategy();
     const quint64 ticket = ++ticket_;
+    *sharedTicket_ = ticket;
     analysis_ = {};
     // Recognition runs below the window and fans its image work out over the global pool; the pool's
     // threads are made here first, so the window's own paints never wait on one below it.
@@ -48,15 +49,18 @@ void TextRecognition::recognize(Recognised recognised) {
 }
 
 void TextRecognition::findCodes(const QImage& image, quint64 ticket) {
-    platform::ImageAnalyzer::findCodes(image, this, [this, ticket](std::vector<platform::MachineReadableCode> codes) {
-        if (ticket != ticket_) return;
-        analysis_.codes = std::move(codes);
-        interaction_->setAnalysis(analysis_);
-    });
+    platform::ImageAnalyzer::findCodes(
+        image, this,
+        [this, ticket](std::vector<platform::MachineReadableCode> codes) {
+            if (ticket != ticket_) return;
+            analysis_.codes = std::move(codes);
+            interaction_->setAnalysis(analysis_);
+        },
+        [current = sharedTicket_, ticket] { return *current == ticket; });
 }
 
 void TextRecognition::forget() {
-    ++ticket_;
+    *sharedTicket_ = ++ticket_;
     analysis_ = {};
     recognized_ = false;
     selectedPoint_.reset();

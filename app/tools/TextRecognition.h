@@ -13,7 +13,9 @@
 #include <QPointF>
 #include <QSizeF>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -34,6 +36,8 @@ public:
     using Recognised = std::function<void(const QImage& image)>;
 
     TextRecognition(platform::TextRecognizer& recognizer, StateManager& state, QObject* parent);
+    // A code reading still running for this part's picture stops: no one is left to show its codes.
+    ~TextRecognition() override { *sharedTicket_ = 0; }
 
     platform::ImageAnalysisInteraction* interaction() const { return interaction_; }
     bool isRecognized() const { return recognized_; }
@@ -66,6 +70,8 @@ private:
     std::optional<QPointF> selectedPoint_;
     bool recognized_ = false;
     quint64 ticket_ = 0;
+    // The ticket as the code-reading worker sees it, to drop the reading of a picture no longer open.
+    std::shared_ptr<std::atomic<quint64>> sharedTicket_ = std::make_shared<std::atomic<quint64>>(0);
 };
 
 }  // namespace lumaveil

@@ -4,23 +4,21 @@
 #include "platform/Paths.h"
 #include "platform/ShareSheet.h"
 #include "platform/UserDefaults.h"
+#include "support/TinyDisk.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <functional>
 
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -234,61 +232,25 @@ TEST_P(CheckedWriters, AFullDiskKeepsTheOldFileAndReportsTheSystemsReason) {
 INSTANTIATE_TEST_SUITE_P(PlatformWriters, CheckedWriters, ::testing::ValuesIn(writers()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The same writers against a real file system of a few kilobytes. Mounting one needs a private mount
-// namespace: the test runs itself again under `unshare -m` and the inner run does the work.
-constexpr char tinyDiskVariable[] = "LUMAVEIL_TINY_DISK_TEST";
-
+// The same writers against a real file system of a few kilobytes.
 TEST(CheckedWritersOnATinyDisk, EveryWriterKeepsItsOldFileWhenTheDiskIsFull) {
-    if (qEnvironmentVariableIsEmpty(tinyDiskVariable)) {
-        QProcess inner;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(tinyDiskVariable, "1");
-        inner.setProcessEnvironment(environment);
-        inner.setProcessChannelMode(QProcess::MergedChannels);
-        QStringList arguments{"--mount", "--propagation", "private"};
-        if (::geteuid() != 0) arguments.prepend("--map-root-user");
-        arguments << QCoreApplication::applicationFilePath()
-                  << "--gtest_filter=CheckedWritersOnATinyDisk.EveryWriterKeepsItsOldFileWhenTheDiskIsFull";
-        inner.start("unshare", arguments);
-        if (!inner.waitForStarted(10000)) GTEST_SKIP() << "unshare is not available: no private mount namespace";
-        ASSERT_TRUE(inner.waitForFinished(120000));
-        const QString output = QString::fromLocal8Bit(inner.readAll());
-        // Nothing is checked before the disk is mounted: any refusal on the way (unshare's own, in a
-        // chroot or a container; the mount's) means the checks could not run here.
-        if (!output.contains("TINY DISK MOUNTED"))
-            GTEST_SKIP() << "this machine refuses a private mount; the tiny-disk test did not run:\n"
-                         << output.toStdString();
-        EXPECT_EQ(inner.exitCode(), 0) << output.toStdString();
-        return;
-    }
-
+    if (!testsupport::TinyDisk::inside()) return testsupport::TinyDisk::runInside();
     QTemporaryDir mountPoint;
-    const QByteArray where = QFile::encodeName(mountPoint.path());
-    if (::mount("tmpfs", where.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=32k,mode=0700") != 0) {
-        std::printf("MOUNTS REFUSED: %s\n", std::strerror(errno));
-        std::fflush(stdout);
-        GTEST_SKIP();
-    }
-    std::printf("TINY DISK MOUNTED\n");
-    std::fflush(stdout);
+    const testsupport::TinyDisk disk(mountPoint.path());
+    if (!disk.mounted()) GTEST_SKIP();
     for (const Writer& writer : writers()) {
         SCOPED_TRACE(writer.name);
         const QString folder = mountPoint.filePath(writer.name);
         const QString path = folder + "/" + writer.file;
         writePlain(path, oldContentFor(writer));
-        // What is left of the disk goes to a filler, so the writer's new bytes cannot fit.
-        QFile filler(mountPoint.filePath("filler"));
-        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
-        while (filler.write(QByteArray(1024, 'f')) == 1024 && filler.flush()) {
-        }
-        filler.close();
+        // The writer's new bytes cannot fit.
+        testsupport::TinyDisk::fill(mountPoint.filePath("filler"));
         EXPECT_EQ(writer.write(folder), noSpace);
         EXPECT_EQ(readAll(path), oldContentFor(writer));
         EXPECT_EQ(namesIn(QFileInfo(path).absolutePath()), QStringList{QFileInfo(path).fileName()});
         QFile::remove(mountPoint.filePath("filler"));
         QDir(folder).removeRecursively();
     }
-    ::umount2(where.constData(), MNT_DETACH);
 }
 
 }  // namespace

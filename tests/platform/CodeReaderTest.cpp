@@ -3,9 +3,14 @@
 #include "platform/WorkerPools.h"
 #include "support/CodePictures.h"
 
+#include <QElapsedTimer>
 #include <QPainter>
+#include <QSemaphore>
 #include <QTest>
 #include <QThread>
+
+#include <atomic>
+#include <chrono>
 
 #include <gtest/gtest.h>
 
@@ -94,6 +99,83 @@ TEST(CodeReader, ADamagedOrHalfVisibleCodeGivesNothing) {
     }
     // The same codes whole are found, so the cases above fail for their damage alone.
     EXPECT_EQ(CodeReader::read(testsupport::screenshotWithCodes({qr, ean, matrix}, 1.0)).size(), 3u);
+}
+
+// One QR code 31 times across and down a 4096-pixel square: thousands of finders, each of which the
+// reader would try with every two others.
+QImage tiledCodes() {
+    const QImage code = qrCode(QStringLiteral("tile"), 3);
+    QImage picture(4096, 4096, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter p(&picture);
+    const int step = picture.width() / 31;
+    for (int y = 0; y < 31; ++y)
+        for (int x = 0; x < 31; ++x) p.drawImage(x * step, y * step, code);
+    return picture;
+}
+
+// Generous beside the budget: the bound is that the reading ends, not how fast a loaded machine is.
+constexpr std::chrono::milliseconds slack{15000};
+
+TEST(CodeReader, APictureTiledWithCodesReturnsWithinItsBudgetWithWhatItFound) {
+    const QImage picture = tiledCodes();
+    constexpr std::chrono::milliseconds budget{2000};
+    QElapsedTimer clock;
+    clock.start();
+    const std::vector<MachineReadableCode> codes = CodeReader::read(picture, budget);
+    EXPECT_LT(clock.elapsed(), (budget + slack).count());
+    for (const MachineReadableCode& code : codes) EXPECT_EQ(code.content, "tile");
+}
+
+// A code the reader finds at once, unless the reading may not run.
+TEST(CodeReader, AReadingStopsWhenItsPictureIsGoneOrItsTimeIsUp) {
+    const QImage shot = testsupport::screenshotWithCodes({qrCode(QStringLiteral("kept"))}, 1.0);
+    const struct {
+        const char* name;
+        std::chrono::milliseconds budget;
+        bool wanted;
+        std::size_t found;
+    } cases[] = {
+        {"wanted and in time", CodeReader::defaultBudget, true, 1},
+        {"its picture is gone", CodeReader::defaultBudget, false, 0},
+        {"no time at all", std::chrono::milliseconds(0), true, 0},
+    };
+    for (const auto& c : cases) {
+        int asked = 0;
+        const auto codes = CodeReader::read(shot, c.budget, [&] { return ++asked, c.wanted; });
+        EXPECT_EQ(codes.size(), c.found) << c.name;
+        if (!c.wanted) EXPECT_EQ(asked, 1) << c.name << ": stops at the first question";
+    }
+}
+
+// The first picture's reading is held on its thread (its first question waits for the test); the second
+// picture's codes arrive all the same.
+TEST(ImageAnalyzer, ASecondPictureIsReadWithoutWaitingForASlowFirst) {
+    QObject context;
+    QSemaphore firstAsked, letFirstGo;
+    std::atomic<bool> held{false};
+    std::optional<std::vector<MachineReadableCode>> first, second;
+    platform::ImageAnalyzer::findCodes(
+        tiledCodes(), &context, [&](std::vector<MachineReadableCode> codes) { first = std::move(codes); },
+        [&] {
+            if (!held.exchange(true)) {
+                firstAsked.release();
+                letFirstGo.acquire();
+            }
+            return true;
+        });
+    ASSERT_TRUE(firstAsked.tryAcquire(1, 20000));
+    platform::ImageAnalyzer::findCodes(
+        testsupport::screenshotWithCodes({qrCode(QStringLiteral("second"))}, 1.0), &context,
+        [&](std::vector<MachineReadableCode> codes) { second = std::move(codes); });
+    const bool secondCame = QTest::qWaitFor([&] { return second.has_value(); }, 20000);
+    EXPECT_FALSE(first.has_value());
+    letFirstGo.release();
+    ASSERT_TRUE(secondCame) << "the second picture waited behind the first";
+    ASSERT_EQ(second->size(), 1u);
+    EXPECT_EQ(second->front().content, "second");
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return first.has_value(); }, int((CodeReader::defaultBudget + slack).count())));
 }
 
 TEST(MachineReadableCode, OnlyWholeAddressesCountAsLinks) {

@@ -25,6 +25,33 @@ TEST(ImageDecoder, AFifoIsRefusedAtOnce) {
     EXPECT_EQ(decoded.error, "not a regular file");
 }
 
+// The decoder asks before the header, before the pixels and before fitting; a decode no longer wanted stops
+// at the question it is at, and one never stopped comes out fitted.
+TEST(ImageDecoder, ADecodeNoLongerWantedStopsAtItsNextQuestion) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    QImage picture(300, 200, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    const struct {
+        const char* name;
+        int stopAt;  // the question answered "stop"; 0 for none
+    } cases[] = {{"before the header", 1}, {"before the pixels", 2}, {"before fitting", 3}, {"never", 0}};
+    for (const auto& c : cases) {
+        int asked = 0;
+        const platform::DecodedImage decoded =
+            ImageDecoder::decodeData(png, 100, [&] { return ++asked == c.stopAt; });
+        EXPECT_EQ(asked, c.stopAt ? c.stopAt : 3) << c.name;
+        if (c.stopAt) {
+            EXPECT_EQ(decoded.problem, platform::DecodedImage::Problem::stopped) << c.name;
+            EXPECT_TRUE(decoded.image.isNull()) << c.name;
+        } else {
+            EXPECT_EQ(decoded.image.size(), QSize(100, 66)) << c.name;
+        }
+    }
+}
+
 struct FitCase {
     QSize stored;
     int fitWithin;

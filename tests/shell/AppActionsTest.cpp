@@ -13,8 +13,9 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMessageBox>
-#include <QPushButton>
+#include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
@@ -149,7 +150,8 @@ TEST_F(AppActions, SaveAsOnAFullDiskKeepsTheOldFileAndShowsTheReason) {
 // Encoding and writing run on a worker: the main thread keeps turning meanwhile, the sheet shows it is
 // busy and can't be cancelled halfway.
 TEST_F(AppActions, SaveAsWritesOnAWorkerWhileTheWindowStaysLive) {
-    platform::ShareSheet* sheet = sheetSavingTo("large.jpg");
+    // Guarded: once written the sheet closes and deletes itself.
+    const QPointer<platform::ShareSheet> sheet = sheetSavingTo("large.jpg");
     ASSERT_NE(sheet, nullptr);
     QSemaphore gate;
     std::atomic<bool> wroteOnMainThread{true};
@@ -179,7 +181,7 @@ TEST_F(AppActions, SaveAsWritesOnAWorkerWhileTheWindowStaysLive) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return finished == 1; }, 20000));
     platform::CheckedFile::setFaultHook({});
     EXPECT_FALSE(wroteOnMainThread);
-    EXPECT_FALSE(sheet->saving());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.isNull(); }, 20000)) << "the sheet closes once written";
     EXPECT_EQ(QImage(savePath).size(), QSize(40, 30));
 }
 

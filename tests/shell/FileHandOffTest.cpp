@@ -5,9 +5,11 @@
 #include "shell/LumaveilApp.h"
 #include "support/TestPaths.h"
 #include "support/TestServices.h"
+#include "support/TinyDisk.h"
 
 #include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
@@ -70,11 +72,43 @@ TEST_F(FileHandOffTest, AFullDiskKeepsTheWaitingHandOffAndSaysWhy) {
         return step == platform::CheckedFile::Step::sync ? ENOSPC : 0;
     });
     platform::ConsoleCapture console;
-    EXPECT_FALSE(FileHandOff::handOffFile(second));
+    QString reason;
+    EXPECT_FALSE(FileHandOff::handOffFile(second, &reason));
     platform::CheckedFile::setFaultHook({});
     EXPECT_TRUE(console.contains(std::strerror(ENOSPC))) << console.lines().join('\n').toStdString();
+    EXPECT_EQ(reason, QString::fromLocal8Bit(std::strerror(ENOSPC)));
     ASSERT_TRUE(waiting.open(QIODevice::ReadOnly));
     EXPECT_EQ(waiting.readAll(), before);
+}
+
+// With the app's folder on a full disk the user is told the disk is full, not that the picture is bad:
+// from the command line and from a file forwarded to the running window alike.
+TEST_F(FileHandOffTest, OnAFullDiskTheMessageNamesTheLackOfSpace) {
+    if (!testsupport::TinyDisk::inside()) return testsupport::TinyDisk::runInside();
+    QTemporaryDir mountPoint;
+    const testsupport::TinyDisk disk(mountPoint.path());
+    if (!disk.mounted()) GTEST_SKIP();
+    const QString container = mountPoint.filePath("group");
+    platform::Paths::overrideLocation(platform::Paths::Location::AppGroup, container);
+    ASSERT_TRUE(platform::Paths::ensurePrivateDir(container));
+    const QString picture = root.filePath("shot.png");
+    ASSERT_TRUE(QImage(64, 64, QImage::Format_RGB32).save(picture));
+    testsupport::TinyDisk::fill(mountPoint.filePath("filler"));
+    const QString noSpace = QString::fromLocal8Bit(std::strerror(ENOSPC));
+
+    QString reason;
+    EXPECT_FALSE(LumaveilApp::linkForArgument(picture, &reason));
+    EXPECT_EQ(reason, noSpace);
+
+    testsupport::TestServices services{*defaults, testsupport::TestServices::Reach::library};
+    LumaveilApp app(services.get());
+    StateManager& state = app.state();
+    state.setShowMessagePopup(false);
+    app.handleMessage(QUrl::fromLocalFile(picture).toString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state.showMessagePopup(); }, 10000));
+    EXPECT_EQ(state.popupMessage().text, QString::fromUtf8("Cannot open \u201cshot.png\u201d: ") + noSpace);
+    EXPECT_FALSE(QFile::exists(container + "/shared_image.jpg"));
+    state.setShowMessagePopup(false);
 }
 
 TEST_F(FileHandOffTest, AFifoIsRefusedWithoutWaitingForAWriter) {

@@ -8,14 +8,16 @@
 #include "support/TestPaths.h"
 #include "support/TestServices.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
-#include <QBuffer>
 #include <QImageWriter>
-#include <QSignalSpy>
 #include <QProcess>
+#include <QSemaphore>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -456,21 +458,23 @@ TEST_P(PickProblem, LeavesTheSelectionAndSaysWhy) {
     EXPECT_EQ(state.popupMessage().text, GetParam().popup);
 }
 
-// A PNG whose header claims `side` x `side` pixels; the pixels never need to exist, since the decoder
-// refuses before it reads them.
-QByteArray pngHeaderClaiming(quint32 side) {
+// A PNG whose header claims `side` x `side` pixels of `bitDepth` bits a channel; the pixels never need to
+// exist, since the decoder refuses before it reads them.
+QByteArray pngHeaderClaiming(quint32 side, char bitDepth = 8) {
     QImage small(4, 4, QImage::Format_RGB32);
     small.fill(Qt::red);
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     small.save(&buffer, "PNG");
-    // IHDR's width and height sit at bytes 16..23, its CRC (over bytes 12..28) at 29..32.
+    // IHDR's width and height sit at bytes 16..23, its bit depth at 24, its CRC (over bytes 12..28)
+    // at 29..32.
     auto put = [&](int at, quint32 value) {
         for (int i = 0; i < 4; ++i) png[at + i] = char((value >> (24 - 8 * i)) & 0xff);
     };
     put(16, side);
     put(20, side);
+    png[24] = bitDepth;
     quint32 crc = 0xffffffffu;
     for (int i = 12; i < 29; ++i) {
         crc ^= quint8(png[i]);
@@ -484,14 +488,22 @@ QByteArray pngHeaderClaiming(quint32 side) {
 QByteArray hugePngHeader() { return pngHeaderClaiming(40000); }
 // Within that side, yet more pixels than the decoder may allocate.
 QByteArray overMemoryPngHeader() { return pngHeaderClaiming(12000); }
+// Few enough pixels at 8 bits a channel, too many at 16: the decoder weighs the pixels it would make.
+QByteArray overMemoryDeepPngHeader() {
+    return pngHeaderClaiming(9000, 16);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PickProblem,
-    ::testing::Values(PickProblemCase{"text", [] { return QByteArray("just some notes"); }, ImageIntake::notAnImageText},
-                      PickProblemCase{"tooLarge", hugePngHeader, ImageIntake::tooLargeText},
-                      PickProblemCase{"tooManyPixels", overMemoryPngHeader, ImageIntake::tooLargeText},
-                      PickProblemCase{"truncatedJpeg", [] { return QByteArray("\xff\xd8\xff\xe0\x00\x10JFIF", 10); },
-                                      ImageIntake::cannotOpenText}),
+    ::testing::Values(
+        PickProblemCase{"text", [] { return QByteArray("just some notes"); }, ImageIntake::notAnImageText},
+        PickProblemCase{"tooLarge", hugePngHeader, ImageIntake::tooLargeText},
+        PickProblemCase{"tooManyPixels", overMemoryPngHeader, ImageIntake::tooLargeText},
+        PickProblemCase{"tooManyDeepPixels", overMemoryDeepPngHeader, ImageIntake::tooLargeText},
+        PickProblemCase{"fewPixelsButNoData", [] { return pngHeaderClaiming(9000); },
+                        ImageIntake::cannotOpenText},
+        PickProblemCase{"truncatedJpeg", [] { return QByteArray("\xff\xd8\xff\xe0\x00\x10JFIF", 10); },
+                        ImageIntake::cannotOpenText}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ImageIntakeTest, PickerOffersImageTypesAndIgnoresACancel) {
@@ -595,6 +607,83 @@ TEST_F(ImageIntakeTest, TheLastOfTwoQuickPicturesWins) {
         EXPECT_EQ(state.selectedImage().size(), largeLast ? QSize(4096, 4096) : QSize(30, 20)) << largeLast;
         EXPECT_EQ(opened.count(), 1) << largeLast;
         EXPECT_EQ(done.count(), 1) << largeLast;
+    }
+}
+
+// Two hand-offs whose claims overlap (the first held between its claim and its decode): the later one
+// opens, and the earlier one is back in the container, where the next check opens it.
+TEST_F(ImageIntakeTest, TwoOverlappingHandOffsKeepBothPictures) {
+    writeHandOff(solid(Qt::red));
+    QSemaphore firstClaimed, letFirstGo;
+    intake.afterClaim = [&] {
+        firstClaimed.release();
+        (void)letFirstGo.tryAcquire(1, 30000);
+    };
+    std::optional<bool> first;
+    intake.loadSharedContainerImage([&first](bool opened) { first = opened; });
+    intake.afterClaim = nullptr;
+    ASSERT_TRUE(firstClaimed.tryAcquire(1, 20000));
+    writeHandOff(solid(Qt::green));
+    const std::optional<bool> second = loadHandOff();
+    letFirstGo.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !intake.decoding(); }, 20000));
+    EXPECT_EQ(second, true);
+    EXPECT_EQ(selectedColour(), 'g');
+    EXPECT_FALSE(first.has_value()) << "an overtaken hand-off ends with no answer";
+    EXPECT_FALSE(state.showMessagePopup()) << "nothing to tell: no picture was lost";
+
+    ASSERT_TRUE(QFile::exists(handOffPath()));
+    state.document().open(QImage());
+    EXPECT_EQ(loadHandOff(), true);
+    EXPECT_EQ(selectedColour(), 'r');
+    EXPECT_TRUE(QDir(container()).entryList(QDir::Files | QDir::Hidden).filter("claimed").isEmpty());
+}
+
+// The most memory the process has held since the mark was last reset, in bytes; nothing where the kernel
+// doesn't keep it.
+std::optional<qint64> peakMemorySinceReset() {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly)) return std::nullopt;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').front().toLongLong() * 1024;
+    return std::nullopt;
+}
+
+bool resetPeakMemory() {
+    QFile clear("/proc/self/clear_refs");
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
+// Eight picks of a large picture overtaken by a small one: the large decodes stop at their next question,
+// so memory stays near one large picture's and the small one opens without waiting for them.
+TEST_F(ImageIntakeTest, SupersededLargeDecodesStopAndTheSmallPictureAfterThemOpensSoon) {
+    const QString large = root.filePath("large.png"), small = root.filePath("small.png");
+    writeLargePng(large);
+    ASSERT_TRUE(solid(Qt::blue).save(small));
+    const qint64 pictureBytes = 8000ll * 8000 * 4;  // the large one decoded at 32 bits, to be generous
+    QSignalSpy opened(&state.document(), &EditorDocument::opened);
+    QSignalSpy done(&intake, &ImageIntake::pictureDone);
+    const bool peakKnown = resetPeakMemory();
+    const std::optional<qint64> before = peakMemorySinceReset();
+
+    for (int i = 0; i < 8; ++i) intake.takePickedFile(large);
+    QElapsedTimer clock;
+    clock.start();
+    intake.takePickedFile(small);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened.count() > 0; }, 30000));
+    // At most one large decode can be under way when the small one is asked for; generous for a loaded
+    // machine.
+    EXPECT_LT(clock.elapsed(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !intake.decoding(); }, 30000));
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(state.selectedImage().size(), QSize(30, 20));
+    EXPECT_EQ(selectedColour(), 'b');
+    EXPECT_EQ(opened.count(), 1);
+    EXPECT_EQ(done.count(), 1) << "the overtaken picks end without a word";
+    if (peakKnown && before) {
+        const qint64 grown = *peakMemorySinceReset() - *before;
+        EXPECT_LT(grown, 2 * pictureBytes) << "peak grew by " << grown / (1 << 20) << " MiB";
     }
 }
 
