@@ -164,13 +164,23 @@ void HomeView::followCategory() {
 }
 
 void HomeView::showDecoding(bool decoding) {
-    if (!decoding && decodingSpinner_) {
-        decodingSpinner_->hide();
-        decodingSpinner_->deleteLater();
-        decodingSpinner_ = nullptr;
-    } else if (decoding && !decodingSpinner_) {
-        decodingSpinner_ = ToolController::showLoadingSpinner(this, editorArea());
+    if (decoding) {
+        if (!decodingSpinner_) decodingSpinner_ = ToolController::showLoadingSpinner(this, editorArea());
+        return;
     }
+    // The picture opens right after its decode ends, and its editor shows on a later turn of the loop,
+    // putting up the tool's own spinner as it does: this one stays until then, so the editor area never
+    // stands empty. Without a new editor (a problem, the same picture) it goes once this turn is over.
+    QMetaObject::invokeMethod(this, [this] {
+        if (!host_ || hostShown_) dropDecodingSpinner();
+    }, Qt::QueuedConnection);
+}
+
+void HomeView::dropDecodingSpinner() {
+    if (!decodingSpinner_ || intake_.decoding()) return;
+    decodingSpinner_->hide();
+    decodingSpinner_->deleteLater();
+    decodingSpinner_ = nullptr;
 }
 
 // Where the picture shows: the tool's host, else what stands below the top bar.
@@ -219,12 +229,6 @@ void HomeView::buildEmptyState() {
     column->addWidget(categoryBar_, 0, Qt::AlignHCenter);
     content_ = content;
     layout_->addWidget(content, 1);
-    // Laid out and shown now, not on the next turn of the loop as a layout would: the tool puts up its
-    // spinner as it shows, so the editor area never stands empty between the decode's spinner and it.
-    if (isVisible()) {
-        layout_->activate();
-        content->show();
-    }
 }
 
 void HomeView::buildEditor() {
@@ -279,12 +283,6 @@ void HomeView::buildEditor() {
     column->addWidget(bottomBar_);
     content_ = content;
     layout_->addWidget(content, 1);
-    // Laid out and shown now, not on the next turn of the loop as a layout would: the tool puts up its
-    // spinner as it shows, so the editor area never stands empty between the decode's spinner and it.
-    if (isVisible()) {
-        layout_->activate();
-        content->show();
-    }
 }
 
 bool HomeView::eventFilter(QObject* watched, QEvent* event) {
@@ -292,6 +290,7 @@ bool HomeView::eventFilter(QObject* watched, QEvent* event) {
     // again as the window's resizing gives the editor area another height.
     if (watched == host_ && event->type() == QEvent::Show && !static_cast<QShowEvent*>(event)->spontaneous()) {
         hostShown_ = true;
+        dropDecodingSpinner();  // the tool's own spinner is up by now
         services_.scheduler.mainAsync(this, [this] { storeEditorHeight(); });
     } else if (watched == host_ && event->type() == QEvent::Resize && hostShown_ && host_->isVisible()) {
         if (host_->height() != state_.imageHeight()) storeEditorHeight();

@@ -71,6 +71,7 @@ private:
     void buildEditor();
     void clearContent();
     void showDecoding(bool decoding);
+    void dropDecodingSpinner();
     void runIntakeCheck(const QString& headline);
     void storeEditorHeight();
     void countShareAndAskReview();

@@ -348,7 +348,9 @@ TEST_P(DecodingSpinner, ShowsWhileThePictureDecodesAndGoesAfter) {
     EXPECT_TRUE(home->rect().contains(spinner->geometry()));
     ASSERT_TRUE(done.wait(20000));
     EXPECT_EQ(done.first().first().toBool(), c.image);
-    EXPECT_EQ(home->decodingIndicator(), nullptr);
+    // It goes once the editor that follows has shown (its tool's spinner takes over), or at once after
+    // a problem.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return home->decodingIndicator() == nullptr; }, 5000));
     EXPECT_EQ(home->editorHost() != nullptr, c.image);
     if (!c.image) {
         EXPECT_EQ(state.popupMessage().text, ImageIntake::notAnImageText);
