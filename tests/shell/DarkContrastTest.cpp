@@ -63,6 +63,15 @@ double strongestContrast(const QImage& image, QRect area, QColor background) {
     return best;
 }
 
+// A bar tile drawn on the bar's `background`: how its caption, the strip at its foot, stands out.
+double captionContrast(QWidget* tile, QColor background) {
+    QImage image(tile->size(), QImage::Format_ARGB32);
+    image.fill(background);
+    tile->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    const int captionHeight = tile->fontMetrics().height();
+    return strongestContrast(image, QRect(0, tile->height() - captionHeight, tile->width(), captionHeight), background);
+}
+
 QRect within(QWidget* child, QWidget* ancestor) {
     return QRect(child->mapTo(ancestor, QPoint(0, 0)), child->size());
 }
@@ -126,12 +135,7 @@ TEST_F(DarkContrast, UnselectedFrameCaptionsReadOnTheBar) {
     int checked = 0;
     for (FrameBarItem* item : bar.items()) {
         if (item->isSelected()) continue;
-        QImage image(item->size(), QImage::Format_ARGB32);
-        image.fill(background);
-        item->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-        const int captionHeight = item->fontMetrics().height();
-        const QRect caption(0, item->height() - captionHeight, item->width(), captionHeight);
-        EXPECT_GE(strongestContrast(image, caption, background), 3.0) << item->caption().toStdString();
+        EXPECT_GE(captionContrast(item, background), 3.0) << item->caption().toStdString();
         ++checked;
     }
     EXPECT_GT(checked, 0);
@@ -295,12 +299,7 @@ TEST_P(TextContrast, UnselectedFilterCaptionsReadOnTheBar) {
     int checked = 0;
     for (FilterBarItem* item : bar.items()) {
         if (item->isSelected()) continue;
-        QImage image(item->size(), QImage::Format_ARGB32);
-        image.fill(background);
-        item->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-        const int captionHeight = item->fontMetrics().height();
-        const QRect caption(0, item->height() - captionHeight, item->width(), captionHeight);
-        EXPECT_GE(strongestContrast(image, caption, background), readable)
+        EXPECT_GE(captionContrast(item, background), readable)
             << schemeName(scheme()) << ": " << item->caption().toStdString();
         ++checked;
     }
