@@ -205,19 +205,40 @@ double ratio(double a, double b) { return b != 0 ? a / b : 0.0; }
 // How well a mark on each recognised box would hide its word, as the bench data's coverage.py
 // counts it: for each ground-truth word that a recognised word of the same text overlaps (the one
 // covering most of it), whether its ink box reaches more than 1 px outside that box.
+// Beside it, how many ground-truth words (the screen's space-separated tokens) came out whole: one
+// recognised word, whatever its spelling, over the token's whole ink (within 1 px) and no other
+// recognised word on it. A token cut in two, or run into its neighbour, is not.
 struct Coverage {
     int matched = 0, outside = 0;
+    int tokens = 0, whole = 0;
     Coverage& operator+=(const Coverage& o) {
-        matched += o.matched, outside += o.outside;
+        matched += o.matched, outside += o.outside, tokens += o.tokens, whole += o.whole;
         return *this;
     }
     QString text() const {
-        return QStringLiteral("ink outside %1 of %2 (%3%)")
+        return QStringLiteral("ink outside %1 of %2 (%3%), whole tokens %4 of %5 (%6%)")
             .arg(outside)
             .arg(matched)
-            .arg(100.0 * ratio(outside, matched), 0, 'f', 1);
+            .arg(100.0 * ratio(outside, matched), 0, 'f', 1)
+            .arg(whole)
+            .arg(tokens)
+            .arg(100.0 * ratio(whole, tokens), 0, 'f', 1);
     }
 };
+
+bool isWhole(const Word& g, const std::vector<Word>& recognised) {
+    int over = 0;
+    bool covers = false;
+    for (const Word& p : recognised) {
+        const double ix = std::min(g.x + g.w, p.x + p.w) - std::max(g.x, p.x);
+        const double iy = std::min(g.y + g.h, p.y + p.h) - std::max(g.y, p.y);
+        // Touching by a pixel of anti-aliasing is not overlapping.
+        if (ix <= 1 || iy <= 1) continue;
+        ++over;
+        covers = covers || std::max({p.x - g.x, g.x + g.w - (p.x + p.w), p.y - g.y, g.y + g.h - (p.y + p.h), 0.0}) <= 1;
+    }
+    return over == 1 && covers;
+}
 
 Coverage coverage(const std::vector<Word>& truth, const std::vector<Word>& recognised) {
     Coverage c;
@@ -232,6 +253,8 @@ Coverage coverage(const std::vector<Word>& truth, const std::vector<Word>& recog
             const double out = std::max({p.x - g.x, g.x + g.w - (p.x + p.w), p.y - g.y, g.y + g.h - (p.y + p.h), 0.0});
             if (covered > best) best = covered, bestOut = out;
         }
+        ++c.tokens;
+        if (isWhole(g, recognised)) ++c.whole;
         if (best <= 0) continue;
         ++c.matched;
         if (bestOut > 1) ++c.outside;

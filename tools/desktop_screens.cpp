@@ -97,6 +97,34 @@ QStringList terminalText(QStringList& targets) {
     return lines;
 }
 
+// What a user hides first in a terminal: keys, URLs with credentials and paths, tokens with no space
+// inside. Every line starts in the first column, beside the window's frame.
+QStringList framedTerminalText(QStringList& targets) {
+    const QStringList lines{
+        "$ cat ~/.config/pay/.env",
+        "DATABASE_URL=postgres://svc_pay:Kq8vT2mW9x@db-stg.internal:5432/pay",
+        "STRIPE_KEY=sk_test_51HxQmL2vKp7RtYb3Nc",
+        "REDIS_URL=redis://:p4ss-W0rd_x9@cache-01.prod.local:6379/0",
+        "API_BASE=https://api.example.com/v2/orders?id=8841&sig=a9F3",
+        "SENTRY_DSN=https://f3a9c1d2@o44.ingest.sentry.io/77",
+        "$ ls -l /var/log/nginx/",
+        "-rw-r----- 1 www-data adm 48213 Mar  4 09:12 access.log.1",
+        "$ ssh -i ~/.ssh/id_ed25519 deploy@10.0.12.7",
+        "10.0.12.9    db-stg.internal db-stg",
+        "$ curl -H 'Authorization: Bearer eyJhbGciOi.J9xQ' https://api.example.com/me",
+        "{\"id\":8841,\"email\":\"ana.silva@example.org\",\"plan\":\"pro\"}",
+        "$ echo $PATH",
+        "/usr/local/bin:/usr/bin:/bin:/home/ana/.local/bin",
+        "VERANO-Q7 coupon_code=VERANO-Q7",
+    };
+    targets = QStringList{"DATABASE_URL=postgres://svc_pay:Kq8vT2mW9x@db-stg.internal:5432/pay",
+                          "STRIPE_KEY=sk_test_51HxQmL2vKp7RtYb3Nc",
+                          "REDIS_URL=redis://:p4ss-W0rd_x9@cache-01.prod.local:6379/0",
+                          "SENTRY_DSN=https://f3a9c1d2@o44.ingest.sentry.io/77", "eyJhbGciOi.J9xQ'",
+                          "~/.ssh/id_ed25519"};
+    return lines;
+}
+
 std::optional<QRect> windowGeometry(const QString& title) {
     QProcess p;
     p.start("xwininfo", {"-name", title});
@@ -111,21 +139,31 @@ std::optional<QRect> windowGeometry(const QString& title) {
     return r;
 }
 
-// `border`: the terminal's inner margin; at 0 its first column starts at the window's left edge.
-std::optional<Screen> terminalScreen(int points, bool dark, const QString& name, int border) {
-    QStringList targets;
-    const QStringList lines = terminalText(targets);
+// A shot of a terminal showing `lines`, with its cell size, once every line that holds text shows
+// ink. `border`: the terminal's inner margin; at 0 its first column starts at the window's left edge.
+// `framed`: the window has a 1-px frame line of its own around it, which the shot takes in.
+struct TerminalShot {
+    QImage image;
+    double cw = 0, ch = 0;
+    QRgb background = 0;
+};
+
+std::optional<TerminalShot> shootTerminal(const QStringList& lines, int points, bool dark, const QString& title, int border,
+                                          bool framed) {
     QTemporaryDir tmp;
     QFile file(tmp.filePath("listing.txt"));
     if (!file.open(QIODevice::WriteOnly)) return std::nullopt;
     file.write(lines.join('\n').toUtf8());
+    // The framed terminals hide their cursor, whose outline would be a box of ink beside the last word.
+    if (framed) file.write("\033[?25l");
     file.close();
-    constexpr int cols = 64;
+    const int cols = framed ? 80 : 64;
     const int rows = int(lines.size()) + 1;
-    const QString title = "shot-" + name;
+    const int frame = framed ? 1 : 0;
     QProcess term;
-    term.start("xterm", {"-title", title, "-geometry", QString("%1x%2+0+0").arg(cols).arg(rows), "-b",
-                         QString::number(border), "-bw", "0", "-fa", "DejaVu Sans Mono", "-fs", QString::number(points),
+    term.start("xterm", {"-title", title, "-geometry", QString("%1x%2+4+4").arg(cols).arg(rows), "-b",
+                         QString::number(border), "-bw", QString::number(frame), "-bd", dark ? "#5a5d63" : "#8a8a8a",
+                         "-fa", "DejaVu Sans Mono", "-fs", QString::number(points),
                          "-bg", dark ? "#1e1f22" : "#ffffff", "-fg", dark ? "#d4d4d4" : "#1a1a1a", "+sb", "-cr",
                          dark ? "#1e1f22" : "#ffffff", "-hold", "-e", "cat", file.fileName()});
     std::optional<QRect> geometry;
@@ -133,36 +171,69 @@ std::optional<Screen> terminalScreen(int points, bool dark, const QString& name,
         settle(100);
         geometry = windowGeometry(title);
     }
-    if (!geometry) return std::nullopt;
-    Screen s;
-    s.name = name;
-    s.dark = dark;
-    s.targets = targets;
-    int expected = 0;
-    for (const QString& text : lines) expected += int(QRegularExpression("\\S+").globalMatch(text).hasNext() ? text.split(' ', Qt::SkipEmptyParts).size() : 0);
-    const double cw = double(geometry->width() - 2 * border) / cols, ch = double(geometry->height() - 2 * border) / rows;
-    // The terminal draws a moment after it maps: grab until every word has ink.
-    for (int attempt = 0; attempt < 50 && int(s.words.size()) < expected; ++attempt) {
-        settle(200);
-        s.words.clear();
-        s.image = QGuiApplication::primaryScreen()->grabWindow(0, geometry->x(), geometry->y(), geometry->width(),
-                                                              geometry->height()).toImage().convertToFormat(QImage::Format_RGB32);
-        if (s.image.width() < 4 || s.image.height() < 4) continue;
-        const QRgb background = s.image.pixel(1, 1);
-        for (int r = 0; r < int(lines.size()); ++r) {
-            const QString& text = lines[r];
-            for (const auto& m : QRegularExpression("\\S+").globalMatch(text)) {
-                const int c0 = int(m.capturedStart()), c1 = int(m.capturedEnd());
-                const QRect cells(int(std::lround(border + c0 * cw)), int(std::lround(border + r * ch)),
-                                  int(std::lround((c1 - c0) * cw)), int(std::lround(ch)));
-                const QRect ink = inkIn(s.image, cells, background);
-                if (!ink.isEmpty()) s.words.push_back({m.captured(), ink, cells, r, int(std::lround(points * 96.0 / 72.0))});
+    std::optional<TerminalShot> shot;
+    if (geometry) {
+        TerminalShot s;
+        s.cw = double(geometry->width() - 2 * border) / cols;
+        s.ch = double(geometry->height() - 2 * border) / rows;
+        // The terminal draws a moment after it maps: grab until every line with text has ink.
+        for (int attempt = 0; attempt < 50 && !shot; ++attempt) {
+            settle(200);
+            // The frame lies outside the window's own area: the shot reaches one pixel beyond it all round.
+            s.image = QGuiApplication::primaryScreen()->grabWindow(0, geometry->x() - frame, geometry->y() - frame,
+                                                                  geometry->width() + 2 * frame, geometry->height() + 2 * frame)
+                          .toImage().convertToFormat(QImage::Format_RGB32);
+            if (s.image.width() < 4 || s.image.height() < 4) continue;
+            // The last row is empty: its middle is the background.
+            s.background = s.image.pixel(s.image.width() / 2, s.image.height() - 1 - frame - border);
+            bool all = true;
+            for (int r = 0; r < int(lines.size()) && all; ++r) {
+                if (lines[r].trimmed().isEmpty()) continue;
+                const QRect row(frame + border, int(std::lround(frame + border + r * s.ch)), int(std::lround(cols * s.cw)),
+                                int(std::lround(s.ch)));
+                all = !inkIn(s.image, row, s.background).isEmpty();
             }
+            if (all) shot = s;
         }
     }
     term.kill();
     term.waitForFinished(2000);
-    if (int(s.words.size()) < expected) return std::nullopt;
+    return shot;
+}
+
+std::optional<Screen> terminalScreen(int points, bool dark, const QString& name, int border, bool framed = false) {
+    QStringList targets;
+    const QStringList lines = framed ? framedTerminalText(targets) : terminalText(targets);
+    const int frame = framed ? 1 : 0;
+    const std::optional<TerminalShot> shot = shootTerminal(lines, points, dark, "shot-" + name, border, framed);
+    if (!shot) return std::nullopt;
+    Screen s;
+    s.name = name;
+    s.dark = dark;
+    s.targets = targets;
+    s.image = shot->image;
+    for (int r = 0; r < int(lines.size()); ++r) {
+        const QString& text = lines[r];
+        // A framed terminal's small type draws underscores below its cell, where the next row's cell
+        // starts: each line's words are boxed on a shot of that line alone, over the whole height.
+        std::optional<TerminalShot> alone;
+        if (framed && text.contains(QRegularExpression("\\S"))) {
+            QStringList only(lines.size());
+            only[r] = text;
+            alone = shootTerminal(only, points, dark, QString("shot-%1-%2").arg(name).arg(r), border, framed);
+            if (!alone) return std::nullopt;
+        }
+        for (const auto& m : QRegularExpression("\\S+").globalMatch(text)) {
+            const int c0 = int(m.capturedStart()), c1 = int(m.capturedEnd());
+            const QRect cells(int(std::lround(frame + border + c0 * shot->cw)), int(std::lround(frame + border + r * shot->ch)),
+                              int(std::lround((c1 - c0) * shot->cw)), int(std::lround(shot->ch)));
+            const QRect ink = alone ? inkIn(alone->image, QRect(cells.left(), frame + 1, cells.width(), alone->image.height() - 2 * frame - 2),
+                                            alone->background)
+                                    : inkIn(s.image, cells, shot->background);
+            if (ink.isEmpty()) return std::nullopt;
+            s.words.push_back({m.captured(), ink, cells, r, int(std::lround(points * 96.0 / 72.0))});
+        }
+    }
     return s;
 }
 
@@ -316,6 +387,13 @@ int main(int argc, char** argv) {
         std::optional<Screen> s;
         for (int attempt = 0; attempt < 3 && !s; ++attempt) s = terminalScreen(points, dark, name, 0);
         keep(s, "terminal at the edge");
+    }
+    // Framed terminals: a 1-px frame line one pixel from the first column.
+    for (const auto& [points, dark] : std::vector<std::pair<int, bool>>{{9, false}, {11, true}, {14, false}, {9, true}, {11, false}, {14, true}}) {
+        const QString name = QString("d-terminal-frame-%1pt-%2").arg(points).arg(dark ? "dark" : "light");
+        std::optional<Screen> s;
+        for (int attempt = 0; attempt < 3 && !s; ++attempt) s = terminalScreen(points, dark, name, 1, true);
+        keep(s, "framed terminal");
     }
     for (const auto& [points, dark] : std::vector<std::pair<int, bool>>{{10, false}, {12, true}}) {
         applyTheme(app, dark);

@@ -288,10 +288,13 @@ Line judge(const LineJob& job, const ScreenLanguage& screen, const QImage& ink) 
     }
     std::erase_if(chosen.words, [](const Word& w) { return w.confidence < kMinWordConfidence; });
     const bool icon = dropIconWords(job, screen, chosen);
-    // Ideographs the neural reader saw and Tesseract mostly lost (a big title): the neural reading
-    // is the better one.
-    const bool lost =
-        job.showsIdeographs() && chosen.alphanumerics() * 2 < Scripts::lettersOrDigits(job.neural->text);
+    // Ideographs the neural reader saw and Tesseract mostly lost (a big title), or a line in letters
+    // the reader has, read surely, of which Tesseract kept less than half (a terminal's token it read
+    // as noise and dropped): the neural reading is the better one.
+    const bool mostlyLost = job.neural && chosen.alphanumerics() * 2 < Scripts::lettersOrDigits(job.neural->text);
+    const bool lost = mostlyLost && (job.showsIdeographs() ||
+                                     (RecognitionModels::of(screen.language).neuralReads &&
+                                      job.neural->meanProbability() >= kNeuralPlainMean));
     if (!icon && (chosen.words.empty() || lost) && job.neural) {
         // Its words the reader doubted are noise here as on the lines it kept (a glyph cut off by
         // the line's box read as a look-alike).

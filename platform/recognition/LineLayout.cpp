@@ -427,9 +427,22 @@ constexpr double kUnspacedPitchGap = 0.65;
 // over the pitch, the reader's column steps allowed for), over at least this many characters.
 constexpr double kGridResidual = 0.2;
 constexpr int kGridMinChars = 8;
+// The mean step is a guess, and the reader's own spaces are overruled, only on a line this long: a
+// short proportional phrase or a number in tabular digits fits some grid too.
+constexpr int kMeanGridMinChars = 16;
+// A grid the centres sit on is monospaced type only where its cell edges hold at most this share of
+// the line's ink per column: with the reader's coarse columns on large type, proportional letters
+// fit a grid too.
+constexpr double kCellEdgeInk = 0.2;
+// ... or this share on a long line, where small type's anti-aliasing reaching the edges weighs more
+// than chance.
+constexpr double kLongCellEdgeInk = 0.3;
 // In a monospaced line a word space is a blank close to a whole cell: narrow glyphs (":", "-", "r",
-// "j") stand in blanks of more than half a cell.
+// "j") stand in blanks of more than half a cell. A blank of this share of a cell is a space too when
+// the characters beside it stand two cells apart or more (wide glyphs such as "W" or "~" overhang
+// into the empty cell between them).
 constexpr double kMonospaceGap = 0.85;
+constexpr double kMonospaceCellGap = 0.6;
 
 // Blank column runs of `area` at least `minWidth` wide, as [first, last] columns in image x.
 std::vector<std::pair<int, int>> blankRuns(const QImage& ink, const QRect& area, int minWidth, int threshold) {
@@ -453,35 +466,76 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// The pitch of the grid the centres sit on, or 0 when they sit on none. Each step between
-// neighbours spans a whole number of cells (a space the reader left out spans two); a line fitted
-// through cell numbers and centres leaves small residuals only for monospaced text, where the
-// reader's output columns add at most about one column of jitter.
-double gridPitch(const std::vector<double>& centres, double step) {
-    if (centres.size() < std::size_t(kGridMinChars)) return 0;
+std::vector<double> stepsOf(const std::vector<double>& centres) {
     std::vector<double> steps;
     for (std::size_t i = 1; i < centres.size(); ++i) steps.push_back(centres[i] - centres[i - 1]);
-    const double guess = median(steps);
-    if (guess <= 0) return 0;
-    std::vector<double> cells{0};
-    for (double d : steps) cells.push_back(cells.back() + std::max(1.0, std::round(d / guess)));
-    // Least squares of centre = offset + pitch * cell.
-    const double n = double(centres.size());
-    double sk = 0, sc = 0, skk = 0, skc = 0;
-    for (std::size_t i = 0; i < centres.size(); ++i) {
-        sk += cells[i];
-        sc += centres[i];
-        skk += cells[i] * cells[i];
-        skc += cells[i] * centres[i];
+    return steps;
+}
+
+// The grid the centres sit on: a cell's width and the centre of cell 0, in line-image x.
+struct Grid {
+    double pitch = 0, offset = 0;
+    int cells = 0;  // from the first character's cell to the last's
+};
+
+// The grid the centres sit on, or none (pitch 0). Each step between neighbours spans a whole number
+// of cells (a space the reader left out spans two), counted on `guess`; a line fitted through cell
+// numbers and centres leaves small residuals only for monospaced text, where the reader's output
+// columns add at most about one column of jitter. With `rounds` over one, the fitted pitch counts
+// the cells again.
+Grid gridFit(const std::vector<double>& centres, double step, double guess, int rounds) {
+    if (centres.size() < std::size_t(kGridMinChars) || guess <= 0) return {};
+    const std::vector<double> steps = stepsOf(centres);
+    for (int round = 0; round < rounds && guess > 0; ++round) {
+        std::vector<double> cells{0};
+        for (double d : steps) cells.push_back(cells.back() + std::max(1.0, std::round(d / guess)));
+        // Least squares of centre = offset + pitch * cell.
+        const double n = double(centres.size());
+        double sk = 0, sc = 0, skk = 0, skc = 0;
+        for (std::size_t i = 0; i < centres.size(); ++i) {
+            sk += cells[i];
+            sc += centres[i];
+            skk += cells[i] * cells[i];
+            skc += cells[i] * centres[i];
+        }
+        const double det = n * skk - sk * sk;
+        if (det <= 0) return {};
+        const double pitch = (n * skc - sk * sc) / det, offset = (sc - pitch * sk) / n;
+        if (pitch <= 0) return {};
+        double worst = 0;
+        for (std::size_t i = 0; i < centres.size(); ++i)
+            worst = std::max(worst, std::abs(centres[i] - (offset + pitch * cells[i])));
+        if (worst <= kGridResidual * pitch + step) return {pitch, offset, int(cells.back()) + 1};
+        guess = pitch;
     }
-    const double det = n * skk - sk * sk;
-    if (det <= 0) return 0;
-    const double pitch = (n * skc - sk * sc) / det, offset = (sc - pitch * sk) / n;
-    if (pitch <= 0) return 0;
-    double worst = 0;
-    for (std::size_t i = 0; i < centres.size(); ++i)
-        worst = std::max(worst, std::abs(centres[i] - (offset + pitch * cells[i])));
-    return worst <= kGridResidual * pitch + step ? pitch : 0;
+    return {};
+}
+
+// Whether the ink of `area`'s rows (`inkArea`) keeps off the edges of cells of the grid's pitch, as
+// monospaced glyphs do: in proportional text the edges fall anywhere, through letters as often as
+// between them. The reader fires anywhere on a glyph, so the edges' phase is the ink's own.
+bool inkKeepsToCells(const QImage& ink, const QRect& inkArea, int lineLeft, const Grid& grid, int threshold, double edgeInk) {
+    if (grid.cells < 2) return false;
+    const int from = std::max(inkArea.left(), int(std::floor(lineLeft + grid.offset - grid.pitch / 2)));
+    const int to = std::min(inkArea.right(), int(std::ceil(lineLeft + grid.offset + (grid.cells - 0.5) * grid.pitch)));
+    if (to - from < 2) return false;
+    std::vector<int> column(std::size_t(to - from + 1), 0);
+    for (int y = inkArea.top(); y <= inkArea.bottom(); ++y) {
+        const uchar* row = ink.constScanLine(y);
+        for (int x = from; x <= to; ++x) column[std::size_t(x - from)] += row[x] < threshold ? 1 : 0;
+    }
+    long all = 0;
+    for (int c : column) all += c;
+    if (all == 0) return false;
+    const double perColumn = double(all) / double(column.size());
+    double fewest = perColumn;
+    for (int phase = 0; phase < int(std::ceil(grid.pitch)); ++phase) {
+        long edges = 0;
+        int count = 0;
+        for (double x = phase; x < double(column.size()); x += grid.pitch, ++count) edges += column[std::size_t(x)];
+        if (count > 1) fewest = std::min(fewest, double(edges) / count);
+    }
+    return fewest <= edgeInk * perColumn;
 }
 }  // namespace
 
@@ -554,7 +608,22 @@ NeuralLineReader::Reading withWordSpaces(const NeuralLineReader::Reading& readin
     double minGap = kWordGap * inkArea.height();
     if (pitches.size() >= 3) minGap = std::max(minGap, kPitchGap * median(pitches));
     double unspacedGap = 0;
-    const double pitch = gridPitch(reading.centres, reading.step);
+    // The grid is the characters': a space the reader put in (or left out) is its guess, and one put
+    // where the screen shows none ("postgres: //") would break the grid it sits on.
+    std::vector<double> inked;
+    for (qsizetype i = 0; i < chars.size(); ++i)
+        if (!isSpace(i)) inked.push_back(reading.centres[std::size_t(i)]);
+    // The median step is the first guess at the pitch. The reader's columns round each step to a
+    // whole column, so where a cell is two and a half columns wide the median step is two: the mean
+    // step (an empty cell only adds to it) is the other, and the ink must confirm what it finds.
+    Grid grid = gridFit(inked, reading.step, median(stepsOf(inked)), 1);
+    const double edgeInk = inked.size() >= std::size_t(kMeanGridMinChars) ? kLongCellEdgeInk : kCellEdgeInk;
+    if (grid.pitch > 0 && !inkKeepsToCells(ink, inkArea, area.left(), grid, threshold, edgeInk)) grid = {};
+    if (grid.pitch <= 0 && inked.size() >= std::size_t(kMeanGridMinChars)) {
+        const Grid byMean = gridFit(inked, reading.step, (inked.back() - inked.front()) / double(inked.size() - 1), 3);
+        if (byMean.pitch > 0 && inkKeepsToCells(ink, inkArea, area.left(), byMean, threshold, edgeInk)) grid = byMean;
+    }
+    const double pitch = grid.pitch;
     if (pitch > 0) {
         minGap = std::max(minGap, kMonospaceGap * pitch);
     } else {
@@ -572,21 +641,47 @@ NeuralLineReader::Reading withWordSpaces(const NeuralLineReader::Reading& readin
         return (chars[i] == ':' || chars[i] == '.' || chars[i] == ',') && isDigit(i - 1) && isDigit(i + 1);
     };
 
+    // In a monospaced line a space the reader left out is an empty cell: the ink between the
+    // characters either side of it decides.
+    auto monospaceSpace = [&](double from, double to) {
+        const auto [width, at] = widestBlank(from, to);
+        const bool spaced = width >= std::max(2.0, minGap) ||
+                            (width >= std::max(2.0, kMonospaceCellGap * pitch) && to - from >= 1.5 * pitch);
+        return std::pair{spaced, at};
+    };
+
     NeuralLineReader::Reading out;
     out.step = reading.step;
+    auto addSpace = [&](double at) {
+        out.text += QLatin1Char(' ');
+        out.centres.push_back(at);
+        out.probabilities.push_back(1.0);
+        if (reading.seconds.size() == reading.centres.size()) out.seconds.push_back({});
+    };
     for (qsizetype i = 0; i < chars.size(); ++i) {
         const bool unspaced =
             i > 0 && Scripts::takesNoWordSpaces(chars[i - 1]) && Scripts::takesNoWordSpaces(chars[i]);
+        if (pitch > 0 && isSpace(i) && inked.size() >= std::size_t(kMeanGridMinChars)) {
+            // The reader's own space, between the characters either side of its run of spaces.
+            if (i == 0 || isSpace(i - 1)) continue;
+            qsizetype next = i;
+            while (next < chars.size() && isSpace(next)) ++next;
+            if (next == chars.size()) continue;
+            // The reader's own space stands unless the blank there is narrower than most of a cell:
+            // a narrow glyph's margins (": /", "/ .") are no space.
+            const auto [width, at] = widestBlank(reading.centres[std::size_t(i - 1)], reading.centres[std::size_t(next)]);
+            if (width >= kMonospaceCellGap * pitch) addSpace(at);
+            continue;
+        }
         if (i > 0 && !isSpace(i - 1) && !isSpace(i) && !unspaced && !inNumber(i - 1) && !inNumber(i)) {
             const double from = reading.centres[std::size_t(i - 1)], to = reading.centres[std::size_t(i)];
-            const auto [width, at] = widestBlank(from, to);
-            // Between letters, the wider blank; where letters meet digits ("Apr 9"), the plain one.
-            const bool letters = QChar::isLetter(char32_t(chars[i - 1])) && QChar::isLetter(char32_t(chars[i]));
-            if (width >= std::max({2.0, minGap, letters ? unspacedGap : 0.0})) {
-                out.text += QLatin1Char(' ');
-                out.centres.push_back(at);
-                out.probabilities.push_back(1.0);
-                if (reading.seconds.size() == reading.centres.size()) out.seconds.push_back({});
+            if (pitch > 0) {
+                if (const auto [spaced, at] = monospaceSpace(from, to); spaced) addSpace(at);
+            } else {
+                const auto [width, at] = widestBlank(from, to);
+                // Between letters, the wider blank; where letters meet digits ("Apr 9"), the plain one.
+                const bool letters = QChar::isLetter(char32_t(chars[i - 1])) && QChar::isLetter(char32_t(chars[i]));
+                if (width >= std::max({2.0, minGap, letters ? unspacedGap : 0.0})) addSpace(at);
             }
         }
         const char32_t c = chars[i];

@@ -6,6 +6,7 @@
 #include "InParallel.h"
 #include "HeapTrim.h"
 #include "InkCover.h"
+#include "FrameLines.h"
 #include "InkImages.h"
 #include "LineJob.h"
 #include "LineLayout.h"
@@ -70,9 +71,23 @@ public:
         const auto left = std::count_if(jobs.begin(), jobs.end(), [](const LineJob& j) { return !j.settled; });
         std::fprintf(stderr, "  %d of %d lines to tesseract\n", int(left), int(jobs.size()));
     }
+    // Each line's area, the neural reader's text, who read it and the words it ended with.
+    void trace(const std::vector<LineJob>& jobs) const {
+        if (!tracing_) return;
+        for (const LineJob& job : jobs) {
+            QString words;
+            for (const RecognizedWord& w : job.line.words)
+                words += QStringLiteral("[%1 @%2+%3]").arg(w.text).arg(w.box.left()).arg(w.box.width());
+            std::fprintf(stderr, "  line %d,%d %dx%d %s neural \"%s\" -> %s\n", job.area.left(), job.area.top(),
+                         job.area.width(), job.area.height(), job.settled ? "kept" : "read again",
+                         job.neural ? qPrintable(job.neural->text) : "-", qPrintable(words));
+            for (const auto& [model, reading] : job.readings) std::fprintf(stderr, "      %s: %s\n", qPrintable(model), qPrintable(reading.text()));
+        }
+    }
 
 private:
     bool on_;
+    bool tracing_ = qEnvironmentVariableIsSet("LUMAVEIL_RECOGNITION_TRACE");
     QElapsedTimer clock_;
 };
 
@@ -265,11 +280,21 @@ TextRecognizer::Result TwoStageTextRecognizer::recognizeByLines(const QImage& im
     auto readerStarted = std::async(std::launch::async, [neural] { return neural && neural->start(); });
     std::vector<LineJob> jobs;
     for (const QRect& box : detector().detect(image)) jobs.emplace_back(box);
-    const QImage gray = grayLater.get();
+    // A window's frame or a rule beside a line is no letter: the reader, the boxes and the cover see
+    // the picture without it.
+    QImage framed = grayLater.get();
+    std::vector<FrameLines::Rule> rules;
+    for (const LineJob& job : jobs)
+        for (const FrameLines::Rule& rule : FrameLines::beside(framed, job.area)) rules.push_back(rule);
+    if (!rules.empty()) FrameLines::erase(framed, rules);
+    const QImage gray = std::move(framed);
     clock.mark("detect");
     // Tall lines' ink is made again while the reader reads.
-    const std::shared_future<QImage> linesInked = std::async(std::launch::async, [&inkLater, &gray, &jobs] {
+    const std::shared_future<QImage> linesInked = std::async(std::launch::async, [&inkLater, &gray, &jobs, &rules] {
+        // The ink's background is a median over a window: beside a rule at the picture's edge it was
+        // the rule's, and the letters there faded into it. Made again without the rules.
         QImage ink = inkLater.get();
+        if (!rules.empty()) ink = InkImages::normalisedInk(gray);
         std::vector<QRect> areas;
         for (const LineJob& job : jobs) areas.push_back(job.area);
         InkImages::normaliseLines(ink, gray, areas);
@@ -319,6 +344,7 @@ TextRecognizer::Result TwoStageTextRecognizer::recognizeByLines(const QImage& im
     clock.count(jobs);
     TesseractStage(*pool_, models, ink, &ahead).run(jobs);
     clock.mark("tesseract");
+    clock.trace(jobs);
 
     std::vector<RecognizedLine> lines = LineMerge::linesOf(jobs, ink);
     clock.mark("merge");

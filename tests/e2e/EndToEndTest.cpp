@@ -15,6 +15,7 @@
 #include "tools/ToolCommands.h"
 
 #include <QFileInfo>
+#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -123,6 +124,80 @@ TEST_F(EndToEnd, APickedScreenshotIsRecognisedRedactedByATapAndSavedToANewFile) 
         for (int x = firstLine.left(); x <= firstLine.right(); ++x) ink += qGray(result.pixel(x, y)) < 100;
     EXPECT_GT(ink, 200);
     EXPECT_LT(ink, firstLine.width() * firstLine.height() / 2);
+}
+
+// A terminal with its window's frame line: a search for a password inside a connection string marks
+// the whole token, first letter to last, in one step, and the saved file shows none of it; the frame
+// and the line below stay as they were.
+TEST_F(EndToEnd, ASearchForAKeysValueOnATerminalHidesItsWholeToken) {
+    const QStringList lines{"$ cat deploy/.env", "DATABASE_URL=postgres://svc_pay:Kq8vT2mW9x@db-stg.internal:5432/pay",
+                            "STRIPE_KEY=sk_test_51HxQmL2vKp7RtYb3Nc"};
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setPixelSize(15);
+    const QFontMetrics metrics(font);
+    const QColor paper(30, 31, 34), frame(90, 93, 99);
+    QImage shot(metrics.horizontalAdvance(lines[1]) + 40, 120, QImage::Format_RGB32);
+    shot.fill(paper);
+    {
+        QPainter p(&shot);
+        p.setPen(frame);
+        p.drawRect(0, 0, shot.width() - 1, shot.height() - 1);
+        p.setFont(font);
+        p.setPen(QColor(212, 212, 212));
+        for (int i = 0; i < int(lines.size()); ++i) p.drawText(3, 24 + 22 * i, lines[i]);
+    }
+    // The token's ink: every pixel of its row that is not the paper, the frame left out.
+    auto inkOf = [&](const QImage& image, int row) {
+        std::vector<QPoint> ink;
+        for (int y = 24 + 22 * row - 16; y <= 24 + 22 * row + 5; ++y)
+            for (int x = 1; x < image.width() - 1; ++x)
+                if (std::abs(qGray(image.pixel(x, y)) - qGray(paper.rgb())) > 40) ink.emplace_back(x, y);
+        return ink;
+    };
+    const std::vector<QPoint> token = inkOf(shot, 1), below = inkOf(shot, 2);
+    ASSERT_FALSE(token.empty());
+    const QString picked = out.filePath("terminal.png");
+    ASSERT_TRUE(shot.save(picked));
+
+    HomeView home(state, platform::defaultTextRecognizer(), withSheet);
+    home.resize(1000, 600);
+    home.show();
+    home.intake().takePickedFile(picked);
+    ASSERT_TRUE(runUntil([&] { return qobject_cast<MarkupView*>(home.editorHost()) != nullptr; }));
+    MarkupViewController* controller = qobject_cast<MarkupView*>(home.editorHost())->controller();
+    ASSERT_NE(controller, nullptr);
+    ASSERT_TRUE(runUntil([&] { return controller->isRecognized() && controller->isIdle(); }));
+
+    QStringList words;
+    for (const DetectedRect& box : controller->detectedRects()) words.append(box.word);
+    services.notifications.post(ToolNotification::markupByText, {{ToolNotification::searchTextKey, QStringLiteral("Kq8vT2mW9x")}});
+    ASSERT_TRUE(runUntil([&] { return controller->isIdle() && state.imagesCount() >= 2; }))
+        << "no mark; the words read: " << words.join(QLatin1Char('|')).toStdString();
+
+    const QString saved = out.filePath("hidden.png");
+    platform::ShareSheet::chooseSavePath = [&](QWidget*, const QString&) { return saved; };
+    services.notifications.post(ToolNotification::save);
+    platform::ShareSheet* shareSheet = nullptr;
+    ASSERT_TRUE(runUntil([&] { return (shareSheet = home.findChild<platform::ShareSheet*>()) != nullptr; }));
+    QTest::mouseClick(shareSheet->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return QFileInfo::exists(saved); }));
+    const QImage result(saved);
+    ASSERT_EQ(result.size(), shot.size());
+
+    const QColor redact = state.redactColor();
+    int shown = 0;
+    for (const QPoint& at : token) {
+        const QColor c = result.pixelColor(at);
+        shown += std::abs(c.red() - redact.red()) > 2 || std::abs(c.green() - redact.green()) > 2 ||
+                 std::abs(c.blue() - redact.blue()) > 2;
+    }
+    EXPECT_EQ(shown, 0) << "of the token's " << token.size() << " ink pixels, still shown";
+    int frameKept = 0;
+    for (int y = 0; y < shot.height(); ++y) frameKept += result.pixel(0, y) == shot.pixel(0, y);
+    EXPECT_EQ(frameKept, shot.height()) << "the frame line was marked";
+    int belowKept = 0;
+    for (const QPoint& at : below) belowKept += result.pixel(at) == shot.pixel(at);
+    EXPECT_GT(belowKept, int(below.size()) * 9 / 10) << "the next line was marked too";
 }
 
 }  // namespace

@@ -22,6 +22,13 @@ const SearchCase searchCases[] = {
     {"secrets", "secret", DetectStrategy::perWord, false},
     {"top-secret", "secret", DetectStrategy::perWord, false},  // punctuation inside a word counts
     {"ÉTÉ", "été", DetectStrategy::perWord, true},
+    // A token without spaces is found whole by a part between its signs: a key's value, a host.
+    {"DATABASE_URL=postgres://svc_pay:Kq8vT2mW9x@db-stg.internal:5432/pay", "Kq8vT2mW9x", DetectStrategy::perWord, true},
+    {"DATABASE_URL=postgres://svc_pay:Kq8vT2mW9x@db-stg.internal:5432/pay", "db-stg.internal", DetectStrategy::perWord, true},
+    {"STRIPE_KEY=sk_test_51HxQmL2vKp7RtYb3Nc", "sk_test_51HxQmL2vKp7RtYb3Nc", DetectStrategy::perWord, true},
+    {"STRIPE_KEY=sk_test_51HxQmL2vKp7RtYb3Nc", "test", DetectStrategy::perWord, false},  // "_" joins a name
+    {"STRIPE_KEY=sk_test_51HxQmL2vKp7RtYb3Nc", "Kp7Rt", DetectStrategy::perWord, false},  // no part of it
+    {"svc_pay:Kq8vT2mW9x@db", "Kq8vT2mW9", DetectStrategy::perWord, false},
     {"word", "", DetectStrategy::perWord, false},
     {"...", "!?", DetectStrategy::perWord, false},
     {"Buy tomatoes; and milk", "TOMATOES", DetectStrategy::perLine, true},
