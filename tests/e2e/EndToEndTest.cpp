@@ -55,6 +55,17 @@ protected:
             timeoutMs);
     }
 
+    // Saves the edited picture as a user does: the share sheet's Save, to `path`. True once it is
+    // written (on a worker).
+    bool saveThroughShareSheet(HomeView& home, const QString& path) {
+        platform::ShareSheet::chooseSavePath = [path](QWidget*, const QString&) { return path; };
+        services.notifications.post(ToolNotification::save);
+        platform::ShareSheet* shareSheet = nullptr;
+        if (!runUntil([&] { return (shareSheet = home.findChild<platform::ShareSheet*>()) != nullptr; })) return false;
+        QTest::mouseClick(shareSheet->saveButton(), Qt::LeftButton);
+        return runUntil([&] { return QFileInfo::exists(path); });
+    }
+
     // The test's services with the real share sheet in place of the recorded one.
     testsupport::TestServices services{*defaults, testsupport::TestServices::Reach::library};
     SheetShareService sheet{services.notifications};
@@ -97,12 +108,7 @@ TEST_F(EndToEnd, APickedScreenshotIsRecognisedRedactedByATapAndSavedToANewFile) 
     ASSERT_TRUE(runUntil([&] { return controller->isIdle() && state.imagesCount() >= 2; }));
 
     const QString saved = out.filePath("redacted.png");
-    platform::ShareSheet::chooseSavePath = [&](QWidget*, const QString&) { return saved; };
-    services.notifications.post(ToolNotification::save);
-    platform::ShareSheet* shareSheet = nullptr;
-    ASSERT_TRUE(runUntil([&] { return (shareSheet = home.findChild<platform::ShareSheet*>()) != nullptr; }));
-    QTest::mouseClick(shareSheet->saveButton(), Qt::LeftButton);
-    ASSERT_TRUE(runUntil([&] { return QFileInfo::exists(saved); }));  // written on a worker
+    ASSERT_TRUE(saveThroughShareSheet(home, saved));
 
     const QImage result(saved);
     ASSERT_FALSE(result.isNull());
@@ -175,12 +181,7 @@ TEST_F(EndToEnd, ASearchForAKeysValueOnATerminalHidesItsWholeToken) {
         << "no mark; the words read: " << words.join(QLatin1Char('|')).toStdString();
 
     const QString saved = out.filePath("hidden.png");
-    platform::ShareSheet::chooseSavePath = [&](QWidget*, const QString&) { return saved; };
-    services.notifications.post(ToolNotification::save);
-    platform::ShareSheet* shareSheet = nullptr;
-    ASSERT_TRUE(runUntil([&] { return (shareSheet = home.findChild<platform::ShareSheet*>()) != nullptr; }));
-    QTest::mouseClick(shareSheet->saveButton(), Qt::LeftButton);
-    ASSERT_TRUE(runUntil([&] { return QFileInfo::exists(saved); }));
+    ASSERT_TRUE(saveThroughShareSheet(home, saved));
     const QImage result(saved);
     ASSERT_EQ(result.size(), shot.size());
 
