@@ -1,5 +1,5 @@
 // Phone app screens in many languages and scripts, with the ink box of every word, for checking recognition
-// on screens it was not tuned on: settings lists, orders, chats and cards in light and dark, in the fonts
+// on screens it was not tuned on: settings lists, orders, chats, contact lists and cards in light and dark, in the fonts
 // this machine has (DejaVu for Latin and Cyrillic, Noto CJK sans and serif for Chinese, Japanese and Korean).
 //
 //   app_screens OUT_DIR
@@ -23,7 +23,7 @@ constexpr QSize screenSize(1170, 2532);
 constexpr int margin = 60;
 
 struct Row {
-    enum class Kind { title, item, note, card, button, theirs, mine } kind;
+    enum class Kind { title, item, note, card, button, theirs, mine, contact } kind;
     QString left;
     QString right = {};
 };
@@ -165,6 +165,33 @@ private:
             ++line_;
             return y + 200;
         }
+        case K::contact: {
+            // A disc in a colour of its own holding the person's initials, the name and the last
+            // message beside it.
+            static const QColor discs[] = {QColor(88, 86, 214), QColor(52, 199, 89), QColor(255, 149, 0),
+                                           QColor(255, 59, 48), QColor(0, 122, 255), QColor(175, 82, 222)};
+            const QColor disc = discs[std::size_t(contacts_++) % std::size(discs)];
+            QString initials;
+            for (const QString& part : row.left.split(QLatin1Char(' '), Qt::SkipEmptyParts).mid(0, 2)) initials += part.at(0).toUpper();
+            constexpr int diameter = 120;
+            {
+                QPainter p(&screen_.image);
+                p.setRenderHint(QPainter::Antialiasing);
+                p.setPen(Qt::NoPen);
+                p.setBrush(disc);
+                p.drawEllipse(QRect(margin, y + 20, diameter, diameter));
+            }
+            const QFont letters = font(42, true);
+            const QFontMetricsF m(letters);
+            text(initials, letters,
+                 QPoint(margin + (diameter - width(initials, letters)) / 2, y + 20 + int((diameter - m.height()) / 2)), Qt::white);
+            ++line_;
+            text(row.left, font(51, true), QPoint(margin + diameter + 36, y + 18), colours_.ink);
+            ++line_;
+            if (!row.right.isEmpty()) text(row.right, font(39), QPoint(margin + diameter + 36, y + 88), colours_.dim);
+            ++line_;
+            return y + 170;
+        }
         case K::theirs:
         case K::mine: {
             const QFont f = font(51);
@@ -184,6 +211,7 @@ private:
     const Plan& plan_;
     Palette colours_;
     int line_ = 0;
+    int contacts_ = 0;
 };
 
 using K = Row::Kind;
@@ -269,6 +297,20 @@ std::vector<Plan> plans() {
           {K::theirs, "Parfait, à tout à l'heure"}, {K::note, "Lu hier à 21:47"},
           {K::item, "Élodie Lefèvre", "06 48 27 19 35"}, {K::card, "Rappel", "Payer le loyer avant vendredi"},
           {K::button, "Répondre"}}},
+        // Contact lists: each person's initials in a coloured disc beside the name.
+        {"a16-contacts-uk", "uk-UA", sans, false,
+         {{K::title, "Контакти"}, {K::contact, "Олена Дмитренко", "Добре, до зустрічі о шостій"},
+          {K::contact, "Тарас Гнатюк", "Надіслав рахунок на пошту"}, {K::contact, "Соломія Ульяненко", "Дякую!"},
+          {K::contact, "Богдан Коваль", "Завтра буду в офісі"}, {K::contact, "Леся Петренко", "Фото з відпустки"},
+          {K::contact, "Юрій Шевчук", "Перетелефоную пізніше"}}},
+        {"a17-contacts-ru-dark", "ru-RU", sans, true,
+         {{K::title, "Чаты"}, {K::contact, "Ольга Денисова", "Встречаемся у метро"},
+          {K::contact, "Григорий Тихонов", "Код подтверждения 4817"}, {K::contact, "Светлана Усова", "Хорошо"},
+          {K::contact, "Борис Климов", "Отправил документы"}, {K::contact, "Лидия Павлова", "С днём рождения!"}}},
+        {"a18-contacts-fr", "fr-FR", sans, false,
+         {{K::title, "Contacts"}, {K::contact, "Élodie Lefèvre", "À demain matin"},
+          {K::contact, "Karim Benali", "Facture envoyée"}, {K::contact, "Zoé Martin", "Merci beaucoup"},
+          {K::contact, "Hugo Petit", "Je rappelle ce soir"}}},
     };
 }
 

@@ -27,6 +27,7 @@ struct LineJob {
     std::optional<NeuralLineReader::Reading> neural; // none without the worker
     RecognizedLine line;                             // the chosen reading
     bool settled = false;                            // `line` is final for the Tesseract stages
+    bool onDisc = false;                             // its letters stand on an avatar's or badge's disc
     std::map<QString, RecognizedLine> readings;      // by Tesseract model
     std::map<QString, SpelledLetters> spelled;       // by model: its reading against its dictionary
 

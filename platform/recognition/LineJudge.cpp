@@ -38,6 +38,8 @@ constexpr double kSureOfIcon = 80;
 // A re-reading of a neural line in the screen's language is kept when this sure (0..100).
 constexpr double kSureAccented = 75;
 constexpr double kSureOwnScript = 60;
+// ... or this sure of initials on a disc, which no dictionary knows.
+constexpr double kSureInitials = 45;
 // ... or, less surely, when it reads this many other letters and digits as the neural reader did and
 // gives its own letters where the neural reader gave Chinese characters.
 constexpr int kConfirmedCharacters = 2;
@@ -337,7 +339,8 @@ void recheck(LineJob& job, const ScreenLanguage& screen) {
     // accents.
     const bool whole = reading.words.size() >= job.line.words.size();
     if ((accented && whole && c >= kSureAccented && beyondAscii) ||
-        (ownScript && (han || beyondAscii) && (c >= kSureOwnScript || confirmsAllButHan(reading, job)))) {
+        (ownScript && (han || beyondAscii) &&
+         (c >= kSureOwnScript || confirmsAllButHan(reading, job) || (job.onDisc && c >= kSureInitials)))) {
         // A number has no script, and the neural reader reads digits best.
         LineLayout::keepNumbers(reading, job.line, kSureNumber);
         job.line = std::move(reading);

@@ -6,6 +6,7 @@
 #include "InParallel.h"
 #include "HeapTrim.h"
 #include "InkCover.h"
+#include "DiscLetters.h"
 #include "FrameLines.h"
 #include "InkImages.h"
 #include "LineJob.h"
@@ -287,14 +288,19 @@ TextRecognizer::Result TwoStageTextRecognizer::recognizeByLines(const QImage& im
     for (const LineJob& job : jobs)
         for (const FrameLines::Rule& rule : FrameLines::beside(framed, job.area)) rules.push_back(rule);
     if (!rules.empty()) FrameLines::erase(framed, rules);
+    // Initials on an avatar's disc are read without the disc's rim around them.
+    std::vector<QRect> discs;
+    for (LineJob& job : jobs)
+        if ((job.onDisc = DiscLetters::clean(framed, job.area))) discs.push_back(job.area);
     const QImage gray = std::move(framed);
     clock.mark("detect");
     // Tall lines' ink is made again while the reader reads.
-    const std::shared_future<QImage> linesInked = std::async(std::launch::async, [&inkLater, &gray, &jobs, &rules] {
+    const std::shared_future<QImage> linesInked = std::async(std::launch::async, [&inkLater, &gray, &jobs, &rules, &discs] {
         // The ink's background is a median over a window: beside a rule at the picture's edge it was
         // the rule's, and the letters there faded into it. Made again without the rules.
         QImage ink = inkLater.get();
         if (!rules.empty()) ink = InkImages::normalisedInk(gray);
+        for (const QRect& disc : discs) DiscLetters::clearEdgeMarks(ink, disc);
         std::vector<QRect> areas;
         for (const LineJob& job : jobs) areas.push_back(job.area);
         InkImages::normaliseLines(ink, gray, areas);
@@ -344,6 +350,11 @@ TextRecognizer::Result TwoStageTextRecognizer::recognizeByLines(const QImage& im
     clock.count(jobs);
     TesseractStage(*pool_, models, ink, &ahead).run(jobs);
     clock.mark("tesseract");
+    // Initials are capitals: in scripts whose small letters are its capitals made smaller ("од" for
+    // "ОД"), a disc's two letters show no size to tell them by.
+    for (LineJob& job : jobs)
+        if (job.onDisc)
+            for (RecognizedWord& w : job.line.words) DiscLetters::asInitials(w);
     clock.trace(jobs);
 
     std::vector<RecognizedLine> lines = LineMerge::linesOf(jobs, ink);

@@ -281,6 +281,25 @@ TEST(LineJudge, ASureReReadingInTheScreensLettersReplacesTheNeuralLine) {
     EXPECT_EQ(title.line.text(), QStringLiteral("Livraison prévue demain"));
 }
 
+// Initials on an avatar's disc are no dictionary's word: a re-reading in the screen's letters that is
+// less sure than a line's must be still replaces the neural reader's Latin look-alikes there, and
+// only there.
+TEST(LineJudge, InitialsOnADiscTakeTheScreensLettersWhenFairlySure) {
+    const ScreenLanguage ukrainian{ModelFamily::Cyrillic, "ukr"};
+    for (const bool onDisc : {true, false}) {
+        LineJob job = jobOf(QStringLiteral("TF"), {{"ukr", QStringLiteral("ТГ"), 50}}, 0.95);
+        job.line = testsupport::handLine(QStringLiteral("TF"), 95);
+        job.onDisc = onDisc;
+        Judge::recheck(job, ukrainian);
+        EXPECT_EQ(job.line.text(), onDisc ? QStringLiteral("ТГ") : QStringLiteral("TF")) << onDisc;
+    }
+    LineJob doubted = jobOf(QStringLiteral("TF"), {{"ukr", QStringLiteral("ТГ"), 42}}, 0.95);
+    doubted.line = testsupport::handLine(QStringLiteral("TF"), 95);
+    doubted.onDisc = true;
+    Judge::recheck(doubted, ukrainian);
+    EXPECT_EQ(doubted.line.text(), QStringLiteral("TF"));
+}
+
 // A Korean re-reading that spells the neural reading's digits alike and gives Hangul where the
 // neural reader gave a Chinese look-alike replaces it, though less sure than a re-reading must be
 // otherwise; one that reads the digits otherwise, or gives more or fewer letters, does not.
