@@ -430,6 +430,10 @@ constexpr int kGridMinChars = 8;
 // The mean step is a guess, and the reader's own spaces are overruled, only on a line this long: a
 // short proportional phrase or a number in tabular digits fits some grid too.
 constexpr int kMeanGridMinChars = 16;
+// Two characters closer than this share of a cell sit in one; at most one character in this many
+// may be such a second.
+constexpr double kSharedCell = 0.5;
+constexpr std::size_t kSharedCellsIn = 16;
 // A grid the centres sit on is monospaced type only where its cell edges hold at most this share of
 // the line's ink per column: with the reader's coarse columns on large type, proportional letters
 // fit a grid too.
@@ -620,8 +624,22 @@ NeuralLineReader::Reading withWordSpaces(const NeuralLineReader::Reading& readin
     const double edgeInk = inked.size() >= std::size_t(kMeanGridMinChars) ? kLongCellEdgeInk : kCellEdgeInk;
     if (grid.pitch > 0 && !inkKeepsToCells(ink, inkArea, area.left(), grid, threshold, edgeInk)) grid = {};
     if (grid.pitch <= 0 && inked.size() >= std::size_t(kMeanGridMinChars)) {
-        const Grid byMean = gridFit(inked, reading.step, (inked.back() - inked.front()) / double(inked.size() - 1), 3);
+        const double mean = (inked.back() - inked.front()) / double(inked.size() - 1);
+        const Grid byMean = gridFit(inked, reading.step, mean, 3);
         if (byMean.pitch > 0 && inkKeepsToCells(ink, inkArea, area.left(), byMean, threshold, edgeInk)) grid = byMean;
+        // A glyph the reader read as two characters ("@" as "(@") puts both in one cell, and every
+        // cell after it one further: the grid is fitted without the second of such a pair.
+        if (grid.pitch <= 0) {
+            std::vector<double> single{inked.front()};
+            for (std::size_t i = 1; i < inked.size(); ++i)
+                if (inked[i] - single.back() >= kSharedCell * mean) single.push_back(inked[i]);
+            const std::size_t shared = inked.size() - single.size();
+            if (shared > 0 && shared * kSharedCellsIn <= inked.size()) {
+                const Grid bySingle = gridFit(single, reading.step, mean, 3);
+                if (bySingle.pitch > 0 && inkKeepsToCells(ink, inkArea, area.left(), bySingle, threshold, edgeInk))
+                    grid = bySingle;
+            }
+        }
     }
     const double pitch = grid.pitch;
     if (pitch > 0) {

@@ -40,7 +40,7 @@ QRect inkWithin(const QImage& image, const QRect& columns, int background) {
 // cell; the reading has the reader's spaces where `spaced` marks them, one after a narrow sign where
 // the screen shows none among them when `strayAfter` is found in the text.
 Drawn drawLine(const QString& text, const QString& family, int pixelSize, bool dark, bool framed, double columnsPerCell,
-               const QString& strayAfter = {}) {
+               const QString& strayAfter = {}, const QString& doubledAt = {}) {
     QFont font(family);
     font.setPixelSize(pixelSize);
     font.setHintingPreference(QFont::PreferFullHinting);
@@ -90,9 +90,15 @@ Drawn drawLine(const QString& text, const QString& family, int pixelSize, bool d
     const double cell = mono ? metrics.horizontalAdvance(QLatin1Char('M')) : metrics.averageCharWidth();
     d.reading.step = cell / columnsPerCell;
     const qsizetype stray = strayAfter.isEmpty() ? -1 : text.indexOf(strayAfter) + strayAfter.size() - 1;
+    const qsizetype doubled = doubledAt.isEmpty() ? -1 : text.indexOf(doubledAt);
     for (qsizetype k = 0; k < text.size(); ++k) {
         const double centre = (starts[std::size_t(k)] + starts[std::size_t(k + 1)]) / 2 - d.area.left();
         const double column = (std::floor(centre / d.reading.step) + 0.5) * d.reading.step;
+        if (k == doubled) {  // the reader reads one glyph as two characters, a column apart ("(@")
+            d.reading.text += QLatin1Char('(');
+            d.reading.centres.push_back(column - d.reading.step);
+            d.reading.probabilities.push_back(0.6);
+        }
         if (text.at(k) == QLatin1Char(' ')) {
             // The reader gives most spaces between words.
             d.reading.text += QLatin1Char(' ');
@@ -126,14 +132,16 @@ struct LineCase {
     const char* name;
     QString text;
     const char* family;
-    const char* stray;  // where the reader adds a space the screen does not show, if anywhere
+    const char* stray;    // where the reader adds a space the screen does not show, if anywhere
+    const char* doubled;  // where it reads one glyph as two characters, if anywhere
 };
 
 const LineCase kLines[] = {
-    {"DatabaseUrl", "DATABASE_URL=postgres://svc_pay:Kq8vT2mW9x@db-stg.internal:5432/pay", "DejaVu Sans Mono", "postgres:"},
-    {"KeyAndPath", "STRIPE_KEY=sk_test_51HxQmL2vKp7RtYb3Nc ~/.ssh/id_ed25519 deploy@10.0.12.7", "DejaVu Sans Mono", "~/"},
-    {"Command", "$ curl -H 'Authorization: Bearer eyJhbGciOi.J9xQ' https://api.example.com/me", "DejaVu Sans Mono", nullptr},
-    {"Proportional", "Mensagem (opcional) para o vendedor da loja", "DejaVu Sans", nullptr},
+    {"DatabaseUrl", "DATABASE_URL=postgres://svc_pay:Kq8vT2mW9x@db-stg.internal:5432/pay", "DejaVu Sans Mono", "postgres:", nullptr},
+    {"ReadTwiceInACell", "REDIS_URL=redis://:p4ss-W0rd_x9@cache-01.prod.local:6379/0", "DejaVu Sans Mono", nullptr, "@cache"},
+    {"KeyAndPath", "STRIPE_KEY=sk_test_51HxQmL2vKp7RtYb3Nc ~/.ssh/id_ed25519 deploy@10.0.12.7", "DejaVu Sans Mono", "~/", nullptr},
+    {"Command", "$ curl -H 'Authorization: Bearer eyJhbGciOi.J9xQ' https://api.example.com/me", "DejaVu Sans Mono", nullptr, nullptr},
+    {"Proportional", "Mensagem (opcional) para o vendedor da loja", "DejaVu Sans", nullptr, nullptr},
 };
 
 struct Variant {
@@ -150,11 +158,14 @@ TEST_P(TerminalLine, IsReadAsItsSpaceSeparatedTokensBoxedOnTheirInk) {
     const auto& [line, variant] = GetParam();
     // The reader's columns are 2.4 to a cell: its steps are two or three columns, never the cell.
     const Drawn d = drawLine(line.text, QString::fromLatin1(line.family), variant.pixelSize, variant.dark, variant.framed, 2.4,
-                             line.stray ? QString::fromLatin1(line.stray) : QString());
+                             line.stray ? QString::fromLatin1(line.stray) : QString(),
+                             line.doubled ? QString::fromLatin1(line.doubled) : QString());
     const platform::RecognizedLine laid = layOut(d);
     QStringList words, tokens;
     for (const auto& w : laid.words) words.append(w.text);
     for (const auto& [token, ink] : d.tokens) tokens.append(token);
+    // The doubled glyph's extra character stays in the word: the token is what counts.
+    if (line.doubled) words.replaceInStrings(QStringLiteral("(@"), QStringLiteral("@"));
     ASSERT_EQ(words, tokens);
     // Proportional lines are cut as before; their boxes reach their last pixels in the ink cover
     // stage, after this one.
