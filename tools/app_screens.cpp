@@ -23,7 +23,7 @@ constexpr QSize screenSize(1170, 2532);
 constexpr int margin = 60;
 
 struct Row {
-    enum class Kind { title, item, note, card, button, theirs, mine, contact } kind;
+    enum class Kind { title, item, note, card, button, theirs, mine, contact, code } kind;
     QString left;
     QString right = {};
 };
@@ -192,6 +192,27 @@ private:
             ++line_;
             return y + 170;
         }
+        case K::code: {
+            // A code to copy in a field of its own: bold monospaced type inside a thin border, its
+            // caption above.
+            text(row.right, font(39), QPoint(margin, y + 10), colours_.dim);
+            ++line_;
+            QFont mono(QStringLiteral("DejaVu Sans Mono"));
+            mono.setPixelSize(50);
+            mono.setBold(true);
+            const QRect field(margin, y + 70, width(row.left, mono) + 64, 100);
+            {
+                QPainter p(&screen_.image);
+                p.setRenderHint(QPainter::Antialiasing);
+                p.setPen(QPen(colours_.dim, 2));
+                p.setBrush(Qt::NoBrush);
+                p.drawRoundedRect(QRectF(field).adjusted(1, 1, -1, -1), 14, 14);
+            }
+            text(row.left, mono, QPoint(field.left() + 32, field.top() + int((field.height() - QFontMetricsF(mono).height()) / 2)),
+                 colours_.ink);
+            ++line_;
+            return y + 200;
+        }
         case K::theirs:
         case K::mine: {
             const QFont f = font(51);
@@ -297,6 +318,11 @@ std::vector<Plan> plans() {
           {K::theirs, "Parfait, à tout à l'heure"}, {K::note, "Lu hier à 21:47"},
           {K::item, "Élodie Lefèvre", "06 48 27 19 35"}, {K::card, "Rappel", "Payer le loyer avant vendredi"},
           {K::button, "Répondre"}}},
+        {"a19-cart-es", "es-ES", sans, false,
+         {{K::title, "Tu cesta"}, {K::item, "Zapatillas de trail", "89,90 €"}, {K::item, "Calcetines técnicos", "12,50 €"},
+          {K::code, "VERANO-Q7", "Código de descuento"}, {K::note, "Aplica VERANO-Q7 antes de pagar"},
+          {K::code, "ES91 2100 0418 4502 0005 1332", "IBAN para la transferencia"},
+          {K::item, "Total", "92,34 €"}, {K::button, "Tramitar pedido"}}},
         // Contact lists: each person's initials in a coloured disc beside the name.
         {"a16-contacts-uk", "uk-UA", sans, false,
          {{K::title, "Контакти"}, {K::contact, "Олена Дмитренко", "Добре, до зустрічі о шостій"},
