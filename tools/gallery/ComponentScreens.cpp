@@ -32,12 +32,22 @@ QWidget* swatch(const Color& color, QSize size) {
     return w;
 }
 
-QLabel* caption(const QString& text) {
+// A caption on the sheet's grouped background in the secondary label colour, dimmed no further than
+// reads. The strokes of tiny text never cover a whole pixel, so it is held to the stricter 7:1.
+QLabel* caption(const QString& text, int pixelSize = 0) {
     auto* label = new QLabel;
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
+    if (pixelSize > 0) {
+        QFont f = label->font();
+        f.setPixelSize(pixelSize);
+        label->setFont(f);
+    }
+    const ColorScheme scheme = Appearance::current();
+    const double ratio = pixelSize > 0 && pixelSize <= 9 ? 7.0 : 4.5;
     QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, Color::secondaryLabel().toQColor());
+    p.setColor(QPalette::WindowText, Color::secondaryLabel().legibleOn(
+                                         Color::systemGroupedBackground().toQColor(scheme), scheme, ratio));
     label->setPalette(p);
     return label;
 }
@@ -151,11 +161,7 @@ QWidget* symbolsPage() {
         auto* v = new QVBoxLayout(cell);
         v->setContentsMargins(0, 0, 0, 0);
         v->addWidget(new SymbolView(names[i], 32, Color::label()), 0, Qt::AlignHCenter);
-        auto* name = caption(names[i]);
-        QFont f = name->font();
-        f.setPixelSize(9);
-        name->setFont(f);
-        v->addWidget(name, 0, Qt::AlignHCenter);
+        v->addWidget(caption(names[i], 9), 0, Qt::AlignHCenter);
         layout->addWidget(cell, i / 5, i % 5);
     }
     return sheet({{QStringLiteral("Own symbol drawings"), grid}}, 720);

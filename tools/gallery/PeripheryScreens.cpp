@@ -47,6 +47,10 @@ std::unique_ptr<QWidget> shown(std::unique_ptr<QWidget> widget) {
 
 std::unique_ptr<QWidget> gradients() {
     std::unique_ptr<QWidget> sheet(filled(Color::systemGroupedBackground().toQColor()));
+    // The names in the label colour of the same appearance as the sheet.
+    QPalette names = sheet->palette();
+    names.setColor(QPalette::WindowText, Color::label().toQColor());
+    sheet->setPalette(names);
     auto* grid = new QGridLayout(sheet.get());
     int i = 0;
     for (const WebGradient& g : WebGradient::allCases()) {
