@@ -9,11 +9,8 @@
 #include "editor/MarkupPreferences.h"
 #include "editor/Options.h"
 #include "editor/ShapeMarkups.h"
-#include "platform/Scheduler.h"
+#include "gallery/OnboardingScreens.h"
 #include "platform/SystemColors.h"
-#include "shell/AppTranslator.h"
-#include "shell/LiveTextNotSupportedPopup.h"
-#include "shell/OnboardItemView.h"
 #include "shell/OnboardingView.h"
 
 #include <QApplication>
@@ -157,33 +154,10 @@ int writeDemo(const QString& folder) {
 int writeScreens(const QString& folder) {
     QDir().mkpath(folder);
     quaystone::Animation::setEnabled(false);
-    platform::ScopedManualScheduler scheduler;
     bool ok = true;
-
-    OnboardingView onboarding(scheduler.get());
-    onboarding.resize(390, 844);
-    onboarding.setCurrentStep(2);
-    onboarding.show();
-    ok = onboarding.grab().save(QDir(folder).filePath(QStringLiteral("onboarding-plain.png"))) && ok;
-    scheduler->advance(OnboardItemView::demoInterval);
-    ok = onboarding.grab().save(QDir(folder).filePath(QStringLiteral("onboarding-marked.png"))) && ok;
-    onboarding.setCurrentStep(OnboardingView::lastStep);
-    onboarding.resize(900, 700);
-    ok = onboarding.grab().save(QDir(folder).filePath(QStringLiteral("onboarding-last-wide.png"))) && ok;
-
-    QWidget window;
-    window.resize(390, 844);
-    QPalette palette = window.palette();
-    palette.setColor(QPalette::Window, QColor(28, 29, 34));
-    window.setPalette(palette);
-    window.setAutoFillBackground(true);
-    LiveTextNotSupportedPopup notice(&window);
-    notice.setShowModal(true);
-    window.show();
-    ok = window.grab().save(QDir(folder).filePath(QStringLiteral("notice-source.png"))) && ok;
-    installAppTranslator();
-    QCoreApplication::processEvents();
-    ok = window.grab().save(QDir(folder).filePath(QStringLiteral("notice-linux.png"))) && ok;
+    const std::unique_ptr<gallery::Gallery> screens = gallery::onboardingGallery();
+    for (const gallery::Screen& screen : screens->screens())
+        ok = screen.make()->grab().save(QDir(folder).filePath(screen.name + QStringLiteral(".png"))) && ok;
     std::printf("%s %s\n", ok ? "wrote screens to" : "FAILED screens in", qPrintable(folder));
     return ok ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "BorderedLabel.h"
 
 #include "IconTile.h"
+#include "TextColors.h"
 #include "TextStyle.h"
 
 #include <QHBoxLayout>
@@ -23,11 +24,6 @@ QLabel* plainLabel(const QString& text, TextStyle style, QWidget* parent) {
     return label;
 }
 
-void setTextColor(QLabel* label, const Color& color) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color.toQColor());
-    label->setPalette(palette);
-}
 }  // namespace
 
 BorderedLabel::BorderedLabel(const QString& title, const std::optional<QString>& subtitle, const Image& icon,
@@ -60,8 +56,14 @@ BorderedLabel* BorderedLabel::withSymbol(const QString& title, const std::option
 }
 
 void BorderedLabel::applyColors() {
-    setTextColor(title_, Color::label());
-    if (subtitle_) setTextColor(subtitle_, Color::secondaryLabel());
+    setTextColor(title_, Color::label().toQColor());
+    if (subtitle_) setTextColor(subtitle_, subtitleColor());
+}
+
+QColor BorderedLabel::subtitleColor() {
+    const ColorScheme scheme = Appearance::current();
+    return Color::secondaryLabel().legibleOn(Color::secondarySystemGroupedBackground().toQColor(scheme),
+                                             scheme);
 }
 
 }  // namespace quaystone

@@ -14,7 +14,8 @@ namespace quaystone {
 class IconTile;
 
 // A settings-row label: a 30-point icon tile beside the title and, when given, a smaller subtitle in
-// the secondary label colour. Texts are shown exactly as written, never as markup.
+// the secondary label colour, no dimmer than reads on a row. Texts are shown exactly as written, never
+// as markup.
 class BorderedLabel : public QWidget {
     Q_OBJECT
 public:
@@ -27,6 +28,9 @@ public:
     QLabel* titleLabel() const { return title_; }
     QLabel* subtitleLabel() const { return subtitle_; }  // null without a subtitle
     IconTile* tile() const { return tile_; }
+    // The subtitle's colour in the current appearance: the secondary label colour made just opaque
+    // enough to read (4.5:1) on a row of the grouped list.
+    static QColor subtitleColor();
 
 private:
     void applyColors();

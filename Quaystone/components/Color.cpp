@@ -161,6 +161,24 @@ QColor Color::legibleOn(const QColor& background, ColorScheme scheme, double rat
     return text;
 }
 
+QColor Color::readableOn(const QColor& background, ColorScheme scheme, double ratio) const {
+    const RGB c = resolved(scheme);
+    const Color under = fromQColor(background);
+    const double end = under.contrastRatio(sRGB(0, 0, 0)) >= under.contrastRatio(sRGB(1, 1, 1)) ? 0.0 : 1.0;
+    constexpr int steps = 100;
+    QColor mixed;
+    for (int step = 0; step <= steps; ++step) {
+        const double t = double(step) / steps;
+        const auto towardsEnd = [&](double v) { return v + (end - v) * t; };
+        // Judged as it is painted, in whole 8-bit levels.
+        mixed = QColor::fromRgba(sRGB(towardsEnd(c.red), towardsEnd(c.green), towardsEnd(c.blue), c.alpha)
+                                     .toQColor(scheme)
+                                     .rgba());
+        if (under.blended(fromQColor(mixed)).contrastRatio(under) >= ratio) break;
+    }
+    return mixed;
+}
+
 bool Color::isLight(double threshold) const {
     return whiteComponent(rgbaComponents()) > threshold;
 }

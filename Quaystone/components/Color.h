@@ -62,6 +62,10 @@ public:
     // Resolved for `scheme`, and made just opaque enough to reach `ratio` against the opaque
     // `background`: a dimmed label keeps its hue and stays as dim as still reads (text needs 4.5:1).
     QColor legibleOn(const QColor& background, ColorScheme scheme, double ratio = 4.5) const;
+    // Resolved for `scheme`, and shaded towards black or tinted towards white, whichever end stands
+    // further from the opaque `background`, just far enough to reach `ratio` against it: an accent
+    // text, or a fill under white text, keeps its hue and stays as close to itself as still reads.
+    QColor readableOn(const QColor& background, ColorScheme scheme, double ratio = 4.5) const;
 
     Color lightened(double amount) const;
     Color darkened(double amount) const;

@@ -49,7 +49,7 @@ ToastBannerView::ToastBannerView(Toaster::Banner banner, QWidget* parent)
     if (banner_.subtitle) {
         subtitle_ = new LimitedTextLabel(*banner_.subtitle, 0, this);
         subtitle_->setFont(quaystone::font(TextStyle::footnote));
-        subtitle_->setColor(Color::secondaryLabel().toQColor());
+        subtitle_->setColor(ToastModifier::secondaryText());
         column->addWidget(subtitle_);
     }
     row->addLayout(column, 1);

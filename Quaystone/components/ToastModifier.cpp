@@ -18,14 +18,22 @@ QColor withOpacity(const Color& color, double opacity) {
 }
 }  // namespace
 
+QColor ToastModifier::material() {
+    return Appearance::current() == ColorScheme::dark ? QColor(44, 44, 46, 240) : QColor(246, 246, 248, 240);
+}
+
+QColor ToastModifier::secondaryText() {
+    QColor panel = material();
+    panel.setAlpha(255);  // near-opaque: what shows through barely moves it
+    return Color::secondaryLabel().legibleOn(panel, Appearance::current());
+}
+
 void ToastModifier::paintBackground(QPainter& painter, const QRectF& rect) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const bool dark = Appearance::current() == ColorScheme::dark;
-    const QColor material = dark ? QColor(44, 44, 46, 240) : QColor(246, 246, 248, 240);
     QPainterPath panel;
     panel.addRoundedRect(rect, cornerRadius, cornerRadius);
-    painter.fillPath(panel, material);
+    painter.fillPath(panel, material());
     QPen hairline(withOpacity(Color::separator(), 0.3), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     hairline.setMiterLimit(10);
     painter.setPen(hairline);

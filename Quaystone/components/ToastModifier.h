@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QRectF>
 
 class QPainter;
@@ -15,6 +16,12 @@ public:
     ToastModifier() = delete;
 
     static constexpr double cornerRadius = 20;
+
+    // The panel's tint in the current appearance.
+    static QColor material();
+    // A toast's dimmed text: the secondary label colour made just opaque enough to read (4.5:1) on the
+    // panel, whose tint is light in the light appearance.
+    static QColor secondaryText();
 
     static void paintBackground(QPainter& painter, const QRectF& rect);
     // Sets the shadow effect on the widget: a ToastEffect, which also fades it.

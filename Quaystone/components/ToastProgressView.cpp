@@ -18,7 +18,7 @@ ToastProgressView::ToastProgressView(Toaster::Progress progress, QWidget* parent
     if (progress_.title) {
         caption_ = new LimitedTextLabel(*progress_.title, 1, this);
         caption_->setFont(quaystone::font(TextStyle::subheadline));
-        caption_->setColor(Color::secondaryLabel().toQColor());
+        caption_->setColor(ToastModifier::secondaryText());
         column->addWidget(caption_, 0, Qt::AlignHCenter);
     }
     ToastModifier::applyShadow(this);

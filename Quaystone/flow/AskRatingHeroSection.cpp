@@ -4,6 +4,7 @@
 #include "components/Color.h"
 #include "components/StarsView.h"
 #include "components/SymbolView.h"
+#include "components/TextColors.h"
 #include "components/TextStyle.h"
 
 #include <QCoreApplication>
@@ -75,10 +76,18 @@ V0AskRatingView::HeroSection::HeroSection(QWidget* parent) : QWidget(parent) {
               quaystone::font(TextStyle::callout), this);
     plea->setObjectName(QStringLiteral("plea"));
     plea->setWordWrap(true);
-    plea->setForegroundRole(QPalette::PlaceholderText);
     column->addWidget(plea);
 
     column->addWidget(buildAvatarRow(), 0, Qt::AlignHCenter);
+
+    // On the material of the appearance: its label colours, the plea dimmed no further than reads there.
+    const auto applyColors = [title, score, plea] {
+        const ColorScheme scheme = Appearance::current();
+        for (QLabel* label : {title, score}) setTextColor(label, Color::label().toQColor(scheme));
+        setTextColor(plea, Color::secondaryLabel().legibleOn(materialOnBackground(), scheme));
+    };
+    applyColors();
+    connect(&Appearance::shared(), &Appearance::changed, this, applyColors);
 }
 
 QStringList V0AskRatingView::HeroSection::avatarNames() {
@@ -104,9 +113,7 @@ QWidget* V0AskRatingView::HeroSection::buildAvatarRow() {
 
 void V0AskRatingView::HeroSection::paintEvent(QPaintEvent*) {
     // The regular material: the grouped background, slightly translucent over what scrolls beneath.
-    QColor material = Color::secondarySystemGroupedBackground().toQColor();
-    material.setAlphaF(0.92f);
-    QPainter(this).fillRect(rect(), material);
+    QPainter(this).fillRect(rect(), material());
 }
 
 }  // namespace quaystone

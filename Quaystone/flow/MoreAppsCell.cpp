@@ -2,6 +2,7 @@
 
 #include "RoundedImageView.h"
 #include "components/Color.h"
+#include "components/TextColors.h"
 #include "components/TextStyle.h"
 
 #include <QHBoxLayout>
@@ -47,7 +48,7 @@ MoreAppsView::AppCell::AppCell(FernhollowApp app, CachedAsyncImage::Loader iconL
     subtitle_ = new QLabel(app_.subtitle, this);
     subtitle_->setTextFormat(Qt::PlainText);
     subtitle_->setFont(quaystone::font(TextStyle::footnote));
-    subtitle_->setForegroundRole(QPalette::PlaceholderText);
+    dimTextLegibly(subtitle_);
     texts->addWidget(title_);
     texts->addWidget(subtitle_);
     row->addLayout(texts);

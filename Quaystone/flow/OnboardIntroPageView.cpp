@@ -2,6 +2,8 @@
 
 #include "HostImage.h"
 #include "RoundedImageView.h"
+#include "components/Color.h"
+#include "components/TextColors.h"
 #include "components/TextStyle.h"
 
 #include <QLabel>
@@ -30,7 +32,6 @@ V0OnboardView::IntroPageView::IntroPageView(QWidget* parent) : QWidget(parent) {
     name->setTextFormat(Qt::PlainText);
     name->setFont(quaystone::font(TextStyle::title));
     name->setAlignment(Qt::AlignCenter);
-    name->setForegroundRole(QPalette::Highlight);
     column->addWidget(name);
     column->addSpacing(defaultPadding);
 
@@ -44,6 +45,18 @@ V0OnboardView::IntroPageView::IntroPageView(QWidget* parent) : QWidget(parent) {
     tagline->setWordWrap(true);
     column->addWidget(tagline);
     column->addStretch(1);
+
+    // The page lies on the onboarding's grouped background: its texts take the label colour of the same
+    // appearance, the name the accent colour only as much darker (or lighter) as reading it there needs.
+    const auto applyColors = [this, name, tagline] {
+        const ColorScheme scheme = Appearance::current();
+        const QColor background = Color::systemGroupedBackground().toQColor(scheme);
+        setTextColor(name,
+                     Color::fromQColor(palette().color(QPalette::Highlight)).readableOn(background, scheme));
+        setTextColor(tagline, Color::label().toQColor(scheme));
+    };
+    applyColors();
+    connect(&Appearance::shared(), &Appearance::changed, this, applyColors);
 }
 
 }  // namespace quaystone

@@ -2,6 +2,8 @@
 
 #include "HostImage.h"
 #include "RoundedImageView.h"
+#include "components/Color.h"
+#include "components/TextColors.h"
 #include "components/TextStyle.h"
 
 #include <QLabel>
@@ -44,11 +46,19 @@ V0OnboardView::PageView::PageView(Config::Onboard::Page data, QWidget* parent)
     subtitle->setFont(regular);
     subtitle->setAlignment(Qt::AlignCenter);
     subtitle->setWordWrap(true);
-    QPalette secondary = subtitle->palette();
-    secondary.setColor(QPalette::WindowText, secondary.color(QPalette::PlaceholderText));
-    subtitle->setPalette(secondary);
     column->addWidget(subtitle);
     column->addSpacing(40 + 60);  // its own 40 below, clear of the button bar
+
+    // On the onboarding's grouped background: the label colours of the same appearance, the subtitle
+    // dimmed no further than reads there.
+    const auto applyColors = [title, subtitle] {
+        const ColorScheme scheme = Appearance::current();
+        setTextColor(title, Color::label().toQColor(scheme));
+        setTextColor(subtitle, Color::secondaryLabel().legibleOn(
+                                   Color::systemGroupedBackground().toQColor(scheme), scheme));
+    };
+    applyColors();
+    connect(&Appearance::shared(), &Appearance::changed, this, applyColors);
 }
 
 QString V0OnboardView::PageView::capitalized(const QString& text) {

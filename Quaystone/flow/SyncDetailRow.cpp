@@ -1,6 +1,7 @@
 #include "SyncDetailRow.h"
 
 #include "components/SymbolView.h"
+#include "components/TextColors.h"
 #include "components/TextStyle.h"
 
 #include <QHBoxLayout>
@@ -38,7 +39,7 @@ SyncDetailView::Row::Row(QString symbol, QString title, QString subtitle, Indica
         subtitleLabel->setTextFormat(Qt::PlainText);
         subtitleLabel->setWordWrap(true);
         subtitleLabel->setFont(quaystone::font(TextStyle::caption));
-        subtitleLabel->setForegroundRole(QPalette::PlaceholderText);
+        dimTextLegibly(subtitleLabel);
         texts->addWidget(subtitleLabel);
     }
     row->addLayout(texts, 1);

@@ -2,6 +2,7 @@
 
 #include "SyncDetailViewModel.h"
 #include "components/SymbolView.h"
+#include "components/TextColors.h"
 #include "components/TextStyle.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Scheduler.h"
@@ -64,7 +65,7 @@ void SyncDetailView::Sections::showEvent(QShowEvent* event) {
 void SyncDetailView::Sections::addHeader(QVBoxLayout* column, const QString& header) {
     auto* label = new QLabel(header.toUpper());
     label->setFont(quaystone::font(TextStyle::footnote));
-    label->setForegroundRole(QPalette::PlaceholderText);
+    dimTextLegibly(label);
     label->setContentsMargins(16, 16, 16, 4);
     column->addWidget(label);
 }
@@ -112,7 +113,7 @@ void SyncDetailView::Sections::rebuild() {
         auto* line = new QLabel(text(key).arg(footerDate(phase.ended)), content);
         line->setObjectName(QStringLiteral("footer"));
         line->setFont(quaystone::font(TextStyle::footnote));
-        line->setForegroundRole(QPalette::PlaceholderText);
+        dimTextLegibly(line);
         line->setAlignment(Qt::AlignCenter);
         column->addWidget(line);
     };

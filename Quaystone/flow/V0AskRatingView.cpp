@@ -37,8 +37,10 @@ protected:
         QPainterPath shape;
         shape.addRoundedRect(QRectF(rect()), 12, 12);
         QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
-        gradient.setColorAt(0, Color::systemTeal().toQColor());
-        gradient.setColorAt(1, Color::systemGreen().toQColor());
+        // Each end only as much darker as the white text on it needs to read.
+        const ColorScheme scheme = Appearance::current();
+        gradient.setColorAt(0, Color::systemTeal().readableOn(Qt::white, scheme));
+        gradient.setColorAt(1, Color::systemGreen().readableOn(Qt::white, scheme));
         p.fillPath(shape, gradient);
         if (isDown()) p.fillPath(shape, QColor(0, 0, 0, 40));
         p.setPen(Qt::white);
@@ -50,14 +52,13 @@ protected:
 // The bottom bar's material.
 class MaterialBar : public QWidget {
 public:
-    using QWidget::QWidget;
+    explicit MaterialBar(QColor (*material)(), QWidget* parent) : QWidget(parent), material_(material) {}
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        QColor material = Color::secondarySystemGroupedBackground().toQColor();
-        material.setAlphaF(0.92f);
-        QPainter(this).fillRect(rect(), material);
-    }
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), material_()); }
+
+private:
+    QColor (*material_)();
 };
 
 }  // namespace
@@ -70,6 +71,26 @@ V0AskRatingView::V0AskRatingView(QWidget* parent) : QWidget(parent) {
     column->addWidget(hero_);
     column->addWidget(buildTestimonials(), 1);
     column->addWidget(buildButtons());
+    applyColors();
+    connect(&Appearance::shared(), &Appearance::changed, this, &V0AskRatingView::applyColors);
+}
+
+QColor V0AskRatingView::material() {
+    QColor material = Color::secondarySystemGroupedBackground().toQColor();
+    material.setAlphaF(0.92f);
+    return material;
+}
+
+QColor V0AskRatingView::materialOnBackground() {
+    return Color::systemGroupedBackground().blended(Color::fromQColor(material())).toQColor();
+}
+
+// "Maybe later" keeps its grey, as much darker as reading it on the bar needs.
+void V0AskRatingView::applyColors() {
+    QPalette gray = later_->palette();
+    gray.setColor(QPalette::ButtonText,
+                  Color::systemGray().readableOn(materialOnBackground(), Appearance::current()));
+    later_->setPalette(gray);
 }
 
 QWidget* V0AskRatingView::buildTestimonials() {
@@ -91,7 +112,7 @@ QWidget* V0AskRatingView::buildTestimonials() {
 }
 
 QWidget* V0AskRatingView::buildButtons() {
-    auto* bar = new MaterialBar(this);
+    auto* bar = new MaterialBar(&V0AskRatingView::material, this);
     auto* column = new QVBoxLayout(bar);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(8);
@@ -105,9 +126,6 @@ QWidget* V0AskRatingView::buildButtons() {
     later->setFlat(true);
     later->setFont(quaystone::font(TextStyle::subheadline));
     later->setCursor(Qt::PointingHandCursor);
-    QPalette gray = later->palette();
-    gray.setColor(QPalette::ButtonText, Color::systemGray().toQColor());
-    later->setPalette(gray);
     later_ = later;
     column->addWidget(later_, 0, Qt::AlignHCenter);
     connect(give_, &QAbstractButton::clicked, this, [this] { giveRatingAction(); });

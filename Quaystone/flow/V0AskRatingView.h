@@ -43,9 +43,15 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The regular material of the hero and the button bar, translucent as it is painted, and as it shows
+    // over the prompt's grouped background: what their texts are read on.
+    static QColor material();
+    static QColor materialOnBackground();
+
     QWidget* buildTestimonials();
     QWidget* buildButtons();
     void dismiss();
+    void applyColors();
 
     std::function<void()> dismiss_;
     std::function<void(const QUrl&)> openUrl_;

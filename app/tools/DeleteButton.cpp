@@ -32,12 +32,16 @@ QSize DeleteButton::sizeHint() const {
     return {sidePadding + iconSide + gap + fontMetrics().horizontalAdvance(text()) + sidePadding, buttonHeight};
 }
 
+QColor DeleteButton::fillColor() {
+    return quaystone::Color::systemRed().readableOn(Qt::white, quaystone::Appearance::current());
+}
+
 void DeleteButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath capsule;
     capsule.addRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-    p.fillPath(capsule, quaystone::Color::systemRed().toQColor());
+    p.fillPath(capsule, fillColor());
     const QRectF icon(sidePadding, (height() - iconSide) / 2.0, iconSide, iconSide);
     quaystone::Symbols::paint(p, icon, QStringLiteral("ic-trash"), QColor(Qt::white));
     p.setPen(Qt::white);

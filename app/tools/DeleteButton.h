@@ -10,6 +10,10 @@ class DeleteButton : public QAbstractButton {
 public:
     explicit DeleteButton(QWidget* parent = nullptr);
 
+    // The capsule's red in the current appearance, only as much darker as the white text on it needs to
+    // read (4.5:1).
+    static QColor fillColor();
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 

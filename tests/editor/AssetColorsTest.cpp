@@ -49,6 +49,15 @@ TEST(AssetColorsTest, TheBarsColourIsDarkSoWhiteIconsReadOnIt) {
     }
 }
 
+// The primary colour is the text of the white buttons on the cards and the settings screen.
+TEST(AssetColorsTest, ThePrimaryColourReadsAsTextOnWhite) {
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        SCOPED_TRACE(scheme == ColorScheme::light ? "light" : "dark");
+        const Color primary = Color::fromQColor(AssetColors::primary().toQColor(scheme));
+        EXPECT_GE(primary.contrastRatio(Color::sRGB(1, 1, 1)), 4.5);
+    }
+}
+
 TEST(AssetColorsTest, AnUnknownNameIsClearAndSaysSo) {
     platform::ConsoleCapture console;
     const Color& missing = AssetColors::named(QStringLiteral("NoSuchColor"));

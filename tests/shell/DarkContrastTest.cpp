@@ -1,3 +1,4 @@
+#include "ContrastChecks.h"
 #include "components/Animation.h"
 #include "components/Appearance.h"
 #include "components/NavigationLink.h"
@@ -25,56 +26,17 @@
 #include "flow/MoreAppsView.h"
 
 #include <QCheckBox>
-#include <QHash>
 #include <QLabel>
 #include <QVBoxLayout>
-#include <QPainter>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
 #include <memory>
-#include <string>
-#include <tuple>
 
 namespace {
 
 using namespace lumaveil;
-
-// Relative luminance and contrast ratio as the usual accessibility guidance defines them.
-double luminance(QColor c) {
-    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-
-double contrast(QColor a, QColor b) {
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// The strongest contrast any pixel of `area` has with `background`: what the eye picks out.
-double strongestContrast(const QImage& image, QRect area, QColor background) {
-    double best = 1;
-    area &= image.rect();
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            best = std::max(best, contrast(image.pixelColor(x, y), background));
-    return best;
-}
-
-// A bar tile drawn on the bar's `background`: how its caption, the strip at its foot, stands out.
-double captionContrast(QWidget* tile, QColor background) {
-    QImage image(tile->size(), QImage::Format_ARGB32);
-    image.fill(background);
-    tile->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    const int captionHeight = tile->fontMetrics().height();
-    return strongestContrast(image, QRect(0, tile->height() - captionHeight, tile->width(), captionHeight), background);
-}
-
-QRect within(QWidget* child, QWidget* ancestor) {
-    return QRect(child->mapTo(ancestor, QPoint(0, 0)), child->size());
-}
+using namespace contrasttest;
 
 // One appearance on, the home screen's text tools on a recogniser that finds nothing.
 class AppearanceContrast : public testsupport::TestPaths {
@@ -179,53 +141,9 @@ TEST_F(DarkContrast, SettingsCheckboxesReadOnTheirRows) {
 
 // ---- every text, both appearances ----
 
-// The colour most pixels of `area` have: what the text there is drawn on.
-QColor dominant(const QImage& image, QRect area) {
-    QHash<QRgb, int> counts;
-    area &= image.rect();
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) ++counts[image.pixel(x, y)];
-    QRgb best = 0;
-    int most = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > most) std::tie(best, most) = std::pair{it.key(), it.value()};
-    return QColor::fromRgb(best);
-}
-
-// Readable text: 4.5:1 between its strongest pixel and the colour most of its box has.
-constexpr double readable = 4.5;
-
-double textContrast(const QImage& shot, QRect area) {
-    return strongestContrast(shot, area, dominant(shot, area));
-}
-
-// A name for each appearance in test names and messages.
-std::string schemeName(quaystone::ColorScheme scheme) {
-    return scheme == quaystone::ColorScheme::dark ? "dark" : "light";
-}
-
 class TextContrast : public AppearanceContrast, public ::testing::WithParamInterface<quaystone::ColorScheme> {
 protected:
     quaystone::ColorScheme scheme() const override { return GetParam(); }
-
-    // Every visible label of `screen` with text reads on the pixels behind it; returns how many were read.
-    int expectLabelsRead(QWidget* screen) {
-        screen->show();
-        QCoreApplication::processEvents();
-        const QImage shot = screen->grab().toImage();
-        int read = 0;
-        for (QLabel* label : screen->findChildren<QLabel*>()) {
-            if (!label->isVisibleTo(screen) || label->text().trimmed().isEmpty() || label->size().isEmpty())
-                continue;
-            const QRect area = within(label, screen) & shot.rect();
-            if (area.isEmpty()) continue;
-            EXPECT_GE(textContrast(shot, area), readable)
-                << schemeName(scheme()) << ": \"" << label->text().toStdString() << "\" on "
-                << dominant(shot, area).name().toStdString();
-            ++read;
-        }
-        return read;
-    }
 };
 
 // The settings screen, its header on the bars' colour as the app sets it at start.
@@ -234,7 +152,7 @@ TEST_P(TextContrast, EveryLabelOfTheSettingsScreenReads) {
     LumaveilApp::styleNavigationBars();
     SettingsView settings(state, services.get());
     settings.resize(420, 800);
-    EXPECT_GT(expectLabelsRead(&settings), 0);
+    EXPECT_GT(expectTextsRead(&settings, scheme()), 0);
     quaystone::NavigationBarAppearance::setStandard(before);
 }
 
@@ -245,7 +163,7 @@ TEST_P(TextContrast, TheEmptyMoreAppsPageReadsOnASettingsPage) {
     auto* apps = new quaystone::MoreAppsView({}, {}, &page);
     layout->addWidget(apps);
     page.resize(420, 600);
-    EXPECT_EQ(expectLabelsRead(&page), 2) << "\"No Other Apps Yet\" and its sentence";
+    EXPECT_EQ(expectTextsRead(&page, scheme()), 2) << "\"No Other Apps Yet\" and its sentence";
 }
 
 // As the library's gallery shows it: on the grouped background of the appearance.
@@ -260,7 +178,7 @@ TEST_P(TextContrast, AnEmptyViewReadsOnTheAppearancesBackground) {
                                                  QStringLiteral("Pick one to start."), QStringLiteral("tray"),
                                                  &sheet));
     sheet.resize(360, 300);
-    EXPECT_EQ(expectLabelsRead(&sheet), 2);
+    EXPECT_EQ(expectTextsRead(&sheet, scheme()), 2);
 }
 
 // The scan tool's panel with a code that holds an address: "QR Code · Link" and the address.

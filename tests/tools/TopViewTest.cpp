@@ -129,10 +129,25 @@ TEST_F(TopViewTest, TheBarIsPaintedInTheSecondaryAssetColourWithWhiteIcons) {
     for (int y = icon.top(); y <= icon.bottom(); ++y)
         for (int x = icon.left(); x <= icon.right(); ++x) white += picture.pixelColor(x, y) == QColor(Qt::white);
     EXPECT_GT(white, 10);
-    // The delete capsule is red.
+    // The delete capsule is red, dark enough for its white text.
     const QRect capsule = bar->deleteButton()->geometry();
-    EXPECT_TRUE(looksLike(picture.pixelColor(capsule.right() - 4, capsule.center().y()),
-                      quaystone::Color::systemRed().toQColor()));
+    EXPECT_TRUE(
+        looksLike(picture.pixelColor(capsule.right() - 4, capsule.center().y()), DeleteButton::fillColor()));
+}
+
+TEST_F(TopViewTest, TheDeleteCapsuleIsTheSystemRedOnlyAsMuchDarkerAsItsWhiteTextNeeds) {
+    for (quaystone::ColorScheme scheme : {quaystone::ColorScheme::light, quaystone::ColorScheme::dark}) {
+        quaystone::Appearance::setOverride(scheme);
+        const QColor red = quaystone::Color::systemRed().toQColor(scheme);
+        const QColor fill = DeleteButton::fillColor();
+        const auto white = quaystone::Color::sRGB(1, 1, 1);
+        EXPECT_GE(quaystone::Color::fromQColor(fill).contrastRatio(white), 4.5);
+        EXPECT_LT(quaystone::Color::fromQColor(fill.lighter(104)).contrastRatio(white), 4.5)
+            << "no darker than needed";
+        EXPECT_NEAR(fill.hsvHueF(), red.hsvHueF(), 0.01);
+        EXPECT_LT(fill.valueF(), red.valueF());
+    }
+    quaystone::Appearance::setOverride(std::nullopt);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -172,6 +173,79 @@ TEST(Components, RecordsCompareAndHashAllFourFields) {
     EXPECT_NE(a, b);
     EXPECT_NE(qHash(a), qHash(b));
     EXPECT_NE((Color::HSL{0.1, 0.2, 0.3, 0.4}), (Color::HSL{0.1, 0.2, 0.3, 0.5}));
+}
+
+// ---- text that reads on its background ----
+
+double ratioOn(const QColor& text, const QColor& background) {
+    const Color under = Color::fromQColor(background);
+    return under.blended(Color::fromQColor(text)).contrastRatio(under);
+}
+
+struct ReadableCase {
+    const char* name;
+    Color colour;
+    QColor background;
+    ColorScheme scheme;
+    bool changes;
+};
+
+class ReadableOn : public ::testing::TestWithParam<ReadableCase> {};
+
+// Shaded or tinted just far enough: the hue stays, the ratio is reached and not overshot by much; a
+// colour that reads already comes back as it is.
+TEST_P(ReadableOn, ReachesTheRatioKeepingTheHue) {
+    const ReadableCase& c = GetParam();
+    const QColor before = c.colour.toQColor(c.scheme);
+    const QColor after = c.colour.readableOn(c.background, c.scheme);
+    EXPECT_GE(ratioOn(after, c.background), 4.5);
+    if (!c.changes) {
+        EXPECT_EQ(after.rgba(), before.rgba());
+        return;
+    }
+    EXPECT_LT(ratioOn(before, c.background), 4.5);
+    EXPECT_LT(ratioOn(after, c.background), 4.5 * 1.05);
+    EXPECT_NEAR(after.hsvHueF(), before.hsvHueF(), 0.01);
+    EXPECT_EQ(after.alpha(), before.alpha());
+    // Away from the background: darker on a light one, lighter on a dark one.
+    if (c.background.lightnessF() > 0.5)
+        EXPECT_LT(after.lightnessF(), before.lightnessF());
+    else
+        EXPECT_GT(after.lightnessF(), before.lightnessF());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Colours, ReadableOn,
+    ::testing::Values(
+        ReadableCase{"AccentOnALightPage", Color::hex(QStringLiteral("308CC6")), QColor(242, 242, 247),
+                     ColorScheme::light, true},
+        ReadableCase{"RedUnderWhiteText", Color::dynamic(QStringLiteral("FF3B30"), QStringLiteral("FF453A")),
+                     Qt::white, ColorScheme::light, true},
+        ReadableCase{"DarkRedUnderWhiteText",
+                     Color::dynamic(QStringLiteral("FF3B30"), QStringLiteral("FF453A")), Qt::white,
+                     ColorScheme::dark, true},
+        ReadableCase{"DeepBlueOnBlack", Color::hex(QStringLiteral("2040A0")), Qt::black, ColorScheme::dark,
+                     true},
+        ReadableCase{"GreyOnLightGrey", Color::hex(QStringLiteral("8E8E93")), QColor(254, 254, 254),
+                     ColorScheme::light, true},
+        ReadableCase{"BlackOnWhiteAlready", Color::sRGB(0, 0, 0), Qt::white, ColorScheme::light, false},
+        ReadableCase{"AccentOnBlackAlready", Color::hex(QStringLiteral("308CC6")), Qt::black,
+                     ColorScheme::dark, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A dimmed label keeps its colour and only gains as much opacity as reading needs.
+TEST(LegibleOn, RaisesOpacityJustToTheRatio) {
+    const Color secondary = Color::dynamic(QColor(60, 60, 67, 153), QColor(235, 235, 245, 153));
+    const QColor light = secondary.legibleOn(Qt::white, ColorScheme::light);
+    EXPECT_EQ(light.rgb(), QColor(60, 60, 67).rgb());
+    EXPECT_GT(light.alphaF(), 0.6f);
+    EXPECT_GE(ratioOn(light, Qt::white), 4.5);
+    QColor lessOpaque = light;
+    lessOpaque.setAlphaF(light.alphaF() - 0.02f);
+    EXPECT_LT(ratioOn(lessOpaque, Qt::white), 4.5);
+    // On black the dark colour reads at its own opacity.
+    const QColor dark = secondary.legibleOn(Qt::black, ColorScheme::dark);
+    EXPECT_EQ(dark, secondary.toQColor(ColorScheme::dark));
 }
 
 }  // namespace

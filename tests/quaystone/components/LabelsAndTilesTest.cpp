@@ -72,8 +72,26 @@ TEST_F(BorderedLabelView, SubtitleIsSmallerAndSecondaryUnderTheTitle) {
     EXPECT_EQ(label->subtitleLabel()->font().pixelSize(), 13);
     EXPECT_GT(label->titleLabel()->font().pixelSize(), 13);
     EXPECT_GT(label->subtitleLabel()->geometry().top(), label->titleLabel()->geometry().bottom());
-    EXPECT_EQ(label->subtitleLabel()->palette().color(QPalette::WindowText),
-              Color::secondaryLabel().toQColor());
+    EXPECT_EQ(label->subtitleLabel()->palette().color(QPalette::WindowText), BorderedLabel::subtitleColor());
+}
+
+// The secondary colour alone reads at about 3.5:1 on a light row: the subtitle keeps its grey, only as
+// much more opaque as reading it needs; on a dark row, where it reads already, it stays as it is.
+TEST_F(BorderedLabelView, SubtitleReadsOnARowAndStaysDimmerThanTheTitle) {
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        SCOPED_TRACE(scheme == ColorScheme::light ? "light" : "dark");
+        Appearance::setOverride(scheme);
+        const Color row = Color::fromQColor(Color::secondarySystemGroupedBackground().toQColor(scheme));
+        const QColor secondary = Color::secondaryLabel().toQColor(scheme);
+        const QColor subtitle = BorderedLabel::subtitleColor();
+        EXPECT_GE(row.blended(Color::fromQColor(subtitle)).contrastRatio(row), 4.5);
+        EXPECT_EQ(subtitle.rgb(), secondary.rgb());
+        EXPECT_LT(subtitle.alphaF(), 1.0f);
+        if (row.blended(Color::fromQColor(secondary)).contrastRatio(row) >= 4.5)
+            EXPECT_FLOAT_EQ(subtitle.alphaF(), secondary.alphaF());
+        else
+            EXPECT_GT(subtitle.alphaF(), secondary.alphaF());
+    }
 }
 
 TEST_F(BorderedLabelView, TextsAreShownAsWrittenAndFollowTheAppearance) {

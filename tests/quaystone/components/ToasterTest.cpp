@@ -2,6 +2,7 @@
 
 #include "components/LimitedTextLabel.h"
 #include "components/ToastBannerView.h"
+#include "components/ToastModifier.h"
 #include "components/ToastOverlay.h"
 #include "components/ToastProgressView.h"
 #include "components/Toaster.h"
@@ -195,6 +196,27 @@ TEST_F(ToasterTest, TheOverlayCoversTheHostAndLetsClicksThrough) {
     EXPECT_EQ(hit, button);
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(clicks, 1);
+}
+
+// The panel is light in the light appearance, where the plain secondary colour reads at about 3.4:1: a
+// banner's subtitle and a progress caption are made just opaque enough to read on it.
+TEST_F(ToasterTest, DimmedTextsReadOnThePanelInEitherAppearance) {
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        SCOPED_TRACE(scheme == ColorScheme::light ? "light" : "dark");
+        Appearance::setOverride(scheme);
+        QColor panel = ToastModifier::material();
+        panel.setAlpha(255);
+        const Color under = Color::fromQColor(panel);
+        Toaster::Banner full{"t", QString("sub"), std::nullopt, Color::systemBlue(), Qt::AlignCenter};
+        ToastBannerView banner(full);
+        ToastProgressView progress(Toaster::Progress{QString("wait")});
+        for (LimitedTextLabel* dimmed : {banner.subtitleLabel(), progress.captionLabel()}) {
+            const QColor text = dimmed->palette().color(QPalette::WindowText);
+            EXPECT_GE(under.blended(Color::fromQColor(text)).contrastRatio(under), 4.5);
+            EXPECT_EQ(text.rgb(), Color::secondaryLabel().toQColor(scheme).rgb());
+            EXPECT_LT(text.alphaF(), 1.0f);
+        }
+    }
 }
 
 }  // namespace

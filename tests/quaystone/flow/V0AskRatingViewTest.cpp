@@ -1,3 +1,5 @@
+#include "components/Appearance.h"
+#include "components/Color.h"
 #include "flow/AskRatingHeroSection.h"
 #include "flow/AskRatingTestimonialRow.h"
 #include "flow/AvatarDisc.h"
@@ -183,6 +185,43 @@ TEST_F(V0AskRatingViewTest, TestimonialsShowVerbatimInTheirOrder) {
     EXPECT_EQ(rows[0]->findChild<QLabel*>("author")->textFormat(), Qt::PlainText);
     EXPECT_EQ(rows[1]->findChild<QLabel*>("text")->text(), "Every day.");
     EXPECT_EQ(rows[1]->avatar()->objectName(), "Memoji/male7");
+}
+
+// The hero and the button bar are the appearance's material over its grouped background: the title, the
+// plea and "Maybe later" read on it in either appearance, and follow when the appearance changes; the white
+// "Give a Rating" reads on the darkest and the lightest end of its gradient.
+TEST_F(V0AskRatingViewTest, TheTextsReadOnTheMaterialOfEitherAppearance) {
+    using quaystone::Appearance;
+    using quaystone::Color;
+    using quaystone::ColorScheme;
+    Appearance::setOverride(ColorScheme::light);
+    auto view = makeView();
+    view->show();
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        SCOPED_TRACE(scheme == ColorScheme::light ? "light" : "dark");
+        Appearance::setOverride(scheme);
+        QColor material = Color::secondarySystemGroupedBackground().toQColor(scheme);
+        material.setAlphaF(0.92f);
+        const Color under = Color::fromQColor(Color::systemGroupedBackground().toQColor(scheme))
+                                .blended(Color::fromQColor(material));
+        const auto reads = [&under](const QColor& text) {
+            return under.blended(Color::fromQColor(text)).contrastRatio(under) >= 4.5;
+        };
+        for (const char* name : {"title", "score", "plea"}) {
+            auto* label = view->hero()->findChild<QLabel*>(QString::fromLatin1(name));
+            ASSERT_NE(label, nullptr);
+            EXPECT_TRUE(reads(label->palette().color(QPalette::WindowText))) << name;
+        }
+        EXPECT_TRUE(reads(view->maybeLaterButton()->palette().color(QPalette::ButtonText)));
+
+        QCoreApplication::processEvents();
+        QAbstractButton* give = view->giveRatingButton();
+        const QImage face = give->grab().toImage();
+        const Color white = Color::sRGB(1, 1, 1);
+        for (const QPoint at : {QPoint(6, give->height() / 2), QPoint(give->width() - 7, give->height() / 2)})
+            EXPECT_GE(Color::fromQColor(face.pixelColor(at)).contrastRatio(white), 4.5);
+    }
+    Appearance::setOverride(std::nullopt);
 }
 
 }  // namespace

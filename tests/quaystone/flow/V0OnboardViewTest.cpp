@@ -1,3 +1,5 @@
+#include "components/Appearance.h"
+#include "components/Color.h"
 #include "flow/Config.h"
 #include "flow/Hub.h"
 #include "flow/OnboardNextButtonStyle.h"
@@ -176,6 +178,34 @@ TEST_F(V0OnboardViewTest, AHostDismissReplacesClosingTheWindow) {
     view->next();
     EXPECT_EQ(dismissed, 1);
     EXPECT_TRUE(log.isEmpty());  // never shown, so nothing disappeared
+}
+
+// The pages lie on the grouped background of the appearance: their texts take its label colours (the
+// subtitle dimmed, the name in the accent) so each reads there, and follow when the appearance changes.
+TEST_F(V0OnboardViewTest, TheTextsReadOnTheBackgroundOfEitherAppearance) {
+    using quaystone::Appearance;
+    using quaystone::Color;
+    using quaystone::ColorScheme;
+    configurePages(1);
+    Appearance::setOverride(ColorScheme::light);
+    auto view = makeView();
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        SCOPED_TRACE(scheme == ColorScheme::light ? "light" : "dark");
+        Appearance::setOverride(scheme);
+        const Color background = Color::fromQColor(Color::systemGroupedBackground().toQColor(scheme));
+        for (const char* name : {"appName", "tagline", "title", "subtitle"}) {
+            SCOPED_TRACE(name);
+            auto* label = view->findChild<QLabel*>(QString::fromLatin1(name));
+            ASSERT_NE(label, nullptr);
+            const QColor text = label->palette().color(QPalette::WindowText);
+            EXPECT_GE(background.blended(Color::fromQColor(text)).contrastRatio(background), 4.5);
+        }
+        for (const char* name : {"tagline", "title"})
+            EXPECT_EQ(
+                view->findChild<QLabel*>(QString::fromLatin1(name))->palette().color(QPalette::WindowText),
+                Color::label().toQColor(scheme));
+    }
+    Appearance::setOverride(std::nullopt);
 }
 
 }  // namespace
