@@ -1,7 +1,8 @@
 // Opens the app's main window with a picture in one tool on the screen it runs on (meant for a
 // virtual X server of a chosen size and scale), fits it as the app does, and saves the whole screen:
-//   window_snapshot PICTURE OUT.png [TOOL]
-// TOOL is one of markup (the default), draw, filter, crop, frame, scan.
+//   window_snapshot PICTURE OUT.png [TOOL] [dark]
+// TOOL is one of markup (the default), draw, filter, crop, frame, scan. "dark" gives the application the
+// palette of a dark desktop, as a dark theme would.
 #include "ProgramServices.h"
 #include "editor/StateManager.h"
 #include "platform/Paths.h"
@@ -14,6 +15,7 @@
 #include "tools/ScanViewController.h"
 
 #include <QApplication>
+#include <QPalette>
 #include <QElapsedTimer>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -64,8 +66,22 @@ int main(int argc, char** argv) {
     const std::optional<lumaveil::CategoryOption> tool =
         toolNamed(argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("markup"));
     if (argc < 3 || !tool) {
-        std::fprintf(stderr, "usage: window_snapshot PICTURE OUT.png [markup|draw|filter|crop|frame|scan]\n");
+        std::fprintf(stderr, "usage: window_snapshot PICTURE OUT.png [markup|draw|filter|crop|frame|scan] [dark]\n");
         return 2;
+    }
+    if (argc > 4 && QString::fromLocal8Bit(argv[4]) == QLatin1String("dark")) {
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(45, 45, 48));
+        dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+        dark.setColor(QPalette::Base, QColor(30, 30, 32));
+        dark.setColor(QPalette::AlternateBase, QColor(45, 45, 48));
+        dark.setColor(QPalette::Text, QColor(230, 230, 230));
+        dark.setColor(QPalette::Button, QColor(60, 60, 64));
+        dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+        dark.setColor(QPalette::Highlight, QColor(10, 132, 255));
+        dark.setColor(QPalette::HighlightedText, Qt::white);
+        dark.setColor(QPalette::PlaceholderText, QColor(150, 150, 155));
+        QApplication::setPalette(dark);
     }
     QTemporaryDir root;
     platform::Paths::overrideRoot(root.path());
