@@ -8,6 +8,7 @@
 // found inside the cells the terminal's grid gives it, or inside the span the widget's own text
 // layout gives it, so boxes are exact whatever the renderer does.
 #include "BenchScreen.h"
+#include "DarkPalette.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -241,16 +242,8 @@ std::optional<Screen> terminalScreen(int points, bool dark, const QString& name,
 
 void applyTheme(QApplication& app, bool dark) {
     app.setStyle(QStyleFactory::create("Fusion"));
-    QPalette p = app.style()->standardPalette();
-    if (dark) {
-        p.setColor(QPalette::Window, QColor(45, 45, 48));
-        p.setColor(QPalette::WindowText, QColor(230, 230, 230));
-        p.setColor(QPalette::Base, QColor(30, 30, 32));
-        p.setColor(QPalette::Text, QColor(230, 230, 230));
-        p.setColor(QPalette::Button, QColor(60, 60, 64));
-        p.setColor(QPalette::ButtonText, QColor(230, 230, 230));
-    }
-    app.setPalette(p);
+    const QPalette p = app.style()->standardPalette();
+    app.setPalette(dark ? tools::darkDesktop(p) : p);
 }
 
 // The words of `text` as `widget` lays it out within `area` (widget coordinates): the text's ink

@@ -3,6 +3,7 @@
 //   window_snapshot PICTURE OUT.png [TOOL] [dark]
 // TOOL is one of markup (the default), draw, filter, crop, frame, scan. "dark" gives the application the
 // palette of a dark desktop, as a dark theme would.
+#include "DarkPalette.h"
 #include "ProgramServices.h"
 #include "editor/StateManager.h"
 #include "platform/Paths.h"
@@ -70,14 +71,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (argc > 4 && QString::fromLocal8Bit(argv[4]) == QLatin1String("dark")) {
-        QPalette dark;
-        dark.setColor(QPalette::Window, QColor(45, 45, 48));
-        dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
-        dark.setColor(QPalette::Base, QColor(30, 30, 32));
+        QPalette dark = tools::darkDesktop(QApplication::palette());
         dark.setColor(QPalette::AlternateBase, QColor(45, 45, 48));
-        dark.setColor(QPalette::Text, QColor(230, 230, 230));
-        dark.setColor(QPalette::Button, QColor(60, 60, 64));
-        dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
         dark.setColor(QPalette::Highlight, QColor(10, 132, 255));
         dark.setColor(QPalette::HighlightedText, Qt::white);
         dark.setColor(QPalette::PlaceholderText, QColor(150, 150, 155));
