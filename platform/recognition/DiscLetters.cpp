@@ -22,6 +22,30 @@ constexpr qsizetype kMostInitials = 3;
 constexpr double kPaper = 200;
 // Letters left alone on the disc are at least this share of the box.
 constexpr double kLetterShare = 0.02;
+// The marks of a binary picture (255 on 0), each labelled, and which of them reach its edge.
+struct Marks {
+    cv::Mat labels;
+    std::vector<bool> edge;
+
+    explicit Marks(const cv::Mat& marks) {
+        const int count = cv::connectedComponents(marks, labels, 8, CV_32S);
+        edge.assign(std::size_t(count), false);
+        const int last = marks.rows - 1, right = marks.cols - 1;
+        for (int x = 0; x < marks.cols; ++x) edge[std::size_t(labels.at<int>(0, x))] = edge[std::size_t(labels.at<int>(last, x))] = true;
+        for (int y = 0; y < marks.rows; ++y) edge[std::size_t(labels.at<int>(y, 0))] = edge[std::size_t(labels.at<int>(y, right))] = true;
+    }
+    bool atEdge(int y, int x) const {
+        const int label = labels.at<int>(y, x);
+        return label != 0 && edge[std::size_t(label)];
+    }
+    bool inside(int y, int x) const { return labels.at<int>(y, x) != 0 && !atEdge(y, x); }
+    // `picture`'s pixels under the marks reaching the edge, painted `value`.
+    void paintEdgeMarks(cv::Mat& picture, uchar value) const {
+        for (int y = 0; y < picture.rows; ++y)
+            for (int x = 0; x < picture.cols; ++x)
+                if (atEdge(y, x)) picture.at<uchar>(y, x) = value;
+    }
+};
 }  // namespace
 
 bool clean(QImage& gray, const QRect& area) {
@@ -54,23 +78,12 @@ bool clean(QImage& gray, const QRect& area) {
     cv::Mat marks(crop.size(), CV_8UC1);
     for (int y = 0; y < crop.rows; ++y)
         for (int x = 0; x < crop.cols; ++x) marks.at<uchar>(y, x) = far(y, x) ? 255 : 0;
-    cv::Mat labels;
-    const int count = cv::connectedComponents(marks, labels, 8, CV_32S);
-    std::vector<bool> edge(std::size_t(count), false);
-    for (int x = 0; x < crop.cols; ++x) edge[std::size_t(labels.at<int>(0, x))] = edge[std::size_t(labels.at<int>(last, x))] = true;
-    for (int y = 0; y < crop.rows; ++y) edge[std::size_t(labels.at<int>(y, 0))] = edge[std::size_t(labels.at<int>(y, right))] = true;
+    const Marks found(marks);
     int letters = 0;
     for (int y = 0; y < crop.rows; ++y)
-        for (int x = 0; x < crop.cols; ++x) {
-            const int label = labels.at<int>(y, x);
-            letters += label != 0 && !edge[std::size_t(label)] ? 1 : 0;
-        }
+        for (int x = 0; x < crop.cols; ++x) letters += found.inside(y, x) ? 1 : 0;
     if (letters < kLetterShare * crop.rows * crop.cols) return false;
-    for (int y = 0; y < crop.rows; ++y)
-        for (int x = 0; x < crop.cols; ++x) {
-            const int label = labels.at<int>(y, x);
-            if (label != 0 && edge[std::size_t(label)]) crop.at<uchar>(y, x) = uchar(disc);
-        }
+    found.paintEdgeMarks(crop, uchar(disc));
     return true;
 }
 
@@ -90,17 +103,7 @@ void clearEdgeMarks(QImage& ink, const QRect& area) {
     cv::Mat crop = whole(cv::Rect(box.x(), box.y(), box.width(), box.height()));
     cv::Mat marks;
     cv::threshold(crop, marks, kPaper, 255, cv::THRESH_BINARY_INV);
-    cv::Mat labels;
-    const int count = cv::connectedComponents(marks, labels, 8, CV_32S);
-    std::vector<bool> edge(std::size_t(count), false);
-    const int last = crop.rows - 1, right = crop.cols - 1;
-    for (int x = 0; x < crop.cols; ++x) edge[std::size_t(labels.at<int>(0, x))] = edge[std::size_t(labels.at<int>(last, x))] = true;
-    for (int y = 0; y < crop.rows; ++y) edge[std::size_t(labels.at<int>(y, 0))] = edge[std::size_t(labels.at<int>(y, right))] = true;
-    for (int y = 0; y < crop.rows; ++y)
-        for (int x = 0; x < crop.cols; ++x) {
-            const int label = labels.at<int>(y, x);
-            if (label != 0 && edge[std::size_t(label)]) crop.at<uchar>(y, x) = 255;
-        }
+    Marks(marks).paintEdgeMarks(crop, 255);
 }
 
 }  // namespace platform::DiscLetters
