@@ -8,7 +8,10 @@
 
 #include <tesseract/baseapi.h>
 
+#include <QElapsedTimer>
+
 #include <algorithm>
+#include <cstdio>
 #include <future>
 #include <map>
 #include <stdexcept>
@@ -248,7 +251,15 @@ void TesseractLineReader::read(std::vector<LineJob>& jobs, std::vector<Task> tas
             results[t] = readLine(engine, model, ink_, area);
         }));
     }
+    QElapsedTimer clock;
+    clock.start();
     TesseractEnginePool::waitForAll(running);
+    if (qEnvironmentVariableIsSet("LUMAVEIL_RECOGNITION_TIMING")) {
+        for (const auto& [model, over] : workers)
+            std::fprintf(stderr, "    %s: %d lines on %d workers\n", qPrintable(model),
+                         int(std::count_if(tasks.begin(), tasks.end(), [&](const Task& t) { return t.second == model; })), int(over.size()));
+        std::fprintf(stderr, "    read %lld ms (%d ahead)\n", clock.elapsed(), int(ahead.size()));
+    }
     const auto keep = [&jobs](const Task& task, ModelReading reading) {
         LineJob& job = jobs[task.first];
         job.readings[task.second] = std::move(reading.line);

@@ -45,8 +45,10 @@ constexpr int kMostWorkers = 6;
 // 12 MB; four read a screen's doubtful lines about as fast as six).
 constexpr int kFirstModelWorkers = 4;
 // Engines kept started between screens, in engines of an alphabet's model (engineWeight): the list's
-// first model on its workers and another family's first model.
-constexpr int kKeptEngineWeight = 7;
+// first model on its workers and most other families' first models. A screen outside the first
+// model's script has every family's first model read its sample lines, and starting them again for
+// each screen took most of its time.
+constexpr int kKeptEngineWeight = 13;
 // The freed heap kept between screens read one after another (beyond it, it goes back at once), and
 // how long recognition rests before all of it goes back.
 constexpr long kKeptHeapBytes = 48L << 20;
