@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace platform {
@@ -27,7 +28,10 @@ public:
     };
     using Done = std::function<void(Result)>;
 
-    virtual ~TextRecognizer() = default;
+    TextRecognizer();
+    virtual ~TextRecognizer();
+    TextRecognizer(const TextRecognizer&) = delete;
+    TextRecognizer& operator=(const TextRecognizer&) = delete;
 
     // `codes` are recognition-language codes ("en-US", "ja-JP", ...) in priority order.
     virtual Result recognize(const QImage& image, const QStringList& codes) = 0;
@@ -40,6 +44,20 @@ public:
     QFuture<Result> recognizeInBackground(const QImage& image, const QStringList& codes);
     // As above, then calls `done` on the main thread, unless `context` is gone by then.
     void recognizeAsync(const QImage& image, const QStringList& codes, QObject* context, Done done);
+
+    // Recognitions started by the two calls above that have not returned yet.
+    int backgroundWork() const;
+
+protected:
+    // Blocks until every recognition this recogniser runs in the background has returned. The
+    // background thread calls recognize() on this object, so a recogniser that can be destroyed
+    // while the process goes on calls this first in its own destructor.
+    void finishBackgroundWork();
+
+private:
+    struct Running;
+    // Shared with the background tasks, which end their count after this object may be gone.
+    std::shared_ptr<Running> running_;
 };
 
 // Scales a normalised rectangle to an image of width x height; the origin stays where it was.

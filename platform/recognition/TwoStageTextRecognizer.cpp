@@ -133,7 +133,7 @@ TwoStageTextRecognizer::TwoStageTextRecognizer(int workers) {
     bands_ = std::make_unique<BandReader>(*pool_);
 }
 
-TwoStageTextRecognizer::~TwoStageTextRecognizer() = default;
+TwoStageTextRecognizer::~TwoStageTextRecognizer() { finishBackgroundWork(); }
 
 QStringList TwoStageTextRecognizer::installedModels() {
     std::lock_guard lock(installedMutex_);

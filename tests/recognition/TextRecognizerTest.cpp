@@ -7,7 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <future>
 #include <memory>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -55,6 +61,80 @@ TEST(RecognizeInBackground, FutureCarriesTheError) {
     EXPECT_FALSE(future.result().ok());
     EXPECT_EQ(future.result().error, "no engine");
     EXPECT_NE(recognizer.lastThread(), QCoreApplication::instance()->thread());
+}
+
+// A recogniser that holds each recognition until the test lets it go.
+class HeldRecognizer : public platform::TextRecognizer {
+public:
+    HeldRecognizer(std::shared_future<void> release, std::atomic<int>& returned)
+        : release_(std::move(release)), returned_(returned) {}
+    ~HeldRecognizer() override { finishBackgroundWork(); }
+    Result recognize(const QImage&, const QStringList&) override {
+        entered_.set_value();
+        release_.wait();
+        // Still at work on this object after the test let go: a destructor that did not wait would
+        // free it under this call.
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        ++returned_;
+        return {};
+    }
+    std::future<void> entered() { return entered_.get_future(); }
+
+private:
+    std::promise<void> entered_;
+    std::shared_future<void> release_;
+    std::atomic<int>& returned_;
+};
+
+struct BackgroundStart {
+    const char* name;
+    std::function<void(platform::TextRecognizer&, QObject& context)> start;
+};
+
+class RecognizerLifetime : public ::testing::TestWithParam<BackgroundStart> {};
+
+// The background thread calls recognize() on the recogniser: destroying it waits for that call.
+TEST_P(RecognizerLifetime, ADestroyedRecogniserWaitsForItsBackgroundRecognition) {
+    std::promise<void> release;
+    std::atomic<int> returned{0};
+    auto recognizer = std::make_unique<HeldRecognizer>(release.get_future().share(), returned);
+    std::future<void> entered = recognizer->entered();
+    QObject context;
+    GetParam().start(*recognizer, context);
+    ASSERT_EQ(entered.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(recognizer->backgroundWork(), 1);
+
+    auto destroyed = std::async(std::launch::async, [&recognizer, &returned] {
+        recognizer.reset();
+        return returned.load();
+    });
+    EXPECT_EQ(destroyed.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout)
+        << "the recogniser went while its recognition ran";
+    release.set_value();
+    ASSERT_EQ(destroyed.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    // Read as soon as the destructor returned: the recognition had ended by then.
+    EXPECT_EQ(destroyed.get(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothStarts, RecognizerLifetime,
+    ::testing::Values(BackgroundStart{"Async",
+                                      [](platform::TextRecognizer& r, QObject& context) {
+                                          r.recognizeAsync(QImage(4, 4, QImage::Format_RGB32), {"en-US"}, &context,
+                                                           [](platform::TextRecognizer::Result) {});
+                                      }},
+                      BackgroundStart{"Future",
+                                      [](platform::TextRecognizer& r, QObject&) {
+                                          (void)r.recognizeInBackground(QImage(4, 4, QImage::Format_RGB32), {"en-US"});
+                                      }}),
+    [](const ::testing::TestParamInfo<BackgroundStart>& info) { return std::string(info.param.name); });
+
+// Nothing left running once each recognition has returned.
+TEST(RecognizerLifetime, CountsNoWorkOnceItsRecognitionsReturned) {
+    FakeTextRecognizer recognizer;
+    auto future = recognizer.recognizeInBackground(QImage(4, 4, QImage::Format_RGB32), {"en-US"});
+    future.waitForFinished();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recognizer.backgroundWork() == 0; }, 5000));
 }
 
 TEST(TextCandidate, RangesOutsideTheStringHaveNoBox) {

@@ -16,6 +16,7 @@ class FakeTextRecognizer : public platform::TextRecognizer {
 public:
     explicit FakeTextRecognizer(std::vector<platform::TextObservation> observations = {})
         : observations_(std::move(observations)) {}
+    ~FakeTextRecognizer() override { finishBackgroundWork(); }
 
     Result recognize(const QImage&, const QStringList& codes) override {
         std::lock_guard lock(mutex_);
@@ -25,7 +26,10 @@ public:
         return {observations_, error_, {}};
     }
 
-    void setError(const QString& error) { error_ = error; }
+    void setError(const QString& error) {
+        std::lock_guard lock(mutex_);
+        error_ = error;
+    }
     int calls() const { return calls_; }
     QStringList lastCodes() const {
         std::lock_guard lock(mutex_);
