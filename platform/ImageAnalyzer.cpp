@@ -1,7 +1,7 @@
 #include "ImageAnalyzer.h"
 
 #include "CodeReader.h"
-#include "RecognitionLanguages.h"
+#include "TextRecognizer.h"
 #include "WorkerPools.h"
 
 #include <QStringList>
@@ -15,18 +15,21 @@ std::optional<bool> supportedOverride;
 std::atomic<int> knownSupport{-1};  // -1 until the first answer
 }
 
-bool ImageAnalyzer::isSupported() {
+bool ImageAnalyzer::isSupported(TextRecognizer& recognizer) {
     if (supportedOverride) return *supportedOverride;
-    static const bool installed = !installedRecognitionModels().isEmpty();
+    if (const int known = knownSupport.load(); known >= 0) return known == 1;
+    const bool installed = !recognizer.installedModels().isEmpty();
     knownSupport = installed ? 1 : 0;
     return installed;
 }
 
-void ImageAnalyzer::checkSupport(QObject* context, std::function<void(bool supported)> done) {
+void ImageAnalyzer::checkSupport(TextRecognizer& recognizer, QObject* context, std::function<void(bool supported)> done) {
     if (supportedOverride) return done(*supportedOverride);
     if (const int known = knownSupport.load(); known >= 0) return done(known == 1);
-    QtConcurrent::run(&workerPool("recognition-models", 1), [] { return isSupported(); })
-        .then(context, [done = std::move(done)](bool supported) { done(supported); });
+    recognizer.installedModelsInBackground().then(context, [done = std::move(done)](const QStringList& models) {
+        knownSupport = models.isEmpty() ? 0 : 1;
+        done(!models.isEmpty());
+    });
 }
 
 void ImageAnalyzer::setSupportedForTesting(std::optional<bool> supported) { supportedOverride = supported; }

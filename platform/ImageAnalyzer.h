@@ -13,6 +13,10 @@
 
 class QObject;
 
+namespace platform {
+class TextRecognizer;
+}
+
 
 namespace platform {
 
@@ -21,12 +25,13 @@ namespace platform {
 // is built from those observations. The codes it reads itself, off the main thread.
 class ImageAnalyzer {
 public:
-    // Whether this machine can analyse images: at least one recognition model is installed. The first
-    // answer looks through the models' folder, so the window asks through checkSupport.
-    static bool isSupported();
+    // Whether this machine can analyse images: `recognizer` has at least one recognition model
+    // installed. The first answer looks through the models' folder, so the window asks through
+    // checkSupport. The answer is the machine's: it is kept for the process.
+    static bool isSupported(TextRecognizer& recognizer);
     // The same answer, given on the main thread while `context` lives: at once when it is known, else
     // once a worker has found it.
-    static void checkSupport(QObject* context, std::function<void(bool supported)> done);
+    static void checkSupport(TextRecognizer& recognizer, QObject* context, std::function<void(bool supported)> done);
     // Test hook: force the answer; nothing restores the real check.
     static void setSupportedForTesting(std::optional<bool> supported);
 

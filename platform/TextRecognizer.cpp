@@ -13,6 +13,8 @@ namespace platform {
 namespace {
 // A pool of its own so recognition never waits behind, or starves, other background work.
 QThreadPool& recognitionDispatch() { return workerPool("recognition", 2); }
+// Looking through the models' folders may start an engine: never behind a recognition.
+QThreadPool& modelQuestions() { return workerPool("recognition-models", 1); }
 }  // namespace
 
 struct TextRecognizer::Running {
@@ -58,6 +60,15 @@ QFuture<TextRecognizer::Result> TextRecognizer::recognizeInBackground(const QIma
         Result result = recognize(image, codes);
         ticket.reset();
         return result;
+    });
+}
+
+QFuture<QStringList> TextRecognizer::installedModelsInBackground() {
+    auto ticket = std::make_shared<Running::Ticket>(running_);
+    return QtConcurrent::run(&modelQuestions(), [this, ticket]() mutable {
+        QStringList models = installedModels();
+        ticket.reset();
+        return models;
     });
 }
 

@@ -39,6 +39,10 @@ public:
     // Every recognition model installed, by Tesseract's names; none for a recogniser without models.
     // May read the disk: not on the main thread.
     virtual QStringList installedModels() { return {}; }
+    // The same on a worker; the future never blocks the caller.
+    QFuture<QStringList> installedModelsInBackground();
+    // The folder its models are installed in, to show the user; empty when it has none.
+    virtual QString modelsFolder() { return {}; }
 
     // Runs recognize() on a background thread; the future never blocks the caller.
     QFuture<Result> recognizeInBackground(const QImage& image, const QStringList& codes);

@@ -9,7 +9,7 @@
 #include "FeedbackMail.h"
 #include "settings/SettingsView.h"
 #include "platform/ImageAnalyzer.h"
-#include "platform/RecognitionLanguages.h"
+#include "platform/TextRecognizer.h"
 #include "platform/UrlOpener.h"
 #include "platform/UserDefaults.h"
 
@@ -76,14 +76,14 @@ void ContentView::showGate() {
 
 void ContentView::loadStoredPreferences() {
     StoredPreferences::loadInto(state_, services_.preferences);
-    platform::ImageAnalyzer::checkSupport(this, [this](bool supported) { notice_->setShowModal(!supported); });
+    platform::ImageAnalyzer::checkSupport(recognizer_, this, [this](bool supported) { notice_->setShowModal(!supported); });
     configureAppInfo();
 }
 
 void ContentView::openSystemSettings() {
     notice_->setShowModal(false);
     // A desktop has no settings page for this; the models live in one folder, which we show.
-    const QString folder = platform::recognitionDataFolder();
+    const QString folder = recognizer_.modelsFolder();
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
     platform::UrlOpener::open(QUrl::fromLocalFile(folder));
 }
@@ -95,7 +95,7 @@ void ContentView::finishOnboarding() {
 
 void ContentView::openSettings() {
     if (settings_ || !home_) return;
-    settings_ = new SettingsView(state_, services_, this);
+    settings_ = new SettingsView(state_, services_, &recognizer_, this);
     connect(settings_, &SettingsView::dismissed, this, &ContentView::closeSettings);
     stack_->addWidget(settings_);
     stack_->setCurrentWidget(settings_);

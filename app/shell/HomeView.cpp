@@ -6,7 +6,6 @@
 #include "tools/ToolCommands.h"
 #include "platform/ApplicationNotifications.h"
 #include "platform/Console.h"
-#include "platform/recognition/DefaultTextRecognizer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ReviewRequester.h"
 #include "platform/Scheduler.h"

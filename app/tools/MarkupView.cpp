@@ -2,7 +2,6 @@
 
 #include "tools/MarkupViewController.h"
 #include "tools/ToolCommands.h"
-#include "platform/recognition/DefaultTextRecognizer.h"
 #include "platform/NotificationCenter.h"
 
 #include <QShortcut>

@@ -1,7 +1,6 @@
 #include "ScanView.h"
 
 #include "tools/ScanViewController.h"
-#include "platform/recognition/DefaultTextRecognizer.h"
 
 
 namespace lumaveil {

@@ -144,6 +144,8 @@ QStringList TwoStageTextRecognizer::installedModels() {
     return *installed_;
 }
 
+QString TwoStageTextRecognizer::modelsFolder() { return recognitionDataFolder(); }
+
 void TwoStageTextRecognizer::overrideInstalledModels(const QStringList& models) {
     std::lock_guard lock(installedMutex_);
     installed_ = models;

@@ -51,6 +51,8 @@ public:
     QStringList modelsForCodes(const QStringList& codes);
     // Every installed model that reads text, by Tesseract's names.
     QStringList installedModels() override;
+    // Tesseract's models folder.
+    QString modelsFolder() override;
     // Test seam: behave as if only `models` were installed.
     void overrideInstalledModels(const QStringList& models);
 

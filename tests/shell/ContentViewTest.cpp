@@ -1,6 +1,5 @@
 #include "flow/Config.h"
 #include "platform/ImageAnalyzer.h"
-#include "platform/RecognitionLanguages.h"
 #include "platform/Scheduler.h"
 #include "platform/UrlOpener.h"
 #include "shell/CategoryView.h"
@@ -125,12 +124,9 @@ TEST_F(ContentViewTest, WithoutRecognitionDataTheNoticeLiesAboveTheOnboardingAnd
         EXPECT_TRUE(hit == notice || notice->isAncestorOf(hit)) << "the notice covers the onboarding";
     }
 
-    const QByteArray saved = qgetenv("TESSDATA_PREFIX");
-    const bool wasSet = qEnvironmentVariableIsSet("TESSDATA_PREFIX");
-    qputenv("TESSDATA_PREFIX", root.path().toUtf8());
+    // The folder is the recogniser's.
+    recognizer.setModelsFolder(root.path());
     content.openSystemSettings();
-    if (wasSet) qputenv("TESSDATA_PREFIX", saved);
-    else qunsetenv("TESSDATA_PREFIX");
     EXPECT_FALSE(notice->showModal());
     EXPECT_FALSE(notice->isVisible());
     ASSERT_EQ(opened.size(), 1);

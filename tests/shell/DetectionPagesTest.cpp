@@ -7,6 +7,7 @@
 #include "shell/settings/DetectStrategiesView.h"
 #include "shell/settings/SettingsCheckRow.h"
 #include "shell/settings/SettingsPages.h"
+#include "support/FakeTextRecognizer.h"
 #include "support/TestPaths.h"
 
 #include <QLabel>
@@ -190,6 +191,25 @@ TEST_F(DetectLanguageTest, MarksAppearWhenTheRecogniserAnswersLater) {
     promise->addResult(QStringList{"eng"});
     promise->finish();
     EXPECT_TRUE(QTest::qWaitFor([&] { return rowTexts().filter("(not installed)").size() == 15; }));
+}
+
+// The settings screen's language page asks the recogniser it was given, on a worker.
+TEST_F(DetectLanguageTest, TheSettingsPageAsksTheRecogniserItIsGiven) {
+    testsupport::FakeTextRecognizer recognizer;
+    recognizer.setInstalledModels({"eng", "jpn"});
+    platform::NotificationCenter center;
+    std::unique_ptr<QWidget> page(makeSettingsPage(SettingsPage::detectLanguage, state, *defaults, center, &recognizer));
+    auto* languages = qobject_cast<DetectLanguageView*>(page.get());
+    ASSERT_NE(languages, nullptr);
+    const auto marked = [languages] {
+        QStringList texts;
+        for (int row = 0; row < languages->list()->count(); ++row) texts << languages->list()->item(row)->text();
+        return texts.filter("(not installed)");
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return marked().size() == 14; }));
+    EXPECT_TRUE(marked().filter("English").isEmpty());
+    EXPECT_TRUE(marked().filter("Japanese").isEmpty());
+    EXPECT_FALSE(marked().filter("Korean").isEmpty());
 }
 
 TEST(DetectLanguageInstall, PackageNamesUseDashes) {

@@ -26,6 +26,23 @@ public:
         return {observations_, error_, {}};
     }
 
+    QStringList installedModels() override {
+        std::lock_guard lock(mutex_);
+        return installed_;
+    }
+    void setInstalledModels(const QStringList& models) {
+        std::lock_guard lock(mutex_);
+        installed_ = models;
+    }
+    QString modelsFolder() override {
+        std::lock_guard lock(mutex_);
+        return modelsFolder_;
+    }
+    void setModelsFolder(const QString& folder) {
+        std::lock_guard lock(mutex_);
+        modelsFolder_ = folder;
+    }
+
     void setError(const QString& error) {
         std::lock_guard lock(mutex_);
         error_ = error;
@@ -44,6 +61,8 @@ private:
     mutable std::mutex mutex_;
     std::vector<platform::TextObservation> observations_;
     QString error_;
+    QStringList installed_;
+    QString modelsFolder_;
     std::atomic<int> calls_{0};
     QStringList lastCodes_;
     QThread* lastThread_ = nullptr;

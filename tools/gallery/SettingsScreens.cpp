@@ -4,6 +4,7 @@
 #include "components/NavigationBarAppearance.h"
 #include "editor/DetectionSettings.h"
 #include "editor/StateManager.h"
+#include "platform/recognition/DefaultTextRecognizer.h"
 #include "shell/LumaveilApp.h"
 #include "shell/settings/DetectLanguageView.h"
 #include "shell/settings/SettingsPages.h"
@@ -65,7 +66,8 @@ private:
 
     std::unique_ptr<QWidget> settingsPage(SettingsPage page) {
         return shown(std::unique_ptr<QWidget>(
-            makeSettingsPage(page, state_, services_.get().preferences, services_.get().notifications)));
+            makeSettingsPage(page, state_, services_.get().preferences, services_.get().notifications,
+                             &platform::defaultTextRecognizer())));
     }
 
     std::unique_ptr<QWidget> languages(bool editing) {

@@ -7,9 +7,7 @@
 #include "editor/AssetColors.h"
 #include "editor/StateManager.h"
 #include "platform/TextRecognizer.h"
-#include "platform/recognition/DefaultTextRecognizer.h"
 #include "platform/UserDefaults.h"
-#include "platform/WorkerPools.h"
 
 #include <QDropEvent>
 #include <QFutureWatcher>
@@ -21,7 +19,6 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 
 #include <algorithm>
 
@@ -122,9 +119,8 @@ std::vector<DetectLanguage> shownLanguages(const QListWidget* list) {
 
 }  // namespace
 
-QFuture<QStringList> DetectLanguageView::installedRecognitionModels() {
-    return QtConcurrent::run(&platform::workerPool("recognition-models", 1),
-                             [] { return platform::defaultTextRecognizer().installedModels(); });
+DetectLanguageView::InstalledModels DetectLanguageView::modelsOf(platform::TextRecognizer& recognizer) {
+    return [&recognizer] { return recognizer.installedModelsInBackground(); };
 }
 
 QString DetectLanguageView::installCommand(DetectLanguage language) {

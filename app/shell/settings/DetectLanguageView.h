@@ -15,6 +15,7 @@ class QListWidget;
 class QPushButton;
 
 namespace platform {
+class TextRecognizer;
 class UserDefaults;
 }
 
@@ -31,14 +32,14 @@ class DetectLanguageView : public QWidget {
 public:
     // The installed recognition models, by Tesseract's names, possibly still to come.
     using InstalledModels = std::function<QFuture<QStringList>()>;
-    // Asks the app's recogniser, off the main thread: its first answer starts an engine.
-    static QFuture<QStringList> installedRecognitionModels();
+    // Asks `recognizer`, off the main thread: its first answer may start an engine.
+    static InstalledModels modelsOf(platform::TextRecognizer& recognizer);
     // "sudo apt install tesseract-ocr-chi-sim" for Simplified Chinese.
     static QString installCommand(DetectLanguage language);
 
     // The order the user gives is stored in `preferences`.
     DetectLanguageView(StateManager& state, platform::UserDefaults& preferences,
-                       InstalledModels installed = installedRecognitionModels, QWidget* parent = nullptr);
+                       InstalledModels installed = {}, QWidget* parent = nullptr);
 
     // The list's move: the rows at `sourceRows` go before the row that was at `destination` (the
     // list's length for the end), keeping their order; the new order is stored.

@@ -7,10 +7,13 @@
 namespace lumaveil {
 
 QWidget* makeSettingsPage(SettingsPage page, StateManager& state, platform::UserDefaults& preferences,
-                          platform::NotificationCenter& center, QWidget* parent) {
+                          platform::NotificationCenter& center, platform::TextRecognizer* recognizer,
+                          QWidget* parent) {
     switch (page) {
         case SettingsPage::detectLanguage:
-            return new DetectLanguageView(state, preferences, DetectLanguageView::installedRecognitionModels,
+            return new DetectLanguageView(state, preferences,
+                                          recognizer ? DetectLanguageView::modelsOf(*recognizer)
+                                                     : DetectLanguageView::InstalledModels{},
                                           parent);
         case SettingsPage::detectStrategies:
             return new DetectStrategiesView(state, center, parent);

@@ -4,6 +4,7 @@ class QWidget;
 
 namespace platform {
 class NotificationCenter;
+class TextRecognizer;
 class UserDefaults;
 }  // namespace platform
 
@@ -22,8 +23,10 @@ enum class SettingsPage { detectLanguage, detectStrategies, redact, highlight, s
 // on top and hands it back after.
 inline constexpr char navigationBarTrailingItemName[] = "navigationBarTrailingItem";
 
-// The pages write `preferences`; the detection page tells the tools on `center`.
+// The pages write `preferences`; the detection page tells the tools on `center`. The language page asks
+// `recognizer`, when given, which models are installed.
 QWidget* makeSettingsPage(SettingsPage page, StateManager& state, platform::UserDefaults& preferences,
-                          platform::NotificationCenter& center, QWidget* parent = nullptr);
+                          platform::NotificationCenter& center, platform::TextRecognizer* recognizer = nullptr,
+                          QWidget* parent = nullptr);
 
 }  // namespace lumaveil

@@ -169,8 +169,9 @@ void openIfAddress(const std::optional<QUrl>& url) {
 
 }  // namespace
 
-SettingsView::SettingsView(StateManager& state, const AppServices& services, QWidget* parent)
-    : QWidget(parent), state_(state), services_(services) {
+SettingsView::SettingsView(StateManager& state, const AppServices& services, platform::TextRecognizer* recognizer,
+                           QWidget* parent)
+    : QWidget(parent), state_(state), services_(services), recognizer_(recognizer) {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, AssetColors::secondary().toQColor());
@@ -337,7 +338,7 @@ void SettingsView::addSection(QVBoxLayout* list, const QString& title, const QLi
 
 QWidget* SettingsView::pageLink(QWidget* label, SettingsPage page) {
     return rowLink(label, [this, page] {
-        return makeSettingsPage(page, state_, services_.preferences, services_.notifications);
+        return makeSettingsPage(page, state_, services_.preferences, services_.notifications, recognizer_);
     });
 }
 

@@ -33,8 +33,10 @@ class IconButton;
 class SettingsView : public QWidget {
     Q_OBJECT
 public:
-    // The pages it opens write the preferences of `services`.
-    SettingsView(StateManager& state, const AppServices& services, QWidget* parent = nullptr);
+    // The pages it opens write the preferences of `services`; the language page asks `recognizer`,
+    // when given, which models are installed.
+    SettingsView(StateManager& state, const AppServices& services, platform::TextRecognizer* recognizer = nullptr,
+                 QWidget* parent = nullptr);
 
     quaystone::NavigationStack* navigationStack() const { return stack_; }
     IconButton* closeButton() const { return close_; }
@@ -67,6 +69,7 @@ private:
 
     StateManager& state_;
     AppServices services_;
+    platform::TextRecognizer* recognizer_;
     quaystone::NavigationStack* stack_ = nullptr;
     QWidget* list_ = nullptr;
     IconButton* close_ = nullptr;
