@@ -543,15 +543,16 @@ if (require.main === module) {
     const manifest = models.readManifest(dataDir);
     const prepared = models.preparedFiles(manifest);
     const wrong = models.mismatches(dataDir, models.pinnedFiles(manifest));
-    if (!check && wrong.length === 0) {
+    if (wrong.length) fail(wrong);
+    if (!check) {
         for (const { model, form } of prepared) {
             const made = prepare(fs.readFileSync(path.join(dataDir, model.file)), model, form);
             fs.writeFileSync(path.join(dataDir, form.file), made.bytes);
             process.stdout.write(`model-graph: ${form.file} written (${JSON.stringify(made.stats)})\n`);
         }
     }
-    wrong.push(...models.mismatches(dataDir, prepared.map(({ form }) => form)));
-    if (wrong.length)
-        fail(wrong.concat(check ? [] : ['a changed rewrite needs its new checksum in scripts/recognition-models/models.json']));
+    const stale = models.mismatches(dataDir, prepared.map(({ form }) => form));
+    if (stale.length)
+        fail(stale.concat(check ? [] : ['a changed rewrite needs its new checksum in scripts/recognition-models/models.json']));
 }
 
