@@ -5,9 +5,9 @@
 //
 // DATA_DIR holds node_modules/ with the runtime and the model package, the models' prepared forms
 // and models.json, which names them all (models.cjs; scripts/install-recognition-models installs
-// them). Started once by the
-// app, fed over stdin, answered over stdout in request order; it exits when stdin closes. Once its
-// models are loaded it says {"ready":true,"alphabet":"..."}, the characters the reader has classes for.
+// them). Started once by the app, fed over stdin, answered over stdout in request order; it exits
+// when stdin closes. Once its models are loaded it says {"ready":true,"alphabet":"..."}, the
+// characters the reader has classes for.
 //
 // Read request (little-endian): "LVR2", u32 id, u32 count, then per line u32 width, u32 height and
 // width*height*3 bytes: the red, green and blue planes one after another, rows top to bottom. Every
@@ -34,13 +34,13 @@
 const path = require('node:path');
 const fs = require('node:fs');
 const { Worker, isMainThread, parentPort, workerData } = require('node:worker_threads');
+const models = require('./models.cjs');
 
 const HEADER = 12;
 const READ = 0x3252564c;  // "LVR2"
 const DETECT = 0x3344564c;  // "LVD3"
 const MAX_PIXELS = 48 * 8192 * 64;  // in one read request
 const MAX_DETECT_SIDE = 4096;
-const models = require('./models.cjs');
 
 // The runtime, the alphabet and both models, as the installed manifest names them.
 function modelPaths(dataDir) {
