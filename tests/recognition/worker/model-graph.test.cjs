@@ -5,6 +5,7 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const { spawnSync } = require('node:child_process');
+const crypto = require('node:crypto');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
@@ -116,7 +117,7 @@ test('the prepared forms the manifest pins are what the rewrites make of the pin
     assert.deepStrictEqual(prepared.map(({ form }) => form.for).sort(), ['opencv', 'worker', 'worker']);
     for (const { model, form } of prepared) {
         const made = prepare(original(model), model, form).bytes;
-        assert.strictEqual(require('node:crypto').createHash('sha256').update(made).digest('hex'), form.sha256, form.file);
+        assert.strictEqual(crypto.createHash('sha256').update(made).digest('hex'), form.sha256, form.file);
     }
 });
 
