@@ -3,9 +3,11 @@
 //
 //   node [--expose-gc] line-reader.cjs DATA_DIR
 //
-// DATA_DIR holds node_modules/ with onnxruntime-node and the model package. Started once by the
-// app, fed over stdin, answered over stdout in request order; it exits when stdin closes. Once its
-// models are loaded it says {"ready":true,"alphabet":"..."}, the characters the reader has classes for.
+// DATA_DIR holds node_modules/ with the runtime and the model package, the models' prepared forms
+// and models.json, which names them all (models.cjs; scripts/install-recognition-models installs
+// them). Started once by the app, fed over stdin, answered over stdout in request order; it exits
+// when stdin closes. Once its models are loaded it says {"ready":true,"alphabet":"..."}, the
+// characters the reader has classes for.
 //
 // Read request (little-endian): "LVR2", u32 id, u32 count, then per line u32 width, u32 height and
 // width*height*3 bytes: the red, green and blue planes one after another, rows top to bottom. Every
@@ -20,8 +22,9 @@
 // Answer: the JSON line {"id":N,"map":[W,H]} followed by W*H bytes, each pixel's text probability
 // times 255, rows top to bottom; or {"id":N,"error":"..."} alone.
 //
-// The models' graphs are simplified as they load (model-graph.cjs) and take the bytes as they come;
-// a model whose graph can't be changed runs as it is, its input and output converted here.
+// The models run as install prepared them, their graphs simplified (model-graph.cjs) and taking the
+// bytes as they come; where a prepared file is missing, the original runs as it is, its input and
+// output converted here (the same arithmetic, slower), and stderr says so.
 //
 // A request with a bad magic, a zero side or more pixels than its limit is refused: the worker
 // says so on stderr and exits, before allocating anything for it.
@@ -31,38 +34,31 @@
 const path = require('node:path');
 const fs = require('node:fs');
 const { Worker, isMainThread, parentPort, workerData } = require('node:worker_threads');
+const models = require('./models.cjs');
 
 const HEADER = 12;
 const READ = 0x3252564c;  // "LVR2"
 const DETECT = 0x3344564c;  // "LVD3"
 const MAX_PIXELS = 48 * 8192 * 64;  // in one read request
 const MAX_DETECT_SIDE = 4096;
-const STRIDE = 32;  // the detector's input sides are multiples of this
 
+// The runtime, the alphabet and both models, as the installed manifest names them.
 function modelPaths(dataDir) {
-    const modules = path.join(dataDir, 'node_modules');
-    const assets = path.join(modules, '@gutenye', 'ocr-models', 'assets');
-    return { runtime: path.join(modules, 'onnxruntime-node'), model: path.join(assets, 'ch_PP-OCRv4_rec_infer.onnx'),
-             detector: path.join(assets, 'ch_PP-OCRv4_det_infer.onnx'), keys: path.join(assets, 'ppocr_keys_v1.txt') };
+    const manifest = models.readManifest(dataDir);
+    return { runtime: path.resolve(dataDir, manifest.runtime.folder), keys: path.join(dataDir, manifest.reader.alphabet.file),
+             reader: manifest.reader, detector: manifest.detector };
 }
 
 function errorText(e) { return String(e && e.message ? e.message : e); }
 
-// How each model was trained to see a picture: level * scale + shift per channel (red, green, blue).
-const READER_PIXELS = { scale: [1 / 127.5, 1 / 127.5, 1 / 127.5], shift: [-1, -1, -1] };
-const DETECTOR_PIXELS = (() => {
-    const mean = [0.485, 0.456, 0.406], deviation = [0.229, 0.224, 0.225];
-    return { scale: deviation.map((d) => 1 / (255 * d)), shift: mean.map((m, c) => -m / deviation[c]) };
-})();
-
 // The model's input for planes of bytes: the bytes themselves where its graph takes them, else
-// normalised here.
-function inputTensor(ort, pixels, width, height, normalisation) {
+// normalised here as the model was trained to see a picture (level * scale + shift per channel).
+function inputTensor(ort, pixels, width, height) {
     if (workerData.takesBytes) return new ort.Tensor('uint8', pixels, [1, 3, height, width]);
     const plane = width * height;
     const input = new Float32Array(3 * plane);
     for (let c = 0; c < 3; ++c) {
-        const scale = normalisation.scale[c], shift = normalisation.shift[c];
+        const scale = workerData.pixels.scale[c], shift = workerData.pixels.shift[c];
         for (let i = 0, o = c * plane; i < plane; ++i) input[o + i] = pixels[o + i] * scale + shift;
     }
     return new ort.Tensor('float32', input, [1, 3, height, width]);
@@ -131,7 +127,7 @@ function readingThread(ort, paths) {
     return ort.InferenceSession.create(modelBytes(), { intraOpNumThreads: workerData.threads, interOpNumThreads: 1, graphOptimizationLevel: 'all',
                                                       enableMemPattern: false, enableCpuMemArena: true })
         .then((session) => async ({ width, height, pixels }) => {
-            const feeds = { [session.inputNames[0]]: inputTensor(ort, pixels, width, height, READER_PIXELS) };
+            const feeds = { [session.inputNames[0]]: inputTensor(ort, pixels, width, height) };
             const outputs = await session.run(feeds);
             const output = outputs[session.outputNames[0]];
             const [, steps, classes] = output.dims;
@@ -154,7 +150,7 @@ function detectingThread(ort, paths) {
         extra: { session: { intra_op: { allow_spinning: '0' } } } })
         .then((session) => async ({ width, height, pixels }) => {
             const plane = width * height;
-            const feeds = { [session.inputNames[0]]: inputTensor(ort, pixels, width, height, DETECTOR_PIXELS) };
+            const feeds = { [session.inputNames[0]]: inputTensor(ort, pixels, width, height) };
             const output = (await session.run(feeds))[session.outputNames[0]];
             if (output.data.length !== plane) throw new Error('unexpected map size ' + output.dims.join('x'));
             // Levels from the graph, or probabilities made levels here: rounded and clamped to
@@ -213,20 +209,23 @@ const coresPerReader = Math.max(1, Math.min(3, Math.floor((cores - 2) / threads)
 const detectorThreads = Math.max(1, Math.min(4, cores - 1));
 const readers = [];
 let detector = null;  // null when its model did not load: detect requests get an error
+let paths = null;  // as the manifest names them, once the threads start
+let stride = 0;  // the detector's input sides are multiples of this
 const waiting = new Map();  // job -> resolve
 let nextJob = 0;
 // Each reading thread's runtime keeps buffers for the widest line it has read; the app cuts wide
 // lines into pieces, so any thread may take any line: the one with the least work waiting.
 
-// A model's bytes with its graph simplified and taking bytes, or as they are when that fails (the
-// same arithmetic either way, only slower).
-function modelOf(file, options) {
-    const bytes = fs.readFileSync(file);
+// A model's form prepared for this worker, simplified and taking bytes; or, where install wrote none,
+// the original as it is (the same arithmetic, only slower).
+function modelOf(model) {
+    const prepared = models.preparedFor(model, 'worker');
     try {
-        return { model: require('./model-graph.cjs').simplify(bytes, options).bytes, takesBytes: true, best: options.best || 0 };
+        return { model: fs.readFileSync(path.join(dataDir, prepared.file)), takesBytes: true, best: prepared.best || 0 };
     } catch (e) {
-        process.stderr.write('line-reader: ' + path.basename(file) + ' runs as it is: ' + errorText(e) + '\n');
-        return { model: bytes, takesBytes: false, best: 0 };
+        process.stderr.write(`line-reader: ${path.basename(model.file)} runs as it is, slower: no prepared form ` +
+                             `(scripts/install-recognition-models writes it): ${errorText(e)}\n`);
+        return { model: fs.readFileSync(path.join(dataDir, model.file)), takesBytes: false, best: 0, pixels: models.pixels(model.normalisation) };
     }
 }
 
@@ -245,18 +244,17 @@ function startThread(data) {
 }
 
 function startThreads() {
-    const paths = modelPaths(dataDir);
-    // Read and simplified once here; each thread gets a copy of its own.
+    // Read once here; each thread gets a copy of its own.
     let reader, detecting;
     try {
-        // The three likeliest classes a step: the best, and the runner-up among the characters
-        // (one of the three may be the blank).
-        reader = modelOf(paths.model, { pixels: READER_PIXELS, best: 3 });
+        paths = modelPaths(dataDir);
+        stride = paths.detector.stride;
+        reader = modelOf(paths.reader);
     } catch (e) {
         return Promise.reject(e);
     }
     try {
-        detecting = modelOf(paths.detector, { pixels: DETECTOR_PIXELS, levels: true });
+        detecting = modelOf(paths.detector);
     } catch (e) {
         detecting = { model: null };  // its thread fails alone: reading goes on without it
     }
@@ -358,7 +356,7 @@ function parseDetect() {
     if (pending.length < DETECT_HEADER) return { need: DETECT_HEADER };
     const id = pending.readUInt32LE(4), width = pending.readUInt32LE(8), height = pending.readUInt32LE(12);
     if (width === 0 || height === 0 || width > MAX_DETECT_SIDE || height > MAX_DETECT_SIDE ||
-        width % STRIDE || height % STRIDE)
+        width % stride || height % stride)
         refuse('bad picture size');
     const length = DETECT_HEADER + width * height * 3;
     if (pending.length < length) return { need: length };
@@ -380,7 +378,7 @@ function parse() {
 
 startThreads().then(() => {
     // The characters the reader has classes for: what its readings can hold and what they lose.
-    const alphabet = fs.readFileSync(modelPaths(dataDir).keys, 'utf8').split('\n').join('');
+    const alphabet = fs.readFileSync(paths.keys, 'utf8').split('\n').join('');
     process.stdout.write(JSON.stringify({ ready: true, alphabet }) + '\n');
     // A request arrives in many chunks; they are joined once it is whole, not once per chunk.
     let chunks = [], have = 0, need = HEADER;

@@ -11,6 +11,13 @@
 // The models can also take their picture as it comes, bytes 0..255 in planes, normalising it in
 // the graph, and give probabilities as levels 0..255: the worker's script then converts no pixel.
 //
+// The detector has a second form, for OpenCV's DNN module (4.6 reads Clip only with its bounds as
+// attributes, the form before opset 11; the model gives them as constant inputs).
+//
+// Run once at install, never as the worker starts:
+//   node model-graph.cjs DATA_DIR          writes the prepared forms models.json names into DATA_DIR
+//   node model-graph.cjs --check DATA_DIR  exits 1 unless every pinned and prepared file is as pinned
+//
 // simplify(bytes, options) -> { bytes, stats }: an ONNX model's bytes in, the simplified model's
 // out; throws on a model it can't parse or change as asked. Patterns it doesn't find are left as
 // they are. options.pixels = { scale: [r, g, b], shift: [r, g, b] }: the input becomes uint8, each
@@ -18,6 +25,9 @@
 // probability times 255, rounded half to even and clamped; options.best = k: the output becomes the k
 // most likely classes at each step, two outputs (their probabilities, then their classes as int64),
 // so the script reads k numbers a step rather than every class.
+// clipBoundsAsAttributes(bytes) -> { bytes, stats }: the OpenCV form, each Clip's constant bounds
+// made attributes and nothing else changed; throws where a bound is not a constant.
+// prepare(bytes, model, form): the prepared form of a model that models.json describes.
 'use strict';
 
 // ---- protobuf wire format: a message is a list of fields {n, w, v}
@@ -90,12 +100,12 @@ const signed = (v) => (typeof v === 'bigint' ? Number(BigInt.asIntN(64, v)) : v)
 const bytesField = (n, v) => ({ n, w: 2, v: Buffer.isBuffer(v) ? v : Buffer.from(v, 'utf8') });
 
 // ONNX field numbers used here.
-const MODEL = { graph: 7 }, GRAPH = { node: 1, input: 11, output: 12 };
+const MODEL = { graph: 7 }, GRAPH = { node: 1, initializer: 5, input: 11, output: 12 };
 const VALUE = { name: 1, type: 2 }, TYPE = { tensor: 1 }, TENSOR_TYPE = { elem: 1 };
 const UINT8 = 2, INT64 = 7, ATTR_INT = 2;
 const NODE = { input: 1, output: 2, name: 3, op: 4, attribute: 5 };
 const ATTR = { name: 1, f: 2, i: 3, t: 5, ints: 8, type: 20 };
-const TENSOR = { dims: 1, type: 2, floats: 4, raw: 9 };
+const TENSOR = { dims: 1, type: 2, floats: 4, name: 8, raw: 9 };
 const FLOAT = 1, ATTR_FLOAT = 1;
 const ATTR_STRINGS = { s: 4, floats: 7 }, ATTR_STRING = 3, ATTR_FLOATS = 6, ATTR_INTS = 7;
 const NODE_DOMAIN = 7, MODEL_OPSET = 8, OPSET = { domain: 1, version: 2 };
@@ -130,13 +140,14 @@ class Node {
         return all;
     }
 }
+function floatAttribute(name, value) {
+    const f = Buffer.alloc(4); f.writeFloatLE(value);
+    return { n: NODE.attribute, w: 2, v: encode([bytesField(ATTR.name, name), { n: ATTR.f, w: 5, v: f }, { n: ATTR.type, w: 0, v: ATTR_FLOAT }]) };
+}
 function makeNode(op, inputs, outputs, name, floats = {}, ints = {}) {
     const fields = [...inputs.map((s) => bytesField(NODE.input, s)), ...outputs.map((s) => bytesField(NODE.output, s)),
                     bytesField(NODE.name, name), bytesField(NODE.op, op)];
-    for (const [k, v] of Object.entries(floats)) {
-        const f = Buffer.alloc(4); f.writeFloatLE(v);
-        fields.push({ n: NODE.attribute, w: 2, v: encode([bytesField(ATTR.name, k), { n: ATTR.f, w: 5, v: f }, { n: ATTR.type, w: 0, v: ATTR_FLOAT }]) });
-    }
+    for (const [k, v] of Object.entries(floats)) fields.push(floatAttribute(k, v));
     for (const [k, v] of Object.entries(ints))
         fields.push({ n: NODE.attribute, w: 2, v: encode([bytesField(ATTR.name, k), { n: ATTR.i, w: 0, v }, { n: ATTR.type, w: 0, v: ATTR_INT }]) });
     return new Node(fields);
@@ -180,8 +191,10 @@ function retyped(valueInfo, type) {
 function constantTensor(node) {
     if (node.op !== 'Constant') return null;
     const t = node.attributes().value;
-    if (!t) return null;
-    const fields = decode(t);
+    return t ? floatTensor(decode(t)) : null;
+}
+// A float tensor's dims and values (a copy) from its fields, or null when it holds another type.
+function floatTensor(fields) {
     const type = fields.find((f) => f.n === TENSOR.type);
     if (!type || Number(type.v) !== FLOAT) return null;
     const dims = [];
@@ -458,4 +471,88 @@ function simplify(modelBytes, options = {}) {
     return { bytes: encode(model), stats: g.stats };
 }
 
-module.exports = { simplify };
+// The graph's one-value float constants, from Constant nodes and initializers: name -> value.
+function scalars(graphFields) {
+    const values = new Map();
+    for (const f of graphFields.filter((f) => f.n === GRAPH.node)) {
+        const node = new Node(decode(f.v)), t = constantTensor(node);
+        if (t && t.values.length === 1) values.set(node.outputs[0], t.values[0]);
+    }
+    for (const f of graphFields.filter((f) => f.n === GRAPH.initializer)) {
+        const fields = decode(f.v), t = floatTensor(fields), name = fields.find((x) => x.n === TENSOR.name);
+        if (t && name && t.values.length === 1) values.set(text(name), t.values[0]);
+    }
+    return values;
+}
+
+function clipBoundsAsAttributes(modelBytes) {
+    const model = decode(modelBytes);
+    const graphField = model.find((f) => f.n === MODEL.graph);
+    if (!graphField) throw new Error('no graph');
+    const graph = decode(graphField.v);
+    const values = scalars(graph);
+    let clips = 0;
+    for (const f of graph.filter((f) => f.n === GRAPH.node)) {
+        const node = new Node(decode(f.v));
+        if (node.op !== 'Clip' || node.inputs.length < 2) continue;
+        const [x, low, high] = node.inputs;
+        if (![low, high].every((b) => !b || values.has(b))) throw new Error('a Clip bound is not a constant');
+        node.setInputs([x]);
+        const bounds = [['min', low], ['max', high]].filter(([, b]) => b).map(([name, b]) => floatAttribute(name, values.get(b)));
+        // After the node's own attributes, where a serialiser puts them; the constants stay.
+        const at = node.fields.findIndex((g) => g.n > NODE.attribute);
+        node.fields.splice(at < 0 ? node.fields.length : at, 0, ...bounds);
+        f.v = encode(node.fields);
+        ++clips;
+    }
+    graphField.v = encode(graph);
+    return { bytes: encode(model), stats: { clips } };
+}
+
+// A model's prepared form as the manifest describes it (models.cjs): for the worker, simplified and
+// taking bytes, giving levels or the k likeliest classes; for OpenCV, its Clip bounds as attributes.
+function prepare(bytes, model, form) {
+    if (form.for === 'opencv') return clipBoundsAsAttributes(bytes);
+    if (form.for !== 'worker') throw new Error('no prepared form for ' + form.for);
+    return simplify(bytes, { pixels: require('./models.cjs').pixels(model.normalisation), levels: form.levels, best: form.best });
+}
+
+// A model's nodes as plain values, for looking at: { op, inputs, outputs, attributes, value }, value
+// a Constant's floats.
+function graphNodes(modelBytes) {
+    const graphField = decode(modelBytes).find((f) => f.n === MODEL.graph);
+    if (!graphField) throw new Error('no graph');
+    return decode(graphField.v).filter((f) => f.n === GRAPH.node).map((f) => {
+        const node = new Node(decode(f.v)), t = constantTensor(node);
+        return { op: node.op, inputs: node.inputs, outputs: node.outputs, attributes: node.attributes(), value: t ? Array.from(t.values) : null };
+    });
+}
+
+module.exports = { simplify, clipBoundsAsAttributes, prepare, graphNodes };
+
+// ---- at install: the prepared forms the manifest names, each checked against its checksum
+if (require.main === module) {
+    const fs = require('node:fs'), path = require('node:path');
+    const models = require('./models.cjs');
+    const args = process.argv.slice(2), check = args[0] === '--check', dataDir = args[check ? 1 : 0];
+    const fail = (lines) => {
+        for (const line of lines) process.stderr.write('model-graph: ' + line + '\n');
+        process.exit(1);
+    };
+    if (!dataDir || args.length !== (check ? 2 : 1)) fail(['usage: model-graph.cjs [--check] DATA_DIR']);
+    const manifest = models.readManifest(dataDir);
+    const prepared = models.preparedFiles(manifest);
+    const wrong = models.mismatches(dataDir, models.pinnedFiles(manifest));
+    if (wrong.length) fail(wrong);
+    if (!check) {
+        for (const { model, form } of prepared) {
+            const made = prepare(fs.readFileSync(path.join(dataDir, model.file)), model, form);
+            fs.writeFileSync(path.join(dataDir, form.file), made.bytes);
+            process.stdout.write(`model-graph: ${form.file} written (${JSON.stringify(made.stats)})\n`);
+        }
+    }
+    const stale = models.mismatches(dataDir, prepared.map(({ form }) => form));
+    if (stale.length)
+        fail(stale.concat(check ? [] : ['a changed rewrite needs its new checksum in scripts/recognition-models/models.json']));
+}
+
