@@ -1,9 +1,12 @@
 #include "LineJudge.h"
 
+#include "AccentLending.h"
 #include "CharacterAlignment.h"
 #include "HanForms.h"
 #include "LineLayout.h"
 #include "ScreenForms.h"
+#include "WordFixUps.h"
+#include "WordSpacing.h"
 
 #include <algorithm>
 #include <map>
@@ -111,7 +114,7 @@ Line bestTesseractReading(const LineJob& job, const ScreenLanguage& screen, bool
 void takeRepeats(Line& line, const Line& other) {
     for (Word& w : line.words)
         for (const Word& t : other.words)
-            if (t.confidence >= kSureOfRepeat && overlapsHalf(t.box, w.box) && LineLayout::withRepeatsRestored(w, t.text))
+            if (t.confidence >= kSureOfRepeat && overlapsHalf(t.box, w.box) && WordFixUps::withRepeatsRestored(w, t.text))
                 break;
 }
 
@@ -283,7 +286,7 @@ Line judge(const LineJob& job, const ScreenLanguage& screen, const QImage& ink) 
     const bool otherScriptWon = otherWon && (!job.neural || Scripts::scriptOf(chosen.text()) != neuralScript(job));
     const bool usedNeural = !otherScriptWon && job.neural && neuralStands(job, screen, ink, chosen);
     if (!usedNeural && job.neural && job.neural->meanProbability() >= kSpacesMean)
-        LineLayout::splitAtSpaces(chosen, LineLayout::layoutReading(*job.neural, job.area, ink), ink);
+        WordSpacing::splitAtSpaces(chosen, LineLayout::layoutReading(*job.neural, job.area, ink), ink);
     if (!usedNeural && screen.family == ModelFamily::Japanese && !otherScriptWon) {
         if (job.neural) lendNeuralHan(chosen, job, screen.alphabet.get());
         keepFlankedWords(chosen);
@@ -342,7 +345,7 @@ void recheck(LineJob& job, const ScreenLanguage& screen) {
         (ownScript && (han || beyondAscii) &&
          (c >= kSureOwnScript || confirmsAllButHan(reading, job) || (job.onDisc && c >= kSureInitials)))) {
         // A number has no script, and the neural reader reads digits best.
-        LineLayout::keepNumbers(reading, job.line, kSureNumber);
+        WordFixUps::keepNumbers(reading, job.line, kSureNumber);
         job.line = std::move(reading);
     } else if (accented) {
         takeAccents(job.line, all);
@@ -352,12 +355,12 @@ void recheck(LineJob& job, const ScreenLanguage& screen) {
 void takeAccents(Line& line, const Line& accented) {
     for (Word& w : line.words) {
         const QString mine = w.text.normalized(QString::NormalizationForm_C);
-        const QString base = LineLayout::baseLetters(mine);
+        const QString base = AccentLending::baseLetters(mine);
         if (base.size() < kMinAccentLetters) continue;
         for (const Word& t : accented.words) {
             if (t.confidence < kMinAccentWord || !overlapsHalf(t.box, w.box)) continue;
             const QString spelled = t.text.normalized(QString::NormalizationForm_C);
-            const qsizetype at = LineLayout::baseLetters(spelled).indexOf(base);
+            const qsizetype at = AccentLending::baseLetters(spelled).indexOf(base);
             if (at < 0) continue;
             // Case stays the neural reader's; the accents come from Tesseract.
             QString taken;
@@ -365,7 +368,7 @@ void takeAccents(Line& line, const Line& accented) {
                 const QChar c = spelled.at(at + k);
                 taken += mine.at(k).isUpper() ? c.toUpper() : mine.at(k).isLower() ? c.toLower() : c;
             }
-            if (taken != mine) LineLayout::respell(w, taken);
+            if (taken != mine) WordFixUps::respell(w, taken);
             break;
         }
     }
@@ -393,9 +396,9 @@ void lendAccents(std::vector<LineJob>& jobs, const ScreenLanguage& screen) {
     // Where a syllable's tone marks make another word and its plain letters are a word too ("Hoa",
     // "Hóa"), a syllable takes them only from the same two words side by side.
     if (language.tonal)
-        LineLayout::lendAccentsByPhrase(lines);
+        AccentLending::lendAccentsByPhrase(lines);
     else
-        LineLayout::lendAccentsAcrossScreen(lines, kMinLentLetters);
+        AccentLending::lendAccentsAcrossScreen(lines, kMinLentLetters);
 }
 
 }  // namespace platform::LineJudge

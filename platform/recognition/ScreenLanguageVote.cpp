@@ -1,6 +1,6 @@
+#include "AccentLending.h"
 #include "ScreenLanguageVote.h"
 
-#include "LineLayout.h"
 
 #include <algorithm>
 #include <map>
@@ -206,7 +206,7 @@ namespace {
 QStringList plainWords(const QStringList& words) {
     QStringList plain;
     for (const QString& word : words) {
-        const QString letters = LineLayout::baseLetters(Scripts::lettersAndDigitsOf(word));
+        const QString letters = AccentLending::baseLetters(Scripts::lettersAndDigitsOf(word));
         if (letters.size() >= 2 && Scripts::letters(letters) == letters.size()) plain.append(letters);
     }
     return plain;

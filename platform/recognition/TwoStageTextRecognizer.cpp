@@ -10,7 +10,9 @@
 #include "FrameLines.h"
 #include "InkImages.h"
 #include "LineJob.h"
+#include "LineImage.h"
 #include "LineLayout.h"
+#include "WordFixUps.h"
 #include "LineMerge.h"
 #include "LineReaderChoice.h"
 #include "NeuralLineReader.h"
@@ -94,7 +96,7 @@ private:
 
 // A neural reading as the stages take it.
 NeuralLineReader::Reading resolved(const NeuralLineReader::Reading& reading) {
-    return ScreenForms::withPunctuationResolved(LineLayout::withLookalikesResolved(reading));
+    return ScreenForms::withPunctuationResolved(WordFixUps::withLookalikesResolved(reading));
 }
 
 // Whether the job's neural reading stands, or Tesseract reads the line.
@@ -317,7 +319,7 @@ TextRecognizer::Result TwoStageTextRecognizer::recognizeByLines(const QImage& im
     int ideographLines = 0;
     const auto readAhead = [&](std::size_t i, const NeuralLineReader::Reading& reading) {
         LineJob job(jobs[i].area);
-        job.neural = resolved(LineLayout::shifted(reading, -LineLayout::readerLead(gray, job.area)));
+        job.neural = resolved(LineImage::shifted(reading, -LineImage::readerLead(gray, job.area)));
         if (job.showsIdeographs() && ++ideographLines == kIdeographLinesToStop &&
             RecognitionModels::of(models.front()).family == ModelFamily::Latin)
             ahead.stop();
@@ -330,11 +332,11 @@ TextRecognizer::Result TwoStageTextRecognizer::recognizeByLines(const QImage& im
     std::optional<std::vector<NeuralLineReader::Reading>> readings;
     if (readerStarted.get() && !jobs.empty()) {
         std::vector<QImage> crops(jobs.size());
-        inParallel(jobs.size(), kCropThreads, [&](std::size_t i) { crops[i] = LineLayout::readerImage(gray, jobs[i].area); });
+        inParallel(jobs.size(), kCropThreads, [&](std::size_t i) { crops[i] = LineImage::readerImage(gray, jobs[i].area); });
         readings = neural->read(crops, readAhead);
         // The reader saw the paper laid before a line at the picture's edge.
         for (std::size_t i = 0; readings && i < jobs.size(); ++i)
-            (*readings)[i] = LineLayout::shifted((*readings)[i], -LineLayout::readerLead(gray, jobs[i].area));
+            (*readings)[i] = LineImage::shifted((*readings)[i], -LineImage::readerLead(gray, jobs[i].area));
     }
     QString readerFailure;
     if (!readings && !jobs.empty()) {

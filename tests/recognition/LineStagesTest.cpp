@@ -3,7 +3,11 @@
 // neural reader itself, and the whole recogniser without its worker.
 #include "platform/Console.h"
 #include "platform/recognition/LineJudge.h"
+#include "platform/recognition/AccentLending.h"
+#include "platform/recognition/LineImage.h"
 #include "platform/recognition/LineLayout.h"
+#include "platform/recognition/WordFixUps.h"
+#include "platform/recognition/WordSpacing.h"
 #include "platform/recognition/LineReaderChoice.h"
 #include "platform/recognition/NeuralLineReader.h"
 #include "platform/RecognitionLanguages.h"
@@ -607,7 +611,7 @@ TEST(ReaderImage, BackgroundWhiteAndTextBlackWhateverTheColours) {
         painter.end();
         const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
         const QRect area = image.rect().adjusted(10, 10, -10, -10);
-        const QImage line = platform::LineLayout::readerImage(gray, area).convertToFormat(QImage::Format_Grayscale8);
+        const QImage line = platform::LineImage::readerImage(gray, area).convertToFormat(QImage::Format_Grayscale8);
         ASSERT_EQ(line.size(), area.size());
         QImage swatch(1, 1, QImage::Format_RGB32);
         swatch.fill(look.text);
@@ -652,7 +656,7 @@ TEST_P(Lookalikes, AreSettledByTheirWordsOtherCharacters) {
         r.seconds.push_back(i == c.at ? platform::NeuralLineReader::Reading::Second{c.second, c.probability}
                                       : platform::NeuralLineReader::Reading::Second{});
     }
-    const auto resolved = platform::LineLayout::withLookalikesResolved(r);
+    const auto resolved = platform::WordFixUps::withLookalikesResolved(r);
     EXPECT_EQ(resolved.text, c.expected);
     EXPECT_EQ(resolved.centres.size(), r.centres.size());
 }
@@ -695,7 +699,7 @@ TEST(SplitAtSpaces, RunTogetherWordsAreCutAtTheNeuralReadersSpace) {
     for (const auto& [text, word] : {std::pair{"Aaua", drawn.words[0]}, {"y", drawn.words[1]}, {"leTpoBblx", drawn.words[2]}})
         spaced.words.push_back({QString::fromLatin1(text), word.ink, 95, {}});
 
-    platform::LineLayout::splitAtSpaces(line, spaced, ink);
+    platform::WordSpacing::splitAtSpaces(line, spaced, ink);
     ASSERT_EQ(line.words.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(line.words[i].text, drawn.words[i].text);
@@ -709,7 +713,7 @@ TEST(SplitAtSpaces, RunTogetherWordsAreCutAtTheNeuralReadersSpace) {
     unspaced.words = {{QStringLiteral("Aauay"), together.box, 95, {}}};
     platform::RecognizedLine again;
     again.words = {together};
-    platform::LineLayout::splitAtSpaces(again, unspaced, ink);
+    platform::WordSpacing::splitAtSpaces(again, unspaced, ink);
     ASSERT_EQ(again.words.size(), 1u);
     EXPECT_EQ(again.words[0].text, QStringLiteral("Дачау"));
 }
@@ -736,7 +740,7 @@ TEST(SplitAtHangulSpaces, RunTogetherKoreanWordsAreCutAtTheirSpaces) {
     };
     platform::RecognizedLine line;
     line.words = {runTogether({drawn.words.begin(), drawn.words.begin() + 4})};
-    platform::LineLayout::splitAtHangulSpaces(line, ink);
+    platform::WordSpacing::splitAtHangulSpaces(line, ink);
     ASSERT_EQ(line.words.size(), 4u);
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(line.words[i].text, drawn.words[i].text);
@@ -745,7 +749,7 @@ TEST(SplitAtHangulSpaces, RunTogetherKoreanWordsAreCutAtTheirSpaces) {
 
     platform::RecognizedLine one;
     one.words = {runTogether({drawn.words[4]})};
-    platform::LineLayout::splitAtHangulSpaces(one, ink);
+    platform::WordSpacing::splitAtHangulSpaces(one, ink);
     ASSERT_EQ(one.words.size(), 1u);
     EXPECT_EQ(one.words[0].text, QStringLiteral("눌러주세요"));
 }
@@ -768,7 +772,7 @@ TEST(SplitAtHangulSpaces, WideBlanksInsideAWordDoNotCutIt) {
                                                                 std::max(1, int(cell)), word.ink.height())});
             line.words.push_back(w);
         }
-        platform::LineLayout::splitAtHangulSpaces(line, ink);
+        platform::WordSpacing::splitAtHangulSpaces(line, ink);
         ASSERT_EQ(line.words.size(), 2u) << lineWords[1].text.toStdString();
         EXPECT_EQ(line.words[0].text, lineWords[0].text);
         EXPECT_EQ(line.words[1].text, lineWords[1].text);
@@ -810,7 +814,7 @@ TEST(ScreenAccents, AWordSpelledWithAccentsLendsThemToItsPlainReadings) {
     auto named = lineOf({QStringLiteral("Élodie"), "Marchand"});
     auto twice = lineOf({QStringLiteral("côte"), QStringLiteral("coté"), "cote"});
     auto shortWords = lineOf({QStringLiteral("là"), "la"});
-    platform::LineLayout::lendAccentsAcrossScreen({&title, &named, &twice, &shortWords}, 3);
+    platform::AccentLending::lendAccentsAcrossScreen({&title, &named, &twice, &shortWords}, 3);
     EXPECT_EQ(title.words[0].text, QStringLiteral("ÉLODIE"));
     EXPECT_EQ(title.words[1].text, QStringLiteral("Élodie"));
     EXPECT_EQ(title.words[1].symbols[0].text, QStringLiteral("É"));
@@ -832,7 +836,7 @@ TEST(ScreenAccents, TwoWordsSideBySideLendTheirAccentsToTheSameTwoReadPlain) {
     auto twiceOther = lineOf({QStringLiteral("hợp"), QStringLiteral("lớp")});
     auto twicePlain = lineOf({"hop", "lop"});
     auto twiceOne = lineOf({QStringLiteral("họp"), QStringLiteral("lớp")});
-    platform::LineLayout::lendAccentsByPhrase({&back, &title, &plain, &contract, &alone, &twice, &twiceOther, &twicePlain, &twiceOne});
+    platform::AccentLending::lendAccentsByPhrase({&back, &title, &plain, &contract, &alone, &twice, &twiceOther, &twicePlain, &twiceOne});
     EXPECT_EQ(title.words[0].text, QStringLiteral("Hộp"));
     EXPECT_EQ(title.words[0].symbols[1].text, QStringLiteral("ộ"));
     EXPECT_EQ(plain.words[0].text, QStringLiteral("HỘP"));
@@ -854,18 +858,18 @@ TEST(EndDots, HangulDotsAtAWordsEndsLeaveIt) {
     platform::RecognizedWord word{QStringLiteral("박민준") + d, letters | dot, 90,
                                   {{QStringLiteral("박"), QRect(10, 5, 30, 30)}, {QStringLiteral("민"), QRect(40, 5, 30, 30)},
                                    {QStringLiteral("준"), QRect(70, 5, 30, 30)}, {d, dot}}};
-    platform::LineLayout::withoutEndDots(word, ink);
+    platform::WordFixUps::withoutEndDots(word, ink);
     EXPECT_EQ(word.text, QStringLiteral("박민준"));
     EXPECT_EQ(word.symbols.size(), 3u);
     EXPECT_EQ(word.box, letters);
 
     platform::RecognizedWord inside{QStringLiteral("사과") + d + QStringLiteral("배"), QRect(0, 0, 40, 10), 90,
                                     {{QStringLiteral("사"), {}}, {QStringLiteral("과"), {}}, {d, {}}, {QStringLiteral("배"), {}}}};
-    platform::LineLayout::withoutEndDots(inside, ink);
+    platform::WordFixUps::withoutEndDots(inside, ink);
     EXPECT_EQ(inside.text, QStringLiteral("사과") + d + QStringLiteral("배"));
 
     platform::RecognizedWord alone{d, dot, 90, {{d, dot}}};
-    platform::LineLayout::withoutEndDots(alone, ink);
+    platform::WordFixUps::withoutEndDots(alone, ink);
     EXPECT_TRUE(alone.text.isEmpty());
     EXPECT_TRUE(alone.box.isEmpty());
 }
@@ -879,7 +883,7 @@ TEST(HexDigits, LookalikesInsideLowerCaseHexRunsAreDigits) {
         {"ll1l2ab", "ll1l2ab"},                 {"available", "available"}, {"b1ocked", "b1ocked"},
     };
     for (const auto& [in, out] : cases)
-        EXPECT_EQ(platform::LineLayout::withHexDigits(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
+        EXPECT_EQ(platform::WordFixUps::withHexDigits(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
 }
 
 // The neural reader gives a repeated character once unless a blank falls between ("https:/"); a
@@ -906,7 +910,7 @@ TEST(RepeatsRestored, OnlyDoubledCharactersAreTaken) {
         const QString mine = QString::fromLatin1(c.mine);
         platform::RecognizedWord word{mine, QRect(0, 0, 10 * int(mine.size()), 20), 90, {}};
         for (qsizetype k = 0; k < mine.size(); ++k) word.symbols.push_back({QString(mine[k]), QRect(10 * int(k), 0, 10, 20)});
-        EXPECT_EQ(platform::LineLayout::withRepeatsRestored(word, QString::fromLatin1(c.spelled)), c.taken) << c.mine << " " << c.spelled;
+        EXPECT_EQ(platform::WordFixUps::withRepeatsRestored(word, QString::fromLatin1(c.spelled)), c.taken) << c.mine << " " << c.spelled;
         EXPECT_EQ(word.text, c.taken ? QString::fromLatin1(c.spelled) : mine) << c.mine;
         QString fromSymbols;
         for (const auto& s : word.symbols) fromSymbols += s.text;
@@ -915,7 +919,7 @@ TEST(RepeatsRestored, OnlyDoubledCharactersAreTaken) {
     // The doubled character's box is shared by its two halves; the others keep theirs.
     platform::RecognizedWord url{QStringLiteral("s:/x"), QRect(0, 0, 40, 20), 90,
                                  {{"s", QRect(0, 0, 10, 20)}, {":", QRect(10, 0, 10, 20)}, {"/", QRect(20, 0, 10, 20)}, {"x", QRect(30, 0, 10, 20)}}};
-    ASSERT_TRUE(platform::LineLayout::withRepeatsRestored(url, QStringLiteral("s://x")));
+    ASSERT_TRUE(platform::WordFixUps::withRepeatsRestored(url, QStringLiteral("s://x")));
     ASSERT_EQ(url.symbols.size(), 5u);
     EXPECT_EQ(url.symbols[2].box, QRect(20, 0, 5, 20));
     EXPECT_EQ(url.symbols[3].box, QRect(25, 0, 5, 20));
@@ -933,7 +937,7 @@ TEST(KeepNumbers, SureNeuralNumbersStandOverTesseractsOnTheSamePlace) {
                                             word("302", 230, 40, 80), word("5", 300, 10, 80)}};
     const platform::RecognizedLine neural{{}, {word("812,44", 2, 118, 99), word("rpH", 130, 50, 95),
                                                word("7,302", 200, 70, 99), word("6", 300, 10, 60)}};
-    platform::LineLayout::keepNumbers(tesseract, neural, 90);
+    platform::WordFixUps::keepNumbers(tesseract, neural, 90);
     QStringList texts;
     for (const auto& w : tesseract.words) texts << w.text;
     EXPECT_EQ(texts, (QStringList{"812,44", QString::fromUtf8("грн"), "7,", "302", "5"}));
@@ -950,7 +954,7 @@ TEST(UrlSlashes, OnlyANetworkSchemeGetsItsSecondSlash) {
         {"https:/", "https:/"},                                     {"ratio:/2", "ratio:/2"},
     };
     for (const auto& [in, out] : cases)
-        EXPECT_EQ(platform::LineLayout::withUrlSlashes(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
+        EXPECT_EQ(platform::WordFixUps::withUrlSlashes(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
 }
 
 TEST(LayoutReading, IdeographsKeepNoSpacesAndEmptyReadingsGiveNoWords) {
@@ -963,7 +967,7 @@ TEST(LayoutReading, IdeographsKeepNoSpacesAndEmptyReadingsGiveNoWords) {
     ink.fill(255);
     for (int y = 5; y < 25; ++y)
         for (int x : {5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 55, 56, 57, 58, 59, 60, 61, 62}) ink.scanLine(y)[x] = 0;
-    const auto spaced = platform::LineLayout::withWordSpaces(r, ink.rect(), ink);
+    const auto spaced = platform::WordSpacing::withWordSpaces(r, ink.rect(), ink);
     EXPECT_EQ(spaced.text, r.text);
     EXPECT_TRUE(platform::LineLayout::layoutReading({}, ink.rect(), ink).words.empty());
 }
