@@ -78,7 +78,7 @@ bool mayReplace(const LineJob& job, const QString& model, const Line& reading, c
     if (!mayReadOver(job, model)) return false;
     // A line another script's model read mostly as digits and signs is no line of its script (bullets
     // of a masked card number as Thai digits or Hangul letters).
-    if (RecognitionModels::of(model).family != ModelFamily::Latin &&
+    if (!RecognitionModels::profileOf(model).readsNumbers &&
         RecognitionModels::ownLetters(reading.text(), model) * 2 < reading.alphanumerics())
         return false;
     // A reading that sees much less of the line than the screen's language or the neural reader is
@@ -121,7 +121,7 @@ void takeRepeats(Line& line, const Line& other) {
 // A line of Chinese characters on a Japanese screen the Japanese model read without kana the neural
 // reader lost: the neural reader reads the characters better, the model only lends its forms.
 bool japaneseHanLine(const LineJob& job, const ScreenLanguage& screen) {
-    return screen.family == ModelFamily::Japanese && neuralScript(job) == Script::Han &&
+    return RecognitionModels::profile(screen.family).writesKana && neuralScript(job) == Script::Han &&
            !ScreenForms::keptKanaLost(job.reading(screen.language), job.neural->text);
 }
 
@@ -132,7 +132,7 @@ bool japaneseHanLine(const LineJob& job, const ScreenLanguage& screen) {
 bool neuralStands(const LineJob& job, const ScreenLanguage& screen, const QImage& ink, Line& chosen) {
     const Script script = neuralScript(job);
     const RecognitionModel language = RecognitionModels::of(screen.language);
-    const bool latinLine = screen.family == ModelFamily::Latin && Scripts::isLatin(script);
+    const bool latinLine = RecognitionModels::profile(screen.family).plainLetters && Scripts::isLatin(script);
     const bool chineseLine =
         language.script == Script::Han && (script == Script::Han || script == Script::PlainLatin);
     if (!(latinLine || chineseLine || japaneseHanLine(job, screen)) || job.neural->meanProbability() < kNeuralPlainMean)
@@ -275,7 +275,7 @@ bool mayReadOver(const LineJob& job, const QString& model) {
     // A line the neural reader read surely in Latin letters is no other script's.
     const bool sureLatin = job.neural && job.neural->meanProbability() >= kNeuralPlainMean &&
                            Scripts::isLatin(neuralScript(job));
-    return !sureLatin || RecognitionModels::of(model).family == ModelFamily::Latin;
+    return !sureLatin || RecognitionModels::profileOf(model).plainLetters;
 }
 
 Line judge(const LineJob& job, const ScreenLanguage& screen, const QImage& ink) {
@@ -287,7 +287,7 @@ Line judge(const LineJob& job, const ScreenLanguage& screen, const QImage& ink) 
     const bool usedNeural = !otherScriptWon && job.neural && neuralStands(job, screen, ink, chosen);
     if (!usedNeural && job.neural && job.neural->meanProbability() >= kSpacesMean)
         WordSpacing::splitAtSpaces(chosen, LineLayout::layoutReading(*job.neural, job.area, ink), ink);
-    if (!usedNeural && screen.family == ModelFamily::Japanese && !otherScriptWon) {
+    if (!usedNeural && RecognitionModels::profile(screen.family).writesKana && !otherScriptWon) {
         if (job.neural) lendNeuralHan(chosen, job, screen.alphabet.get());
         keepFlankedWords(chosen);
     }

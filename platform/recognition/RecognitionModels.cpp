@@ -30,6 +30,19 @@ constexpr std::array<RecognitionModel, 14> kModels{{
     {"tha",     "th-TH",            S::Thai,          F::Thai,                false, false, false, false, 1},
 }};
 
+// One row per family, in the order of ModelFamily.
+constexpr std::array<FamilyProfile, 8> kFamilies{{
+    // family                alphabet plain  numbers words  kana   forms
+    {F::Latin,               true,    true,  true,   true,  false, false},
+    {F::Cyrillic,            true,    false, false,  false, false, false},
+    {F::ChineseSimplified,   false,   false, false,  false, false, false},
+    {F::ChineseTraditional,  false,   false, false,  false, false, true},
+    {F::Japanese,            false,   false, false,  false, true,  true},
+    {F::Korean,              false,   false, false,  false, false, false},
+    {F::Thai,                false,   false, false,  false, false, false},
+    {F::Other,               false,   false, false,  false, false, false},
+}};
+
 // Common words by Latin model, to tell a screen's language from the neural reader's plain letters.
 struct CommonWords {
     const char* model;
@@ -148,6 +161,21 @@ const QStringList& commonWords(const QString& model) {
     return it == byModel.end() ? none : it->second;
 }
 
-bool isAlphabet(ModelFamily family) { return family == F::Latin || family == F::Cyrillic; }
+bool isAlphabet(ModelFamily family) { return profile(family).alphabet; }
+
+const FamilyProfile& profile(ModelFamily family) {
+    for (const FamilyProfile& row : kFamilies)
+        if (row.family == family) return row;
+    return kFamilies.back();
+}
+
+const FamilyProfile& profileOf(const QString& model) { return profile(of(model).family); }
+
+QStringList plainLetterModels(const QStringList& models) {
+    QStringList out;
+    for (const QString& m : models)
+        if (profileOf(m).plainLetters) out.append(m);
+    return out;
+}
 
 }  // namespace platform::RecognitionModels

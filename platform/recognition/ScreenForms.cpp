@@ -181,13 +181,13 @@ bool prefersOther(Character neural, Character other, ModelFamily family, const M
     }
 }
 
-bool appliesTo(ModelFamily family) { return family == ModelFamily::ChineseTraditional || family == ModelFamily::Japanese; }
+bool appliesTo(ModelFamily family) { return RecognitionModels::profile(family).looksForForms; }
 
 bool worthReading(const LineJob& job, ModelFamily family) {
     if (!appliesTo(family) || !job.neural) return false;
     const NeuralLineReader::Reading& reading = *job.neural;
     const std::u32string chars = codePoints(reading.text);
-    if ((family == ModelFamily::Japanese && job.readsSparsely()) || roomAtEnds(job, chars)) return true;
+    if ((RecognitionModels::profile(family).writesKana && job.readsSparsely()) || roomAtEnds(job, chars)) return true;
     for (std::size_t k = 0; k < chars.size(); ++k) {
         const double p = k < reading.probabilities.size() ? reading.probabilities[k] : 1.0;
         if (Scripts::isHan(chars[k]) && (HanForms::isSimplifiedForm(chars[k]) || p < kDoubtfulCharacter)) return true;
@@ -229,7 +229,7 @@ bool takeForms(LineJob& job, const QString& language, ModelFamily screenFamily, 
                const ModelAlphabet* alphabet) {
     if (!job.neural) return true;
     const RecognizedLine& theirs = job.reading(language);
-    if (screenFamily == ModelFamily::Japanese && keptKanaLost(theirs, job.neural->text)) return false;
+    if (RecognitionModels::profile(screenFamily).writesKana && keptKanaLost(theirs, job.neural->text)) return false;
     const NeuralLineReader::Reading reading = withScreenForms(*job.neural, theirs, screenFamily, alphabet);
     if (reading.text == job.neural->text) return true;
     job.neural = reading;

@@ -321,7 +321,7 @@ TextRecognizer::Result TwoStageTextRecognizer::recognizeByLines(const QImage& im
         LineJob job(jobs[i].area);
         job.neural = resolved(LineImage::shifted(reading, -LineImage::readerLead(gray, job.area)));
         if (job.showsIdeographs() && ++ideographLines == kIdeographLinesToStop &&
-            RecognitionModels::of(models.front()).family == ModelFamily::Latin)
+            RecognitionModels::profileOf(models.front()).plainLetters)
             ahead.stop();
         if (neuralReadingStands(job, models) || !ScreenLanguageVote::scriptAllows(job, models.front())) return;
         ahead.read(i, job.area, models.front(), [job, heads](const ModelReading& first) {
