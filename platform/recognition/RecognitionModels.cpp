@@ -9,6 +9,7 @@ namespace platform::RecognitionModels {
 namespace {
 using F = ModelFamily;
 using S = Script;
+using W = Writing;
 // Tesseract's model of page orientation and script, installed beside the languages; it reads no text.
 constexpr const char* kOrientation = "osd";
 // The Chinese and Japanese models hold thousands of characters and weigh about three alphabets.
@@ -32,15 +33,15 @@ constexpr std::array<RecognitionModel, 14> kModels{{
 
 // One row per family, in the order of ModelFamily.
 constexpr std::array<FamilyProfile, 8> kFamilies{{
-    // family                alphabet plain  numbers words  kana   forms
-    {F::Latin,               true,    true,  true,   true,  false, false},
-    {F::Cyrillic,            true,    false, false,  false, false, false},
-    {F::ChineseSimplified,   false,   false, false,  false, false, false},
-    {F::ChineseTraditional,  false,   false, false,  false, false, true},
-    {F::Japanese,            false,   false, false,  false, true,  true},
-    {F::Korean,              false,   false, false,  false, false, false},
-    {F::Thai,                false,   false, false,  false, false, false},
-    {F::Other,               false,   false, false,  false, false, false},
+    // family                alphabet plain  numbers words  kana   forms  writing
+    {F::Latin,               true,    true,  true,   true,  false, false, W::Plain},
+    {F::Cyrillic,            true,    false, false,  false, false, false, W::Plain},
+    {F::ChineseSimplified,   false,   false, false,  false, false, false, W::Plain},
+    {F::ChineseTraditional,  false,   false, false,  false, false, true,  W::TraditionalChinese},
+    {F::Japanese,            false,   false, false,  false, true,  true,  W::Japanese},
+    {F::Korean,              false,   false, false,  false, false, false, W::Plain},
+    {F::Thai,                false,   false, false,  false, false, false, W::Plain},
+    {F::Other,               false,   false, false,  false, false, false, W::Plain},
 }};
 
 // Common words by Latin model, to tell a screen's language from the neural reader's plain letters.

@@ -14,6 +14,9 @@ namespace platform {
 // each other, and simplified and traditional Chinese keep their own.
 enum class ModelFamily { Latin, Cyrillic, ChineseSimplified, ChineseTraditional, Japanese, Korean, Thai, Other };
 
+// The rules of a family's writing that read its letters, as code (WritingRules.h).
+enum class Writing { Plain, TraditionalChinese, Japanese };
+
 // What recognition knows about a Tesseract model, in one table: the languages the editor lists
 // (by code) that it reads, and how every stage treats it.
 struct RecognitionModel {
@@ -49,6 +52,9 @@ struct FamilyProfile {
     bool writesKana;
     // Its screens write their own forms of Chinese characters, looked for on their lines.
     bool looksForForms;
+    // The rules of its writing that read letters: which forms its screens take, which letters its
+    // model keeps that the neural reader loses.
+    Writing writing;
 };
 
 namespace RecognitionModels {
