@@ -117,6 +117,38 @@ void settleByNeuralReading(std::vector<LineJob>& jobs, const std::vector<NeuralL
         job.settled = true;
     }
 }
+
+// `framed` without the window frames and rules beside the lines of `jobs` (into `rules`) and without the
+// rims of the discs that initials sit on (each such job marked, its area into `discs`).
+QImage withoutFramesAndRims(QImage framed, std::vector<LineJob>& jobs, std::vector<FrameLines::Rule>& rules,
+                            std::vector<QRect>& discs) {
+    for (const LineJob& job : jobs)
+        for (const FrameLines::Rule& rule : FrameLines::beside(framed, job.area)) rules.push_back(rule);
+    if (!rules.empty()) FrameLines::erase(framed, rules);
+    for (LineJob& job : jobs)
+        if ((job.onDisc = DiscLetters::clean(framed, job.area))) discs.push_back(job.area);
+    return framed;
+}
+
+// The lines' ink: `ink` made again from `gray` where rules were erased (its background, a median over
+// a window, was the rule's beside one at the picture's edge, and the letters there faded into it),
+// without the marks at the discs' edges, each line of `jobs` normalised.
+QImage inkOfLines(QImage ink, const QImage& gray, bool rulesErased, const std::vector<QRect>& discs,
+                  const std::vector<LineJob>& jobs) {
+    if (rulesErased) ink = InkImages::normalisedInk(gray);
+    for (const QRect& disc : discs) DiscLetters::clearEdgeMarks(ink, disc);
+    std::vector<QRect> areas;
+    for (const LineJob& job : jobs) areas.push_back(job.area);
+    InkImages::normaliseLines(ink, gray, areas);
+    return ink;
+}
+
+// Why the line reader gave no readings.
+QString readerFailureOf(NeuralLineReader* neural) {
+    return !neural ? QStringLiteral("the line reader is not installed")
+                   : neural->lastFailure().isEmpty() ? QStringLiteral("the line reader is unavailable")
+                                                     : QStringLiteral("the line reader worker ") + neural->lastFailure();
+}
 }  // namespace
 
 TwoStageTextRecognizer::TwoStageTextRecognizer(int workers) {
@@ -284,29 +316,14 @@ TextRecognizer::Result TwoStageTextRecognizer::recognizeByLines(const QImage& im
     std::vector<LineJob> jobs;
     for (const QRect& box : detector().detect(image)) jobs.emplace_back(box);
     // A window's frame or a rule beside a line is no letter: the reader, the boxes and the cover see
-    // the picture without it.
-    QImage framed = grayLater.get();
+    // the picture without it. Initials on an avatar's disc are read without the disc's rim around them.
     std::vector<FrameLines::Rule> rules;
-    for (const LineJob& job : jobs)
-        for (const FrameLines::Rule& rule : FrameLines::beside(framed, job.area)) rules.push_back(rule);
-    if (!rules.empty()) FrameLines::erase(framed, rules);
-    // Initials on an avatar's disc are read without the disc's rim around them.
     std::vector<QRect> discs;
-    for (LineJob& job : jobs)
-        if ((job.onDisc = DiscLetters::clean(framed, job.area))) discs.push_back(job.area);
-    const QImage gray = std::move(framed);
+    const QImage gray = withoutFramesAndRims(grayLater.get(), jobs, rules, discs);
     clock.mark("detect");
     // Tall lines' ink is made again while the reader reads.
     const std::shared_future<QImage> linesInked = std::async(std::launch::async, [&inkLater, &gray, &jobs, &rules, &discs] {
-        // The ink's background is a median over a window: beside a rule at the picture's edge it was
-        // the rule's, and the letters there faded into it. Made again without the rules.
-        QImage ink = inkLater.get();
-        if (!rules.empty()) ink = InkImages::normalisedInk(gray);
-        for (const QRect& disc : discs) DiscLetters::clearEdgeMarks(ink, disc);
-        std::vector<QRect> areas;
-        for (const LineJob& job : jobs) areas.push_back(job.area);
-        InkImages::normaliseLines(ink, gray, areas);
-        return ink;
+        return inkOfLines(inkLater.get(), gray, !rules.empty(), discs, jobs);
     }).share();
 
     // Lines the neural reading leaves in the first model's script are read by it at once, on the
@@ -340,9 +357,7 @@ TextRecognizer::Result TwoStageTextRecognizer::recognizeByLines(const QImage& im
     }
     QString readerFailure;
     if (!readings && !jobs.empty()) {
-        readerFailure = !neural ? QStringLiteral("the line reader is not installed")
-                                : neural->lastFailure().isEmpty() ? QStringLiteral("the line reader is unavailable")
-                                                                  : QStringLiteral("the line reader worker ") + neural->lastFailure();
+        readerFailure = readerFailureOf(neural);
         sayReaderFailure(readerFailure);
     }
     clock.mark("neural");
@@ -365,10 +380,7 @@ TextRecognizer::Result TwoStageTextRecognizer::recognizeByLines(const QImage& im
     clock.mark("cells");
     InkCover::coverWords(lines, gray);
     clock.mark("cover");
-    Result result;
-    result.observations = LineMerge::observationsOf(lines, image.width(), image.height());
-    result.lineReaderFailure = readerFailure;
-    return result;
+    return {LineMerge::observationsOf(lines, image.width(), image.height()), {}, readerFailure};
 }
 
 }  // namespace platform
