@@ -1,9 +1,11 @@
 #include "LineJudge.h"
 
-#include "CharacterAlignment.h"
-#include "HanForms.h"
+#include "AccentLending.h"
 #include "LineLayout.h"
 #include "ScreenForms.h"
+#include "WordFixUps.h"
+#include "WordSpacing.h"
+#include "WritingRules.h"
 
 #include <algorithm>
 #include <map>
@@ -55,13 +57,6 @@ constexpr qsizetype kMinAccentLetters = 2;
 constexpr qsizetype kMinLentLetters = 3;
 // The screen's words hold a script not its language's when they have this many of its letters.
 constexpr int kHeldScriptLetters = 8;
-// On a Japanese screen, a Chinese character the neural reader read this surely (0..1) replaces the
-// Japanese model's other character in a word it read less surely than this (0..100).
-constexpr double kSureNeuralHan = 0.9;
-constexpr double kDoubtedJapaneseWord = 70;
-// A doubted Japanese word at least this sure (0..100) between two words this sure stays.
-constexpr double kFlankedWord = 20;
-constexpr double kSureFlank = 85;
 
 Script neuralScript(const LineJob& job) { return job.neural ? Scripts::scriptOf(job.neural->text) : Script::None; }
 
@@ -75,7 +70,7 @@ bool mayReplace(const LineJob& job, const QString& model, const Line& reading, c
     if (!mayReadOver(job, model)) return false;
     // A line another script's model read mostly as digits and signs is no line of its script (bullets
     // of a masked card number as Thai digits or Hangul letters).
-    if (RecognitionModels::of(model).family != ModelFamily::Latin &&
+    if (!RecognitionModels::profileOf(model).readsNumbers &&
         RecognitionModels::ownLetters(reading.text(), model) * 2 < reading.alphanumerics())
         return false;
     // A reading that sees much less of the line than the screen's language or the neural reader is
@@ -111,15 +106,15 @@ Line bestTesseractReading(const LineJob& job, const ScreenLanguage& screen, bool
 void takeRepeats(Line& line, const Line& other) {
     for (Word& w : line.words)
         for (const Word& t : other.words)
-            if (t.confidence >= kSureOfRepeat && overlapsHalf(t.box, w.box) && LineLayout::withRepeatsRestored(w, t.text))
+            if (t.confidence >= kSureOfRepeat && overlapsHalf(t.box, w.box) && WordFixUps::withRepeatsRestored(w, t.text))
                 break;
 }
 
 // A line of Chinese characters on a Japanese screen the Japanese model read without kana the neural
 // reader lost: the neural reader reads the characters better, the model only lends its forms.
 bool japaneseHanLine(const LineJob& job, const ScreenLanguage& screen) {
-    return screen.family == ModelFamily::Japanese && neuralScript(job) == Script::Han &&
-           !ScreenForms::keptKanaLost(job.reading(screen.language), job.neural->text);
+    return RecognitionModels::profile(screen.family).writesKana && neuralScript(job) == Script::Han &&
+           !WritingRules::of(screen.family).keptLettersLost(job.reading(screen.language), job.neural->text);
 }
 
 // The neural reading of a line in its own letters stands unless another script won: on an English or
@@ -129,7 +124,7 @@ bool japaneseHanLine(const LineJob& job, const ScreenLanguage& screen) {
 bool neuralStands(const LineJob& job, const ScreenLanguage& screen, const QImage& ink, Line& chosen) {
     const Script script = neuralScript(job);
     const RecognitionModel language = RecognitionModels::of(screen.language);
-    const bool latinLine = screen.family == ModelFamily::Latin && Scripts::isLatin(script);
+    const bool latinLine = RecognitionModels::profile(screen.family).plainLetters && Scripts::isLatin(script);
     const bool chineseLine =
         language.script == Script::Han && (script == Script::Han || script == Script::PlainLatin);
     if (!(latinLine || chineseLine || japaneseHanLine(job, screen)) || job.neural->meanProbability() < kNeuralPlainMean)
@@ -145,94 +140,6 @@ bool neuralStands(const LineJob& job, const ScreenLanguage& screen, const QImage
     takeRepeats(neural, job.reading(screen.language));
     chosen = std::move(neural);
     return true;
-}
-
-// A line on a Japanese screen the Japanese model's reading was chosen for (the neural reader has no
-// kana): that model reads the kana, but the neural reader reads the Chinese characters better. Paired
-// character by character, a word the model doubted takes the neural reader's surer, different Chinese
-// character where the Japanese model writes it (not a simplified form), and a doubted word the neural reader
-// read a Chinese character of stays, whatever the model's confidence ("駐車" beside "場"). Each
-// character paired with one the neural reader saw (it reads kana as look-alike Chinese characters)
-// is placed where it saw it.
-void lendNeuralHan(Line& chosen, const LineJob& job, const ModelAlphabet* alphabet) {
-    const NeuralLineReader::Reading& neural = *job.neural;
-    std::u32string seen;
-    std::vector<double> sureness;
-    std::vector<std::optional<double>> seenAt;
-    const QList<uint> neuralChars = neural.text.toUcs4();
-    const bool placed = neural.centres.size() == std::size_t(neuralChars.size());
-    for (qsizetype k = 0; k < neuralChars.size(); ++k) {
-        if (QChar::isSpace(neuralChars[k])) continue;
-        seen.push_back(neuralChars[k]);
-        sureness.push_back(std::size_t(k) < neural.probabilities.size() ? neural.probabilities[std::size_t(k)] : 0.0);
-        seenAt.push_back(placed ? std::optional(job.area.left() + neural.centres[std::size_t(k)]) : std::nullopt);
-    }
-    struct At {
-        std::size_t word;
-        qsizetype index;
-    };
-    std::u32string read;
-    std::vector<At> where;
-    std::vector<QList<uint>> texts;
-    for (std::size_t w = 0; w < chosen.words.size(); ++w) {
-        texts.push_back(chosen.words[w].text.toUcs4());
-        for (qsizetype k = 0; k < texts.back().size(); ++k) read.push_back(texts.back()[k]), where.push_back({w, k});
-    }
-    std::vector<bool> confirmed(chosen.words.size(), false);
-    const std::vector<CharacterAlignment::Pair> pairs = CharacterAlignment::align(seen, read);
-    // Two characters paired as the same, or as different characters beside such a pair: an
-    // alignment of two readings with nothing in common pairs characters anywhere.
-    auto same = [&](std::size_t t) {
-        return t < pairs.size() && pairs[t].first >= 0 && pairs[t].second >= 0 &&
-               seen[std::size_t(pairs[t].first)] == read[std::size_t(pairs[t].second)];
-    };
-    auto anchored = [&](std::size_t t) {
-        auto beside = [&](std::size_t u) {
-            return same(u) && std::abs(pairs[u].first - pairs[t].first) == 1 && std::abs(pairs[u].second - pairs[t].second) == 1;
-        };
-        return same(t) || (t > 0 && beside(t - 1)) || beside(t + 1);
-    };
-    for (std::size_t t = 0; t < pairs.size(); ++t) {
-        const CharacterAlignment::Pair& p = pairs[t];
-        if (p.first < 0 || p.second < 0) continue;
-        const char32_t mine = seen[std::size_t(p.first)], theirs = read[std::size_t(p.second)];
-        const At at = where[std::size_t(p.second)];
-        Word& word = chosen.words[at.word];
-        const bool symbolEach = qsizetype(word.symbols.size()) == texts[at.word].size();
-        if (symbolEach && anchored(t) && (mine == theirs || (Scripts::isCjk(mine) && Scripts::isCjk(theirs))))
-            word.symbols[std::size_t(at.index)].seenAt = seenAt[std::size_t(p.first)];
-        if (!Scripts::isHan(mine) || !Scripts::isHan(theirs)) continue;
-        if (mine == theirs) {
-            confirmed[at.word] = true;
-        } else if (sureness[std::size_t(p.first)] >= kSureNeuralHan && word.confidence < kDoubtedJapaneseWord &&
-                   ScreenForms::writes(alphabet, mine) && !HanForms::isTraditionalFormOf(theirs, mine)) {
-            texts[at.word][at.index] = mine;
-            if (symbolEach) word.symbols[std::size_t(at.index)].text = QString::fromUcs4(&mine, 1);
-            confirmed[at.word] = true;
-        }
-    }
-    for (std::size_t w = 0; w < chosen.words.size(); ++w) {
-        Word& word = chosen.words[w];
-        word.text = QString::fromUcs4(reinterpret_cast<const char32_t*>(texts[w].constData()), texts[w].size());
-        if (confirmed[w]) word.confidence = std::max(word.confidence, kMinWordConfidence);
-    }
-}
-
-// A Japanese word the model doubted between two it read surely, in its own letters, is a word of the
-// line, not an icon read as one: dropped, it would leave a hole its neighbours' glyphs slide into.
-void keepFlankedWords(Line& chosen) {
-    auto japanese = [](const Word& w) {
-        const QList<uint> chars = w.text.toUcs4();
-        return !chars.isEmpty() && std::all_of(chars.begin(), chars.end(), [](uint c) {
-            return Scripts::isHan(char32_t(c)) || Scripts::isKana(char32_t(c));
-        });
-    };
-    for (std::size_t k = 1; k + 1 < chosen.words.size(); ++k) {
-        Word& w = chosen.words[k];
-        if (w.confidence < kMinWordConfidence && w.confidence >= kFlankedWord && japanese(w) &&
-            chosen.words[k - 1].confidence >= kSureFlank && chosen.words[k + 1].confidence >= kSureFlank)
-            w.confidence = kMinWordConfidence;
-    }
 }
 
 // An icon the detector took for a line: on an alphabetic screen the neural reader saw at most two
@@ -272,7 +179,7 @@ bool mayReadOver(const LineJob& job, const QString& model) {
     // A line the neural reader read surely in Latin letters is no other script's.
     const bool sureLatin = job.neural && job.neural->meanProbability() >= kNeuralPlainMean &&
                            Scripts::isLatin(neuralScript(job));
-    return !sureLatin || RecognitionModels::of(model).family == ModelFamily::Latin;
+    return !sureLatin || RecognitionModels::profileOf(model).plainLetters;
 }
 
 Line judge(const LineJob& job, const ScreenLanguage& screen, const QImage& ink) {
@@ -283,11 +190,9 @@ Line judge(const LineJob& job, const ScreenLanguage& screen, const QImage& ink) 
     const bool otherScriptWon = otherWon && (!job.neural || Scripts::scriptOf(chosen.text()) != neuralScript(job));
     const bool usedNeural = !otherScriptWon && job.neural && neuralStands(job, screen, ink, chosen);
     if (!usedNeural && job.neural && job.neural->meanProbability() >= kSpacesMean)
-        LineLayout::splitAtSpaces(chosen, LineLayout::layoutReading(*job.neural, job.area, ink), ink);
-    if (!usedNeural && screen.family == ModelFamily::Japanese && !otherScriptWon) {
-        if (job.neural) lendNeuralHan(chosen, job, screen.alphabet.get());
-        keepFlankedWords(chosen);
-    }
+        WordSpacing::splitAtSpaces(chosen, LineLayout::layoutReading(*job.neural, job.area, ink), ink);
+    if (!usedNeural && !otherScriptWon)
+        WritingRules::of(screen.family).lendNeuralReading(chosen, job, screen.alphabet.get(), kMinWordConfidence);
     std::erase_if(chosen.words, [](const Word& w) { return w.confidence < kMinWordConfidence; });
     const bool icon = dropIconWords(job, screen, chosen);
     // Ideographs the neural reader saw and Tesseract mostly lost (a big title), or a line in letters
@@ -342,7 +247,7 @@ void recheck(LineJob& job, const ScreenLanguage& screen) {
         (ownScript && (han || beyondAscii) &&
          (c >= kSureOwnScript || confirmsAllButHan(reading, job) || (job.onDisc && c >= kSureInitials)))) {
         // A number has no script, and the neural reader reads digits best.
-        LineLayout::keepNumbers(reading, job.line, kSureNumber);
+        WordFixUps::keepNumbers(reading, job.line, kSureNumber);
         job.line = std::move(reading);
     } else if (accented) {
         takeAccents(job.line, all);
@@ -352,12 +257,12 @@ void recheck(LineJob& job, const ScreenLanguage& screen) {
 void takeAccents(Line& line, const Line& accented) {
     for (Word& w : line.words) {
         const QString mine = w.text.normalized(QString::NormalizationForm_C);
-        const QString base = LineLayout::baseLetters(mine);
+        const QString base = AccentLending::baseLetters(mine);
         if (base.size() < kMinAccentLetters) continue;
         for (const Word& t : accented.words) {
             if (t.confidence < kMinAccentWord || !overlapsHalf(t.box, w.box)) continue;
             const QString spelled = t.text.normalized(QString::NormalizationForm_C);
-            const qsizetype at = LineLayout::baseLetters(spelled).indexOf(base);
+            const qsizetype at = AccentLending::baseLetters(spelled).indexOf(base);
             if (at < 0) continue;
             // Case stays the neural reader's; the accents come from Tesseract.
             QString taken;
@@ -365,7 +270,7 @@ void takeAccents(Line& line, const Line& accented) {
                 const QChar c = spelled.at(at + k);
                 taken += mine.at(k).isUpper() ? c.toUpper() : mine.at(k).isLower() ? c.toLower() : c;
             }
-            if (taken != mine) LineLayout::respell(w, taken);
+            if (taken != mine) WordFixUps::respell(w, taken);
             break;
         }
     }
@@ -393,9 +298,9 @@ void lendAccents(std::vector<LineJob>& jobs, const ScreenLanguage& screen) {
     // Where a syllable's tone marks make another word and its plain letters are a word too ("Hoa",
     // "Hóa"), a syllable takes them only from the same two words side by side.
     if (language.tonal)
-        LineLayout::lendAccentsByPhrase(lines);
+        AccentLending::lendAccentsByPhrase(lines);
     else
-        LineLayout::lendAccentsAcrossScreen(lines, kMinLentLetters);
+        AccentLending::lendAccentsAcrossScreen(lines, kMinLentLetters);
 }
 
 }  // namespace platform::LineJudge

@@ -1,7 +1,8 @@
 #include "LineMerge.h"
 
-#include "LineLayout.h"
 #include "Scripts.h"
+#include "WordFixUps.h"
+#include "WordSpacing.h"
 
 #include <memory>
 
@@ -68,15 +69,15 @@ TextObservation observationFor(const Line& line, double width, double height) {
 }
 
 void tidy(Line& line, const QImage& ink) {
-    LineLayout::splitAtHangulSpaces(line, ink);
+    WordSpacing::splitAtHangulSpaces(line, ink);
     line.box = {};
-    for (Word& w : line.words) LineLayout::withoutEndDots(w, ink);
+    for (Word& w : line.words) WordFixUps::withoutEndDots(w, ink);
     std::erase_if(line.words, [](const Word& w) { return w.text.isEmpty() || w.box.isEmpty(); });
     for (Word& w : line.words) {
         line.box |= w.box;
-        if (const QString text = LineLayout::withHexDigits(w.text); text != w.text) LineLayout::respell(w, text);
-        if (const QString text = LineLayout::withUrlSlashes(w.text); text != w.text)
-            LineLayout::withRepeatsRestored(w, text);
+        if (const QString text = WordFixUps::withHexDigits(w.text); text != w.text) WordFixUps::respell(w, text);
+        if (const QString text = WordFixUps::withUrlSlashes(w.text); text != w.text)
+            WordFixUps::withRepeatsRestored(w, text);
     }
 }
 }  // namespace

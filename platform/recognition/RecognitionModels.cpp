@@ -9,6 +9,7 @@ namespace platform::RecognitionModels {
 namespace {
 using F = ModelFamily;
 using S = Script;
+using W = Writing;
 // Tesseract's model of page orientation and script, installed beside the languages; it reads no text.
 constexpr const char* kOrientation = "osd";
 // The Chinese and Japanese models hold thousands of characters and weigh about three alphabets.
@@ -28,6 +29,19 @@ constexpr std::array<RecognitionModel, 14> kModels{{
     {"rus",     "ru-RU",            S::Cyrillic,      F::Cyrillic,            false, false, false, false, 1},
     {"ukr",     "uk-UA",            S::Cyrillic,      F::Cyrillic,            false, false, false, false, 1},
     {"tha",     "th-TH",            S::Thai,          F::Thai,                false, false, false, false, 1},
+}};
+
+// One row per family, in the order of ModelFamily.
+constexpr std::array<FamilyProfile, 8> kFamilies{{
+    // family                alphabet plain  numbers words  kana   forms  writing
+    {F::Latin,               true,    true,  true,   true,  false, false, W::Plain},
+    {F::Cyrillic,            true,    false, false,  false, false, false, W::Plain},
+    {F::ChineseSimplified,   false,   false, false,  false, false, false, W::Plain},
+    {F::ChineseTraditional,  false,   false, false,  false, false, true,  W::TraditionalChinese},
+    {F::Japanese,            false,   false, false,  false, true,  true,  W::Japanese},
+    {F::Korean,              false,   false, false,  false, false, false, W::Plain},
+    {F::Thai,                false,   false, false,  false, false, false, W::Plain},
+    {F::Other,               false,   false, false,  false, false, false, W::Plain},
 }};
 
 // Common words by Latin model, to tell a screen's language from the neural reader's plain letters.
@@ -148,6 +162,21 @@ const QStringList& commonWords(const QString& model) {
     return it == byModel.end() ? none : it->second;
 }
 
-bool isAlphabet(ModelFamily family) { return family == F::Latin || family == F::Cyrillic; }
+bool isAlphabet(ModelFamily family) { return profile(family).alphabet; }
+
+const FamilyProfile& profile(ModelFamily family) {
+    for (const FamilyProfile& row : kFamilies)
+        if (row.family == family) return row;
+    return kFamilies.back();
+}
+
+const FamilyProfile& profileOf(const QString& model) { return profile(of(model).family); }
+
+QStringList plainLetterModels(const QStringList& models) {
+    QStringList out;
+    for (const QString& m : models)
+        if (profileOf(m).plainLetters) out.append(m);
+    return out;
+}
 
 }  // namespace platform::RecognitionModels

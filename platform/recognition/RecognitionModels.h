@@ -14,6 +14,9 @@ namespace platform {
 // each other, and simplified and traditional Chinese keep their own.
 enum class ModelFamily { Latin, Cyrillic, ChineseSimplified, ChineseTraditional, Japanese, Korean, Thai, Other };
 
+// The rules of a family's writing that read its letters, as code (WritingRules.h).
+enum class Writing { Plain, TraditionalChinese, Japanese };
+
 // What recognition knows about a Tesseract model, in one table: the languages the editor lists
 // (by code) that it reads, and how every stage treats it.
 struct RecognitionModel {
@@ -26,6 +29,32 @@ struct RecognitionModel {
     bool accents;        // a Latin language written with accents the neural reader has none of
     bool tonal;          // a syllable's accents make another word, and its plain letters are a word too
     int engineWeight;    // memory of its engine, in engines of an alphabet's model (about 15 MB)
+};
+
+// How the stages treat a family's screens and models, in a table beside the models'.
+struct FamilyProfile {
+    ModelFamily family;
+    // An alphabet whose models read another alphabet's letters as confident nonsense (Latin, Cyrillic).
+    bool alphabet;
+    // Its letters are the plain ones the neural reader reads: the reader's sure reading of them stands
+    // on the family's screens and no other family's model reads over it, a screen the reader kept in
+    // them is the family's without a vote, and lines it kept so fill the language vote's sample.
+    bool plainLetters;
+    // Its models' reading of a line of digits and signs may stand; another script's model reads bullets
+    // as letters of its own.
+    bool readsNumbers;
+    // Its languages are told apart by the first one's dictionary and their common words before any
+    // model reads the sample.
+    bool toldByCommonWords;
+    // Kana among Chinese characters, which the neural reader has no classes for: the model's reading
+    // stands where it kept kana the reader lost, and the reader lends it the Chinese characters it reads
+    // better.
+    bool writesKana;
+    // Its screens write their own forms of Chinese characters, looked for on their lines.
+    bool looksForForms;
+    // The rules of its writing that read letters: which forms its screens take, which letters its
+    // model keeps that the neural reader loses.
+    Writing writing;
 };
 
 namespace RecognitionModels {
@@ -67,6 +96,11 @@ int homeWorker(const QString& model, const QStringList& models, int workers);
 const QStringList& commonWords(const QString& model);
 // Latin or Cyrillic: alphabets whose models read each other's letters as confident nonsense.
 bool isAlphabet(ModelFamily family);
+// The row of `family`, and of `model`'s family.
+const FamilyProfile& profile(ModelFamily family);
+const FamilyProfile& profileOf(const QString& model);
+// The models of `models` whose letters are the neural reader's plain ones, in their order.
+QStringList plainLetterModels(const QStringList& models);
 
 }  // namespace RecognitionModels
 }  // namespace platform

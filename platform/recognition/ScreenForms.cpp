@@ -4,6 +4,7 @@
 #include "HanForms.h"
 #include "LineLayout.h"
 #include "Scripts.h"
+#include "WritingRules.h"
 
 #include <algorithm>
 #include <string>
@@ -11,14 +12,6 @@
 
 namespace platform::ScreenForms {
 namespace {
-// A neural character below this probability (0..1) is doubtful; Tesseract's word this sure (0..100)
-// reads it instead.
-constexpr double kDoubtfulCharacter = 0.8;
-constexpr double kSureCharacter = 70;
-// Kana Tesseract read in a word this sure (0..100) stand for what the neural reader read there.
-constexpr double kSureKana = 70;
-// A Japanese reading this sure (0..100) over its whole line replaces a neural reading that lost kana.
-constexpr double kSureLine = 60;
 // A gap in the neural reading takes the characters it lost when it is this many pitches wider than
 // they are.
 constexpr double kLostRoom = 0.6;
@@ -32,9 +25,6 @@ constexpr double kMinNeuralWord = 50;
 constexpr char32_t kDotRadical = 0x4E36;
 constexpr char32_t kIdeographicComma = 0x3001;
 
-// Kana letters: not the middle dot or other signs of the kana blocks.
-bool isKanaLetter(char32_t c) { return Scripts::isKana(c) && QChar::isLetter(c); }
-bool isCjkLetter(char32_t c) { return Scripts::isCjk(c) && QChar::isLetter(c); }
 
 std::u32string codePoints(const QString& text) {
     std::u32string out;
@@ -43,19 +33,6 @@ std::u32string codePoints(const QString& text) {
 }
 
 QString fromCodePoints(const std::u32string& chars) { return QString::fromUcs4(chars.data(), qsizetype(chars.size())); }
-
-// Tesseract's characters with their word's confidence, spaces left out.
-std::vector<Character> charactersOf(const RecognizedLine& line) {
-    std::vector<Character> out;
-    for (const RecognizedWord& w : line.words)
-        for (char32_t c : w.text.toUcs4())
-            if (!QChar::isSpace(c)) out.push_back({c, w.confidence});
-    return out;
-}
-
-bool doubtedAndReadSurely(Character neural, Character other) {
-    return Scripts::isHan(other.c) && neural.sureness < kDoubtfulCharacter && other.sureness >= kSureCharacter;
-}
 
 // The distance between the centres of neighbouring CJK characters of `reading` (0 when it has fewer
 // than two such neighbours): a Chinese character is as wide as the next, and the closest pair stands
@@ -152,11 +129,18 @@ NeuralLineReader::Reading withLostCharacters(NeuralLineReader::Reading reading, 
 }
 }  // namespace
 
-bool keptKanaLost(const RecognizedLine& japanese, const QString& neural) {
-    int kana = 0, neuralKana = 0;
-    for (const Character& c : charactersOf(japanese)) kana += isKanaLetter(c.c) && c.sureness >= kSureKana ? 1 : 0;
-    for (char32_t c : neural.toUcs4()) neuralKana += isKanaLetter(c) ? 1 : 0;
-    return kana > neuralKana && japanese.weightedConfidence() >= kSureLine;
+bool isCjkLetter(char32_t c) { return Scripts::isCjk(c) && QChar::isLetter(c); }
+
+std::vector<Character> charactersOf(const RecognizedLine& line) {
+    std::vector<Character> out;
+    for (const RecognizedWord& w : line.words)
+        for (char32_t c : w.text.toUcs4())
+            if (!QChar::isSpace(c)) out.push_back({c, w.confidence});
+    return out;
+}
+
+bool doubtedAndReadSurely(Character neural, Character other) {
+    return Scripts::isHan(other.c) && neural.sureness < kDoubtfulCharacter && other.sureness >= kSureCharacter;
 }
 
 bool writes(const ModelAlphabet* alphabet, char32_t c) {
@@ -165,29 +149,16 @@ bool writes(const ModelAlphabet* alphabet, char32_t c) {
 
 bool prefersOther(Character neural, Character other, ModelFamily family, const ModelAlphabet* alphabet) {
     if (neural.c == other.c || QChar::isDigit(neural.c) || QChar::isSpace(neural.c)) return false;
-    switch (family) {
-        case ModelFamily::ChineseTraditional:
-            return HanForms::isTraditionalFormOf(other.c, neural.c) ||
-                   (doubtedAndReadSurely(neural, other) && !HanForms::isSimplifiedForm(other.c));
-        case ModelFamily::Japanese:
-            // Kana are Japanese only, and a form the Japanese model does not write (a simplified one,
-            // "步" for "歩") is no Japanese one: the model's character stands there.
-            if (!isCjkLetter(neural.c)) return false;
-            return (isKanaLetter(other.c) && other.sureness >= kSureKana) || HanForms::isTraditionalFormOf(other.c, neural.c) ||
-                   (!writes(alphabet, neural.c) && Scripts::isHan(other.c) && other.sureness >= kSureCharacter) ||
-                   doubtedAndReadSurely(neural, other);
-        default:
-            return false;
-    }
+    return WritingRules::of(family).prefersOther(neural, other, alphabet);
 }
 
-bool appliesTo(ModelFamily family) { return family == ModelFamily::ChineseTraditional || family == ModelFamily::Japanese; }
+bool appliesTo(ModelFamily family) { return RecognitionModels::profile(family).looksForForms; }
 
 bool worthReading(const LineJob& job, ModelFamily family) {
     if (!appliesTo(family) || !job.neural) return false;
     const NeuralLineReader::Reading& reading = *job.neural;
     const std::u32string chars = codePoints(reading.text);
-    if ((family == ModelFamily::Japanese && job.readsSparsely()) || roomAtEnds(job, chars)) return true;
+    if ((RecognitionModels::profile(family).writesKana && job.readsSparsely()) || roomAtEnds(job, chars)) return true;
     for (std::size_t k = 0; k < chars.size(); ++k) {
         const double p = k < reading.probabilities.size() ? reading.probabilities[k] : 1.0;
         if (Scripts::isHan(chars[k]) && (HanForms::isSimplifiedForm(chars[k]) || p < kDoubtfulCharacter)) return true;
@@ -212,13 +183,11 @@ NeuralLineReader::Reading withScreenForms(NeuralLineReader::Reading reading, con
         mine[k] = t.c;
         changed = true;
     }
-    // A simplified form the Traditional Chinese model does not write, left where its reading did not
-    // stand for it, is its traditional form where that model writes that ("额" is "額"; "后" stays,
-    // a character of its own in traditional text).
-    const bool traditional = family == ModelFamily::ChineseTraditional && alphabet && !alphabet->empty();
+    // A character left where the other reading did not stand for it takes the screen's own form.
+    const WritingRules& rules = WritingRules::of(family);
     for (char32_t& c : mine)
-        if (traditional && !alphabet->writes(c) && HanForms::isSimplifiedForm(c) && alphabet->writes(HanForms::traditionalOf(c))) {
-            c = HanForms::traditionalOf(c);
+        if (const char32_t own = rules.ownForm(c, alphabet); own != c) {
+            c = own;
             changed = true;
         }
     if (changed) reading.text = fromCodePoints(mine);
@@ -229,7 +198,7 @@ bool takeForms(LineJob& job, const QString& language, ModelFamily screenFamily, 
                const ModelAlphabet* alphabet) {
     if (!job.neural) return true;
     const RecognizedLine& theirs = job.reading(language);
-    if (screenFamily == ModelFamily::Japanese && keptKanaLost(theirs, job.neural->text)) return false;
+    if (WritingRules::of(screenFamily).keptLettersLost(theirs, job.neural->text)) return false;
     const NeuralLineReader::Reading reading = withScreenForms(*job.neural, theirs, screenFamily, alphabet);
     if (reading.text == job.neural->text) return true;
     job.neural = reading;

@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QString>
 
+#include <vector>
+
 namespace platform::ScreenForms {
 
 // The neural reader is a Chinese model trained mostly on simplified text: on a Japanese or Traditional
@@ -25,6 +27,20 @@ struct Character {
     double sureness = 0;
 };
 
+// A neural character below this probability (0..1) is doubtful; Tesseract's word this sure (0..100)
+// reads it instead.
+constexpr double kDoubtfulCharacter = 0.8;
+constexpr double kSureCharacter = 70;
+
+// Letters of the CJK blocks: not their punctuation.
+bool isCjkLetter(char32_t c);
+
+// Tesseract's characters with their word's confidence, spaces left out.
+std::vector<Character> charactersOf(const RecognizedLine& line);
+
+// Whether the neural reader doubted its character where Tesseract read a Chinese character surely.
+bool doubtedAndReadSurely(Character neural, Character other);
+
 // Whether the screen's language writes `c`: the `alphabet` of its model where known, else any form
 // but a simplified one.
 bool writes(const ModelAlphabet* alphabet, char32_t c);
@@ -32,10 +48,6 @@ bool writes(const ModelAlphabet* alphabet, char32_t c);
 // Whether on a screen whose language is of `family` (its model writing `alphabet`), Tesseract's
 // `other` stands for the neural reader's `neural` where the two readings pair them.
 bool prefersOther(Character neural, Character other, ModelFamily family, const ModelAlphabet* alphabet = nullptr);
-
-// Whether the Japanese model read, surely over the line, kana the neural reader lost: okurigana
-// ("早い" read "早"), a kana word read as look-alikes. Its reading of the line is the better one then.
-bool keptKanaLost(const RecognizedLine& japanese, const QString& neural);
 
 // Whether the screen's forms are looked for on its lines: Japanese and Traditional Chinese screens.
 bool appliesTo(ModelFamily family);

@@ -1,6 +1,6 @@
+#include "AccentLending.h"
 #include "ScreenLanguageVote.h"
 
-#include "LineLayout.h"
 
 #include <algorithm>
 #include <map>
@@ -116,7 +116,7 @@ bool isLatinScreen(const std::vector<LineJob>& jobs, const QStringList& models) 
         if (keptAsPlainLatin(job)) settled += n;
     }
     return all > 0 && settled >= kSettledShare * all &&
-           !RecognitionModels::familyMembers(ModelFamily::Latin, models).isEmpty();
+           !RecognitionModels::plainLetterModels(models).isEmpty();
 }
 
 bool scriptAllows(const LineJob& job, const QString& model) {
@@ -158,7 +158,9 @@ bool showsKana(const std::vector<LineJob>& jobs, const std::vector<std::size_t>&
 
 ModelFamily familyVote(const std::vector<LineJob>& jobs, const std::vector<std::size_t>& sample,
                        const QStringList& heads) {
-    if (showsKana(jobs, sample, heads)) return ModelFamily::Japanese;
+    // Kana are the Japanese model's alone.
+    if (showsKana(jobs, sample, heads))
+        return RecognitionModels::of(RecognitionModels::modelsForScript(Script::Kana, heads).front()).family;
     std::map<ModelFamily, double> votes;
     for (std::size_t i : sample)
         if (const QString best = lineVote(jobs[i], heads); !best.isEmpty())
@@ -179,7 +181,7 @@ std::vector<std::size_t> languageLines(const std::vector<LineJob>& jobs, const s
     for (std::size_t i : sample)
         if (latinScreen || RecognitionModels::of(surestReading(jobs[i], allowed(jobs[i], heads)).first).family == family)
             won.push_back(i);
-    if (family != ModelFamily::Latin || won.size() >= kSampleLines) return won;
+    if (!RecognitionModels::profile(family).plainLetters || won.size() >= kSampleLines) return won;
     std::vector<std::size_t> plain;
     for (std::size_t i = 0; i < jobs.size(); ++i)
         if (keptAsPlainLatin(jobs[i]) && jobs[i].line.alphanumerics() >= kMinLanguageLetters) plain.push_back(i);
@@ -206,7 +208,7 @@ namespace {
 QStringList plainWords(const QStringList& words) {
     QStringList plain;
     for (const QString& word : words) {
-        const QString letters = LineLayout::baseLetters(Scripts::lettersAndDigitsOf(word));
+        const QString letters = AccentLending::baseLetters(Scripts::lettersAndDigitsOf(word));
         if (letters.size() >= 2 && Scripts::letters(letters) == letters.size()) plain.append(letters);
     }
     return plain;

@@ -21,11 +21,12 @@ namespace platform {
 namespace ScreenLanguageVote {
 
 struct ScreenLanguage {
-    ScreenLanguage(ModelFamily family = ModelFamily::Latin, QString language = {},
-                   std::shared_ptr<const ModelAlphabet> alphabet = {})
+    // By default the fallback model's family.
+    ScreenLanguage(ModelFamily family = RecognitionModels::of(RecognitionModels::fallback()).family,
+                   QString language = {}, std::shared_ptr<const ModelAlphabet> alphabet = {})
         : family(family), language(std::move(language)), alphabet(std::move(alphabet)) {}
 
-    ModelFamily family = ModelFamily::Latin;
+    ModelFamily family;
     QString language;  // a model of `family`
     // What `language`'s model writes, where the screen's forms of Chinese characters matter (Japanese,
     // Traditional Chinese); none when not known.

@@ -5,6 +5,7 @@
 #include "RecognitionModels.h"
 #include "TesseractEnginePool.h"
 #include "TesseractReading.h"
+#include "WordFixUps.h"
 
 #include <tesseract/baseapi.h>
 
@@ -55,7 +56,7 @@ void halfWidthLatin(Line& line) {
         QString text = w.text;
         for (QChar& c : text)
             if (c.unicode() >= kFirst && c.unicode() <= kLast) c = QChar(char16_t(c.unicode() - kShift));
-        if (text != w.text) LineLayout::respell(w, text);
+        if (text != w.text) WordFixUps::respell(w, text);
     }
 }
 

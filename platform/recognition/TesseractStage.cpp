@@ -50,15 +50,15 @@ TesseractStage::ScreenLanguage TesseractStage::tellLanguage(std::vector<LineJob>
     const std::vector<std::size_t> sample = ScreenLanguageVote::sampleLines(jobs, pending);
     // Where the neural reader kept most of the screen in plain Latin letters, or its words are common
     // words of a Latin language, the screen is Latin and the family vote is skipped.
+    const QStringList latinModels = RecognitionModels::plainLetterModels(models_);
     const bool latinScreen =
         ScreenLanguageVote::isLatinScreen(jobs, models_) ||
-        ScreenLanguageVote::wordsTellLatin(ScreenLanguageVote::latinWords(jobs),
-                                           RecognitionModels::familyMembers(ModelFamily::Latin, models_));
+        ScreenLanguageVote::wordsTellLatin(ScreenLanguageVote::latinWords(jobs), latinModels);
     ModelFamily family = RecognitionModels::of(heads_.front()).family;
     // Lines read ahead by the list's first model are wanted only on a screen of its language.
-    if (!latinScreen && family == ModelFamily::Latin) reader_.stopReadingAhead();
+    if (!latinScreen && RecognitionModels::profile(family).plainLetters) reader_.stopReadingAhead();
     if (latinScreen) {
-        family = ModelFamily::Latin;
+        family = RecognitionModels::of(latinModels.front()).family;
     } else if (heads_.size() > 1) {
         std::vector<Task> tasks;
         for (std::size_t i : sample)
@@ -82,7 +82,7 @@ QString TesseractStage::tellLanguageOfFamily(std::vector<LineJob>& jobs, const s
     // The list's first language is the screen's when its dictionary spells most of the words the
     // neural reader read in Latin letters: English UI text is mostly dictionary words, a plain reading
     // of French or German is not. No other model reads the sample then.
-    if (family == ModelFamily::Latin) {
+    if (RecognitionModels::profile(family).toldByCommonWords) {
         const QStringList words = ScreenLanguageVote::latinWords(jobs);
         if (ScreenLanguageVote::firstSpellsScreen(reader_.spell(members.front(), words), words, members.front()))
             return members.front();

@@ -10,7 +10,9 @@
 #include "FrameLines.h"
 #include "InkImages.h"
 #include "LineJob.h"
+#include "LineImage.h"
 #include "LineLayout.h"
+#include "WordFixUps.h"
 #include "LineMerge.h"
 #include "LineReaderChoice.h"
 #include "NeuralLineReader.h"
@@ -96,7 +98,7 @@ private:
 
 // A neural reading as the stages take it.
 NeuralLineReader::Reading resolved(const NeuralLineReader::Reading& reading) {
-    return ScreenForms::withPunctuationResolved(LineLayout::withLookalikesResolved(reading));
+    return ScreenForms::withPunctuationResolved(WordFixUps::withLookalikesResolved(reading));
 }
 
 // Whether the job's neural reading stands, or Tesseract reads the line.
@@ -116,6 +118,38 @@ void settleByNeuralReading(std::vector<LineJob>& jobs, const std::vector<NeuralL
         std::erase_if(job.line.words, [](const RecognizedWord& w) { return w.confidence < kMinNeuralWord; });
         job.settled = true;
     }
+}
+
+// `framed` without the window frames and rules beside the lines of `jobs` (into `rules`) and without the
+// rims of the discs that initials sit on (each such job marked, its area into `discs`).
+QImage withoutFramesAndRims(QImage framed, std::vector<LineJob>& jobs, std::vector<FrameLines::Rule>& rules,
+                            std::vector<QRect>& discs) {
+    for (const LineJob& job : jobs)
+        for (const FrameLines::Rule& rule : FrameLines::beside(framed, job.area)) rules.push_back(rule);
+    if (!rules.empty()) FrameLines::erase(framed, rules);
+    for (LineJob& job : jobs)
+        if ((job.onDisc = DiscLetters::clean(framed, job.area))) discs.push_back(job.area);
+    return framed;
+}
+
+// The lines' ink: `ink` made again from `gray` where rules were erased (its background, a median over
+// a window, was the rule's beside one at the picture's edge, and the letters there faded into it),
+// without the marks at the discs' edges, each line of `jobs` normalised.
+QImage inkOfLines(QImage ink, const QImage& gray, bool rulesErased, const std::vector<QRect>& discs,
+                  const std::vector<LineJob>& jobs) {
+    if (rulesErased) ink = InkImages::normalisedInk(gray);
+    for (const QRect& disc : discs) DiscLetters::clearEdgeMarks(ink, disc);
+    std::vector<QRect> areas;
+    for (const LineJob& job : jobs) areas.push_back(job.area);
+    InkImages::normaliseLines(ink, gray, areas);
+    return ink;
+}
+
+// Why the line reader gave no readings.
+QString readerFailureOf(NeuralLineReader* neural) {
+    return !neural ? QStringLiteral("the line reader is not installed")
+                   : neural->lastFailure().isEmpty() ? QStringLiteral("the line reader is unavailable")
+                                                     : QStringLiteral("the line reader worker ") + neural->lastFailure();
 }
 }  // namespace
 
@@ -286,29 +320,14 @@ TextRecognizer::Result TwoStageTextRecognizer::recognizeByLines(const QImage& im
     std::vector<LineJob> jobs;
     for (const QRect& box : detector().detect(image)) jobs.emplace_back(box);
     // A window's frame or a rule beside a line is no letter: the reader, the boxes and the cover see
-    // the picture without it.
-    QImage framed = grayLater.get();
+    // the picture without it. Initials on an avatar's disc are read without the disc's rim around them.
     std::vector<FrameLines::Rule> rules;
-    for (const LineJob& job : jobs)
-        for (const FrameLines::Rule& rule : FrameLines::beside(framed, job.area)) rules.push_back(rule);
-    if (!rules.empty()) FrameLines::erase(framed, rules);
-    // Initials on an avatar's disc are read without the disc's rim around them.
     std::vector<QRect> discs;
-    for (LineJob& job : jobs)
-        if ((job.onDisc = DiscLetters::clean(framed, job.area))) discs.push_back(job.area);
-    const QImage gray = std::move(framed);
+    const QImage gray = withoutFramesAndRims(grayLater.get(), jobs, rules, discs);
     clock.mark("detect");
     // Tall lines' ink is made again while the reader reads.
     const std::shared_future<QImage> linesInked = std::async(std::launch::async, [&inkLater, &gray, &jobs, &rules, &discs] {
-        // The ink's background is a median over a window: beside a rule at the picture's edge it was
-        // the rule's, and the letters there faded into it. Made again without the rules.
-        QImage ink = inkLater.get();
-        if (!rules.empty()) ink = InkImages::normalisedInk(gray);
-        for (const QRect& disc : discs) DiscLetters::clearEdgeMarks(ink, disc);
-        std::vector<QRect> areas;
-        for (const LineJob& job : jobs) areas.push_back(job.area);
-        InkImages::normaliseLines(ink, gray, areas);
-        return ink;
+        return inkOfLines(inkLater.get(), gray, !rules.empty(), discs, jobs);
     }).share();
 
     // Lines the neural reading leaves in the first model's script are read by it at once, on the
@@ -321,9 +340,9 @@ TextRecognizer::Result TwoStageTextRecognizer::recognizeByLines(const QImage& im
     int ideographLines = 0;
     const auto readAhead = [&](std::size_t i, const NeuralLineReader::Reading& reading) {
         LineJob job(jobs[i].area);
-        job.neural = resolved(LineLayout::shifted(reading, -LineLayout::readerLead(gray, job.area)));
+        job.neural = resolved(LineImage::shifted(reading, -LineImage::readerLead(gray, job.area)));
         if (job.showsIdeographs() && ++ideographLines == kIdeographLinesToStop &&
-            RecognitionModels::of(models.front()).family == ModelFamily::Latin)
+            RecognitionModels::profileOf(models.front()).plainLetters)
             ahead.stop();
         if (neuralReadingStands(job, models) || !ScreenLanguageVote::scriptAllows(job, models.front())) return;
         ahead.read(i, job.area, models.front(), [job, heads](const ModelReading& first) {
@@ -334,17 +353,15 @@ TextRecognizer::Result TwoStageTextRecognizer::recognizeByLines(const QImage& im
     std::optional<std::vector<NeuralLineReader::Reading>> readings;
     if (readerStarted.get() && !jobs.empty()) {
         std::vector<QImage> crops(jobs.size());
-        inParallel(jobs.size(), kCropThreads, [&](std::size_t i) { crops[i] = LineLayout::readerImage(gray, jobs[i].area); });
+        inParallel(jobs.size(), kCropThreads, [&](std::size_t i) { crops[i] = LineImage::readerImage(gray, jobs[i].area); });
         readings = neural->read(crops, readAhead);
         // The reader saw the paper laid before a line at the picture's edge.
         for (std::size_t i = 0; readings && i < jobs.size(); ++i)
-            (*readings)[i] = LineLayout::shifted((*readings)[i], -LineLayout::readerLead(gray, jobs[i].area));
+            (*readings)[i] = LineImage::shifted((*readings)[i], -LineImage::readerLead(gray, jobs[i].area));
     }
     QString readerFailure;
     if (!readings && !jobs.empty()) {
-        readerFailure = !neural ? QStringLiteral("the line reader is not installed")
-                                : neural->lastFailure().isEmpty() ? QStringLiteral("the line reader is unavailable")
-                                                                  : QStringLiteral("the line reader worker ") + neural->lastFailure();
+        readerFailure = readerFailureOf(neural);
         sayReaderFailure(readerFailure);
     }
     clock.mark("neural");
@@ -367,10 +384,7 @@ TextRecognizer::Result TwoStageTextRecognizer::recognizeByLines(const QImage& im
     clock.mark("cells");
     InkCover::coverWords(lines, gray);
     clock.mark("cover");
-    Result result;
-    result.observations = LineMerge::observationsOf(lines, image.width(), image.height());
-    result.lineReaderFailure = readerFailure;
-    return result;
+    return {LineMerge::observationsOf(lines, image.width(), image.height()), {}, readerFailure};
 }
 
 }  // namespace platform

@@ -1,7 +1,8 @@
-// The line judge on hand-made lines: which reading of a line stands once Tesseract has read it, and
+// The line judge on hand-made lines (one drawn): which reading of a line stands once Tesseract has read it, and
 // what a re-reading does to a line the neural reader kept. No Tesseract, no models.
 #include "platform/recognition/LineJudge.h"
 #include "support/HandMadeLines.h"
+#include "support/LineFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@ namespace {
 using platform::LineJob;
 using platform::ModelFamily;
 using platform::ScreenLanguageVote::ScreenLanguage;
+using testsupport::readingFor;
 namespace Judge = platform::LineJudge;
 
 struct Read {
@@ -343,5 +345,22 @@ INSTANTIATE_TEST_SUITE_P(
         ReadOverCase{"ChineseByChinese", QStringLiteral("复制单号"), 0.95, "chi_sim", true},
         ReadOverCase{"NoNeuralReadingAnyModel", QString(), 0, "tha", true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// On an English screen a sure neural reading of a plain Latin line stands, even where an accented
+// model's dictionary read a piece of it more surely in the same letters ("T0KEN=ghp," of a
+// terminal's secret): only a reading in another script beats it.
+TEST(LineJudge, ASureNeuralReadingStandsOverTheSameLettersReadByAnotherModel) {
+    const auto drawn = testsupport::drawTextPage({"GITHUB_TOKEN=ghp_x7Kq2mN9"}, {.size = {500, 60}, .firstBaseline = 40});
+    const QImage ink = drawn.image.convertToFormat(QImage::Format_Grayscale8);
+    const QRect area = drawn.lines[0].adjusted(-4, -6, 4, 6);
+    platform::LineJob job(area);
+    job.neural = readingFor(drawn, area);
+    for (double& p : job.neural->probabilities) p = 0.98;
+    job.readings[QStringLiteral("eng")] = testsupport::handLine(QStringLiteral("GITHUB_TOKEN=ghp_x7Kq2nNO"), 0);
+    job.readings[QStringLiteral("vie")] = testsupport::handLine(QStringLiteral("6ITHUB T0KEN=ghp, x7Kq2nN9"), 40);
+    job.readings[QStringLiteral("vie")].words[1].confidence = 70;
+    const platform::ScreenLanguageVote::ScreenLanguage english{platform::ModelFamily::Latin, "eng"};
+    EXPECT_EQ(platform::LineJudge::judge(job, english, ink).text(), QStringLiteral("GITHUB_TOKEN=ghp_x7Kq2mN9"));
+}
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The line reader's worker as a process: a stand-in worker in Node that answers, dies or stalls as
-// the test tells it, so restarts and deadlines are seen without the model.
+// the test tells it, so restarts and deadlines are seen without the model; then the real reader on
+// drawn lines, and where a line too wide for one run is cut.
 #include "platform/recognition/NeuralLineReader.h"
 #include "platform/RecognitionLanguages.h"
+#include "support/LineFixtures.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -18,6 +20,7 @@
 namespace {
 
 using platform::NeuralLineReader;
+using testsupport::page;
 
 // Reads "mode" from its data folder for each request: "answer", "die", "stall", "error", "throw" (an
 // uncaught error, as Node reports one), "noisy" (a megabyte on its standard error, then the answer),
@@ -320,6 +323,121 @@ TEST_F(NeuralLineReaderWorker, PicturesTheDetectorCantTakeAreNotSent) {
     for (const QSize size : {QSize(100, 64), QSize(96, 0), QSize(NeuralLineReader::kMaxMapSide + 32, 64)})
         EXPECT_TRUE(map(size).isNull()) << size.width() << "x" << size.height();
     EXPECT_EQ(starts(), 0);
+}
+
+TEST(NeuralLineReader, MissingWorkerIsAnAnswerNotAHang) {
+    platform::NeuralLineReader reader(QStringLiteral("no-such-node-program"), platform::lineReaderScript(),
+                                      platform::recognitionModelsFolder());
+    EXPECT_FALSE(reader.start());
+    EXPECT_FALSE(reader.read({QImage(40, 20, QImage::Format_RGB32)}).has_value());
+}
+
+TEST(NeuralLineReader, ReadsDrawnLinesInOrderWithCharacterPlaces) {
+    SKIP_WITHOUT_READER();
+    platform::NeuralLineReader reader(platform::nodeProgram(), platform::lineReaderScript(),
+                                      platform::recognitionModelsFolder());
+    ASSERT_TRUE(reader.start());
+    const QStringList texts{"hunter2", "ghp_x7Kq2mN9vR4t", "12:45"};
+    std::vector<QImage> lines;
+    std::vector<testsupport::TextPage> pages;
+    for (const QString& t : texts) {
+        pages.push_back(page({t}));
+        lines.push_back(pages.back().image.copy(pages.back().lines.front().adjusted(-6, -6, 6, 6)));
+    }
+    const auto readings = reader.read(lines);
+    ASSERT_TRUE(readings.has_value());
+    ASSERT_EQ(qsizetype(readings->size()), texts.size());
+    for (std::size_t i = 0; i < std::size_t(texts.size()); ++i) {
+        const auto& r = (*readings)[i];
+        EXPECT_EQ(r.text, texts[qsizetype(i)]);
+        ASSERT_EQ(r.centres.size(), std::size_t(r.text.size()));
+        EXPECT_TRUE(std::is_sorted(r.centres.begin(), r.centres.end()));
+        EXPECT_GT(r.meanProbability(), 0.8);
+        EXPECT_GE(r.centres.front(), 0);
+        EXPECT_LE(r.centres.back(), lines[i].width());
+    }
+    // The reader's alphabet: Chinese characters, Latin letters and digits, no kana or Hangul.
+    const auto& alphabet = readings->front().alphabet;
+    ASSERT_TRUE(alphabet);
+    for (const char32_t c : {U'中', U'a', U'Z', U'7'}) EXPECT_TRUE(alphabet->writes(c)) << uint(c);
+    for (const char32_t c : {U'ア', U'한'}) EXPECT_FALSE(alphabet->writes(c)) << uint(c);
+}
+
+// A wide line is cut into pieces no wider than a run takes, in the blanks between its words.
+struct PieceCase {
+    const char* name;
+    int width;
+    int maxWidth;
+    bool blanks;  // words with blanks between them, or ink in every column
+    int pieces;
+};
+
+class PieceCuts : public ::testing::TestWithParam<PieceCase> {};
+
+TEST_P(PieceCuts, EveryPieceFitsAndCutsFallBetweenWords) {
+    const PieceCase& c = GetParam();
+    // Words 90 pixels wide, 30 apart; without blanks, a stripe through every column.
+    QImage line(c.width, platform::NeuralLineReader::kHeight, QImage::Format_RGB888);
+    line.fill(Qt::white);
+    QPainter painter(&line);
+    std::vector<std::pair<int, int>> gaps;
+    for (int x = 10; x < c.width; x += 120) {
+        painter.fillRect(QRect(x, 12, 90, 24), Qt::black);
+        gaps.emplace_back(x + 90, x + 120);
+    }
+    if (!c.blanks) painter.fillRect(QRect(0, 40, c.width, 2), Qt::black);
+    painter.end();
+
+    const auto cuts = platform::NeuralLineReader::pieceCuts(line, c.maxWidth);
+
+    ASSERT_EQ(int(cuts.size()), c.pieces - 1);
+    int from = 0;
+    for (const auto& cut : cuts) {
+        EXPECT_GT(cut.x, from);
+        EXPECT_LE(cut.x - from, c.maxWidth);
+        from = cut.x;
+        if (!c.blanks) {
+            EXPECT_EQ(cut.blank, 0);
+            continue;
+        }
+        EXPECT_EQ(cut.blank, 30) << cut.x;
+        EXPECT_TRUE(std::any_of(gaps.begin(), gaps.end(), [&](auto g) { return cut.x > g.first && cut.x < g.second; }))
+            << cut.x;
+    }
+    EXPECT_LE(c.width - from, c.maxWidth);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, PieceCuts,
+                         ::testing::Values(PieceCase{"Narrow", 1000, 1024, true, 1},
+                                           PieceCase{"JustOver", 1030, 1024, true, 2},
+                                           PieceCase{"TwoPieces", 1500, 1024, true, 2},
+                                           // Pieces of three quarters the most leave room to find blanks.
+                                           PieceCase{"FivePieces", 2880, 800, true, 5},
+                                           PieceCase{"NoBlanks", 2500, 1024, false, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A terminal's line, wider than one run takes, is read whole: its pieces' readings joined, the
+// space at a cut kept, every character placed along the whole line.
+TEST(NeuralLineReader, ReadsAWideLineInPieces) {
+    SKIP_WITHOUT_READER();
+    platform::NeuralLineReader reader(platform::nodeProgram(), platform::lineReaderScript(),
+                                      platform::recognitionModelsFolder());
+    const QString text = QStringLiteral("total 48 drwxr-xr-x 2 build staff 4096 Mar 14 09:41 cache "
+                                        "-rw-r--r-- 1 build staff 220 Mar 14 09:41 notes.txt");
+    const auto drawn = testsupport::drawTextPage({text}, {.size = {1900, 60}, .pixelSize = 20, .firstBaseline = 36,
+                                                          .left = 10, .family = QStringLiteral("DejaVu Sans Mono")});
+    const QImage line = drawn.image.copy(drawn.lines.front().adjusted(-4, -4, 4, 4));
+    ASSERT_GT(line.width() * platform::NeuralLineReader::kHeight / line.height(), platform::NeuralLineReader::kPieceWidth);
+    const auto readings = reader.read({line});
+    ASSERT_TRUE(readings.has_value());
+    const auto& r = readings->front();
+    EXPECT_EQ(r.text, text);
+    ASSERT_EQ(r.centres.size(), std::size_t(r.text.size()));
+    EXPECT_TRUE(std::is_sorted(r.centres.begin(), r.centres.end()));
+    // The last word's letters sit over its ink, far beyond the first piece.
+    const QRect last = drawn.words.back().ink.translated(-drawn.lines.front().left() + 4, 0);
+    EXPECT_GE(r.centres.back(), last.left());
+    EXPECT_LE(r.centres.back(), last.right() + 4);
 }
 
 }  // namespace

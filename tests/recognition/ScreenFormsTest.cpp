@@ -4,26 +4,23 @@
 #include "platform/recognition/CharacterAlignment.h"
 #include "platform/recognition/HanForms.h"
 #include "platform/recognition/ScreenForms.h"
+#include "ScreenFormsCase.h"
 #include "support/HandMadeLines.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 namespace {
 
 using platform::ModelFamily;
+using screenforms::FormsCase;
+using screenforms::ScreenFormsTest;
+using screenforms::testName;
 namespace Align = platform::CharacterAlignment;
 namespace Forms = platform::ScreenForms;
 namespace Han = platform::HanForms;
-
-// A case's name as a test name: letters and digits, the rest underscores.
-std::string testName(std::string name) {
-    for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return name;
-}
 
 std::u32string u32(const QString& s) {
     std::u32string out;
@@ -94,16 +91,6 @@ TEST(HanFormsTest, TellsSimplifiedFromTraditionalForms) {
     EXPECT_FALSE(Han::isTraditionalFormOf(U'螢', U'源'));
 }
 
-struct FormsCase {
-    const char* name;
-    ModelFamily family;
-    QString neural, other, expected;
-    double neuralProbability = 0.95;  // of every neural character (0..1)
-    double otherConfidence = 90;      // of every word of Tesseract's reading (0..100)
-};
-
-class ScreenFormsTest : public testing::TestWithParam<FormsCase> {};
-
 TEST_P(ScreenFormsTest, TakesTheScreensFormsWhereTheReadingsAlign) {
     const FormsCase& c = GetParam();
     const auto reading = testsupport::handReading(c.neural, c.neuralProbability);
@@ -117,31 +104,10 @@ TEST_P(ScreenFormsTest, TakesTheScreensFormsWhereTheReadingsAlign) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScreenFormsTest,
     testing::Values(
-        // Traditional: a traditional form of the neural reader's simplified character, aligned.
-        FormsCase{"traditional form", ModelFamily::ChineseTraditional, "帐號、備份", "帳號、備份", "帳號、備份"},
-        FormsCase{"traditional form read unsurely", ModelFamily::ChineseTraditional, "帐號", "帳號", "帳號", 0.95, 30},
         FormsCase{"traditional with a missing character", ModelFamily::ChineseTraditional, "帐號與購買目",
                   "帳號與購買項目", "帳號與購買目"},
-        // Another character than a form of it is a misreading of one or the other: the neural one stands
-        // where it is sure, Tesseract's where the neural reader doubted it and Tesseract did not.
-        FormsCase{"look-alike read surely stays", ModelFamily::ChineseTraditional, "源幕使用時間", "螢幕使用時間",
-                  "源幕使用時間"},
-        FormsCase{"doubted look-alike goes", ModelFamily::ChineseTraditional, "源幕", "螢幕", "螢幕", 0.5, 90},
-        FormsCase{"doubted against unsure stays", ModelFamily::ChineseTraditional, "源幕", "螢幕", "源幕", 0.5, 50},
-        FormsCase{"tesseract misreading stays", ModelFamily::ChineseTraditional, "設定", "設走", "設定"},
         // Spaces in Tesseract's reading don't shift the alignment.
         FormsCase{"spaces", ModelFamily::ChineseTraditional, "帐户资讯", "帳 戶 資 訊", "帳戶資訊"},
-        // Japanese: kana read surely, and the Japanese form of a simplified one.
-        FormsCase{"japanese kana", ModelFamily::Japanese, "早レ", "早い", "早い"},
-        FormsCase{"japanese kana read unsurely", ModelFamily::Japanese, "早レ", "早い", "早レ", 0.95, 40},
-        FormsCase{"japanese form", ModelFamily::Japanese, "三鹰品川", "三鷹品川", "三鷹品川"},
-        FormsCase{"japanese for chinese form", ModelFamily::Japanese, "8职", "8駅", "8駅"},
-        FormsCase{"japanese doubted look-alike", ModelFamily::Japanese, "秉換", "乗換", "乗換", 0.6, 85},
-        // A kana the neural reader lost pairs with nothing; the characters around it keep their partners.
-        FormsCase{"japanese kana beside a lost one", ModelFamily::Japanese, "言语地域", "言語と地域", "言語地域"},
-        // Signs and digits stay the neural reader's, and so does a character both write alike.
-        FormsCase{"japanese sign stays", ModelFamily::Japanese, "三鹰→品川", "三鷹つ品川", "三鷹→品川"},
-        FormsCase{"japanese shared character stays", ModelFamily::Japanese, "東京行", "東京待", "東京行"},
         // On a simplified Chinese screen the neural reading is the screen's own writing.
         FormsCase{"simplified screen", ModelFamily::ChineseSimplified, "帐户", "帳戶", "帐户"},
         FormsCase{"nothing to align", ModelFamily::ChineseTraditional, "帐號", "", "帐號"}),
@@ -270,17 +236,6 @@ TEST(ScreenFormsTest, RoomForACharacterAtALinesEndIsWorthAReading) {
             EXPECT_EQ(Forms::worthReading(job, family), c.worth) << qPrintable(c.neural);
         }
     }
-}
-
-TEST(ScreenFormsTest, KanaTheNeuralReaderLostMakeTheJapaneseReadingTheLines) {
-    // Sure kana it lost, over a sure line.
-    EXPECT_TRUE(Forms::keptKanaLost(testsupport::handLine("早い", 95), "早"));
-    EXPECT_TRUE(Forms::keptKanaLost(testsupport::handLine("ログアウト しますか", 90), "？"));
-    // Kana it read too, unsure ones, a sign of the kana block, or an unsure line are no loss.
-    EXPECT_FALSE(Forms::keptKanaLost(testsupport::handLine("早い", 95), "早い"));
-    EXPECT_FALSE(Forms::keptKanaLost(testsupport::handLine("早い", 50), "早"));
-    EXPECT_FALSE(Forms::keptKanaLost(testsupport::handLine("5番線 ・ 乗換", 95), "5番線·乗換"));
-    EXPECT_FALSE(Forms::keptKanaLost(testsupport::handLine("と なき", 29), "東京"));
 }
 
 TEST(ScreenFormsTest, ReadsTheDotRadicalAsTheIdeographicComma) {

@@ -173,7 +173,9 @@ TEST_P(TerminalLine, IsReadAsItsSpaceSeparatedTokensBoxedOnTheirInk) {
     for (std::size_t i = 0; i < laid.words.size(); ++i) {
         const QRect box = laid.words[i].box, ink = d.tokens[i].second;
         SCOPED_TRACE(tokens[qsizetype(i)].toStdString());
-        if (d.frameX >= 0) EXPECT_GT(box.left(), d.frameX) << "the frame line is in the box";
+        if (d.frameX >= 0) {
+            EXPECT_GT(box.left(), d.frameX) << "the frame line is in the box";
+        }
         if (!mono) continue;
         EXPECT_LE(box.left(), ink.left() + 1);
         EXPECT_GE(box.right(), ink.right() - 1);
