@@ -8,7 +8,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/Paths.h"
 #include "platform/WorkerPools.h"
-#include "platform/recognition/DefaultTextRecognizer.h"
+#include "recognition/DefaultTextRecognizer.h"
 #include "tools/MarkupViewController.h"
 #include "tools/ToolCommands.h"
 

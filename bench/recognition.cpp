@@ -19,7 +19,7 @@
 #include "editor/TextDetection.h"
 
 #include "LineReaderCheck.h"
-#include "platform/recognition/RecognitionModels.h"
+#include "recognition/RecognitionModels.h"
 #include "platform/recognition/TwoStageTextRecognizer.h"
 
 #include <QCoreApplication>

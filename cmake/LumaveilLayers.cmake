@@ -41,3 +41,19 @@ function(lumaveil_forbid_widgets target)
   target_include_directories(${target} BEFORE PRIVATE ${trap})
   set_target_properties(${target} PROPERTIES LUMAVEIL_WIDGET_FREE ON)
 endfunction()
+
+# Puts a header in front of each of the recognition wing's own headers that stops the compile: the
+# target's sources reach the wing through its face only ("recognition/Name.h").
+function(lumaveil_forbid_wing_inside target)
+  set(trap ${CMAKE_BINARY_DIR}/no-wing-inside)
+  set(wing ${PROJECT_SOURCE_DIR}/platform/recognition)
+  file(GLOB inside CONFIGURE_DEPENDS RELATIVE ${wing} ${wing}/*.h ${wing}/face/*.h)
+  foreach(header IN LISTS inside)
+    if(NOT EXISTS ${trap}/platform/recognition/${header})
+      file(WRITE ${trap}/platform/recognition/${header}
+           "#error \"${header} is the recognition wing's own: include its face, recognition/<Name>.h\"\n")
+    endif()
+  endforeach()
+  target_include_directories(${target} BEFORE PRIVATE ${trap})
+  set_property(GLOBAL PROPERTY LUMAVEIL_WING_TRAP ${trap})
+endfunction()

@@ -4,7 +4,7 @@
 #include "editor/StateManager.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Paths.h"
-#include "platform/recognition/DefaultTextRecognizer.h"
+#include "recognition/DefaultTextRecognizer.h"
 #include "shell/CategoryView.h"
 #include "shell/HomeView.h"
 #include "tools/MarkupView.h"

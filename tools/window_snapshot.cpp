@@ -8,7 +8,7 @@
 #include "editor/StateManager.h"
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
-#include "platform/recognition/DefaultTextRecognizer.h"
+#include "recognition/DefaultTextRecognizer.h"
 #include "shell/MainWindow.h"
 #include "tools/MarkupView.h"
 #include "tools/MarkupViewController.h"

@@ -1,6 +1,6 @@
 #include "DetectionSettings.h"
 
-#include "platform/recognition/RecognitionModels.h"
+#include "recognition/RecognitionModels.h"
 
 namespace lumaveil {
 

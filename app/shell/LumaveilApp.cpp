@@ -21,7 +21,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/UserDefaults.h"
 #include "platform/WorkerPools.h"
-#include "platform/recognition/DefaultTextRecognizer.h"
+#include "recognition/DefaultTextRecognizer.h"
 
 #include <QApplication>
 #include <QCursor>

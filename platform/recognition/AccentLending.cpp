@@ -1,6 +1,6 @@
 #include "AccentLending.h"
 
-#include "Scripts.h"
+#include "recognition/Scripts.h"
 #include "WordFixUps.h"
 
 #include <QSet>

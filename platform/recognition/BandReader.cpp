@@ -1,10 +1,10 @@
 #include "BandReader.h"
 
-#include "Grayscale.h"
+#include "platform/Grayscale.h"
 #include "IdeographCells.h"
 #include "InkCover.h"
 #include "InkImages.h"
-#include "RecognitionModels.h"
+#include "recognition/RecognitionModels.h"
 #include "TesseractEnginePool.h"
 #include "TesseractReading.h"
 

@@ -1,6 +1,6 @@
 #include "CharacterAlignment.h"
 
-#include "Scripts.h"
+#include "recognition/Scripts.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "DefaultTextRecognizer.h"
+#include "recognition/DefaultTextRecognizer.h"
 
 #include "TwoStageTextRecognizer.h"
 

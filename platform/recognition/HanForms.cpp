@@ -1,6 +1,6 @@
 #include "HanForms.h"
 
-#include "Scripts.h"
+#include "recognition/Scripts.h"
 
 #include <unicode/translit.h>
 #include <unicode/unistr.h>

@@ -1,7 +1,7 @@
 #include "IdeographCells.h"
 
 #include "InkBackground.h"
-#include "Scripts.h"
+#include "recognition/Scripts.h"
 
 #include <algorithm>
 #include <cmath>

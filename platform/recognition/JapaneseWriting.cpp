@@ -2,7 +2,7 @@
 
 #include "CharacterAlignment.h"
 #include "HanForms.h"
-#include "Scripts.h"
+#include "recognition/Scripts.h"
 
 #include <algorithm>
 #include <optional>

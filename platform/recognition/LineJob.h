@@ -2,7 +2,7 @@
 
 #include "NeuralLineReader.h"
 #include "RecognizedLine.h"
-#include "Scripts.h"
+#include "recognition/Scripts.h"
 
 #include <QRect>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "LineMerge.h"
 
-#include "Scripts.h"
+#include "recognition/Scripts.h"
 #include "WordFixUps.h"
 #include "WordSpacing.h"
 

@@ -1,6 +1,6 @@
 #include "LineReaderChoice.h"
 
-#include "RecognitionModels.h"
+#include "recognition/RecognitionModels.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "ModelAlphabet.h"
 
-#include "platform/RecognitionLanguages.h"
+#include "RecognitionFolders.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "NeuralLineReader.h"
 
-#include "Console.h"
+#include "platform/Console.h"
 #include "InParallel.h"
 
 #include <QJsonArray>

@@ -1,4 +1,4 @@
-#include "RecognitionModels.h"
+#include "recognition/RecognitionModels.h"
 
 #include <QLocale>
 

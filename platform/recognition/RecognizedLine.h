@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Scripts.h"
+#include "recognition/Scripts.h"
 
 #include <QRect>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "CharacterAlignment.h"
 #include "HanForms.h"
 #include "LineLayout.h"
-#include "Scripts.h"
+#include "recognition/Scripts.h"
 #include "WritingRules.h"
 
 #include <algorithm>

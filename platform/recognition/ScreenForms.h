@@ -3,7 +3,7 @@
 #include "LineJob.h"
 #include "ModelAlphabet.h"
 #include "NeuralLineReader.h"
-#include "RecognitionModels.h"
+#include "recognition/RecognitionModels.h"
 #include "RecognizedLine.h"
 
 #include <QImage>

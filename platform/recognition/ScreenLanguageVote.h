@@ -2,7 +2,7 @@
 
 #include "LineJob.h"
 #include "ModelAlphabet.h"
-#include "RecognitionModels.h"
+#include "recognition/RecognitionModels.h"
 
 #include <QStringList>
 

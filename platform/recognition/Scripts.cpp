@@ -1,4 +1,4 @@
-#include "Scripts.h"
+#include "recognition/Scripts.h"
 
 #include <QList>
 

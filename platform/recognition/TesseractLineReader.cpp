@@ -2,7 +2,7 @@
 
 #include "InkImages.h"
 #include "LineLayout.h"
-#include "RecognitionModels.h"
+#include "recognition/RecognitionModels.h"
 #include "TesseractEnginePool.h"
 #include "TesseractReading.h"
 #include "WordFixUps.h"

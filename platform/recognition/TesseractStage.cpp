@@ -1,7 +1,7 @@
 #include "TesseractStage.h"
 
 #include "LineJudge.h"
-#include "RecognitionModels.h"
+#include "recognition/RecognitionModels.h"
 #include "ScreenForms.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "TwoStageTextRecognizer.h"
 
 #include "BandReader.h"
-#include "Grayscale.h"
+#include "platform/Grayscale.h"
 #include "IdeographCells.h"
 #include "InParallel.h"
 #include "HeapTrim.h"
@@ -16,7 +16,7 @@
 #include "LineMerge.h"
 #include "LineReaderChoice.h"
 #include "NeuralLineReader.h"
-#include "RecognitionModels.h"
+#include "recognition/RecognitionModels.h"
 #include "ScreenForms.h"
 #include "ScreenLanguageVote.h"
 #include "TesseractEnginePool.h"
@@ -25,9 +25,8 @@
 #include "TextLineDetector.h"
 
 #include "platform/Console.h"
-#include "platform/RecognitionLanguages.h"
+#include "RecognitionFolders.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
@@ -209,9 +208,7 @@ QStringList TwoStageTextRecognizer::modelsForCodes(const QStringList& codes) {
 
 TextLineDetector& TwoStageTextRecognizer::detector() {
     std::call_once(detectorOnce_, [this] {
-        const QString folder = recognitionModelsFolder();
-        detector_ = std::make_unique<TextLineDetector>(
-            folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("line-detector.onnx")));
+        detector_ = std::make_unique<TextLineDetector>(lineDetectorModel());
         if (!detector_->isAvailable())
             consoleLine(QStringLiteral("text recognition: no line detector model; reading whole bands instead"));
         // The reader's worker runs the detector faster than OpenCV does, and holds its memory out of

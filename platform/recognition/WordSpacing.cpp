@@ -2,7 +2,7 @@
 
 #include "IdeographCells.h"
 #include "LineLayout.h"
-#include "Scripts.h"
+#include "recognition/Scripts.h"
 
 #include <algorithm>
 #include <cmath>

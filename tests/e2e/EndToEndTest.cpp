@@ -4,7 +4,7 @@
 #include "platform/Scheduler.h"
 #include "platform/ShareSheet.h"
 #include "platform/ZoomableImageView.h"
-#include "platform/recognition/DefaultTextRecognizer.h"
+#include "recognition/DefaultTextRecognizer.h"
 #include "shell/AppActionManager.h"
 #include "shell/HomeView.h"
 #include "support/TestPaths.h"

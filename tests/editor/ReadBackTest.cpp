@@ -4,7 +4,7 @@
 #include "editor/FilterMarkups.h"
 #include "editor/MarkupPreferences.h"
 #include "editor/TextDetection.h"
-#include "platform/recognition/DefaultTextRecognizer.h"
+#include "recognition/DefaultTextRecognizer.h"
 #include "platform/ImageDecoder.h"
 #include "platform/ShareSheet.h"
 #include "platform/TextRecognizer.h"

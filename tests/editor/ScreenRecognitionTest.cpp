@@ -4,7 +4,7 @@
 #include "editor/DetectionSettings.h"
 #include "editor/TextDetection.h"
 #include "platform/Console.h"
-#include "platform/recognition/Scripts.h"
+#include "recognition/Scripts.h"
 #include "platform/recognition/TwoStageTextRecognizer.h"
 #include "support/LineFixtures.h"
 #include "support/TextPage.h"

@@ -1,5 +1,5 @@
 #include "platform/ImageAnalyzer.h"
-#include "platform/recognition/DefaultTextRecognizer.h"
+#include "recognition/DefaultTextRecognizer.h"
 
 #include <QTest>
 #include <QThread>

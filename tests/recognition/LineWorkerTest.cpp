@@ -1,5 +1,5 @@
 // The line worker, run as the app runs it, on requests it must refuse.
-#include "platform/RecognitionLanguages.h"
+#include "platform/recognition/RecognitionFolders.h"
 #include "support/LineFixtures.h"
 
 #include <QProcess>

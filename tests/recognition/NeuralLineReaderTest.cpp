@@ -2,7 +2,7 @@
 // the test tells it, so restarts and deadlines are seen without the model; then the real reader on
 // drawn lines, and where a line too wide for one run is cut.
 #include "platform/recognition/NeuralLineReader.h"
-#include "platform/RecognitionLanguages.h"
+#include "platform/recognition/RecognitionFolders.h"
 #include "support/LineFixtures.h"
 
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 // The model table's part that the editor sees: which model reads each of its language codes, and
 // which installed models read text; and what a model writes, read from its file. No models needed
 // but for the last test.
-#include "platform/RecognitionLanguages.h"
+#include "platform/recognition/RecognitionFolders.h"
 #include "platform/recognition/ModelAlphabet.h"
-#include "platform/recognition/RecognitionModels.h"
+#include "recognition/RecognitionModels.h"
 #include "platform/recognition/TwoStageTextRecognizer.h"
 
 #include <QBuffer>

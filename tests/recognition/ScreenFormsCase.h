@@ -3,7 +3,7 @@
 // A row of the screen's forms: the neural reading of a CJK line, Tesseract's in the screen's language,
 // and what the neural reading becomes. ScreenFormsTest holds the test; each writing's test file holds
 // its rows.
-#include "platform/recognition/RecognitionModels.h"
+#include "recognition/RecognitionModels.h"
 
 #include <QString>
 

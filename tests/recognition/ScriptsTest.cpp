@@ -1,5 +1,5 @@
 // Telling a text's script by its own characters.
-#include "platform/recognition/Scripts.h"
+#include "recognition/Scripts.h"
 
 #include <string>
 

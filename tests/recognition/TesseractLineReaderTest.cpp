@@ -1,7 +1,7 @@
 // Which workers a model's lines go to, and lines read ahead of the stage that asks for them.
 #include "platform/recognition/TesseractLineReader.h"
 
-#include "platform/RecognitionLanguages.h"
+#include "platform/recognition/RecognitionFolders.h"
 #include "platform/recognition/LineJob.h"
 #include "platform/recognition/TesseractEnginePool.h"
 #include "support/TextPage.h"

@@ -1,7 +1,7 @@
 // Finding lines: in a probability map, and with the real detector on drawn pages.
 #include "platform/recognition/NeuralLineReader.h"
 #include "platform/recognition/TextLineDetector.h"
-#include "platform/RecognitionLanguages.h"
+#include "platform/recognition/RecognitionFolders.h"
 #include "support/LineFixtures.h"
 
 #include <opencv2/core.hpp>

@@ -2,7 +2,7 @@
 
 // Drawn lines and what the recognition tests need around them: the installed detector and reader,
 // a page of lines, a reading placed as the neural reader would place it.
-#include "platform/RecognitionLanguages.h"
+#include "platform/recognition/RecognitionFolders.h"
 #include "platform/recognition/NeuralLineReader.h"
 #include "support/TextPage.h"
 
@@ -23,11 +23,7 @@ inline double iou(const QRectF& a, const QRectF& b) {
     return inter / (a.width() * a.height() + b.width() * b.height() - inter);
 }
 
-inline QString detectorModel() {
-    const QString folder = platform::recognitionModelsFolder();
-    const QString path = QDir(folder).filePath(QStringLiteral("line-detector.onnx"));
-    return !folder.isEmpty() && QFileInfo(path).isFile() ? path : QString();
-}
+inline QString detectorModel() { return platform::lineDetectorModel(); }
 
 inline bool readerInstalled() {
     const QString folder = platform::recognitionModelsFolder();

@@ -1,7 +1,7 @@
 // The markup tool end to end on real Tesseract: a page drawn here, so every word's box is known.
 #include "editor/UndoHistory.h"
 #include "platform/Scheduler.h"
-#include "platform/recognition/DefaultTextRecognizer.h"
+#include "recognition/DefaultTextRecognizer.h"
 #include "support/TestPaths.h"
 #include "support/TestServices.h"
 #include "support/TextPage.h"

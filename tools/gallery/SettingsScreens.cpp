@@ -4,7 +4,7 @@
 #include "components/NavigationBarAppearance.h"
 #include "editor/DetectionSettings.h"
 #include "editor/StateManager.h"
-#include "platform/recognition/DefaultTextRecognizer.h"
+#include "recognition/DefaultTextRecognizer.h"
 #include "shell/LumaveilApp.h"
 #include "shell/settings/DetectLanguageView.h"
 #include "shell/settings/SettingsPages.h"

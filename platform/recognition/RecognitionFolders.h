@@ -17,10 +17,14 @@ QStringList installedRecognitionModels();
 
 namespace platform {
 
-// The folder of the line detector ("line-detector.onnx") and of the line reader's runtime and model
-// (node_modules/): $LUMAVEIL_RECOGNITION_DATA when set, else the folder the build was configured with;
-// empty when it doesn't exist.
+// The folder of the line models, their manifest (models.json) and the line reader's runtime:
+// $LUMAVEIL_RECOGNITION_DATA when set, else the folder the build was configured with; empty when it
+// doesn't exist.
 QString recognitionModelsFolder();
+
+// The line detector in the form OpenCV's DNN module reads, as the manifest in `folder` names it;
+// empty when the manifest or the file is missing.
+QString lineDetectorModel(const QString& folder = recognitionModelsFolder());
 
 // The line reader worker's script, and the Node program that runs it ($LUMAVEIL_NODE or "node").
 QString lineReaderScript();

@@ -1,8 +1,12 @@
-#include "RecognitionLanguages.h"
+#include "RecognitionFolders.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace platform {
 
@@ -42,6 +46,26 @@ QString recognitionModelsFolder() {
                                ? qEnvironmentVariable("LUMAVEIL_RECOGNITION_DATA")
                                : QStringLiteral(LUMAVEIL_RECOGNITION_DATA_DIR);
     return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+
+QString lineDetectorModel(const QString& folder) {
+    if (folder.isEmpty()) return {};
+    QFile manifest(QDir(folder).filePath(QStringLiteral("models.json")));
+    if (!manifest.open(QIODevice::ReadOnly)) return {};
+    const QJsonArray prepared = QJsonDocument::fromJson(manifest.readAll())
+                                    .object()[QLatin1String("detector")]
+                                    .toObject()[QLatin1String("prepared")]
+                                    .toArray();
+    for (const QJsonValue& entry : prepared) {
+        const QJsonObject form = entry.toObject();
+        if (form[QLatin1String("for")].toString() != QLatin1String("opencv")) continue;
+        const QString name = form[QLatin1String("file")].toString();
+        // A name, not a path: the manifest lies beside the models it names.
+        if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.'))) return {};
+        const QString path = QDir(folder).filePath(name);
+        return QFileInfo(path).isFile() ? path : QString();
+    }
+    return {};
 }
 
 QString lineReaderScript() { return QStringLiteral(LUMAVEIL_LINE_READER_SCRIPT); }
