@@ -16,6 +16,25 @@ using Line = RecognizedLine;
 constexpr int kCjkScreenShare = 5;
 // A line of at most this many letters and digits with a CJK character among them is an icon elsewhere.
 constexpr int kLoneIdeographs = 2;
+// Two words share a row when this share of the lower one's height overlaps, and one lies within the
+// other when this share of its width does.
+constexpr double kSameRow = 0.5;
+constexpr double kWithin = 0.8;
+
+// Whether `inner` is ink that `outer` read too: on its row and within it.
+bool readWithin(const QRect& inner, const QRect& outer) {
+    const QRect both = inner & outer;
+    return !both.isEmpty() && inner.width() <= outer.width() &&
+           both.height() >= kSameRow * std::min(inner.height(), outer.height()) && both.width() >= kWithin * inner.width();
+}
+
+// Of two readings of the same ink, the one that goes: the narrower, or of two as wide the less sure,
+// or of two as sure the later line's.
+bool goesFor(const Word& w, std::size_t line, const Word& other, std::size_t otherLine) {
+    if (!readWithin(w.box, other.box)) return false;
+    if (w.box.width() != other.box.width()) return true;
+    return w.confidence != other.confidence ? w.confidence < other.confidence : line > otherLine;
+}
 
 QRectF normalised(const QRect& box, double width, double height) {
     return {box.x() / width, 1.0 - (box.y() + box.height()) / height, box.width() / width, box.height() / height};
@@ -88,8 +107,32 @@ std::vector<Line> linesOf(std::vector<LineJob>& jobs, const QImage& ink) {
         tidy(job.line, ink);
         if (!job.line.words.empty()) lines.push_back(std::move(job.line));
     }
+    dropSecondReadings(lines);
     dropLoneIdeographs(lines);
     return lines;
+}
+
+void dropSecondReadings(std::vector<Line>& lines) {
+    // Marked first, removed after: each word is judged against every other line's words as read.
+    std::vector<std::vector<bool>> twice(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        twice[i].assign(lines[i].words.size(), false);
+        for (std::size_t k = 0; k < lines[i].words.size(); ++k)
+            for (std::size_t j = 0; j < lines.size() && !twice[i][k]; ++j)
+                if (j != i && lines[j].box.intersects(lines[i].words[k].box))
+                    for (const Word& other : lines[j].words)
+                        if (goesFor(lines[i].words[k], i, other, j)) {
+                            twice[i][k] = true;
+                            break;
+                        }
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::size_t k = 0;
+        std::erase_if(lines[i].words, [&](const Word&) { return twice[i][k++]; });
+        lines[i].box = {};
+        for (const Word& w : lines[i].words) lines[i].box |= w.box;
+    }
+    std::erase_if(lines, [](const Line& l) { return l.words.empty(); });
 }
 
 void dropLoneIdeographs(std::vector<Line>& lines) {

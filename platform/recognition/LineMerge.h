@@ -14,6 +14,11 @@ namespace platform::LineMerge {
 // another script the lone CJK characters that are icons read as text.
 std::vector<RecognizedLine> linesOf(std::vector<LineJob>& jobs, const QImage& ink);
 
+// Two detected lines overlapping on one row can both read the same letters ("Date: T" beside
+// "Tue Mar 4"): a word lying within another line's word on that row is that ink read twice. The
+// wider reading stays (of two as wide, the surer). Lines left without words go.
+void dropSecondReadings(std::vector<RecognizedLine>& lines);
+
 // On a screen of another script, a line that is one or two Chinese, Japanese or Korean characters
 // alone is an icon read as text.
 void dropLoneIdeographs(std::vector<RecognizedLine>& lines);
