@@ -41,6 +41,14 @@ int readerTrail(const QImage& gray, const QRect& area) {
     return area.right() >= w - kEdgeReach && inkInColumns(gray, area, w - kEdgeReach, w - 1) ? edgeRoom(area) : 0;
 }
 
+QRect toPictureEdges(const QImage& gray, QRect area) {
+    const int w = gray.width();
+    if (area.left() > 0 && area.left() < kEdgeReach && inkInColumns(gray, area, area.left(), area.left())) area.setLeft(0);
+    if (area.right() < w - 1 && area.right() >= w - kEdgeReach && inkInColumns(gray, area, area.right(), area.right()))
+        area.setRight(w - 1);
+    return area;
+}
+
 NeuralLineReader::Reading shifted(NeuralLineReader::Reading reading, double dx) {
     for (double& c : reading.centres) c += dx;
     return reading;

@@ -20,6 +20,11 @@ QImage readerImage(const QImage& gray, const QRect& area);
 int readerLead(const QImage& gray, const QRect& area);
 int readerTrail(const QImage& gray, const QRect& area);
 
+// `area` reaching the picture's left or right edge where it stops a few pixels short of it with ink in
+// its own first or last column: the detector's box cut a character drawn against the edge (a
+// terminal's "$" at x = 1), and the reader would see half of it.
+QRect toPictureEdges(const QImage& gray, QRect area);
+
 // `reading` with its centres moved `dx` pixels along the line.
 NeuralLineReader::Reading shifted(NeuralLineReader::Reading reading, double dx);
 

@@ -321,6 +321,7 @@ TextRecognizer::Result TwoStageTextRecognizer::recognizeByLines(const QImage& im
     std::vector<FrameLines::Rule> rules;
     std::vector<QRect> discs;
     const QImage gray = withoutFramesAndRims(grayLater.get(), jobs, rules, discs);
+    for (LineJob& job : jobs) job.area = LineImage::toPictureEdges(gray, job.area);
     clock.mark("detect");
     // Tall lines' ink is made again while the reader reads.
     const std::shared_future<QImage> linesInked = std::async(std::launch::async, [&inkLater, &gray, &jobs, &rules, &discs] {

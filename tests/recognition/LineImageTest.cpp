@@ -52,3 +52,38 @@ TEST(ReaderImage, BackgroundWhiteAndTextBlackWhateverTheColours) {
 }
 
 }  // namespace
+
+namespace {
+
+// A box that stops a few pixels short of the picture's edge reaches it only where it cut ink there: a
+// terminal's first "$" drawn from x = 1, boxed from x = 3. A box beside blank paper, a box farther in,
+// and one at the edge already stay as they are.
+struct EdgeCase {
+    const char* name;
+    QRect glyph;  // dark ink on white, in a 200 x 40 picture
+    QRect area;
+    QRect reached;
+};
+
+class ToPictureEdges : public ::testing::TestWithParam<EdgeCase> {};
+
+TEST_P(ToPictureEdges, ReachesTheEdgeOnlyOverACutGlyph) {
+    const EdgeCase& c = GetParam();
+    QImage gray(200, 40, QImage::Format_Grayscale8);
+    gray.fill(255);
+    QPainter painter(&gray);
+    painter.fillRect(c.glyph, Qt::black);
+    painter.end();
+    EXPECT_EQ(platform::LineImage::toPictureEdges(gray, c.area), c.reached);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, ToPictureEdges,
+    ::testing::Values(EdgeCase{"LeftGlyphCut", {1, 12, 6, 14}, {3, 8, 120, 22}, {0, 8, 123, 22}},
+                      EdgeCase{"RightGlyphCut", {193, 12, 6, 14}, {80, 8, 117, 22}, {80, 8, 120, 22}},
+                      EdgeCase{"BlankBesideTheBox", {10, 12, 6, 14}, {3, 8, 120, 22}, {3, 8, 120, 22}},
+                      EdgeCase{"FartherIn", {4, 12, 6, 14}, {5, 8, 120, 22}, {5, 8, 120, 22}},
+                      EdgeCase{"AtTheEdgeAlready", {0, 12, 6, 14}, {0, 8, 120, 22}, {0, 8, 120, 22}}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
