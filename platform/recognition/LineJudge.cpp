@@ -29,8 +29,7 @@ constexpr double kNeuralPlainMean = 0.8;
 constexpr double kSpacesMean = 0.75;
 // Tesseract ran a line's words together when it read this many fewer than the neural reader.
 constexpr std::size_t kRunTogether = 2;
-// Neural words below this (0..100) are noise: icons, chart marks; Tesseract words below this too.
-constexpr double kMinNeuralWord = 50;
+// Tesseract words below this (0..100) are noise.
 constexpr double kMinWordConfidence = 40;
 // A line the neural reader read as at most this many letters and digits, below this mean
 // probability, is an icon unless Tesseract reads it at least this surely (0..100).
@@ -132,8 +131,7 @@ bool neuralStands(const LineJob& job, const ScreenLanguage& screen, const QImage
     // On a Japanese or Traditional Chinese screen, with the screen's forms where its model read them.
     const auto reading = ScreenForms::withScreenForms(*job.neural, job.reading(screen.language), screen.family,
                                                       screen.alphabet.get());
-    Line neural = LineLayout::layoutReading(reading, job.area, ink);
-    std::erase_if(neural.words, [](const Word& w) { return w.confidence < kMinNeuralWord; });
+    Line neural = LineLayout::layoutSureWords(reading, job.area, ink);
     const bool accents = latinLine && language.accents;
     if (accents && chosen.words.size() + kRunTogether > neural.words.size()) return false;
     if (accents) takeAccents(neural, job.reading(screen.language));
@@ -205,8 +203,7 @@ Line judge(const LineJob& job, const ScreenLanguage& screen, const QImage& ink) 
     if (!icon && (chosen.words.empty() || lost) && job.neural) {
         // Its words the reader doubted are noise here as on the lines it kept (a glyph cut off by
         // the line's box read as a look-alike).
-        chosen = LineLayout::layoutReading(*job.neural, job.area, ink);
-        std::erase_if(chosen.words, [](const Word& w) { return w.confidence < kMinNeuralWord; });
+        chosen = LineLayout::layoutSureWords(*job.neural, job.area, ink);
     }
     return chosen;
 }

@@ -10,6 +10,8 @@ namespace platform::LineLayout {
 namespace {
 // Ink paler than this is no text, however pale the line.
 constexpr int kFaintestInk = 208;
+// Neural words below this (0..100) are noise.
+constexpr double kMinNeuralWord = 50;
 }  // namespace
 
 QRect inkBox(const QImage& ink, const QRect& area, int threshold) {
@@ -113,6 +115,12 @@ RecognizedLine layoutReading(const NeuralLineReader::Reading& given, const QRect
         }
         i = j;
     }
+    return line;
+}
+
+RecognizedLine layoutSureWords(const NeuralLineReader::Reading& reading, const QRect& area, const QImage& ink) {
+    RecognizedLine line = layoutReading(reading, area, ink);
+    std::erase_if(line.words, [](const RecognizedWord& w) { return w.confidence < kMinNeuralWord; });
     return line;
 }
 

@@ -22,6 +22,9 @@ int inkThreshold(const QImage& ink, const QRect& area);
 // to its right one, and its box is the ink found there, so boxes hug the glyphs as a user sees them.
 // Spaces in the reading split words; a word with no ink is dropped.
 RecognizedLine layoutReading(const NeuralLineReader::Reading& reading, const QRect& area, const QImage& ink);
+// The same without the words the reader doubted (below 50 of 100): icons, chart marks, a glyph cut off
+// by the line's box read as a look-alike.
+RecognizedLine layoutSureWords(const NeuralLineReader::Reading& reading, const QRect& area, const QImage& ink);
 
 // `box` without ink that reaches into `area` from a neighbouring line: a run of inked rows touching
 // the area's top or bottom edge and going on past it, apart from the rest by blank rows (the

@@ -19,8 +19,6 @@ constexpr double kLostRoom = 0.6;
 constexpr double kStepsPerIdeograph = 4;
 // A line's first or last character this many pitches from its box's end has one lost beside it.
 constexpr double kEndRoom = 1.7;
-// Neural words below this (0..100) are noise, as when the line was first kept.
-constexpr double kMinNeuralWord = 50;
 // The radical "丶" (U+4E36) looks like the ideographic comma.
 constexpr char32_t kDotRadical = 0x4E36;
 constexpr char32_t kIdeographicComma = 0x3001;
@@ -202,8 +200,7 @@ bool takeForms(LineJob& job, const QString& language, ModelFamily screenFamily, 
     const NeuralLineReader::Reading reading = withScreenForms(*job.neural, theirs, screenFamily, alphabet);
     if (reading.text == job.neural->text) return true;
     job.neural = reading;
-    job.line = LineLayout::layoutReading(reading, job.area, ink);
-    std::erase_if(job.line.words, [](const RecognizedWord& w) { return w.confidence < kMinNeuralWord; });
+    job.line = LineLayout::layoutSureWords(reading, job.area, ink);
     return true;
 }
 

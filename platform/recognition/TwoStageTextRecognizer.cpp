@@ -56,8 +56,6 @@ constexpr long kKeptHeapBytes = 48L << 20;
 constexpr std::chrono::seconds kRestBeforeTrim{10};
 // Lines showing ideographs that make a screen unlikely to be in a Latin language (one is as often an icon).
 constexpr int kIdeographLinesToStop = 2;
-// Neural words below this (0..100) are noise: icons, chart marks.
-constexpr double kMinNeuralWord = 50;
 // Threads that crop a screen's lines for the reader: the cores it reads on are idle until then.
 constexpr unsigned kCropThreads = 4;
 
@@ -113,8 +111,7 @@ void settleByNeuralReading(std::vector<LineJob>& jobs, const std::vector<NeuralL
         LineJob& job = jobs[i];
         job.neural = resolved(readings[i]);
         if (!neuralReadingStands(job, models)) continue;
-        job.line = LineLayout::layoutReading(*job.neural, job.area, ink);
-        std::erase_if(job.line.words, [](const RecognizedWord& w) { return w.confidence < kMinNeuralWord; });
+        job.line = LineLayout::layoutSureWords(*job.neural, job.area, ink);
         job.settled = true;
     }
 }
