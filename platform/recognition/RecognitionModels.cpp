@@ -12,23 +12,25 @@ using S = Script;
 using W = Writing;
 // Tesseract's model of page orientation and script, installed beside the languages; it reads no text.
 constexpr const char* kOrientation = "osd";
-// The Chinese and Japanese models hold thousands of characters and weigh about three alphabets.
+// Engines' memory (MB) and start (ms) as measured: the Chinese and Japanese models hold thousands
+// of characters and weigh about four Latin ones; a Latin model's engine is slow to start for the
+// table of look-alike letters it builds, which a Cyrillic, Thai or Korean one barely has.
 constexpr std::array<RecognitionModel, 14> kModels{{
-    // name     the editor's codes  script            family                  ideo   neural accents tonal weight
-    {"eng",     "en-US",            S::PlainLatin,    F::Latin,               false, true,  false, false, 1},
-    {"fra",     "fr-FR",            S::PlainLatin,    F::Latin,               false, true,  true,  false, 1},
-    {"ita",     "it-IT",            S::PlainLatin,    F::Latin,               false, true,  true,  false, 1},
-    {"deu",     "de-DE",            S::PlainLatin,    F::Latin,               false, true,  true,  false, 1},
-    {"spa",     "es-ES",            S::PlainLatin,    F::Latin,               false, true,  true,  false, 1},
-    {"por",     "pt-BR",            S::PlainLatin,    F::Latin,               false, true,  true,  false, 1},
-    {"vie",     "vi-VT",            S::PlainLatin,    F::Latin,               false, true,  true,  true,  1},
-    {"chi_sim", "zh-Hans yue-Hans", S::Han,           F::ChineseSimplified,   true,  true,  false, false, 3},
-    {"chi_tra", "zh-Hant yue-Hant", S::Han,           F::ChineseTraditional,  true,  true,  false, false, 3},
-    {"jpn",     "ja-JP",            S::Kana,          F::Japanese,            true,  false, false, false, 3},
-    {"kor",     "ko-KR",            S::Hangul,        F::Korean,              true,  false, false, false, 1},
-    {"rus",     "ru-RU",            S::Cyrillic,      F::Cyrillic,            false, false, false, false, 1},
-    {"ukr",     "uk-UA",            S::Cyrillic,      F::Cyrillic,            false, false, false, false, 1},
-    {"tha",     "th-TH",            S::Thai,          F::Thai,                false, false, false, false, 1},
+    // name     the editor's codes  script            family                  ideo   neural accents tonal  MB start
+    {"eng",     "en-US",            S::PlainLatin,    F::Latin,               false, true,  false, false,  11, 130},
+    {"fra",     "fr-FR",            S::PlainLatin,    F::Latin,               false, true,  true,  false,  11, 130},
+    {"ita",     "it-IT",            S::PlainLatin,    F::Latin,               false, true,  true,  false,  11, 130},
+    {"deu",     "de-DE",            S::PlainLatin,    F::Latin,               false, true,  true,  false,  11, 130},
+    {"spa",     "es-ES",            S::PlainLatin,    F::Latin,               false, true,  true,  false,  11, 130},
+    {"por",     "pt-BR",            S::PlainLatin,    F::Latin,               false, true,  true,  false,  11, 130},
+    {"vie",     "vi-VT",            S::PlainLatin,    F::Latin,               false, true,  true,  true,   11, 130},
+    {"chi_sim", "zh-Hans yue-Hans", S::Han,           F::ChineseSimplified,   true,  true,  false, false,  43, 300},
+    {"chi_tra", "zh-Hant yue-Hant", S::Han,           F::ChineseTraditional,  true,  true,  false, false,  47, 300},
+    {"jpn",     "ja-JP",            S::Kana,          F::Japanese,            true,  false, false, false,  34, 300},
+    {"kor",     "ko-KR",            S::Hangul,        F::Korean,              true,  false, false, false,  13,  40},
+    {"rus",     "ru-RU",            S::Cyrillic,      F::Cyrillic,            false, false, false, false,   6,  25},
+    {"ukr",     "uk-UA",            S::Cyrillic,      F::Cyrillic,            false, false, false, false,   6,  25},
+    {"tha",     "th-TH",            S::Thai,          F::Thai,                false, false, false, false,   3,  10},
 }};
 
 // One row per family, in the order of ModelFamily.
@@ -67,7 +69,7 @@ constexpr std::array<CommonWords, 7> kCommonWords{{
 RecognitionModel of(const QString& model) {
     for (const RecognitionModel& row : kModels)
         if (model == QLatin1String(row.name)) return row;
-    return {"", "", S::Other, F::Other, false, false, false, false, 1};
+    return {"", "", S::Other, F::Other, false, false, false, false, 11, 130};
 }
 
 QString fallback() { return QString::fromLatin1(kModels.front().name); }
@@ -141,6 +143,12 @@ int homeWorker(const QString& model, const QStringList& models, int workers) {
         if (!order.contains(m)) order.append(m);
     const auto index = order.indexOf(model);
     return index < 0 || workers <= 0 ? 0 : int(index % workers);
+}
+
+int engineMb(const QString& languages) {
+    int mb = 0;
+    for (const QString& model : languages.split(QLatin1Char('+'), Qt::SkipEmptyParts)) mb += of(model).engineMb;
+    return mb;
 }
 
 QStringList familyMembers(ModelFamily family, const QStringList& models) {

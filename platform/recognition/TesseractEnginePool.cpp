@@ -1,6 +1,7 @@
 #include "TesseractEnginePool.h"
 
 #include "platform/WorkerPools.h"
+#include "recognition/RecognitionModels.h"
 
 #include <tesseract/baseapi.h>
 
@@ -11,10 +12,6 @@
 #include <map>
 
 namespace platform {
-namespace {
-// Engines a worker keeps warm; each holds its model (tens of megabytes for the larger scripts).
-constexpr std::size_t kEnginesPerWorker = 2;
-}  // namespace
 
 struct TesseractEnginePool::Worker {
     struct Task {
@@ -58,6 +55,12 @@ TesseractEnginePool::~TesseractEnginePool() {
         worker->wake.notify_one();
     }
     for (auto& worker : workers_) worker->thread.join();
+}
+
+bool TesseractEnginePool::keptTogether(const std::vector<QString>& languages) {
+    int mb = 0;
+    for (const QString& l : languages) mb += RecognitionModels::engineMb(l);
+    return languages.size() <= kEnginesPerWorker || mb <= kLightEnginesMb;
 }
 
 std::future<void> TesseractEnginePool::run(int worker, const QString& languages, Job job, bool urgent) {
@@ -131,8 +134,11 @@ std::vector<std::vector<QString>> TesseractEnginePool::startedOnEachWorker() {
     std::vector<std::future<void>> asked;
     for (int w = 0; w < size(); ++w)
         asked.push_back(control(w, [&, w](Worker& worker) {
+            std::vector<std::pair<std::uint64_t, QString>> byUse;
             for (const auto& [languages, engine] : worker.engines)
-                if (engine.api) started[std::size_t(w)].push_back(languages);
+                if (engine.api) byUse.emplace_back(engine.lastUse, languages);
+            std::sort(byUse.begin(), byUse.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+            for (auto& [use, languages] : byUse) started[std::size_t(w)].push_back(std::move(languages));
         }));
     for (auto& f : asked) f.get();
     return started;
@@ -197,9 +203,12 @@ void TesseractEnginePool::loop(Worker& worker) {
             }
             continue;
         }
-        if (!worker.engines.count(task.languages) && worker.engines.size() >= kEnginesPerWorker) {
-            // The least recently used engine makes room: a model read once on this worker (a script
-            // probe) shouldn't stay resident on every worker it ever visited.
+        // The least recently used engines make room: a model read once on this worker (a script probe)
+        // shouldn't stay resident on every worker it ever visited.
+        while (!worker.engines.count(task.languages) && !worker.engines.empty()) {
+            std::vector<QString> all{task.languages};
+            for (const auto& [languages, engine] : worker.engines) all.push_back(languages);
+            if (keptTogether(all)) break;
             auto oldest = worker.engines.begin();
             for (auto it = worker.engines.begin(); it != worker.engines.end(); ++it)
                 if (it->second.lastUse < oldest->second.lastUse) oldest = it;

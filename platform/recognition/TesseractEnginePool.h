@@ -29,6 +29,13 @@ public:
     // The engine for the job's languages, or nullptr when they can't be loaded.
     using Job = std::function<void(tesseract::TessBaseAPI* engine)>;
 
+    // A worker keeps two engines started, or more while together they hold little memory (a
+    // Cyrillic and a Thai one beside a Latin one); starting another puts out its least recently used
+    // ones until the rest may stay.
+    static constexpr std::size_t kEnginesPerWorker = 2;
+    static constexpr int kLightEnginesMb = 30;
+    static bool keptTogether(const std::vector<QString>& languages);
+
     explicit TesseractEnginePool(int workers);
     ~TesseractEnginePool();
     TesseractEnginePool(const TesseractEnginePool&) = delete;
@@ -55,6 +62,9 @@ public:
     void trim(int budget, const std::function<Worth(const QString& languages)>& worth);
     // Engines started on all workers, for each languages (the workers' current state, for tests).
     std::map<QString, int> engineCounts();
+    // The languages of each worker's started engines, most recently used first, once each worker has
+    // done the work it was given before.
+    std::vector<std::vector<QString>> startedOnEachWorker();
     // The workers holding a started engine for `languages`, in order, once each has done the work
     // it was given before.
     std::vector<int> workersHolding(const QString& languages);
@@ -71,8 +81,6 @@ private:
     void loop(Worker& worker);
     static void noteHeld(Worker& worker);
     using Control = std::function<void(Worker& worker)>;
-    // The languages of each worker's started engines.
-    std::vector<std::vector<QString>> startedOnEachWorker();
     std::future<void> control(int worker, Control control);
     std::vector<std::unique_ptr<Worker>> workers_;
     std::atomic<std::uint64_t> uses_{0};

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <future>
 #include <map>
+#include <set>
 #include <stdexcept>
 
 namespace platform {
@@ -27,6 +28,14 @@ constexpr int kSpreadWorkers = 6;
 // Starting an engine costs about as much as reading this many lines: a model's lines are spread to a
 // worker without its engine only for as many more.
 constexpr std::size_t kLinesPerStart = 8;
+// A line takes about this long to read per line height of its width, and this long besides.
+constexpr double kMsPerAspect = 2.0;
+constexpr double kMsPerLine = 1.0;
+// An engine put out to start another may be wanted again: this share of its start counts against it.
+constexpr double kPutOutShare = 0.5;
+// Engines starting side by side slow each other (they share the heap): each start in a batch takes
+// this share of a start longer than the one before.
+constexpr double kStartCrowding = 0.3;
 // Korean syllable blocks read apart closer than this share of the line height are one word.
 constexpr double kHangulJoin = 0.2;
 
@@ -208,22 +217,79 @@ std::vector<int> TesseractLineReader::spreadWorkers(int home, int window, int wo
     return warm;
 }
 
-std::vector<int> TesseractLineReader::warmWorkersOf(const QString& model) {
-    // Workers already holding the model read it rather than its home starting it again.
-    const std::vector<int> holding = pool_.workersHolding(model);
-    return holding.empty() ? std::vector<int>{homeOf(model)} : holding;
+double TesseractLineReader::readingMs(const QRect& area) {
+    return kMsPerAspect * area.width() / std::max(1, area.height()) + kMsPerLine;
 }
 
-std::vector<int> TesseractLineReader::workersFor(const QString& model, std::size_t lines, bool spread) {
-    // A Chinese or Japanese model's engine holds three times an alphabet's memory and takes longer to
-    // start than a screen's lines take to read on one worker: it reads where it is started already.
-    if (!spread || RecognitionModels::of(model).engineWeight > 1) return warmWorkersOf(model);
-    // Each worker keeps only its two most recent engines, so the engines of a long list never pile up.
-    const int window = std::min(kSpreadWorkers, pool_.size());
-    return spreadWorkers(homeOf(model), window, pool_.size(), pool_.workersHolding(model), lines);
+namespace {
+bool pinned(const QString& model) { return RecognitionModels::engineMb(model) > TesseractEnginePool::kLightEnginesMb; }
+
+// A worker's `engines` (most recently used first) once `model`'s reads there; into `putOut` the
+// engines its start puts out.
+std::vector<QString> startedBefore(std::vector<QString> engines, const QString& model, std::vector<QString>* putOut) {
+    if (const auto it = std::find(engines.begin(), engines.end(), model); it != engines.end()) {
+        engines.erase(it);
+        engines.insert(engines.begin(), model);
+        return engines;
+    }
+    engines.insert(engines.begin(), model);
+    while (engines.size() > 1 && !TesseractEnginePool::keptTogether(engines)) {
+        if (putOut) putOut->push_back(engines.back());
+        engines.pop_back();
+    }
+    return engines;
+}
+}  // namespace
+
+std::vector<int> TesseractLineReader::plan(const std::vector<PlannedReading>& readings,
+                                           std::vector<std::vector<QString>> held,
+                                           const std::function<int(const QString& model)>& homeOf) {
+    const int workers = int(held.size());
+    std::vector<double> busy(held.size(), 0);
+    std::vector<std::vector<QString>> given(held.size());
+    std::vector<int> placed;
+    const auto has = [](const std::vector<QString>& some, const QString& m) { return std::find(some.begin(), some.end(), m) != some.end(); };
+    int starts = 0;
+    const auto startOf = [](const QString& m) { return double(RecognitionModels::of(m).startMs); };
+    for (const PlannedReading& r : readings) {
+        const int home = std::clamp(homeOf(r.model), 0, std::max(0, workers - 1));
+        std::vector<int> candidates;
+        for (int k = 0; k < workers; ++k) {
+            const auto w = std::size_t((home + k) % workers);
+            std::vector<QString> both = given[w];
+            both.push_back(r.model);
+            if (pinned(r.model) ? has(held[w], r.model) : has(given[w], r.model) || TesseractEnginePool::keptTogether(both))
+                candidates.push_back(int(w));
+        }
+        if (candidates.empty()) candidates.push_back(home);
+        int best = -1;
+        double bestScore = 0, bestEnd = 0;
+        for (int w : candidates) {
+            double end = busy[std::size_t(w)] + r.ms, score = 0;
+            if (!has(held[std::size_t(w)], r.model)) {
+                std::vector<QString> putOut;
+                startedBefore(held[std::size_t(w)], r.model, &putOut);
+                end += startOf(r.model) * (1 + kStartCrowding * starts);
+                for (const QString& m : putOut) score += kPutOutShare * startOf(m);
+            }
+            score += end;
+            if (best < 0 || score < bestScore) {
+                best = w;
+                bestScore = score;
+                bestEnd = end;
+            }
+        }
+        const auto w = std::size_t(best);
+        if (!has(held[w], r.model)) ++starts;
+        held[w] = startedBefore(held[w], r.model, nullptr);
+        if (!has(given[w], r.model)) given[w].push_back(r.model);
+        busy[w] = bestEnd;
+        placed.push_back(best);
+    }
+    return placed;
 }
 
-void TesseractLineReader::read(std::vector<LineJob>& jobs, std::vector<Task> tasks, bool spread) {
+void TesseractLineReader::read(std::vector<LineJob>& jobs, std::vector<Task> tasks) {
     // Lines read ahead are taken as they are.
     std::vector<Task> ahead;
     if (ahead_)
@@ -232,23 +298,24 @@ void TesseractLineReader::read(std::vector<LineJob>& jobs, std::vector<Task> tas
             ahead.push_back(t);
             return true;
         });
-    // A model's lines one after another: a worker keeps two engines, and lines of three models taking
-    // turns on it would start an engine for nearly every line.
-    std::stable_sort(tasks.begin(), tasks.end(),
-                     [&](const Task& a, const Task& b) { return models_.indexOf(a.second) < models_.indexOf(b.second); });
+    // A model's lines one after another, the longest first: a worker keeps few engines, and lines of
+    // several models taking turns on it would start an engine for nearly every line. The models that
+    // read only where they are started go first: the others fill in around them.
+    std::stable_sort(tasks.begin(), tasks.end(), [&](const Task& a, const Task& b) {
+        if (pinned(a.second) != pinned(b.second)) return pinned(a.second);
+        const auto ma = models_.indexOf(a.second), mb = models_.indexOf(b.second);
+        return ma != mb ? ma < mb : readingMs(jobs[a.first].area) > readingMs(jobs[b.first].area);
+    });
+    std::vector<PlannedReading> planned;
+    for (const auto& [job, model] : tasks) planned.push_back({model, readingMs(jobs[job].area)});
+    const std::vector<int> placed =
+        tasks.empty() ? std::vector<int>{} : plan(planned, pool_.startedOnEachWorker(), [this](const QString& m) { return homeOf(m); });
     std::vector<ModelReading> results(tasks.size());
     std::vector<std::future<void>> running;
-    std::map<QString, std::vector<int>> workers;
-    for (const auto& [job, model] : tasks)
-        if (!workers.count(model))
-            workers[model] = workersFor(model, std::size_t(std::count_if(tasks.begin(), tasks.end(),
-                                                                        [&](const Task& t) { return t.second == model; })),
-                                        spread);
     for (std::size_t t = 0; t < tasks.size(); ++t) {
         const QRect area = jobs[tasks[t].first].area;
         const QString model = tasks[t].second;
-        const std::vector<int>& over = workers[model];
-        running.push_back(pool_.run(over[t % over.size()], model, [this, &results, t, area, model](tesseract::TessBaseAPI* engine) {
+        running.push_back(pool_.run(placed[t], model, [this, &results, t, area, model](tesseract::TessBaseAPI* engine) {
             results[t] = readLine(engine, model, ink_, area);
         }));
     }
@@ -256,9 +323,11 @@ void TesseractLineReader::read(std::vector<LineJob>& jobs, std::vector<Task> tas
     clock.start();
     TesseractEnginePool::waitForAll(running);
     if (qEnvironmentVariableIsSet("LUMAVEIL_RECOGNITION_TIMING")) {
-        for (const auto& [model, over] : workers)
+        std::map<QString, std::set<int>> over;
+        for (std::size_t t = 0; t < tasks.size(); ++t) over[tasks[t].second].insert(placed[t]);
+        for (const auto& [model, workers] : over)
             std::fprintf(stderr, "    %s: %d lines on %d workers\n", qPrintable(model),
-                         int(std::count_if(tasks.begin(), tasks.end(), [&](const Task& t) { return t.second == model; })), int(over.size()));
+                         int(std::count_if(tasks.begin(), tasks.end(), [&](const Task& t) { return t.second == model; })), int(workers.size()));
         std::fprintf(stderr, "    read %lld ms (%d ahead)\n", clock.elapsed(), int(ahead.size()));
     }
     const auto keep = [&jobs](const Task& task, ModelReading reading) {
@@ -277,7 +346,9 @@ void TesseractLineReader::stopReadingAhead() {
 
 void TesseractLineReader::prestart(const QString& model, std::size_t lines) {
     // Nothing waits for these: a started engine is all they leave.
-    for (int w : workersFor(model, lines, true)) pool_.run(w, model, [](tesseract::TessBaseAPI*) {});
+    const int window = std::min(kSpreadWorkers, pool_.size());
+    for (int w : spreadWorkers(homeOf(model), window, pool_.size(), pool_.workersHolding(model), lines))
+        pool_.run(w, model, [](tesseract::TessBaseAPI*) {});
 }
 
 SpelledLetters TesseractLineReader::spell(const QString& model, const QStringList& words) {

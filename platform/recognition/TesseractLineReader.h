@@ -91,11 +91,9 @@ public:
     // One line, `area` of `ink`, read by `engine` (of `model`).
     static ModelReading readLine(tesseract::TessBaseAPI* engine, const QString& model, const QImage& ink, const QRect& area);
 
-    // Each task's line read by its model into the job's readings, a model's lines over the workers
-    // already holding its engine. `spread`: over as many workers as its engines' weight allows too,
-    // starting it where its lines repay the start (the screen's language); else on its home when no
-    // worker holds it.
-    void read(std::vector<LineJob>& jobs, std::vector<Task> tasks, bool spread);
+    // Each task's line read by its model into the job's readings, over the workers `plan` places
+    // them on.
+    void read(std::vector<LineJob>& jobs, std::vector<Task> tasks);
     // Starts `model`'s engine on the workers `lines` of its lines would be spread over, without
     // waiting: the engines start while the workers' other work runs.
     void prestart(const QString& model, std::size_t lines);
@@ -110,12 +108,25 @@ public:
     static std::vector<int> spreadWorkers(int home, int window, int workers, const std::vector<int>& holding,
                                           std::size_t lines);
 
+    // A reading as `plan` sees it: its model, and about how long it takes.
+    struct PlannedReading {
+        QString model;
+        double ms = 0;
+    };
+    // The worker of each of a batch's readings (given in the order they run), so that the batch ends
+    // soonest: a reading waits for those placed before it on its worker, and a worker without the
+    // model's engine starts it first (the more engines the batch starts, the slower each), putting
+    // out its least recently used ones where they don't fit beside it (they may be wanted again). A
+    // worker takes only as many of the batch's models as it keeps together, so none is put out and
+    // started again within the batch. A Chinese or Japanese model, four alphabets' memory, reads only
+    // where it is started, or at its home. `held`: each worker's engines, most recently used first.
+    static std::vector<int> plan(const std::vector<PlannedReading>& readings, std::vector<std::vector<QString>> held,
+                                 const std::function<int(const QString& model)>& homeOf);
+    // About how long a model takes to read a line of `area`.
+    static double readingMs(const QRect& area);
+
 private:
     int homeOf(const QString& model) const;
-    // The workers holding the model's engine, or its home when none does.
-    std::vector<int> warmWorkersOf(const QString& model);
-    // The workers a model's lines go to: those holding its engine (or its home) unless `spread`.
-    std::vector<int> workersFor(const QString& model, std::size_t lines, bool spread);
 
     TesseractEnginePool& pool_;
     QStringList models_;

@@ -65,7 +65,7 @@ TesseractStage::ScreenLanguage TesseractStage::tellLanguage(std::vector<LineJob>
             for (const QString& m : heads_)
                 if (ScreenLanguageVote::mayHold(jobs[i], m, ideographScreen_) && !rulesOut(jobs[i], m))
                     tasks.emplace_back(i, m);
-        reader_.read(jobs, tasks, false);
+        reader_.read(jobs, tasks);
         family = ScreenLanguageVote::familyVote(jobs, sample, heads_);
     }
     ScreenLanguage screen{family, tellLanguageOfFamily(jobs, pending, sample, family, latinScreen)};
@@ -104,7 +104,7 @@ QString TesseractStage::tellLanguageOfFamily(std::vector<LineJob>& jobs, const s
     for (std::size_t i : lines)
         for (const QString& m : members)
             if (!jobs[i].hasReading(m) && ScreenLanguageVote::scriptAllows(jobs[i], m)) tasks.emplace_back(i, m);
-    reader_.read(jobs, tasks, false);
+    reader_.read(jobs, tasks);
     return ScreenLanguageVote::languageVote(jobs, lines, members);
 }
 
@@ -123,13 +123,13 @@ void TesseractStage::readPending(std::vector<LineJob>& jobs, const std::vector<s
             if (!jobs[i].hasReading(m) && ScreenLanguageVote::mayHold(jobs[i], m, ideographScreen_)) otherScript.emplace_back(i, m);
     }
     for (std::size_t i : recheck) tasks.emplace_back(i, screen.language);
-    reader_.read(jobs, tasks, true);
-    reader_.read(jobs, otherScript, false);
+    reader_.read(jobs, tasks);
+    reader_.read(jobs, otherScript);
     tasks.clear();
     for (std::size_t i : pending)
         for (const QString& m : othersForDoubtfulLine(jobs[i], jobs[i].reading(screen.language), heads_, ideographScreen_))
             if (!jobs[i].hasReading(m)) tasks.emplace_back(i, m);
-    reader_.read(jobs, tasks, false);
+    reader_.read(jobs, tasks);
 }
 
 QStringList TesseractStage::othersForDoubtfulLine(const LineJob& job, const RecognizedLine& mine,

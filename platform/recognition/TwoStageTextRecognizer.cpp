@@ -45,11 +45,11 @@ constexpr int kMostWorkers = 6;
 // Workers the list's first model is started on ahead of need (each engine of an alphabet holds about
 // 12 MB; four read a screen's doubtful lines about as fast as six).
 constexpr int kFirstModelWorkers = 4;
-// Engines kept started between screens, in engines of an alphabet's model (engineWeight): the list's
-// first model on its workers and most other families' first models. A screen outside the first
-// model's script has every family's first model read its sample lines, and starting them again for
-// each screen took most of its time.
-constexpr int kKeptEngineWeight = 13;
+// The memory of the engines kept started between screens (MB): the list's first model on its workers
+// and most other families' first models. A screen outside the first model's script has every
+// family's first model read its sample lines, and starting them again for each screen took most of
+// its time.
+constexpr int kKeptEnginesMb = 190;
 // The freed heap kept between screens read one after another (beyond it, it goes back at once), and
 // how long recognition rests before all of it goes back.
 constexpr long kKeptHeapBytes = 48L << 20;
@@ -59,7 +59,7 @@ constexpr int kIdeographLinesToStop = 2;
 // Threads that crop a screen's lines for the reader: the cores it reads on are idle until then.
 constexpr unsigned kCropThreads = 4;
 
-int engineWeight(const QString& model) { return RecognitionModels::of(model).engineWeight; }
+int engineMb(const QString& model) { return RecognitionModels::engineMb(model); }
 
 // Stage times on standard error, for tuning.
 class StageClock {
@@ -248,11 +248,11 @@ void TwoStageTextRecognizer::warmUpLines(const QStringList& models) {
     const int home = RecognitionModels::homeWorker(models.front(), models, pool_->size());
     for (int k = 0; k < firstWorkers; ++k)
         started.push_back(pool_->run((home + k) % pool_->size(), models.front(), [](auto*) {}));
-    int weight = firstWorkers * engineWeight(models.front());
+    int mb = firstWorkers * engineMb(models.front());
     const QStringList heads = RecognitionModels::familyHeads(models);
     for (qsizetype k = 1; k < heads.size(); ++k) {
-        if (weight + engineWeight(heads[k]) > kKeptEngineWeight) continue;
-        weight += engineWeight(heads[k]);
+        if (mb + engineMb(heads[k]) > kKeptEnginesMb) continue;
+        mb += engineMb(heads[k]);
         started.push_back(pool_->run(RecognitionModels::homeWorker(heads[k], models, pool_->size()), heads[k], [](auto*) {}));
     }
     TesseractEnginePool::waitForAll(started);
@@ -270,9 +270,9 @@ TextRecognizer::Result TwoStageTextRecognizer::recognize(const QImage& image, co
     Result result = detector().isAvailable() ? recognizeByLines(image, models) : recognizeInBands(image, models);
     // Between screens only the list's first model, on as many workers as it starts on, and the most
     // recently used others stay started.
-    pool_->trim(kKeptEngineWeight, [first = models.front()](const QString& languages) {
-        return languages == first ? TesseractEnginePool::Worth{engineWeight(languages), 0, kFirstModelWorkers}
-                                  : TesseractEnginePool::Worth{engineWeight(languages), 1};
+    pool_->trim(kKeptEnginesMb, [first = models.front()](const QString& languages) {
+        return languages == first ? TesseractEnginePool::Worth{engineMb(languages), 0, kFirstModelWorkers}
+                                  : TesseractEnginePool::Worth{engineMb(languages), 1};
     });
     return result;
 }

@@ -60,6 +60,43 @@ TEST(EnginePool, TrimKeepsNoMoreEnginesOfAModelThanItsMost) {
     EXPECT_EQ(pool.workersHolding(QStringLiteral("eng")), (std::vector<int>{0, 2})) << "worker 1's was used least lately";
 }
 
+// A worker keeps two engines, and more only while together they hold little memory: a Cyrillic one
+// stays beside two Latin ones; starting another puts out the least recently used until the rest fit.
+TEST(EnginePool, AWorkerKeepsTwoEnginesOrMoreLightOnes) {
+    platform::TesseractEnginePool pool(1);
+    const auto use = [&pool](const char* languages) { useEngine(pool, 0, languages); };
+    use("eng");
+    use("fra");
+    use("rus");
+    EXPECT_EQ(pool.engineCounts(), (std::map<QString, int>{{"eng", 1}, {"fra", 1}, {"rus", 1}}));
+    use("deu");
+    EXPECT_EQ(pool.engineCounts(), (std::map<QString, int>{{"deu", 1}, {"fra", 1}, {"rus", 1}}));
+    use("chi_sim");
+    EXPECT_EQ(pool.engineCounts(), (std::map<QString, int>{{"chi_sim", 1}, {"deu", 1}}));
+    EXPECT_EQ(pool.startedOnEachWorker(), (std::vector<std::vector<QString>>{{"chi_sim", "deu"}})) << "most recent first";
+}
+
+struct KeptCase {
+    const char* name;
+    std::vector<QString> languages;
+    bool kept;
+};
+
+class KeptTogether : public ::testing::TestWithParam<KeptCase> {};
+
+TEST_P(KeptTogether, TwoEnginesOrLightOnes) {
+    EXPECT_EQ(platform::TesseractEnginePool::keptTogether(GetParam().languages), GetParam().kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeptTogether,
+                         ::testing::Values(KeptCase{"TwoHeavyOnes", {"chi_sim", "chi_tra"}, true},
+                                           KeptCase{"TwoLatinAndACyrillic", {"eng", "fra", "ukr"}, true},
+                                           KeptCase{"ThreeLatin", {"eng", "fra", "deu"}, false},
+                                           KeptCase{"HeavyAndTwoLight", {"jpn", "rus", "tha"}, false},
+                                           KeptCase{"FourLight", {"rus", "ukr", "tha", "eng"}, true},
+                                           KeptCase{"JoinedLanguagesWeighTheirParts", {"eng+fra", "deu", "rus"}, false}),
+                         [](const auto& info) { return info.param.name; });
+
 // Memory kept elsewhere for speed makes room exactly when an engine starts, not when a warm one reads.
 TEST(EnginePool, TheHookRunsBeforeEachEngineStartOnly) {
     platform::TesseractEnginePool pool(2);

@@ -47,6 +47,45 @@ INSTANTIATE_TEST_SUITE_P(
         SpreadCase{"NothingStartedYet", 2, 6, 6, {}, 1, {2}}),
     [](const auto& info) { return info.param.name; });
 
+// ---- where a batch's readings go ----
+
+struct PlanCase {
+    const char* name;
+    std::vector<std::vector<QString>> held;  // each worker's engines, most recently used first
+    std::vector<std::pair<const char*, double>> readings;  // model, milliseconds, in the order they run
+    int home;
+    std::vector<int> placed;
+};
+
+class PlanReadings : public ::testing::TestWithParam<PlanCase> {};
+
+TEST_P(PlanReadings, EachGoesWhereTheBatchEndsSoonest) {
+    const PlanCase& c = GetParam();
+    std::vector<TesseractLineReader::PlannedReading> readings;
+    for (const auto& [model, ms] : c.readings) readings.push_back({QString::fromLatin1(model), ms});
+    EXPECT_EQ(TesseractLineReader::plan(readings, c.held, [&](const QString&) { return c.home; }), c.placed);
+}
+
+const QString kEng = QStringLiteral("eng"), kFra = QStringLiteral("fra"), kDeu = QStringLiteral("deu"),
+              kRus = QStringLiteral("rus"), kChiSim = QStringLiteral("chi_sim");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlanReadings,
+    ::testing::Values(
+        // A Cyrillic engine starts in a few lines' time beside the Latin ones: its lines spread.
+        PlanCase{"QuickStartingModelSpreads", {{kRus}, {kEng}, {kEng}}, {{"rus", 20}, {"rus", 20}, {"rus", 20}, {"rus", 20}}, 0, {0, 0, 1, 2}},
+        // A Latin engine takes as long to start as several lines take to read: they stay where it is.
+        PlanCase{"SlowStartingModelStays", {{kEng}, {}, {}}, {{"eng", 20}, {"eng", 20}, {"eng", 20}, {"eng", 20}}, 1, {0, 0, 0, 0}},
+        // A Chinese model reads only where it is started, however long its lines keep that worker.
+        PlanCase{"HeavyModelReadsWhereStarted", {{kEng}, {kChiSim}, {}}, {{"chi_sim", 40}, {"chi_sim", 40}, {"chi_sim", 40}}, 0, {1, 1, 1}},
+        PlanCase{"HeavyModelStartedNowhereReadsAtHome", {{}, {}, {}}, {{"chi_sim", 40}, {"chi_sim", 40}}, 2, {2, 2}},
+        // Starting beside two Latin engines costs nothing more; beside a Chinese and a Latin one it puts
+        // the Latin one out.
+        PlanCase{"StartsWhereNoEngineIsPutOut", {{kChiSim, kEng}, {kDeu, kFra}}, {{"rus", 20}}, 0, {1}},
+        // Readings of other models wait their turn on a busy worker or go to a free one.
+        PlanCase{"ModelsShareTheWorkers", {{kEng, kRus}, {kEng}}, {{"eng", 30}, {"eng", 30}, {"rus", 40}, {"rus", 40}}, 0, {0, 1, 0, 1}}),
+    [](const auto& info) { return info.param.name; });
+
 // Many lines of an alphabet's model start it on more workers; a Chinese or Japanese model, three times
 // an alphabet's memory, reads them all on the one worker it starts on.
 TEST(TesseractLineReader, OnlyAnAlphabetsModelSpreadsOverWorkers) {
@@ -62,8 +101,11 @@ TEST(TesseractLineReader, OnlyAnAlphabetsModelSpreadsOverWorkers) {
         TesseractLineReader reader(pool, {QStringLiteral("eng"), QStringLiteral("jpn")}, ink);
         std::vector<TesseractLineReader::Task> tasks;
         for (std::size_t i = 0; i < jobs.size(); ++i) tasks.emplace_back(i, QString::fromLatin1(model));
-        reader.read(jobs, tasks, true);
-        EXPECT_EQ(pool.engineCounts()[QString::fromLatin1(model)], model == std::string("eng") ? 2 : 1) << model;
+        reader.read(jobs, tasks);
+        if (model == std::string("eng"))
+            EXPECT_GT(pool.engineCounts()[QString::fromLatin1(model)], 1);
+        else
+            EXPECT_EQ(pool.engineCounts()[QString::fromLatin1(model)], 1) << model;
     }
 }
 
@@ -113,7 +155,7 @@ TEST_F(ReadAhead, LinesReadAheadAreTakenAndOnlyTheOthersRead) {
     ahead.read(1, jobs[1].area, eng);
     inked.set_value(ink);
     TesseractLineReader reader(pool, {eng}, other, &ahead);
-    reader.read(jobs, {{0, eng}, {1, eng}, {2, eng}}, true);
+    reader.read(jobs, {{0, eng}, {1, eng}, {2, eng}});
     EXPECT_EQ(jobs[0].reading(eng).text(), texts[0]);
     EXPECT_EQ(jobs[1].reading(eng).text(), texts[1]);
     EXPECT_EQ(jobs[2].reading(eng).text(), others[2]) << "read by the stage";
@@ -163,7 +205,7 @@ TEST_F(ReadAhead, StoppedItLeavesTheLinesNotYetBegunToTheStage) {
     release.set_value();
     busy.get();
     TesseractLineReader reader(pool, {eng}, other, &ahead);
-    reader.read(jobs, {{0, eng}, {1, eng}}, false);
+    reader.read(jobs, {{0, eng}, {1, eng}});
     EXPECT_EQ(jobs[0].reading(eng).text(), texts[0]);
     EXPECT_EQ(jobs[1].reading(eng).text(), others[1]) << "read by the stage";
 }

@@ -28,7 +28,8 @@ struct RecognitionModel {
     bool neuralReads;    // the neural reader has its letters (Chinese, plain Latin), so its sure reading stands
     bool accents;        // a Latin language written with accents the neural reader has none of
     bool tonal;          // a syllable's accents make another word, and its plain letters are a word too
-    int engineWeight;    // memory of its engine, in engines of an alphabet's model (about 15 MB)
+    int engineMb;        // memory its started engine holds
+    int startMs;         // about how long its engine takes to start
 };
 
 // How the stages treat a family's screens and models, in a table beside the models'.
@@ -90,6 +91,8 @@ QStringList familyMembers(ModelFamily family, const QStringList& models);
 // its own, as far as they go round (the family vote starts them side by side), then the others in
 // the order of `models`. Worker 0 for a model not in `models`.
 int homeWorker(const QString& model, const QStringList& models, int workers);
+// The memory an engine for `languages` (one model, or several joined by "+") holds, in MB.
+int engineMb(const QString& languages);
 // The language's most common short words (articles, prepositions, pronouns), plain letters case
 // folded as the neural reader reads them ("despues"); none for a model outside the Latin family.
 // Words that Cyrillic read as Latin look-alikes would make ("to", "he", "no") are left out.
