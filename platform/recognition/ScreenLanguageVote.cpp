@@ -45,6 +45,8 @@ constexpr int kUnmistakableWords = 12;
 constexpr int kUnmistakableRatio = 3;
 // A neural reading with this many Latin letters and no Chinese character is no Hangul line.
 constexpr int kNoHangulLetters = 4;
+// A line this many line heights wide holds several letters of any script.
+constexpr double kWideForLetters = 3;
 // Kana tell a Japanese screen when this many are read in words this sure (0..100): the Japanese model
 // reads a stroke or two of a Chinese character as a kana now and then, never surely.
 constexpr int kKanaShown = 2;
@@ -139,6 +141,10 @@ bool latinWordsRuleOutHangul(const LineJob& job) {
     for (char32_t c : job.neural->text.toUcs4())
         if (QChar::isLetter(c) && Scripts::isLatin(Scripts::scriptOf(c))) ++latin;
     return latin >= kNoHangulLetters;
+}
+
+bool noLettersRuleOutAlphabets(const LineJob& job) {
+    return job.neural && job.area.width() >= kWideForLetters * job.area.height() && Scripts::letters(job.neural->text) == 0;
 }
 
 bool showsKana(const std::vector<LineJob>& jobs, const std::vector<std::size_t>& sample, const QStringList& heads) {

@@ -60,6 +60,11 @@ bool isIdeographScreen(const std::vector<LineJob>& jobs);
 // (Cyrillic read as Latin look-alikes, "KOHTaKTbI").
 bool latinWordsRuleOutHangul(const LineJob& job);
 
+// Whether the neural reader read no letter on a line wide enough for several: it reads every Latin
+// letter, and Cyrillic as Latin look-alikes, so the line is in a script it has no classes for
+// (Hangul, Thai, kana). Neither alphabet's model is asked about such a line ("비밀번호 변경" read as "").
+bool noLettersRuleOutAlphabets(const LineJob& job);
+
 // The family whose first model reads the `sample` lines best (`heads`: the list's first model of each
 // family, in priority order; a tie goes to the earlier family). Each line votes with its letters;
 // kana shown make the screen Japanese.

@@ -16,9 +16,12 @@ constexpr int kDoubtfulLetters = 3;
 using Task = TesseractLineReader::Task;
 
 // Whether the line's neural reading rules out `model`'s script, so that asking it would only start
-// an engine: Latin words are no Hangul.
+// an engine or take a worker: Latin words are no Hangul, and a line read as no letters is neither
+// Latin nor Cyrillic.
 bool rulesOut(const LineJob& job, const QString& model) {
-    return RecognitionModels::of(model).script == Script::Hangul && ScreenLanguageVote::latinWordsRuleOutHangul(job);
+    const RecognitionModel row = RecognitionModels::of(model);
+    return (row.script == Script::Hangul && ScreenLanguageVote::latinWordsRuleOutHangul(job)) ||
+           (RecognitionModels::isAlphabet(row.family) && ScreenLanguageVote::noLettersRuleOutAlphabets(job));
 }
 }  // namespace
 

@@ -3,6 +3,8 @@
 #include "platform/recognition/ScreenLanguageVote.h"
 #include "support/HandMadeLines.h"
 
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -364,6 +366,22 @@ TEST(ScreenLanguageVote, LatinWordsRuleOutHangulButShortOrChineseReadingsDoNot) 
     for (const auto& [text, rules] : table)
         EXPECT_EQ(Vote::latinWordsRuleOutHangul(neuralJob(text, false)), rules) << text.toStdString();
     EXPECT_FALSE(Vote::latinWordsRuleOutHangul(LineJob(QRect(0, 0, 10, 10)))) << "without a neural reading";
+}
+
+// The neural reader reads every Latin letter and Cyrillic as look-alikes: a wide line it read as no
+// letter at all (Hangul, Thai, kana) is neither alphabet's, and their models are not asked. A narrow
+// one may be a lone sign; digits and signs are read in every script.
+TEST(ScreenLanguageVote, NoLettersOnAWideLineRuleOutTheAlphabets) {
+    const std::tuple<QString, int, bool> table[] = {
+        {"", 400, true},       {"12", 400, true},   {" 3:41 ", 400, true},   {"a", 400, false},
+        {"KOHTaKTbI", 400, false}, {QStringLiteral("12,300是"), 400, false}, {"", 100, false},
+    };
+    for (const auto& [text, width, rules] : table) {
+        LineJob job = neuralJob(text, false);
+        job.area.setWidth(width);
+        EXPECT_EQ(Vote::noLettersRuleOutAlphabets(job), rules) << text.toStdString() << " " << width;
+    }
+    EXPECT_FALSE(Vote::noLettersRuleOutAlphabets(LineJob(QRect(0, 0, 400, 40)))) << "without a neural reading";
 }
 
 }  // namespace
