@@ -6,6 +6,7 @@
 #include "TesseractEnginePool.h"
 #include "TesseractReading.h"
 #include "WordFixUps.h"
+#include "WordSpacing.h"
 
 #include <tesseract/baseapi.h>
 
@@ -36,26 +37,10 @@ constexpr double kPutOutShare = 0.5;
 // Engines starting side by side slow each other (they share the heap): each start in a batch takes
 // this share of a start longer than the one before.
 constexpr double kStartCrowding = 0.3;
-// Korean syllable blocks read apart closer than this share of the line height are one word.
+// Korean syllable blocks, and Thai letters, read apart closer than this share of the line height are
+// one word; Thai words are parted where a blank this wide lies between their letters.
 constexpr double kHangulJoin = 0.2;
-
-// The Korean model often parts a word's syllable blocks; blocks closer than a word space join.
-void joinSyllables(Line& line, int height) {
-    std::vector<Word> joined;
-    for (Word& w : line.words) {
-        if (!joined.empty() && w.box.left() - joined.back().box.right() < kHangulJoin * height) {
-            Word& last = joined.back();
-            const double n = double(last.text.size()), m = double(w.text.size());
-            last.confidence = (last.confidence * n + w.confidence * m) / (n + m);
-            last.text += w.text;
-            last.box |= w.box;
-            for (auto& s : w.symbols) last.symbols.push_back(std::move(s));
-        } else {
-            joined.push_back(std::move(w));
-        }
-    }
-    line.words = std::move(joined);
-}
+constexpr double kThaiJoin = 0.2;
 
 // The Korean model gives some Latin letters and digits in their full-width forms ("1.25Ｌ"); Korean
 // text writes them plain.
@@ -193,11 +178,83 @@ ModelReading TesseractLineReader::readLine(tesseract::TessBaseAPI* engine, const
     for (Word& w : out.line.words)
         if (const QRect tight = LineLayout::inkBox(ink, w.box & area); !tight.isEmpty()) w.box = tight;
     if (RecognitionModels::of(model).script == Script::Hangul) {
-        joinSyllables(out.line, area.height());
+        joinCloserThan(out.line, kHangulJoin * area.height());
         halfWidthLatin(out.line);
+    }
+    if (RecognitionModels::of(model).script == Script::Thai) {
+        joinCloserThan(out.line, kThaiJoin * area.height());
+        WordSpacing::splitAtBlanks(out.line, ink, kThaiJoin * area.height());
+        for (Word& w : out.line.words) asThaiIsWritten(w);
     }
     out.spelled = dictionaryLetters(engine, wordsOf(out.line));
     return out;
+}
+
+void TesseractLineReader::joinCloserThan(RecognizedLine& line, double gap) {
+    std::vector<Word> joined;
+    for (Word& w : line.words) {
+        if (!joined.empty() && w.box.left() - joined.back().box.right() < gap) {
+            Word& last = joined.back();
+            const double n = double(last.text.size()), m = double(w.text.size());
+            last.confidence = (last.confidence * n + w.confidence * m) / (n + m);
+            last.text += w.text;
+            last.box |= w.box;
+            for (auto& s : w.symbols) last.symbols.push_back(std::move(s));
+        } else {
+            joined.push_back(std::move(w));
+        }
+    }
+    line.words = std::move(joined);
+}
+
+void TesseractLineReader::asThaiIsWritten(RecognizedWord& word) {
+    constexpr char16_t kNikhahit = 0x0E4D, kSaraAa = 0x0E32, kSaraAm = 0x0E33, kFirstTone = 0x0E48, kLastTone = 0x0E4B;
+    const auto spelled = [&](QString text) {
+        for (qsizetype i = text.indexOf(QChar(kNikhahit)); i >= 0; i = text.indexOf(QChar(kNikhahit), i)) {
+            const bool toned = i + 1 < text.size() && text[i + 1].unicode() >= kFirstTone && text[i + 1].unicode() <= kLastTone;
+            const qsizetype aa = i + (toned ? 2 : 1);
+            if (aa < text.size() && text[aa] == QChar(kSaraAa)) {
+                // The tone mark stays before the vowel, as it is typed.
+                text.remove(aa, 1);
+                text[i] = QChar(kSaraAm);
+                if (toned) std::swap(text[i], text[i + 1]);
+            }
+            ++i;
+        }
+        return text;
+    };
+    // The tall hook of SARA AI MAIMALAI (and of its like) read apart as a quote mark: Thai writes none
+    // inside a word.
+    const auto hook = [](const QString& t) {
+        return t == QLatin1String("'") || t == QLatin1String("`") || t == QStringLiteral("\u2018") || t == QStringLiteral("\u2019");
+    };
+    QString joined;
+    for (const RecognizedSymbol& s : word.symbols) joined += s.text;
+    if (joined == word.text && Scripts::scriptOf(word.text) == Script::Thai &&
+        std::any_of(word.symbols.begin(), word.symbols.end(), [&](const RecognizedSymbol& s) { return hook(s.text); })) {
+        std::erase_if(word.symbols, [&](const RecognizedSymbol& s) { return hook(s.text); });
+        word.text.clear();
+        for (const RecognizedSymbol& s : word.symbols) word.text += s.text;
+    }
+    const QString text = spelled(word.text);
+    if (text == word.text) return;
+    word.text = text;
+    // A symbol that leaves its vowel open takes the next in: the two become one letter.
+    std::vector<RecognizedSymbol> symbols;
+    for (RecognizedSymbol& s : word.symbols) {
+        const QString& last = symbols.empty() ? QString() : symbols.back().text;
+        const bool open = !last.isEmpty() && (last.endsWith(QChar(kNikhahit)) ||
+                                              (last.size() >= 2 && last[last.size() - 2] == QChar(kNikhahit) &&
+                                               last.back().unicode() >= kFirstTone && last.back().unicode() <= kLastTone));
+        if (open) {
+            symbols.back().text += s.text;
+            symbols.back().box |= s.box;
+        } else {
+            symbols.push_back(std::move(s));
+        }
+    }
+    for (RecognizedSymbol& s : symbols) s.text = spelled(s.text);
+    word.symbols = std::move(symbols);
 }
 
 int TesseractLineReader::homeOf(const QString& model) const {

@@ -88,6 +88,16 @@ public:
     TesseractLineReader(TesseractEnginePool& pool, QStringList models, const QImage& ink,
                         TesseractReadAhead* ahead = nullptr);
 
+    // The words of `line` whose blank before them is narrower than `gap` joined to the word before:
+    // the Korean model often parts a word's syllable blocks, and the Thai one reads each letter as a
+    // word of its own ("ก า ร" for "การ"), where the screen leaves no blank.
+    static void joinCloserThan(RecognizedLine& line, double gap);
+
+    // A Thai model's `word` as the screen writes it: SARA AM, which the model writes as NIKHAHIT and
+    // SARA AA ("คําสั่ง" for "คำสั่ง"), a tone mark at times between them; and without the quote mark it
+    // reads a tall letter's hook as ("'ไทย" for "ไทย").
+    static void asThaiIsWritten(RecognizedWord& word);
+
     // One line, `area` of `ink`, read by `engine` (of `model`).
     static ModelReading readLine(tesseract::TessBaseAPI* engine, const QString& model, const QImage& ink, const QRect& area);
 

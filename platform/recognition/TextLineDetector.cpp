@@ -42,6 +42,13 @@ constexpr double kEndRoom = 0.2;
 // Extra room above a line (and half as much below), in line heights.
 constexpr double kRiseRoom = 0.1;
 
+// A box of marks is at most this share of its line's height and of its width, lies this share of its
+// width over the line's, and this share of its height inside the line's box, its middle above it.
+constexpr double kMarksHeight = 0.75;
+constexpr double kMarksWidth = 0.25;
+constexpr double kMarksOver = 0.8;
+constexpr double kMarksInside = 0.4;
+
 // The network stays after a detection only while the process's resident memory is below this.
 constexpr long kKeepBelowBytes = 440L << 20;
 
@@ -221,6 +228,7 @@ std::vector<QRect> TextLineDetector::linesFromProbability(const cv::Mat& probabi
                            bounds;
         if (!line.isEmpty()) lines.push_back(line);
     }
+    lines = withMarksJoined(std::move(lines));
     // Reading order: rows top to bottom (a line joins a row when it shares most of its height), each
     // row left to right.
     std::sort(lines.begin(), lines.end(), [](const QRect& a, const QRect& b) { return a.center().y() < b.center().y(); });
@@ -237,6 +245,30 @@ std::vector<QRect> TextLineDetector::linesFromProbability(const cv::Mat& probabi
     }
     lines = std::move(ordered);
     return lines;
+}
+
+std::vector<QRect> TextLineDetector::withMarksJoined(std::vector<QRect> lines) {
+    std::vector<bool> joined(lines.size(), false);
+    for (std::size_t m = 0; m < lines.size(); ++m) {
+        const QRect marks = lines[m];
+        for (std::size_t l = 0; l < lines.size(); ++l) {
+            const QRect& line = lines[l];
+            if (l == m || joined[l] || marks.height() > kMarksHeight * line.height() || marks.width() > kMarksWidth * line.width())
+                continue;
+            const QRect over = marks & line;
+            const int across = std::min(marks.right(), line.right()) - std::max(marks.left(), line.left()) + 1;
+            if (over.isEmpty() || across < kMarksOver * marks.width() || over.height() < kMarksInside * marks.height() ||
+                marks.center().y() >= line.top())
+                continue;
+            lines[l] |= marks;
+            joined[m] = true;
+            break;
+        }
+    }
+    std::vector<QRect> kept;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (!joined[i]) kept.push_back(lines[i]);
+    return kept;
 }
 
 }  // namespace platform

@@ -57,6 +57,10 @@ public:
 
     // The lines in a probability map of `mapSize` pixels laid over an image of `imageSize`.
     // Exposed for tests: the post-processing without the model.
+    // `lines` with each box of marks that sits on a line joined to it: a small box over the line's
+    // width, reaching well into it from above (Thai tone marks stacked over a title's vowels, which
+    // the map finds apart from their letters).
+    static std::vector<QRect> withMarksJoined(std::vector<QRect> lines);
     static std::vector<QRect> linesFromProbability(const cv::Mat& probability, QSize imageSize,
                                                    const Options& options);
 

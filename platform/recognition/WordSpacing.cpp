@@ -405,4 +405,33 @@ void splitAtHangulSpaces(RecognizedLine& line, const QImage& ink) {
     });
 }
 
+void splitAtBlanks(RecognizedLine& line, const QImage& ink, double minBlank) {
+    cutWords(line, ink, [&](const RecognizedWord& w) {
+        std::vector<Cut> cuts;
+        const QRect box = w.box & ink.rect();
+        if (box.isEmpty() || w.symbols.size() < 2) return cuts;
+        // The word's blank columns, as runs [from, to).
+        std::vector<std::pair<int, int>> blanks;
+        int from = -1;
+        for (int x = box.left(); x <= box.right() + 1; ++x) {
+            bool blank = x <= box.right();
+            for (int y = box.top(); blank && y <= box.bottom(); ++y) blank = ink.constScanLine(y)[x] >= 128;
+            if (blank && from < 0) from = x;
+            if (!blank && from >= 0) {
+                if (x - from >= minBlank) blanks.emplace_back(from, x);
+                from = -1;
+            }
+        }
+        for (std::size_t k = 1; k < w.symbols.size(); ++k) {
+            const double left = w.symbols[k - 1].box.center().x(), right = w.symbols[k].box.center().x();
+            for (const auto& [a, b] : blanks)
+                if (const double middle = (a + b) / 2.0; middle > left && middle < right) {
+                    cuts.push_back({k, middle});
+                    break;
+                }
+        }
+        return cuts;
+    });
+}
+
 }  // namespace platform::WordSpacing

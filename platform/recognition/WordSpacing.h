@@ -22,4 +22,9 @@ void splitAtSpaces(RecognizedLine& line, const RecognizedLine& spaced, const QIm
 // Hangul is cut wherever the blank between two of its symbols is a good share of its height.
 void splitAtHangulSpaces(RecognizedLine& line, const QImage& ink);
 
+// Thai leaves no blank between a phrase's words, only a space between phrases, and a reader may run
+// those together too ("ว่างค่ะเจอกัน" for "ว่างค่ะ เจอกัน"): each word of `line` is cut between two of its
+// symbols wherever a run of blank ink columns at least `minBlank` wide lies between their centres.
+void splitAtBlanks(RecognizedLine& line, const QImage& ink, double minBlank);
+
 }  // namespace platform::WordSpacing

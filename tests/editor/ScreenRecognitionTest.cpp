@@ -71,9 +71,9 @@ void expectEveryDrawnWord(const testsupport::TextPage& drawn, const std::vector<
     for (const auto& truth : drawn.words)
         EXPECT_TRUE(std::any_of(words->rects.begin(), words->rects.end(), [&](const lumaveil::DetectedRect& r) {
             return r.word == truth.text && iou(r.rect, truth.ink) >= 0.5;
-        })) << truth.text.toStdString() << " among " << [&] {
+        })) << truth.text.toStdString() << QStringLiteral("@%1,%2,%3x%4").arg(truth.ink.x()).arg(truth.ink.y()).arg(truth.ink.width()).arg(truth.ink.height()).toStdString() << " among " << [&] {
             QString all;
-            for (const auto& r : words->rects) all += r.word + QLatin1Char(' ');
+            for (const auto& r : words->rects) all += r.word + QStringLiteral("@%1,%2,%3x%4 ").arg(r.rect.x()).arg(r.rect.y()).arg(r.rect.width()).arg(r.rect.height());
             return all.toStdString();
         }();
 }
@@ -275,6 +275,34 @@ INSTANTIATE_TEST_SUITE_P(
                       HanCase{"SerifWhiteOnOrange", "Noto Serif CJK SC", QColor(255, 122, 0), Qt::white},
                       HanCase{"SerifBlackOnWhite", "Noto Serif CJK SC", Qt::white, Qt::black}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A Thai screen read with the whole default list: the neural reader has no Thai (it reads it as Latin
+// gibberish, a stacked title as unsure Chinese), so the family vote finds Thai; each phrase between
+// spaces is one word, however the Thai model parts its letters, and SARA AM is written as typed.
+TEST(LineRecognition, ThaiPhrasesAreReadWhole) {
+    SKIP_WITHOUT_DETECTOR();
+    SKIP_WITHOUT_READER();
+    if (!QFontDatabase::families().contains(QStringLiteral("Loma"))) GTEST_SKIP() << "no Thai font (fonts-thai-tlwg)";
+    const QStringList lines{QStringLiteral("การแจ้งเตือน"), QStringLiteral("ภาษาและภูมิภาค ไทย"),
+                            QStringLiteral("ชำระเงินแล้ว 120 บาท"), QStringLiteral("บ่ายสามโมงที่ร้านกาแฟ")};
+    const testsupport::TextPageStyle style{.size = {760, 340}, .pixelSize = 40, .firstBaseline = 60, .pitch = 80,
+                                           .family = QStringLiteral("Loma")};
+    auto drawn = testsupport::drawTextPage(lines, style);
+    // The font's tight boxes leave out Thai's stacked marks: each word's ink is measured as drawn.
+    QFont font(style.family);
+    font.setPixelSize(style.pixelSize);
+    std::size_t k = 0;
+    for (qsizetype l = 0; l < lines.size(); ++l) {
+        int x = style.left;
+        for (const QString& word : lines[l].split(QLatin1Char(' '))) {
+            drawn.words[k++].ink = testsupport::drawnInk(style.size, font, word, QPoint(x, style.firstBaseline + int(l) * style.pitch));
+            x += QFontMetrics(font).horizontalAdvance(word + QLatin1Char(' '));
+        }
+    }
+    const auto result = recognizer().recognize(drawn.image, lumaveil::recognitionCodes(lumaveil::allCases<lumaveil::DetectLanguage>()));
+    ASSERT_TRUE(result.ok());
+    expectEveryDrawnWord(drawn, result.observations);
+}
 
 // On a Japanese or Traditional Chinese screen the lines come out in the screen's own writing: kana
 // lines read (the neural reader has them as look-alike Chinese characters or signs), and no simplified

@@ -47,6 +47,71 @@ INSTANTIATE_TEST_SUITE_P(
         SpreadCase{"NothingStartedYet", 2, 6, 6, {}, 1, {2}}),
     [](const auto& info) { return info.param.name; });
 
+// ---- Thai and Korean words as the screen shows them ----
+
+// A word a box: text, left, width.
+platform::RecognizedWord boxed(const char* text, int left, int width) {
+    return {QString::fromUtf8(text), QRect(left, 10, width, 30), 90, {{QString::fromUtf8(text), QRect(left, 10, width, 30)}}};
+}
+
+struct JoinCase {
+    const char* name;
+    std::vector<platform::RecognizedWord> words;
+    double gap;
+    QStringList joined;
+};
+
+class JoinCloserThan : public ::testing::TestWithParam<JoinCase> {};
+
+TEST_P(JoinCloserThan, WordsWithoutABlankAsWideAsTheGapJoin) {
+    platform::RecognizedLine line;
+    line.words = GetParam().words;
+    TesseractLineReader::joinCloserThan(line, GetParam().gap);
+    QStringList texts;
+    for (const auto& w : line.words) texts.append(w.text);
+    EXPECT_EQ(texts, GetParam().joined);
+    for (const auto& w : line.words) {
+        QString spelled;
+        for (const auto& s : w.symbols) spelled += s.text;
+        EXPECT_EQ(spelled, w.text) << "its symbols spell it";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JoinCloserThan,
+    ::testing::Values(
+        // The Thai model reads each letter as a word; its marks overlap their letter.
+        JoinCase{"ThaiLettersAndMarks", {boxed("ก", 0, 20), boxed("า", 22, 14), boxed("ร", 38, 16), boxed("่", 40, 8)}, 8, {"การ่"}},
+        JoinCase{"ThaiSpaceStays", {boxed("ค่ะ", 0, 40), boxed("เจอ", 60, 40)}, 8, {"ค่ะ", "เจอ"}},
+        JoinCase{"HangulBlocks", {boxed("배달", 0, 60), boxed("중", 64, 30)}, 6, {"배달중"}},
+        JoinCase{"NothingToJoin", {boxed("9:41", 0, 40)}, 8, {"9:41"}}),
+    [](const auto& info) { return info.param.name; });
+
+// The Thai model writes SARA AM as NIKHAHIT and SARA AA, a tone mark at times between them, and reads
+// the hook of a tall letter as a quote mark; the screen, and a search typed on it, write SARA AM and
+// no quote mark inside a Thai word.
+TEST(AsThaiIsWritten, TheSplitVowelIsOneLetterAndAHookNoQuoteMark) {
+    const std::pair<QString, QString> table[] = {
+        {QStringLiteral("ค\u0E4D\u0E32สั่ง"), QStringLiteral("คำสั่ง")},
+        {QStringLiteral("น\u0E4D\u0E49\u0E32"), QStringLiteral("น\u0E49\u0E33")},  // the tone mark before the vowel
+        {QStringLiteral("ชำระ"), QStringLiteral("ชำระ")},
+        {QStringLiteral("\u0E4D"), QStringLiteral("\u0E4D")},
+        {QStringLiteral("กา"), QStringLiteral("กา")},
+        {QStringLiteral("'ไทย"), QStringLiteral("ไทย")},
+        {QStringLiteral("'"), QStringLiteral("'")},
+        {QStringLiteral("it's"), QStringLiteral("it's")},
+    };
+    for (const auto& [read, written] : table) {
+        platform::RecognizedWord w{read, QRect(0, 0, 60, 30), 90, {}};
+        for (qsizetype k = 0; k < read.size(); ++k) w.symbols.push_back({read.mid(k, 1), QRect(int(k) * 10, 0, 10, 30)});
+        TesseractLineReader::asThaiIsWritten(w);
+        EXPECT_EQ(w.text, written) << read.toStdString();
+        QString spelled;
+        for (const auto& s : w.symbols) spelled += s.text;
+        EXPECT_EQ(spelled, written) << "its symbols spell it";
+    }
+}
+
 // ---- where a batch's readings go ----
 
 struct PlanCase {

@@ -39,6 +39,36 @@ TEST(LinesFromProbability, NothingOnAnEmptyMap) {
     EXPECT_TRUE(platform::TextLineDetector::linesFromProbability(cv::Mat::zeros(64, 64, CV_32F), {64, 64}, {}).empty());
 }
 
+// Marks stacked high over a line's letters (Thai tone marks over a title's vowels) come out of the map
+// as a small box of their own, reaching well into the line from above: it joins the line. Lines of
+// their own stay apart, however close: a caption under a title, a narrow word beside or below, a short
+// row whose box touches the next.
+struct MarksCase {
+    const char* name;
+    std::vector<QRect> lines;
+    std::vector<QRect> joined;
+};
+
+class MarksOnALine : public ::testing::TestWithParam<MarksCase> {};
+
+TEST_P(MarksOnALine, JoinTheLineTheySitOn) {
+    EXPECT_EQ(platform::TextLineDetector::withMarksJoined(GetParam().lines), GetParam().joined);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MarksOnALine,
+    ::testing::Values(
+        MarksCase{"MarksAboveATitle", {QRect(245, 187, 84, 69), QRect(41, 224, 451, 99)}, {QRect(41, 187, 451, 136)}},
+        MarksCase{"BelowALineIsNoMarks", {QRect(40, 100, 400, 60), QRect(100, 150, 40, 30)},
+                  {QRect(40, 100, 400, 60), QRect(100, 150, 40, 30)}},
+        MarksCase{"MarksWithinTheLineBoxStayForLineMerge", {QRect(74, 230, 35, 26), QRect(39, 235, 368, 93)},
+                  {QRect(74, 230, 35, 26), QRect(39, 235, 368, 93)}},
+        MarksCase{"CaptionUnderATitleIsALine", {QRect(40, 100, 400, 80), QRect(40, 170, 300, 50)},
+                  {QRect(40, 100, 400, 80), QRect(40, 170, 300, 50)}},
+        MarksCase{"ShortRowTouchingTheNext", {QRect(0, 0, 60, 13), QRect(0, 10, 300, 26)}, {QRect(0, 0, 60, 13), QRect(0, 10, 300, 26)}},
+        MarksCase{"BesideNotOver", {QRect(40, 100, 400, 60), QRect(430, 80, 40, 30)}, {QRect(40, 100, 400, 60), QRect(430, 80, 40, 30)}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(TextLineDetector, MissingModelIsUnavailableAndFindsNothing) {
     platform::TextLineDetector detector(QStringLiteral("no/such/model.onnx"));
     EXPECT_FALSE(detector.isAvailable());

@@ -5,6 +5,7 @@
 #include "support/LineFixtures.h"
 #include "support/TextPage.h"
 
+#include <QFontDatabase>
 #include <QPainter>
 
 #include <string>
@@ -176,6 +177,48 @@ TEST(SplitAtHangulSpaces, WideBlanksInsideAWordDoNotCutIt) {
         EXPECT_EQ(line.words[0].text, lineWords[0].text);
         EXPECT_EQ(line.words[1].text, lineWords[1].text);
     }
+}
+
+// Thai leaves no blank between a phrase's words, only a space between phrases: a reading that ran two
+// phrases together is cut at the drawn space, and a phrase's letters stay together, whatever the
+// blanks between its letters.
+TEST(SplitAtBlanks, ThaiPhrasesAreCutAtTheirSpaceOnly) {
+    if (!QFontDatabase::families().contains(QStringLiteral("Loma"))) GTEST_SKIP() << "no Thai font (fonts-thai-tlwg)";
+    const int size = 40;
+    const auto drawn = testsupport::drawTextPage({QStringLiteral("ว่างค่ะ เจอกันกี่โมง"), QStringLiteral("บ่ายสามโมงที่ร้านกาแฟ")},
+                                                 {.size = {900, 170}, .pixelSize = size, .pitch = 80, .family = QStringLiteral("Loma")});
+    ASSERT_EQ(drawn.words.size(), 3u);
+    const QImage ink = drawn.image.convertToFormat(QImage::Format_Grayscale8);
+    // One symbol a character, spread over its word's ink.
+    auto runTogether = [](const std::vector<testsupport::DrawnWord>& words) {
+        platform::RecognizedWord w{{}, {}, 80, {}};
+        for (const auto& word : words) {
+            w.text += word.text;
+            w.box |= word.ink;
+            const double cell = double(word.ink.width()) / double(word.text.size());
+            for (qsizetype k = 0; k < word.text.size(); ++k)
+                w.symbols.push_back({word.text.mid(k, 1), QRect(word.ink.left() + int(cell * double(k)), word.ink.top(),
+                                                                std::max(1, int(cell)), word.ink.height())});
+        }
+        return w;
+    };
+    platform::RecognizedLine two;
+    two.words = {runTogether({drawn.words[0], drawn.words[1]})};
+    platform::WordSpacing::splitAtBlanks(two, ink, 0.25 * size);
+    ASSERT_EQ(two.words.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(two.words[i].text, drawn.words[i].text);
+        // The font's tight box leaves out the stacked marks; the part's box takes them in.
+        const QRect& part = two.words[i].box;
+        EXPECT_LE(part.top(), drawn.words[i].ink.top() + 2) << i;
+        EXPECT_GE(part.bottom(), drawn.words[i].ink.bottom() - 2) << i;
+        EXPECT_LE(std::abs(part.left() - drawn.words[i].ink.left()) + std::abs(part.right() - drawn.words[i].ink.right()), 4) << i;
+    }
+    platform::RecognizedLine one;
+    one.words = {runTogether({drawn.words[2]})};
+    platform::WordSpacing::splitAtBlanks(one, ink, 0.25 * size);
+    ASSERT_EQ(one.words.size(), 1u);
+    EXPECT_EQ(one.words[0].text, drawn.words[2].text);
 }
 
 }  // namespace
