@@ -95,6 +95,7 @@ void tidy(Line& line, const QImage& ink) {
     for (Word& w : line.words) {
         line.box |= w.box;
         if (const QString text = WordFixUps::withHexDigits(w.text); text != w.text) WordFixUps::respell(w, text);
+        WordFixUps::withSmallOs(w, ink);
         if (const QString text = WordFixUps::withUrlSlashes(w.text); text != w.text)
             WordFixUps::withRepeatsRestored(w, text);
     }

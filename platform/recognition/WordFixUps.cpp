@@ -166,6 +166,49 @@ void withoutEndDots(RecognizedWord& word, const QImage& ink) {
     word.box = word.symbols.empty() ? QRect() : tight.isEmpty() ? (left & word.box) : tight;
 }
 
+void withSmallOs(RecognizedWord& word, const QImage& ink) {
+    // A small letter stands at most this share of a digit's height, its top at least this share of
+    // it below the digits' tops.
+    constexpr double kSmallHeight = 0.8;
+    constexpr double kSmallTop = 0.2;
+    constexpr double kMiddle = 0.4;
+    QString joined;
+    for (const auto& symbol : word.symbols) joined += symbol.text;
+    if (joined != word.text || !word.text.contains(QLatin1Char('0'))) return;
+    std::vector<int> tops, heights;
+    std::vector<std::pair<std::size_t, QRect>> zeros;
+    for (std::size_t k = 0; k < word.symbols.size(); ++k) {
+        const auto& symbol = word.symbols[k];
+        if (symbol.text.size() != 1 || !symbol.text[0].isDigit()) continue;
+        // A zero's bowl is measured in the middle of its span only: a reader's spans reach into their
+        // neighbours' ink (an "@" before it stands taller).
+        const bool zero = symbol.text == QLatin1String("0");
+        const int middle = std::max(1, int(kMiddle * symbol.box.width()));
+        const QRect span = zero ? QRect(symbol.box.center().x() - middle / 2, word.box.top(), middle, word.box.height())
+                                : QRect(symbol.box.left(), word.box.top(), symbol.box.width(), word.box.height());
+        const QRect glyph = LineLayout::inkBox(ink, span);
+        if (glyph.isEmpty()) continue;
+        if (zero)
+            zeros.emplace_back(k, glyph);
+        else {
+            tops.push_back(glyph.top());
+            heights.push_back(glyph.height());
+        }
+    }
+    if (zeros.empty() || tops.empty()) return;
+    std::sort(tops.begin(), tops.end());
+    std::sort(heights.begin(), heights.end());
+    const int top = tops[tops.size() / 2], height = heights[heights.size() / 2];
+    QString text = word.text;
+    qsizetype at = 0;
+    for (std::size_t k = 0, zero = 0; k < word.symbols.size(); at += word.symbols[k].text.size(), ++k) {
+        if (zero >= zeros.size() || zeros[zero].first != k) continue;
+        const QRect& glyph = zeros[zero++].second;
+        if (glyph.height() <= kSmallHeight * height && glyph.top() >= top + kSmallTop * height) text[at] = QLatin1Char('o');
+    }
+    if (text != word.text) respell(word, text);
+}
+
 QString withHexDigits(const QString& word) {
     constexpr qsizetype kMinHexRun = 7;
     auto digitFor = [](QChar c) -> char {

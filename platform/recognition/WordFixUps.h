@@ -41,6 +41,12 @@ void withoutEndDots(RecognizedWord& word, const QImage& ink);
 // reads "a41d0e9b"). Words of any other make stay as read.
 QString withHexDigits(const QString& word);
 
+// `word` with a lower-case "o" for each zero whose ink stands as low as a small letter's: a "0" is as
+// tall as the word's other digits, an "o" clearly shorter, and in monospaced type the two differ in
+// little else ("@044.ingest" for "@o44.ingest"). Only a zero beside other digits of the word is
+// measured.
+void withSmallOs(RecognizedWord& word, const QImage& ink);
+
 // `word` with the second slash of a network address's "://" that the neural reader gives once
 // ("https:/example.org"); other words, and a drive's "C:/", stay as read.
 QString withUrlSlashes(const QString& word);

@@ -1,8 +1,13 @@
 // Word fix-ups: look-alikes, end dots, hex digits, repeats, numbers and network addresses.
 #include "platform/recognition/WordFixUps.h"
 #include "platform/recognition/NeuralLineReader.h"
+#include "support/TextPage.h"
+#include "platform/recognition/LineLayout.h"
+
+#include <QFontMetrics>
 
 #include <string>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +84,50 @@ TEST(EndDots, HangulDotsAtAWordsEndsLeaveIt) {
     EXPECT_TRUE(alone.text.isEmpty());
     EXPECT_TRUE(alone.box.isEmpty());
 }
+
+// In monospaced type a zero and a small "o" differ mostly in height: a zero read where the ink stands
+// only as tall as a small letter is an "o"; a zero as tall as the word's digits stays, and one without
+// digits beside it is not measured. The reader's spans reach a pixel into their neighbours.
+struct SmallOCase {
+    const char* name;
+    const char* drawn;
+    const char* read;
+    const char* fixed;
+};
+
+class SmallOs : public ::testing::TestWithParam<std::tuple<SmallOCase, int>> {};
+
+TEST_P(SmallOs, AZeroAsShortAsASmallLetterIsAnO) {
+    const auto& [c, size] = GetParam();
+    const QString drawnText = QString::fromLatin1(c.drawn), read = QString::fromLatin1(c.read);
+    const testsupport::TextPageStyle style{.size = {40 + 20 * size, 3 * size}, .pixelSize = size, .firstBaseline = 2 * size,
+                                           .left = 10, .family = QStringLiteral("DejaVu Sans Mono")};
+    const auto drawn = testsupport::drawTextPage({drawnText}, style);
+    const QImage ink = drawn.image.convertToFormat(QImage::Format_Grayscale8);
+    QFont font(style.family);
+    font.setPixelSize(size);
+    const int pitch = QFontMetrics(font).horizontalAdvance(QLatin1Char('0'));
+    const QRect box = platform::LineLayout::inkBox(ink, ink.rect());
+    platform::RecognizedWord word{read, box, 90, {}};
+    for (qsizetype k = 0; k < read.size(); ++k)
+        word.symbols.push_back({read.mid(k, 1), QRect(style.left + int(k) * pitch - 1, box.top(), pitch + 1, box.height())});
+    platform::WordFixUps::withSmallOs(word, ink);
+    EXPECT_EQ(word.text, QString::fromLatin1(c.fixed));
+    QString spelled;
+    for (const auto& symbol : word.symbols) spelled += symbol.text;
+    EXPECT_EQ(spelled, word.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SmallOs,
+    ::testing::Combine(
+        ::testing::Values(SmallOCase{"AfterAnAtSign", "f3a9c1d2@o44.ingest", "f3a9c1d2@044.ingest", "f3a9c1d2@o44.ingest"},
+                          SmallOCase{"StartingAWord", "v2/orders?id=8841", "v2/0rders?id=8841", "v2/orders?id=8841"},
+                          SmallOCase{"ATrueZeroStays", "f3a9c1d2@044.ingest", "f3a9c1d2@044.ingest", "f3a9c1d2@044.ingest"},
+                          SmallOCase{"ALastZeroStays", "cache-01:6379/0", "cache-01:6379/0", "cache-01:6379/0"},
+                          SmallOCase{"NoDigitBesideIt", "host=o.example", "host=0.example", "host=0.example"}),
+        ::testing::Values(12, 16, 24)),
+    [](const auto& info) { return std::string(std::get<0>(info.param).name) + "_" + std::to_string(std::get<1>(info.param)); });
 
 // A hash's look-alike letters are its digits; words of any other make stay as read.
 TEST(HexDigits, LookalikesInsideLowerCaseHexRunsAreDigits) {
