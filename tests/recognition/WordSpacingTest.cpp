@@ -118,6 +118,20 @@ TEST(SplitAtSpaces, RunTogetherWordsAreCutAtTheNeuralReadersSpace) {
     EXPECT_EQ(again.words[0].text, QStringLiteral("Дачау"));
 }
 
+// Drawn words read as one, a symbol a character spread evenly over its word's ink.
+platform::RecognizedWord oneSymbolACharacter(const std::vector<testsupport::DrawnWord>& words) {
+    platform::RecognizedWord w{{}, {}, 80, {}};
+    for (const auto& word : words) {
+        w.text += word.text;
+        w.box |= word.ink;
+        const double cell = double(word.ink.width()) / double(word.text.size());
+        for (qsizetype k = 0; k < word.text.size(); ++k)
+            w.symbols.push_back({word.text.mid(k, 1), QRect(word.ink.left() + int(cell * double(k)), word.ink.top(),
+                                                            std::max(1, int(cell)), word.ink.height())});
+    }
+    return w;
+}
+
 // Korean spaces its words: a reading that ran them together, with symbol spans that share out the
 // blanks between them as a reader's do, is cut at the drawn spaces; one word's syllables stay together.
 TEST(SplitAtHangulSpaces, RunTogetherKoreanWordsAreCutAtTheirSpaces) {
@@ -125,15 +139,7 @@ TEST(SplitAtHangulSpaces, RunTogetherKoreanWordsAreCutAtTheirSpaces) {
                                                  {.size = {700, 150}, .family = QStringLiteral("Noto Sans CJK KR")});
     const QImage ink = drawn.image.convertToFormat(QImage::Format_Grayscale8);
     auto runTogether = [](const std::vector<testsupport::DrawnWord>& words) {
-        platform::RecognizedWord w{{}, {}, 80, {}};
-        for (const auto& word : words) {
-            w.text += word.text;
-            w.box |= word.ink;
-            const double cell = double(word.ink.width()) / double(word.text.size());
-            for (qsizetype k = 0; k < word.text.size(); ++k)
-                w.symbols.push_back({word.text.mid(k, 1), QRect(word.ink.left() + int(cell * double(k)), word.ink.top(),
-                                                                std::max(1, int(cell)), word.ink.height())});
-        }
+        platform::RecognizedWord w = oneSymbolACharacter(words);
         for (std::size_t k = 1; k < w.symbols.size(); ++k)  // spans meet halfway across each blank
             w.symbols[k - 1].box.setRight((w.symbols[k - 1].box.right() + w.symbols[k].box.left()) / 2);
         return w;
@@ -189,21 +195,8 @@ TEST(SplitAtBlanks, ThaiPhrasesAreCutAtTheirSpaceOnly) {
                                                  {.size = {900, 170}, .pixelSize = size, .pitch = 80, .family = QStringLiteral("Loma")});
     ASSERT_EQ(drawn.words.size(), 3u);
     const QImage ink = drawn.image.convertToFormat(QImage::Format_Grayscale8);
-    // One symbol a character, spread over its word's ink.
-    auto runTogether = [](const std::vector<testsupport::DrawnWord>& words) {
-        platform::RecognizedWord w{{}, {}, 80, {}};
-        for (const auto& word : words) {
-            w.text += word.text;
-            w.box |= word.ink;
-            const double cell = double(word.ink.width()) / double(word.text.size());
-            for (qsizetype k = 0; k < word.text.size(); ++k)
-                w.symbols.push_back({word.text.mid(k, 1), QRect(word.ink.left() + int(cell * double(k)), word.ink.top(),
-                                                                std::max(1, int(cell)), word.ink.height())});
-        }
-        return w;
-    };
     platform::RecognizedLine two;
-    two.words = {runTogether({drawn.words[0], drawn.words[1]})};
+    two.words = {oneSymbolACharacter({drawn.words[0], drawn.words[1]})};
     platform::WordSpacing::splitAtBlanks(two, ink, 0.25 * size);
     ASSERT_EQ(two.words.size(), 2u);
     for (std::size_t i = 0; i < 2; ++i) {
@@ -215,7 +208,7 @@ TEST(SplitAtBlanks, ThaiPhrasesAreCutAtTheirSpaceOnly) {
         EXPECT_LE(std::abs(part.left() - drawn.words[i].ink.left()) + std::abs(part.right() - drawn.words[i].ink.right()), 4) << i;
     }
     platform::RecognizedLine one;
-    one.words = {runTogether({drawn.words[2]})};
+    one.words = {oneSymbolACharacter({drawn.words[2]})};
     platform::WordSpacing::splitAtBlanks(one, ink, 0.25 * size);
     ASSERT_EQ(one.words.size(), 1u);
     EXPECT_EQ(one.words[0].text, drawn.words[2].text);
