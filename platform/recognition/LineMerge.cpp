@@ -1,9 +1,13 @@
 #include "LineMerge.h"
 
+#include "LineLayout.h"
+
 #include "recognition/Scripts.h"
 #include "WordFixUps.h"
 #include "WordSpacing.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace platform::LineMerge {
@@ -109,8 +113,46 @@ std::vector<Line> linesOf(std::vector<LineJob>& jobs, const QImage& ink) {
         if (!job.line.words.empty()) lines.push_back(std::move(job.line));
     }
     dropSecondReadings(lines);
+    withinOwnRows(lines, ink);
     dropLoneIdeographs(lines);
     return lines;
+}
+
+void withinOwnRows(std::vector<Line>& lines, const QImage& ink) {
+    const auto middle = [](const QRect& r) { return (r.top() + r.bottom()) / 2.0; };
+    const auto across = [](const QRect& a, const QRect& b) { return std::min(a.right(), b.right()) >= std::max(a.left(), b.left()); };
+    // Judged on the boxes as read, changed after.
+    std::vector<std::vector<QRect>> kept(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        for (const Word& w : lines[i].words) {
+            QRect box = w.box;
+            for (std::size_t j = 0; j < lines.size(); ++j) {
+                if (j == i || !lines[j].box.intersects(w.box)) continue;
+                if (std::none_of(lines[j].words.begin(), lines[j].words.end(), [&](const Word& o) { return across(o.box, w.box); }))
+                    continue;
+                // Lines side by side on one row share all their rows.
+                if (std::abs(middle(lines[i].box) - middle(lines[j].box)) < kSameRow * std::min(lines[i].box.height(), lines[j].box.height()))
+                    continue;
+                const double between = (middle(lines[i].box) + middle(lines[j].box)) / 2;
+                if (middle(lines[j].box) < middle(lines[i].box))
+                    box.setTop(std::max(box.top(), int(std::floor(between)) + 1));
+                else if (middle(lines[j].box) > middle(lines[i].box))
+                    box.setBottom(std::min(box.bottom(), int(std::ceil(between)) - 1));
+            }
+            kept[i].push_back(box);
+        }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        lines[i].box = {};
+        for (std::size_t k = 0; k < lines[i].words.size(); ++k) {
+            Word& w = lines[i].words[k];
+            if (kept[i][k] != w.box && !kept[i][k].isEmpty())
+                if (const QRect tight = LineLayout::inkBox(ink, kept[i][k]); !tight.isEmpty()) {
+                    w.box = tight;
+                    for (auto& symbol : w.symbols) symbol.box = (symbol.box & QRect(symbol.box.left(), tight.top(), symbol.box.width(), tight.height()));
+                }
+            lines[i].box |= w.box;
+        }
+    }
 }
 
 void dropSecondReadings(std::vector<Line>& lines) {

@@ -19,6 +19,11 @@ std::vector<RecognizedLine> linesOf(std::vector<LineJob>& jobs, const QImage& in
 // wider reading stays (of two as wide, the surer). Lines left without words go.
 void dropSecondReadings(std::vector<RecognizedLine>& lines);
 
+// Two rows close together can share a few rows of ink: a word's box keeps only the rows nearer its
+// own line's middle than that of a line with a word over or under it ("-l" below a terminal row
+// took that row's underscore, "SENTRY_DSN", into its box), and is boxed on its ink there.
+void withinOwnRows(std::vector<RecognizedLine>& lines, const QImage& ink);
+
 // On a screen of another script, a line that is one or two Chinese, Japanese or Korean characters
 // alone is an icon read as text.
 void dropLoneIdeographs(std::vector<RecognizedLine>& lines);

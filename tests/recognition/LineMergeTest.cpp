@@ -89,4 +89,30 @@ TEST(LinesOfJobs, OverlappingDetectedLinesGiveEachWordOnce) {
     EXPECT_EQ(textsOf(lines), (QStringList{"Date:", "Tue 14:22"}));
 }
 
+// Two terminal rows close together: the row above's underscore lies in the rows the "-l" below was
+// boxed over. The word keeps only the rows nearer its own line's middle, and is boxed on its ink there;
+// the row above keeps its underscore. Lines side by side on one row, however they overlap, keep theirs.
+TEST(OwnRows, AWordLeavesTheRowsOfTheLineAboveIt) {
+    QImage ink(200, 60, QImage::Format_Grayscale8);
+    ink.fill(255);
+    const auto paint = [&](const QRect& r) {
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) ink.scanLine(y)[x] = 0;
+    };
+    const QRect sentry(4, 10, 90, 9), underscore(46, 20, 7, 2), dashL(40, 25, 11, 9), rest(60, 25, 80, 9);
+    for (const QRect& r : {sentry, underscore, dashL, rest}) paint(r);
+    std::vector<RecognizedLine> lines{line({word("SENTRY_DSN=x", sentry | underscore)}),
+                                      line({word("$", {4, 25, 5, 9}), word("-l", QRect(40, 21, 11, 13)), word("/var/log", rest)})};
+    platform::LineMerge::withinOwnRows(lines, ink);
+    EXPECT_EQ(lines[0].words[0].box, sentry | underscore);
+    EXPECT_EQ(lines[1].words[1].box, dashL);
+    EXPECT_EQ(lines[1].box.top(), 25);
+
+    std::vector<RecognizedLine> sideBySide{line({word("好的，马", {86, 10, 50, 26})}), line({word("马上转你", {120, 11, 60, 25})})};
+    const auto before = sideBySide;
+    platform::LineMerge::withinOwnRows(sideBySide, ink);
+    EXPECT_EQ(sideBySide[0].words[0].box, before[0].words[0].box);
+    EXPECT_EQ(sideBySide[1].words[0].box, before[1].words[0].box);
+}
+
 }  // namespace
