@@ -1,9 +1,12 @@
 #include "InkImages.h"
 
+#include "InParallel.h"
+
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace platform::InkImages {
 namespace {
@@ -19,6 +22,10 @@ constexpr double kInkGain = 1.5;
 // A background step above this within this reach (pixels) marks a panel border.
 constexpr int kBorderStep = 40;
 constexpr int kBorderReach = 5;
+// A screen's ink is made in bands of at least this many rows, on up to this many threads: the median
+// is the slowest step of a screen's preparation, and the line detector waits on nothing else.
+constexpr int kBandRows = 256;
+constexpr unsigned kInkThreads = 4;
 }  // namespace
 
 QImage paddedCopy(const QImage& gray, const QRect& area, int pad, std::optional<uchar> paper) {
@@ -78,6 +85,24 @@ void normalise(const cv::Mat& src, cv::Mat dst, int window) {
     dst.setTo(255, step > kBorderStep);
 }
 
+// How far from a pixel of `src` normalise() looks: the median's half window, then the border test's
+// reach over the median.
+int reachOf(int window) { return window / 2 + kBorderReach / 2 + 1; }
+
+// normalise() of `src` over `window` into `area` of `dst` only, exactly as over the whole picture: the
+// median is taken over the area and as far around it as reaches into it.
+void normaliseArea(const cv::Mat& src, cv::Mat& dst, int window, const cv::Rect& area) {
+    const int reach = reachOf(window);
+    const cv::Rect around =
+        cv::Rect(area.x - reach, area.y - reach, area.width + 2 * reach, area.height + 2 * reach) & cv::Rect(0, 0, src.cols, src.rows);
+    cv::Mat redone(around.size(), CV_8UC1);
+    normalise(src(around), redone, window);
+    redone(cv::Rect(area.x - around.x, area.y - around.y, area.width, area.height)).copyTo(dst(area));
+}
+
+cv::Mat writableMatOf(QImage& image) {
+    return cv::Mat(image.height(), image.width(), CV_8UC1, image.bits(), static_cast<std::size_t>(image.bytesPerLine()));
+}
 
 // Whether `redone` has ink in columns beyond those holding `fixed`'s ink, by more than a sliver.
 bool spillsBeyondLetters(const cv::Mat& fixed, const cv::Mat& redone) {
@@ -97,10 +122,28 @@ bool spillsBeyondLetters(const cv::Mat& fixed, const cv::Mat& redone) {
 }
 }  // namespace
 
-QImage normalisedInk(const QImage& gray) {
+QImage normalisedInk(const QImage& gray, int bands) {
     QImage out(gray.size(), QImage::Format_Grayscale8);
-    normalise(matOf(gray), matOf(out), kBackgroundWindow);
+    const cv::Mat src = matOf(gray);
+    cv::Mat dst = writableMatOf(out);
+    const int rows = gray.height();
+    if (bands <= 0) bands = std::clamp(rows / kBandRows, 1, int(kInkThreads));
+    bands = std::clamp(bands, 1, std::max(1, rows));
+    inParallel(std::size_t(bands), kInkThreads, [&](std::size_t b) {
+        const int from = int(rows * std::int64_t(b) / bands), to = int(rows * std::int64_t(b + 1) / bands);
+        normaliseArea(src, dst, kBackgroundWindow, cv::Rect(0, from, gray.width(), to - from));
+    });
     return out;
+}
+
+void renormalise(QImage& ink, const QImage& gray, const std::vector<QRect>& changed) {
+    const cv::Mat src = matOf(gray);
+    cv::Mat dst = writableMatOf(ink);
+    const int reach = reachOf(kBackgroundWindow);
+    for (const QRect& r : changed) {
+        const QRect area = r.adjusted(-reach, -reach, reach, reach) & gray.rect();
+        if (!area.isEmpty()) normaliseArea(src, dst, kBackgroundWindow, cv::Rect(area.x(), area.y(), area.width(), area.height()));
+    }
 }
 
 void normaliseLines(QImage& ink, const QImage& gray, const std::vector<QRect>& lines) {

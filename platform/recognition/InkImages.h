@@ -18,7 +18,13 @@ QImage paddedCopy(const QImage& gray, const QRect& area, int pad, std::optional<
 // distance from it, stretched. White on blue, grey on black and black on white all come out as dark
 // ink on white paper, which Tesseract's one global threshold then separates; on the raw screenshot a
 // coloured bubble and its text would merge into one blob. A dark screenshot is thereby inverted too.
-QImage normalisedInk(const QImage& gray);
+// Made in `bands` of rows side by side (by default as many as the picture's height repays), each
+// exactly as the whole picture in one pass would give it.
+QImage normalisedInk(const QImage& gray, int bands = 0);
+
+// `ink`, normalisedInk of a picture that differs from `gray` only within the `changed` areas, made
+// normalisedInk(gray) again where those areas reach (a rule painted over).
+void renormalise(QImage& ink, const QImage& gray, const std::vector<QRect>& changed);
 
 // The same within each text line of `lines`, with a background window as tall as the line: in large
 // or bold type the strokes fill most of a fixed window, its median becomes the ink, and the letters

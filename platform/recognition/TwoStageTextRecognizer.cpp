@@ -129,11 +129,13 @@ QImage withoutFramesAndRims(QImage framed, std::vector<LineJob>& jobs, std::vect
 }
 
 // The lines' ink: `ink` made again from `gray` where rules were erased (its background, a median over
-// a window, was the rule's beside one at the picture's edge, and the letters there faded into it),
-// without the marks at the discs' edges, each line of `jobs` normalised.
-QImage inkOfLines(QImage ink, const QImage& gray, bool rulesErased, const std::vector<QRect>& discs,
-                  const std::vector<LineJob>& jobs) {
-    if (rulesErased) ink = InkImages::normalisedInk(gray);
+// a window, was the rule's beside one at the picture's edge, and the letters there faded into it) and
+// discs' rims cleaned, without the marks at the discs' edges, each line of `jobs` normalised.
+QImage inkOfLines(QImage ink, const QImage& gray, const std::vector<FrameLines::Rule>& erased,
+                  const std::vector<QRect>& discs, const std::vector<LineJob>& jobs) {
+    std::vector<QRect> changed = discs;
+    for (const FrameLines::Rule& rule : erased) changed.push_back(rule.box);
+    InkImages::renormalise(ink, gray, changed);
     for (const QRect& disc : discs) DiscLetters::clearEdgeMarks(ink, disc);
     std::vector<QRect> areas;
     for (const LineJob& job : jobs) areas.push_back(job.area);
@@ -322,7 +324,7 @@ TextRecognizer::Result TwoStageTextRecognizer::recognizeByLines(const QImage& im
     clock.mark("detect");
     // Tall lines' ink is made again while the reader reads.
     const std::shared_future<QImage> linesInked = std::async(std::launch::async, [&inkLater, &gray, &jobs, &rules, &discs] {
-        return inkOfLines(inkLater.get(), gray, !rules.empty(), discs, jobs);
+        return inkOfLines(inkLater.get(), gray, rules, discs, jobs);
     }).share();
 
     // Lines the neural reading leaves in the first model's script are read by it at once, on the

@@ -1,5 +1,6 @@
 // The ink image Tesseract and the word layout read: dark text on white whatever the panel, for large
-// bold titles as for ordinary type and for small type on a badge.
+// bold titles as for ordinary type and for small type on a badge; made in bands, and made again only
+// where a rule was painted over, as a whole pass would make it.
 #include "platform/recognition/InkImages.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 namespace {
 using platform::InkImages::normaliseLines;
 using platform::InkImages::normalisedInk;
+using platform::InkImages::renormalise;
 
 constexpr int kInk = 128;
 
@@ -108,6 +110,58 @@ TEST(TallLines, SmallTypeOnABadgeIsNotJoinedByTheBadgesRim) {
     normaliseLines(ink, gray, {line});
     // A window as tall as the line would take the rim's whole arc for ink beside the digits.
     EXPECT_EQ(ink, fixed);
+}
+
+// A phone screen's worth of panels, bubbles, rules and text of several sizes, light and dark.
+QImage busyScreen() {
+    QImage image(390, 1100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        p.fillRect(0, 0, 390, 240, QColor(28, 28, 30));
+        p.fillRect(20, 300, 350, 90, QColor(0, 122, 255));
+        p.fillRect(0, 520, 390, 1, QColor(200, 200, 200));
+        p.fillRect(0, 700, 390, 400, QColor(242, 242, 247));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(52, 199, 89));
+        p.drawEllipse(QPoint(330, 820), 40, 40);
+    }
+    drawText(image, QStringLiteral("Settings"), 44, true, QPoint(24, 120), Qt::white);
+    drawText(image, QStringLiteral("Are you home yet?"), 17, false, QPoint(36, 350), Qt::white);
+    drawText(image, QStringLiteral("DATABASE_URL=postgres://svc"), 13, false, QPoint(4, 500), Qt::black);
+    drawText(image, QStringLiteral("Privacy and Security"), 17, false, QPoint(24, 780), QColor(60, 60, 67));
+    drawText(image, QStringLiteral("AB"), 30, true, QPoint(306, 832), Qt::white);
+    drawText(image, QStringLiteral("Last updated 08:15"), 12, false, QPoint(24, 1060), QColor(142, 142, 147));
+    return grayOf(image);
+}
+
+TEST(InkBands, AnyNumberOfBandsGivesTheWholePassesInk) {
+    const QImage gray = busyScreen();
+    const QImage whole = normalisedInk(gray, 1);
+    for (int bands : {2, 3, 4, 7, 0}) EXPECT_EQ(normalisedInk(gray, bands), whole) << bands << " bands";
+}
+
+TEST(InkBands, InkMadeAgainAroundErasedRulesIsTheErasedPicturesInk) {
+    // A window's frame at the left edge, a rule across the screen and one inside a panel, painted
+    // over in the paper beside them.
+    const std::vector<QRect> rules{{0, 0, 2, 1100}, {0, 520, 390, 1}, {40, 700, 1, 120}};
+    QImage framed = busyScreen();
+    {
+        QPainter p(&framed);
+        p.fillRect(rules[0], Qt::black);
+        p.fillRect(rules[2], QColor(90, 90, 90));
+    }
+    QImage erased = framed;
+    {
+        QPainter p(&erased);
+        p.fillRect(rules[0], Qt::white);
+        p.fillRect(rules[1], Qt::white);
+        p.fillRect(rules[2], QColor(242, 242, 247));
+    }
+    QImage ink = normalisedInk(framed);
+    ASSERT_NE(ink, normalisedInk(erased));
+    renormalise(ink, erased, rules);
+    EXPECT_EQ(ink, normalisedInk(erased));
 }
 
 }  // namespace
