@@ -47,6 +47,10 @@ constexpr int kUnmistakableRatio = 3;
 constexpr int kNoHangulLetters = 4;
 // A line this many line heights wide holds several letters of any script.
 constexpr double kWideForLetters = 3;
+// The wide pending lines read as no letter at all that make a screen likely Korean: this share of
+// them, and this many.
+constexpr double kLikelyHangulShare = 2.0 / 3;
+constexpr int kLikelyHangulLines = 3;
 // Kana tell a Japanese screen when this many are read in words this sure (0..100): the Japanese model
 // reads a stroke or two of a Chinese character as a kana now and then, never surely.
 constexpr int kKanaShown = 2;
@@ -145,6 +149,19 @@ bool latinWordsRuleOutHangul(const LineJob& job) {
 
 bool noLettersRuleOutAlphabets(const LineJob& job) {
     return job.neural && job.area.width() >= kWideForLetters * job.area.height() && Scripts::letters(job.neural->text) == 0;
+}
+
+QString likelyHead(const std::vector<LineJob>& jobs, const std::vector<std::size_t>& pending, const QStringList& heads) {
+    const QStringList hangul = RecognitionModels::modelsForScript(Script::Hangul, heads);
+    if (hangul.isEmpty()) return {};
+    int wide = 0, blank = 0;
+    for (std::size_t i : pending) {
+        const LineJob& job = jobs[i];
+        if (!job.neural || job.area.width() < kWideForLetters * job.area.height()) continue;
+        ++wide;
+        if (Scripts::letters(job.neural->text) == 0) ++blank;
+    }
+    return blank >= kLikelyHangulLines && blank >= kLikelyHangulShare * wide ? hangul.front() : QString();
 }
 
 bool showsKana(const std::vector<LineJob>& jobs, const std::vector<std::size_t>& sample, const QStringList& heads) {

@@ -65,6 +65,12 @@ bool latinWordsRuleOutHangul(const LineJob& job);
 // (Hangul, Thai, kana). Neither alphabet's model is asked about such a line ("비밀번호 변경" read as "").
 bool noLettersRuleOutAlphabets(const LineJob& job);
 
+// The model of `heads` the `pending` lines likely need, told from the neural reading alone before any
+// model reads them; none when it doesn't tell. The neural reader has no classes for Hangul and reads
+// it as nothing at all, where it reads Thai and Cyrillic as Latin letters and Japanese as the Chinese
+// characters beside the kana: a screen most of whose wide lines it read as no letter at all is Korean.
+QString likelyHead(const std::vector<LineJob>& jobs, const std::vector<std::size_t>& pending, const QStringList& heads);
+
 // The family whose first model reads the `sample` lines best (`heads`: the list's first model of each
 // family, in priority order; a tie goes to the earlier family). Each line votes with its letters;
 // kana shown make the screen Japanese.

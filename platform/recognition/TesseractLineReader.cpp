@@ -37,6 +37,9 @@ constexpr double kPutOutShare = 0.5;
 // Engines starting side by side slow each other (they share the heap): each start in a batch takes
 // this share of a start longer than the one before.
 constexpr double kStartCrowding = 0.3;
+// Lines are read on a guess only with this many workers: with fewer, a wrong guess holds up a worker
+// the screen's own lines are waiting for.
+constexpr int kGuessWorkers = 4;
 // Korean syllable blocks, and Thai letters, read apart closer than this share of the line height are
 // one word; Thai words are parted where a blank this wide lies between their letters.
 constexpr double kHangulJoin = 0.2;
@@ -346,8 +349,21 @@ std::vector<int> TesseractLineReader::plan(const std::vector<PlannedReading>& re
     return placed;
 }
 
-void TesseractLineReader::read(std::vector<LineJob>& jobs, std::vector<Task> tasks) {
-    // Lines read ahead are taken as they are.
+bool TesseractLineReader::guessesPay() const { return pool_.size() >= kGuessWorkers; }
+
+void TesseractLineReader::read(std::vector<LineJob>& jobs, std::vector<Task> tasks, std::vector<Task> guesses) {
+    const auto keep = [&jobs](const Task& task, ModelReading reading) {
+        LineJob& job = jobs[task.first];
+        job.readings[task.second] = std::move(reading.line);
+        job.spelled[task.second] = reading.spelled;
+    };
+    // Lines read on a guess, and lines read ahead, are taken as they are.
+    std::erase_if(tasks, [&](const Task& t) {
+        auto node = guessed_.extract(t);
+        if (node.empty()) return false;
+        keep(t, std::move(node.mapped()));
+        return true;
+    });
     std::vector<Task> ahead;
     if (ahead_)
         std::erase_if(tasks, [&](const Task& t) {
@@ -355,14 +371,26 @@ void TesseractLineReader::read(std::vector<LineJob>& jobs, std::vector<Task> tas
             ahead.push_back(t);
             return true;
         });
+    if (!guessesPay()) guesses.clear();
+    std::erase_if(guesses, [&](const Task& g) {
+        return jobs[g.first].hasReading(g.second) || guessed_.count(g) || (ahead_ && ahead_->has(g.first, g.second)) ||
+               std::find(tasks.begin(), tasks.end(), g) != tasks.end();
+    });
     // A model's lines one after another, the longest first: a worker keeps few engines, and lines of
     // several models taking turns on it would start an engine for nearly every line. The models that
-    // read only where they are started go first: the others fill in around them.
-    std::stable_sort(tasks.begin(), tasks.end(), [&](const Task& a, const Task& b) {
-        if (pinned(a.second) != pinned(b.second)) return pinned(a.second);
-        const auto ma = models_.indexOf(a.second), mb = models_.indexOf(b.second);
-        return ma != mb ? ma < mb : readingMs(jobs[a.first].area) > readingMs(jobs[b.first].area);
-    });
+    // read only where they are started go first: the others fill in around them. Guesses go last,
+    // where the batch leaves room.
+    const auto inOrder = [&](std::vector<Task>& some) {
+        std::stable_sort(some.begin(), some.end(), [&](const Task& a, const Task& b) {
+            if (pinned(a.second) != pinned(b.second)) return pinned(a.second);
+            const auto ma = models_.indexOf(a.second), mb = models_.indexOf(b.second);
+            return ma != mb ? ma < mb : readingMs(jobs[a.first].area) > readingMs(jobs[b.first].area);
+        });
+    };
+    inOrder(tasks);
+    inOrder(guesses);
+    const std::size_t asked = tasks.size();
+    tasks.insert(tasks.end(), guesses.begin(), guesses.end());
     std::vector<PlannedReading> planned;
     for (const auto& [job, model] : tasks) planned.push_back({model, readingMs(jobs[job].area)});
     const std::vector<int> placed =
@@ -385,14 +413,11 @@ void TesseractLineReader::read(std::vector<LineJob>& jobs, std::vector<Task> tas
         for (const auto& [model, workers] : over)
             std::fprintf(stderr, "    %s: %d lines on %d workers\n", qPrintable(model),
                          int(std::count_if(tasks.begin(), tasks.end(), [&](const Task& t) { return t.second == model; })), int(workers.size()));
-        std::fprintf(stderr, "    read %lld ms (%d ahead)\n", clock.elapsed(), int(ahead.size()));
+        std::fprintf(stderr, "    read %lld ms (%d ahead, %d guessed)\n", clock.elapsed(), int(ahead.size()),
+                     int(tasks.size() - asked));
     }
-    const auto keep = [&jobs](const Task& task, ModelReading reading) {
-        LineJob& job = jobs[task.first];
-        job.readings[task.second] = std::move(reading.line);
-        job.spelled[task.second] = reading.spelled;
-    };
-    for (std::size_t t = 0; t < tasks.size(); ++t) keep(tasks[t], std::move(results[t]));
+    for (std::size_t t = 0; t < asked; ++t) keep(tasks[t], std::move(results[t]));
+    for (std::size_t t = asked; t < tasks.size(); ++t) guessed_[tasks[t]] = std::move(results[t]);
     for (const Task& t : ahead)
         if (ahead_->has(t.first, t.second)) keep(t, ahead_->take(t.first, t.second));
 }

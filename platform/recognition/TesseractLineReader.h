@@ -102,8 +102,12 @@ public:
     static ModelReading readLine(tesseract::TessBaseAPI* engine, const QString& model, const QImage& ink, const QRect& area);
 
     // Each task's line read by its model into the job's readings, over the workers `plan` places
-    // them on.
-    void read(std::vector<LineJob>& jobs, std::vector<Task> tasks);
+    // them on. `guesses`: readings the stage will likely ask for next, read in the same batch where
+    // workers are free once the tasks are placed; each waits here until a later call asks for it
+    // (then it is taken as it is) and none reaches a job unasked, so a wrong guess costs time only.
+    // Guesses are made only where the pool has workers to spare for them (`guessesPay`).
+    void read(std::vector<LineJob>& jobs, std::vector<Task> tasks, std::vector<Task> guesses = {});
+    bool guessesPay() const;
     // Starts `model`'s engine on the workers `lines` of its lines would be spread over, without
     // waiting: the engines start while the workers' other work runs.
     void prestart(const QString& model, std::size_t lines);
@@ -142,6 +146,7 @@ private:
     QStringList models_;
     const QImage& ink_;
     TesseractReadAhead* ahead_;
+    std::map<Task, ModelReading> guessed_;  // read on a guess, not asked for yet
 };
 
 }  // namespace platform

@@ -13,7 +13,6 @@ constexpr double kDoubtfulLine = 60;
 // ... when it holds this many letters and digits.
 constexpr int kDoubtfulLetters = 3;
 
-using Task = TesseractLineReader::Task;
 
 // Whether the line's neural reading rules out `model`'s script, so that asking it would only start
 // an engine or take a worker: Latin words are no Hangul, and a line read as no letters is neither
@@ -68,7 +67,13 @@ TesseractStage::ScreenLanguage TesseractStage::tellLanguage(std::vector<LineJob>
             for (const QString& m : heads_)
                 if (ScreenLanguageVote::mayHold(jobs[i], m, ideographScreen_) && !rulesOut(jobs[i], m))
                     tasks.emplace_back(i, m);
-        reader_.read(jobs, tasks);
+        // Where the neural reading tells the likely family, and it has one language, its lines are
+        // read beside the vote.
+        std::vector<Task> guesses;
+        if (const QString likely = ScreenLanguageVote::likelyHead(jobs, pending, heads_);
+            !likely.isEmpty() && RecognitionModels::familyMembers(RecognitionModels::of(likely).family, models_).size() == 1)
+            guesses = linesOfLanguage(jobs, pending, likely);
+        reader_.read(jobs, tasks, guesses);
         family = ScreenLanguageVote::familyVote(jobs, sample, heads_);
     }
     ScreenLanguage screen{family, tellLanguageOfFamily(jobs, pending, sample, family, latinScreen)};
@@ -82,6 +87,7 @@ QString TesseractStage::tellLanguageOfFamily(std::vector<LineJob>& jobs, const s
                                              bool latinScreen) {
     QStringList members = RecognitionModels::familyMembers(family, models_);
     if (members.size() < 2) return members.front();
+    QString likely;
     // The list's first language is the screen's when its dictionary spells most of the words the
     // neural reader read in Latin letters: English UI text is mostly dictionary words, a plain reading
     // of French or German is not. No other model reads the sample then.
@@ -98,17 +104,33 @@ QString TesseractStage::tellLanguageOfFamily(std::vector<LineJob>& jobs, const s
         if (members.size() < 2) return members.front();
         // The likeliest language starts on the workers its lines will be spread over while the
         // candidates read the sample.
-        const QString likeliest = ScreenLanguageVote::likeliestLatin(words, members);
-        if (!likeliest.isEmpty() && likeliest != members.front())
-            reader_.prestart(likeliest, pending.size() + linesToRecheck(jobs, pending, {family, likeliest}).size());
+        likely = ScreenLanguageVote::likeliestLatin(words, members);
+        if (!likely.isEmpty() && likely != members.front() && !reader_.guessesPay())
+            reader_.prestart(likely, pending.size() + linesToRecheck(jobs, pending, {family, likely}).size());
+    } else {
+        // The first stays unless another spells clearly more.
+        likely = members.front();
     }
     const auto lines = ScreenLanguageVote::languageLines(jobs, sample, family, heads_, latinScreen);
     std::vector<Task> tasks;
     for (std::size_t i : lines)
         for (const QString& m : members)
             if (!jobs[i].hasReading(m) && ScreenLanguageVote::scriptAllows(jobs[i], m)) tasks.emplace_back(i, m);
-    reader_.read(jobs, tasks);
+    // The likeliest language reads the screen's other lines beside the vote.
+    reader_.read(jobs, tasks, likely.isEmpty() ? std::vector<Task>{} : linesOfLanguage(jobs, pending, likely));
     return ScreenLanguageVote::languageVote(jobs, lines, members);
+}
+
+std::vector<TesseractStage::Task> TesseractStage::linesOfLanguage(const std::vector<LineJob>& jobs,
+                                                                  const std::vector<std::size_t>& pending,
+                                                                  const QString& language) const {
+    // As readPending asks for them on a screen of `language`.
+    std::vector<Task> tasks;
+    for (std::size_t i : pending)
+        if (ScreenLanguageVote::scriptAllows(jobs[i], language)) tasks.emplace_back(i, language);
+    for (std::size_t i : linesToRecheck(jobs, pending, {RecognitionModels::of(language).family, language}))
+        tasks.emplace_back(i, language);
+    return tasks;
 }
 
 void TesseractStage::readPending(std::vector<LineJob>& jobs, const std::vector<std::size_t>& pending,

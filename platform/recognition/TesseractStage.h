@@ -41,6 +41,10 @@ public:
 
 private:
     using ScreenLanguage = ScreenLanguageVote::ScreenLanguage;
+    using Task = TesseractLineReader::Task;
+    // The readings the pending lines, and the kept lines to check again, need on a screen of `language`.
+    std::vector<Task> linesOfLanguage(const std::vector<LineJob>& jobs, const std::vector<std::size_t>& pending,
+                                      const QString& language) const;
     ScreenLanguage tellLanguage(std::vector<LineJob>& jobs, const std::vector<std::size_t>& pending);
     QString tellLanguageOfFamily(std::vector<LineJob>& jobs, const std::vector<std::size_t>& pending,
                                  const std::vector<std::size_t>& sample, ModelFamily family, bool latinScreen);

@@ -384,4 +384,38 @@ TEST(ScreenLanguageVote, NoLettersOnAWideLineRuleOutTheAlphabets) {
     EXPECT_FALSE(Vote::noLettersRuleOutAlphabets(LineJob(QRect(0, 0, 400, 40)))) << "without a neural reading";
 }
 
+// A screen most of whose wide pending lines the neural reader read as no letter at all is likely
+// Korean: it reads Thai and Cyrillic as Latin letters, Chinese and Japanese as Chinese characters.
+struct LikelyCase {
+    const char* name;
+    std::vector<std::pair<QString, int>> lines;  // neural reading, width
+    QStringList heads;
+    const char* likely;
+};
+
+class LikelyHead : public ::testing::TestWithParam<LikelyCase> {};
+
+TEST_P(LikelyHead, IsTheHangulModelWhereMostWideLinesReadAsNothing) {
+    std::vector<LineJob> jobs;
+    std::vector<std::size_t> pending;
+    for (const auto& [text, width] : GetParam().lines) {
+        jobs.push_back(neuralJob(text, false));
+        jobs.back().area.setWidth(width);
+        pending.push_back(jobs.size() - 1);
+    }
+    EXPECT_EQ(Vote::likelyHead(jobs, pending, GetParam().heads), QString::fromLatin1(GetParam().likely));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, LikelyHead,
+    ::testing::Values(
+        LikelyCase{"Korean", {{"", 400}, {"12", 300}, {" ", 400}, {"", 250}, {"", 300}, {"Wi-Fi", 200}, {QStringLiteral("24,800是"), 300}}, kHeads, "kor"},
+        LikelyCase{"NotMostLines", {{"", 400}, {"12", 300}, {" ", 400}, {"Wi-Fi", 200}, {QStringLiteral("24,800是"), 300}}, kHeads, ""},
+        LikelyCase{"ThaiReadAsLatinJunk", {{"laeuuasnnsgu", 400}, {"", 300}, {"Waggajgauninanntd", 500}, {"ag", 300}}, kHeads, ""},
+        LikelyCase{"CyrillicReadAsLookAlikes", {{"3aBTpa BCTpe4aeMcA", 400}, {"OTBeTHTb", 300}, {"", 300}}, kHeads, ""},
+        LikelyCase{"TooFewLines", {{"", 400}, {"", 300}}, kHeads, ""},
+        LikelyCase{"NarrowLinesDontCount", {{"", 400}, {"", 300}, {"", 100}, {"Delivery", 400}}, kHeads, ""},
+        LikelyCase{"NoKoreanModelInTheList", {{"", 400}, {"", 300}, {"", 400}}, {"eng", "jpn", "tha"}, ""}),
+    [](const auto& info) { return info.param.name; });
+
 }  // namespace

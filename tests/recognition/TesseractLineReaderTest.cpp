@@ -275,4 +275,36 @@ TEST_F(ReadAhead, StoppedItLeavesTheLinesNotYetBegunToTheStage) {
     EXPECT_EQ(jobs[1].reading(eng).text(), others[1]) << "read by the stage";
 }
 
+// ---- reading on a guess ----
+
+// Read on a guess, a reading reaches no job until a later batch asks for it, and then it is taken as
+// it was read: the picture is changed between the batches, so a line read again would show it.
+TEST_F(ReadAhead, AGuessedReadingWaitsUntilAskedForAndIsTakenAsItIs) {
+    platform::TesseractEnginePool pool(4);
+    QImage picture = ink;
+    TesseractLineReader reader(pool, {eng, fra}, picture);
+    ASSERT_TRUE(reader.guessesPay());
+    reader.read(jobs, {{0, eng}}, {{1, fra}, {2, fra}, {0, eng}});
+    EXPECT_EQ(jobs[0].reading(eng).text(), texts[0]);
+    EXPECT_FALSE(jobs[1].hasReading(fra)) << "a guess is not the stage's reading";
+    EXPECT_FALSE(jobs[2].hasReading(fra));
+    picture = other;
+    reader.read(jobs, {{1, fra}, {2, eng}});
+    EXPECT_EQ(jobs[1].reading(fra).text(), texts[1]) << "taken as guessed";
+    EXPECT_EQ(jobs[2].reading(eng).text(), others[2]) << "not guessed: read now";
+    EXPECT_FALSE(jobs[2].hasReading(fra)) << "a guess never asked for stays out";
+}
+
+// On a pool with few workers a wrong guess would hold up the screen's own lines: nothing is guessed.
+TEST_F(ReadAhead, FewWorkersReadNoGuesses) {
+    platform::TesseractEnginePool pool(2);
+    QImage picture = ink;
+    TesseractLineReader reader(pool, {eng}, picture);
+    EXPECT_FALSE(reader.guessesPay());
+    reader.read(jobs, {}, {{1, eng}});
+    picture = other;
+    reader.read(jobs, {{1, eng}});
+    EXPECT_EQ(jobs[1].reading(eng).text(), others[1]);
+}
+
 }  // namespace
