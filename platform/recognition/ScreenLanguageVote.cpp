@@ -1,4 +1,5 @@
 #include "AccentLending.h"
+#include "HanForms.h"
 #include "ScreenLanguageVote.h"
 
 
@@ -51,6 +52,16 @@ constexpr double kWideForLetters = 3;
 // them, and this many.
 constexpr double kLikelyHangulShare = 2.0 / 3;
 constexpr int kLikelyHangulLines = 3;
+// Lines of Chinese characters that make a screen likely Japanese: this many, and this share of them,
+// leave room for kana the neural reader skipped. Likely Traditional Chinese: this share of them show
+// traditional forms, and at most this share leave room for kana (Japanese writes many traditional
+// forms too).
+constexpr int kLikelyKanaLines = 2;
+constexpr double kLikelyJapaneseShare = 0.2;
+constexpr double kLikelyTraditionalShare = 0.5;
+constexpr double kLikelyKanaShare = 0.1;
+// Lines read with a Latin "i" inside a word that make a Cyrillic screen likely Ukrainian.
+constexpr int kLikelyUkrainianLines = 2;
 // Kana tell a Japanese screen when this many are read in words this sure (0..100): the Japanese model
 // reads a stroke or two of a Chinese character as a kana now and then, never surely.
 constexpr int kKanaShown = 2;
@@ -151,7 +162,8 @@ bool noLettersRuleOutAlphabets(const LineJob& job) {
     return job.neural && job.area.width() >= kWideForLetters * job.area.height() && Scripts::letters(job.neural->text) == 0;
 }
 
-QString likelyHead(const std::vector<LineJob>& jobs, const std::vector<std::size_t>& pending, const QStringList& heads) {
+namespace {
+QString likelyHangul(const std::vector<LineJob>& jobs, const std::vector<std::size_t>& pending, const QStringList& heads) {
     const QStringList hangul = RecognitionModels::modelsForScript(Script::Hangul, heads);
     if (hangul.isEmpty()) return {};
     int wide = 0, blank = 0;
@@ -162,6 +174,59 @@ QString likelyHead(const std::vector<LineJob>& jobs, const std::vector<std::size
         if (Scripts::letters(job.neural->text) == 0) ++blank;
     }
     return blank >= kLikelyHangulLines && blank >= kLikelyHangulShare * wide ? hangul.front() : QString();
+}
+
+bool showsTraditionalForm(const QString& text) {
+    for (char32_t c : text.toUcs4())
+        if (Scripts::isHan(c) && HanForms::simplifiedOf(c) != c) return true;
+    return false;
+}
+
+QString headOf(ModelFamily family, const QStringList& heads) {
+    for (const QString& m : heads)
+        if (RecognitionModels::of(m).family == family) return m;
+    return {};
+}
+
+// Japanese where many lines of Chinese characters leave room for the kana the reader skipped;
+// Traditional Chinese where most show traditional forms and next to none leave room.
+QString likelyHan(const std::vector<LineJob>& jobs, const QStringList& heads) {
+    int lines = 0, sparse = 0, traditional = 0;
+    for (const LineJob& job : jobs) {
+        if (!job.showsIdeographs()) continue;
+        ++lines;
+        sparse += job.readsSparsely() ? 1 : 0;
+        traditional += showsTraditionalForm(job.neural->text) ? 1 : 0;
+    }
+    if (lines == 0) return {};
+    if (sparse >= kLikelyKanaLines && sparse >= kLikelyJapaneseShare * lines) return headOf(ModelFamily::Japanese, heads);
+    if (traditional >= kLikelyTraditionalShare * lines && sparse <= kLikelyKanaShare * lines)
+        return headOf(ModelFamily::ChineseTraditional, heads);
+    return {};
+}
+}  // namespace
+
+QString likelyMember(const std::vector<LineJob>& jobs, const std::vector<std::size_t>& pending, const QStringList& members) {
+    if (members.isEmpty()) return {};
+    const QString ukrainian = RecognitionModels::forCode(QStringLiteral("uk-UA")).value_or(QString());
+    if (ukrainian.isEmpty() || !members.contains(ukrainian) || RecognitionModels::of(members.front()).family != ModelFamily::Cyrillic)
+        return members.front();
+    int lines = 0;
+    for (std::size_t i : pending) {
+        if (!jobs[i].neural) continue;
+        const QString& text = jobs[i].neural->text;
+        for (qsizetype k = 1; k + 1 < text.size(); ++k)
+            if (text[k] == QLatin1Char('i') && text[k - 1].isLetter() && text[k + 1].isLetter()) {
+                ++lines;
+                break;
+            }
+    }
+    return lines >= kLikelyUkrainianLines ? ukrainian : members.front();
+}
+
+QString likelyHead(const std::vector<LineJob>& jobs, const std::vector<std::size_t>& pending, const QStringList& heads) {
+    if (QString hangul = likelyHangul(jobs, pending, heads); !hangul.isEmpty()) return hangul;
+    return likelyHan(jobs, heads);
 }
 
 bool showsKana(const std::vector<LineJob>& jobs, const std::vector<std::size_t>& sample, const QStringList& heads) {

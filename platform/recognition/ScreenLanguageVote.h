@@ -69,7 +69,15 @@ bool noLettersRuleOutAlphabets(const LineJob& job);
 // model reads them; none when it doesn't tell. The neural reader has no classes for Hangul and reads
 // it as nothing at all, where it reads Thai and Cyrillic as Latin letters and Japanese as the Chinese
 // characters beside the kana: a screen most of whose wide lines it read as no letter at all is Korean.
+// One where many lines of Chinese characters leave room for the kana it skipped is likely Japanese;
+// one whose lines of Chinese characters mostly show traditional forms, with next to no room left for
+// kana, is likely Traditional Chinese.
 QString likelyHead(const std::vector<LineJob>& jobs, const std::vector<std::size_t>& pending, const QStringList& heads);
+
+// The member of `members` (a family's models, in priority order) the screen is likely in, told before
+// the language vote: the first, unless the neural reader's look-alike letters tell Ukrainian, which
+// writes "і" where Russian never does (the reader, without Cyrillic classes, reads it as "i").
+QString likelyMember(const std::vector<LineJob>& jobs, const std::vector<std::size_t>& pending, const QStringList& members);
 
 // The family whose first model reads the `sample` lines best (`heads`: the list's first model of each
 // family, in priority order; a tie goes to the earlier family). Each line votes with its letters;

@@ -108,8 +108,7 @@ QString TesseractStage::tellLanguageOfFamily(std::vector<LineJob>& jobs, const s
         if (!likely.isEmpty() && likely != members.front() && !reader_.guessesPay())
             reader_.prestart(likely, pending.size() + linesToRecheck(jobs, pending, {family, likely}).size());
     } else {
-        // The first stays unless another spells clearly more.
-        likely = members.front();
+        likely = ScreenLanguageVote::likelyMember(jobs, pending, members);
     }
     const auto lines = ScreenLanguageVote::languageLines(jobs, sample, family, heads_, latinScreen);
     std::vector<Task> tasks;

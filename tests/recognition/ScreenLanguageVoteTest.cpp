@@ -386,6 +386,8 @@ TEST(ScreenLanguageVote, NoLettersOnAWideLineRuleOutTheAlphabets) {
 
 // A screen most of whose wide pending lines the neural reader read as no letter at all is likely
 // Korean: it reads Thai and Cyrillic as Latin letters, Chinese and Japanese as Chinese characters.
+// One whose lines of Chinese characters mostly show traditional forms and leave no room for kana is
+// likely Traditional Chinese (each line 40 pixels high: "機内" on 400 leaves room for kana).
 struct LikelyCase {
     const char* name;
     std::vector<std::pair<QString, int>> lines;  // neural reading, width
@@ -395,7 +397,7 @@ struct LikelyCase {
 
 class LikelyHead : public ::testing::TestWithParam<LikelyCase> {};
 
-TEST_P(LikelyHead, IsTheHangulModelWhereMostWideLinesReadAsNothing) {
+TEST_P(LikelyHead, IsTheModelTheNeuralReadingLeavesLittleDoubtOf) {
     std::vector<LineJob> jobs;
     std::vector<std::size_t> pending;
     for (const auto& [text, width] : GetParam().lines) {
@@ -415,7 +417,26 @@ INSTANTIATE_TEST_SUITE_P(
         LikelyCase{"CyrillicReadAsLookAlikes", {{"3aBTpa BCTpe4aeMcA", 400}, {"OTBeTHTb", 300}, {"", 300}}, kHeads, ""},
         LikelyCase{"TooFewLines", {{"", 400}, {"", 300}}, kHeads, ""},
         LikelyCase{"NarrowLinesDontCount", {{"", 400}, {"", 300}, {"", 100}, {"Delivery", 400}}, kHeads, ""},
-        LikelyCase{"NoKoreanModelInTheList", {{"", 400}, {"", 300}, {"", 400}}, {"eng", "jpn", "tha"}, ""}),
+        LikelyCase{"NoKoreanModelInTheList", {{"", 400}, {"", 300}, {"", 400}}, {"eng", "jpn", "tha"}, ""},
+        LikelyCase{"TraditionalChinese",
+                   {{QStringLiteral("設定通知"), 200}, {QStringLiteral("帳號與安全"), 220}, {QStringLiteral("隱私權"), 150},
+                    {QStringLiteral("一般"), 100}, {QStringLiteral("儲存空間"), 200}},
+                   kHeads, "chi_tra"},
+        LikelyCase{"JapaneseLeavesRoomForKana",
+                   {{QStringLiteral("設定通知"), 200}, {QStringLiteral("機内"), 400}, {QStringLiteral("通知"), 400},
+                    {QStringLiteral("帳號"), 100}},
+                   kHeads, "jpn"},
+        LikelyCase{"OneLineWithRoomIsNoJapaneseScreen",
+                   {{QStringLiteral("機内"), 400}, {QStringLiteral("设置"), 100}, {QStringLiteral("账号与安全"), 220}},
+                   kHeads, ""},
+        LikelyCase{"TraditionalFormsWithRoomForKanaAreJapanese",
+                   {{QStringLiteral("設定通知"), 200}, {QStringLiteral("帳號與安全"), 220}, {QStringLiteral("隱私權"), 150},
+                    {QStringLiteral("儲存"), 400}, {QStringLiteral("顯示"), 400}},
+                   kHeads, "jpn"},
+        LikelyCase{"SimplifiedChinese", {{QStringLiteral("设置"), 100}, {QStringLiteral("账号与安全"), 220}, {QStringLiteral("隐私"), 100}}, kHeads, ""},
+        LikelyCase{"FewTraditionalForms",
+                   {{QStringLiteral("設定"), 100}, {QStringLiteral("一般"), 100}, {QStringLiteral("中文"), 100}}, kHeads, ""},
+        LikelyCase{"NoTraditionalModelInTheList", {{QStringLiteral("設定通知"), 200}, {QStringLiteral("帳號"), 100}}, {"eng", "chi_sim", "jpn"}, ""}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
