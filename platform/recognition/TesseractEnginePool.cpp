@@ -19,6 +19,7 @@ struct TesseractEnginePool::Worker {
         Job job;
         Control control;  // instead of a job: work on the worker's engines themselves
         std::promise<void> done;
+        double ms = 0;
     };
     std::mutex mutex;
     std::condition_variable wake;
@@ -29,7 +30,10 @@ struct TesseractEnginePool::Worker {
         std::uint64_t lastUse = 0;
     };
     std::map<QString, Engine> engines;
-    std::vector<QString> held;  // the languages of `engines` started, as of the last task (under `mutex`)
+    // The languages of `engines` started, most recently used first, as of the last task; and the
+    // `ms` of the tasks given and not done (both under `mutex`).
+    std::vector<QString> held;
+    double waitingMs = 0;
     std::atomic<std::uint64_t>* uses = nullptr;  // the pool's, so recency compares across workers
     std::thread thread;
 };
@@ -63,7 +67,7 @@ bool TesseractEnginePool::keptTogether(const std::vector<QString>& languages) {
     return languages.size() <= kEnginesPerWorker || mb <= kLightEnginesMb;
 }
 
-std::future<void> TesseractEnginePool::run(int worker, const QString& languages, Job job, bool urgent) {
+std::future<void> TesseractEnginePool::run(int worker, const QString& languages, Job job, bool urgent, double ms) {
     Worker& w = *workers_[static_cast<std::size_t>(worker % size())];
     std::future<void> future;
     {
@@ -71,6 +75,8 @@ std::future<void> TesseractEnginePool::run(int worker, const QString& languages,
         Worker::Task& task = urgent ? w.tasks.emplace_front() : w.tasks.emplace_back();
         task.languages = languages;
         task.job = std::move(job);
+        task.ms = ms;
+        w.waitingMs += ms;
         future = task.done.get_future();
     }
     w.wake.notify_one();
@@ -171,12 +177,33 @@ std::vector<int> TesseractEnginePool::workersHoldingNow(const QString& languages
     return holding;
 }
 
-void TesseractEnginePool::noteHeld(Worker& worker) {
-    std::vector<QString> held;
+void TesseractEnginePool::noteHeld(Worker& worker, double done) {
+    std::vector<std::pair<std::uint64_t, QString>> byUse;
     for (const auto& [languages, engine] : worker.engines)
-        if (engine.api) held.push_back(languages);
+        if (engine.api) byUse.emplace_back(engine.lastUse, languages);
+    std::sort(byUse.begin(), byUse.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<QString> held;
+    for (auto& [use, languages] : byUse) held.push_back(std::move(languages));
     std::lock_guard lock(worker.mutex);
     worker.held = std::move(held);
+    worker.waitingMs = std::max(0.0, worker.waitingMs - done);
+}
+
+std::vector<TesseractEnginePool::Outlook> TesseractEnginePool::outlook() {
+    std::vector<Outlook> all;
+    for (auto& w : workers_) {
+        std::lock_guard lock(w->mutex);
+        Outlook o{w->held, w->waitingMs};
+        // The waiting jobs' engines, as the worker will start them and make room.
+        for (const Worker::Task& task : w->tasks) {
+            if (task.control) continue;
+            std::erase(o.engines, task.languages);
+            o.engines.insert(o.engines.begin(), task.languages);
+            while (o.engines.size() > 1 && !keptTogether(o.engines)) o.engines.pop_back();
+        }
+        all.push_back(std::move(o));
+    }
+    return all;
 }
 
 void TesseractEnginePool::loop(Worker& worker) {
@@ -196,7 +223,7 @@ void TesseractEnginePool::loop(Worker& worker) {
         if (task.control) {
             try {
                 task.control(worker);
-                noteHeld(worker);
+                noteHeld(worker, task.ms);
                 task.done.set_value();
             } catch (...) {
                 task.done.set_exception(std::current_exception());
@@ -221,12 +248,14 @@ void TesseractEnginePool::loop(Worker& worker) {
             auto api = std::make_unique<tesseract::TessBaseAPI>();
             if (api->Init(nullptr, task.languages.toUtf8().constData(), tesseract::OEM_LSTM_ONLY) == 0)
                 engine.api = std::move(api);
-            noteHeld(worker);
+            noteHeld(worker, 0);
         }
         try {
             task.job(engine.api.get());
+            noteHeld(worker, task.ms);
             task.done.set_value();
         } catch (...) {
+            noteHeld(worker, task.ms);
             task.done.set_exception(std::current_exception());
         }
     }

@@ -46,8 +46,17 @@ public:
     // held elsewhere for speed can make room for it. Set before the first job.
     void setBeforeEngineStart(std::function<void()> hook) { beforeStart_ = std::move(hook); }
     // `languages` is Tesseract's form: one model, or several joined by "+". An `urgent` job goes
-    // before the worker's waiting ones.
-    std::future<void> run(int worker, const QString& languages, Job job, bool urgent = false);
+    // before the worker's waiting ones. `ms`: about how long the job takes, for outlook().
+    std::future<void> run(int worker, const QString& languages, Job job, bool urgent = false, double ms = 0);
+
+    // What a worker will hold once the jobs it was given have run: its engines' languages, most
+    // recently used first, and about how long those jobs take yet (by the `ms` they were given with).
+    struct Outlook {
+        std::vector<QString> engines;
+        double ms = 0;
+    };
+    // At once, for each worker.
+    std::vector<Outlook> outlook();
 
     // What an engine for some languages weighs against a budget, and how much it is worth keeping
     // (lower ranks are kept first).
@@ -79,7 +88,8 @@ public:
 private:
     struct Worker;
     void loop(Worker& worker);
-    static void noteHeld(Worker& worker);
+    // Notes the worker's engines, and `done` ms of its waiting jobs' done.
+    static void noteHeld(Worker& worker, double done);
     using Control = std::function<void(Worker& worker)>;
     std::future<void> control(int worker, Control control);
     std::vector<std::unique_ptr<Worker>> workers_;

@@ -115,7 +115,7 @@ void TesseractReadAhead::read(std::size_t job, const QRect& area, const QString&
     int worker = 0;
     {
         std::lock_guard lock(mutex_);
-        if (stopped_ || readings_.count({job, model})) return;
+        if (stopped_ || stoppedModels_.count(model) || readings_.count({job, model})) return;
         const auto reading = promise->get_future().share();
         readings_[{job, model}] = {reading, progress};
         all_.push_back(reading);
@@ -136,7 +136,7 @@ void TesseractReadAhead::read(std::size_t job, const QRect& area, const QString&
         } catch (...) {
             promise->set_exception(std::current_exception());
         }
-    });
+    }, false, TesseractLineReader::readingMs(area));
 }
 
 bool TesseractReadAhead::has(std::size_t job, const QString& model) const {
@@ -160,6 +160,27 @@ void TesseractReadAhead::stop() {
     std::lock_guard lock(mutex_);
     stopped_ = true;
     std::erase_if(readings_, [](auto& entry) {
+        Progress& progress = *entry.second.progress;
+        progress.dropped = !progress.begun;
+        return progress.dropped;
+    });
+}
+
+void TesseractReadAhead::stopAllBut(const QString& kept) {
+    std::lock_guard lock(mutex_);
+    stopped_ = true;
+    std::erase_if(readings_, [&kept](auto& entry) {
+        Progress& progress = *entry.second.progress;
+        progress.dropped = !progress.begun && entry.first.second != kept;
+        return progress.dropped;
+    });
+}
+
+void TesseractReadAhead::stop(const QString& model) {
+    std::lock_guard lock(mutex_);
+    stoppedModels_.insert(model);
+    std::erase_if(readings_, [&model](auto& entry) {
+        if (entry.first.second != model) return false;
         Progress& progress = *entry.second.progress;
         progress.dropped = !progress.begun;
         return progress.dropped;
@@ -303,9 +324,9 @@ std::vector<QString> startedBefore(std::vector<QString> engines, const QString& 
 
 std::vector<int> TesseractLineReader::plan(const std::vector<PlannedReading>& readings,
                                            std::vector<std::vector<QString>> held,
-                                           const std::function<int(const QString& model)>& homeOf) {
+                                           const std::function<int(const QString& model)>& homeOf, std::vector<double> busy) {
     const int workers = int(held.size());
-    std::vector<double> busy(held.size(), 0);
+    busy.resize(held.size(), 0);
     std::vector<std::vector<QString>> given(held.size());
     std::vector<int> placed;
     const auto has = [](const std::vector<QString>& some, const QString& m) { return std::find(some.begin(), some.end(), m) != some.end(); };
@@ -393,8 +414,16 @@ void TesseractLineReader::read(std::vector<LineJob>& jobs, std::vector<Task> tas
     tasks.insert(tasks.end(), guesses.begin(), guesses.end());
     std::vector<PlannedReading> planned;
     for (const auto& [job, model] : tasks) planned.push_back({model, readingMs(jobs[job].area)});
+    // Planned on what the workers will hold once their work given before is done, and how long that
+    // takes: they are not waited for.
+    std::vector<std::vector<QString>> held;
+    std::vector<double> busy;
+    for (TesseractEnginePool::Outlook& o : pool_.outlook()) {
+        held.push_back(std::move(o.engines));
+        busy.push_back(o.ms);
+    }
     const std::vector<int> placed =
-        tasks.empty() ? std::vector<int>{} : plan(planned, pool_.startedOnEachWorker(), [this](const QString& m) { return homeOf(m); });
+        tasks.empty() ? std::vector<int>{} : plan(planned, std::move(held), [this](const QString& m) { return homeOf(m); }, busy);
     std::vector<ModelReading> results(tasks.size());
     std::vector<std::future<void>> running;
     for (std::size_t t = 0; t < tasks.size(); ++t) {
@@ -402,7 +431,7 @@ void TesseractLineReader::read(std::vector<LineJob>& jobs, std::vector<Task> tas
         const QString model = tasks[t].second;
         running.push_back(pool_.run(placed[t], model, [this, &results, t, area, model](tesseract::TessBaseAPI* engine) {
             results[t] = readLine(engine, model, ink_, area);
-        }));
+        }, false, planned[t].ms));
     }
     QElapsedTimer clock;
     clock.start();
@@ -422,8 +451,8 @@ void TesseractLineReader::read(std::vector<LineJob>& jobs, std::vector<Task> tas
         if (ahead_->has(t.first, t.second)) keep(t, ahead_->take(t.first, t.second));
 }
 
-void TesseractLineReader::stopReadingAhead() {
-    if (ahead_) ahead_->stop();
+void TesseractLineReader::stopReadingAhead(const QString& kept) {
+    if (ahead_) ahead_->stopAllBut(kept);
 }
 
 void TesseractLineReader::prestart(const QString& model, std::size_t lines) {

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -54,6 +55,11 @@ public:
     // Reads nothing more: the lines not begun are left to the stage at once (the screen turned out in
     // another language, and the workers are wanted for its lines); those being read are finished.
     void stop();
+    // The same for `model`'s readings only.
+    void stop(const QString& model);
+    // Reads nothing more, and leaves the lines not begun to the stage, but for `kept`'s: the screen's
+    // likely model reads on where it was given them.
+    void stopAllBut(const QString& kept);
 
 private:
     using Key = std::pair<std::size_t, QString>;
@@ -71,6 +77,7 @@ private:
     const std::map<QString, std::vector<int>> workers_;
     mutable std::mutex mutex_;
     std::map<QString, std::size_t> next_;  // by model: its next worker
+    std::set<QString> stoppedModels_;
     std::map<Key, Entry> readings_;
     std::vector<std::shared_future<ModelReading>> all_;  // dropped ones too: their jobs use this object
     bool stopped_ = false;
@@ -111,8 +118,9 @@ public:
     // Starts `model`'s engine on the workers `lines` of its lines would be spread over, without
     // waiting: the engines start while the workers' other work runs.
     void prestart(const QString& model, std::size_t lines);
-    // Lines not yet read ahead are left to be read here (see TesseractReadAhead::stop).
-    void stopReadingAhead();
+    // Lines not yet read ahead are left to be read here (see TesseractReadAhead::stop), but for those
+    // of `kept`.
+    void stopReadingAhead(const QString& kept = {});
     // The letters of `words` in words of `model`'s dictionary.
     SpelledLetters spell(const QString& model, const QStringList& words);
 
@@ -134,8 +142,9 @@ public:
     // worker takes only as many of the batch's models as it keeps together, so none is put out and
     // started again within the batch. A Chinese or Japanese model, four alphabets' memory, reads only
     // where it is started, or at its home. `held`: each worker's engines, most recently used first.
+    // `busy`: how long each worker's work given before takes yet (none by default).
     static std::vector<int> plan(const std::vector<PlannedReading>& readings, std::vector<std::vector<QString>> held,
-                                 const std::function<int(const QString& model)>& homeOf);
+                                 const std::function<int(const QString& model)>& homeOf, std::vector<double> busy = {});
     // About how long a model takes to read a line of `area`.
     static double readingMs(const QRect& area);
 

@@ -57,8 +57,10 @@ TesseractStage::ScreenLanguage TesseractStage::tellLanguage(std::vector<LineJob>
         ScreenLanguageVote::isLatinScreen(jobs, models_) ||
         ScreenLanguageVote::wordsTellLatin(ScreenLanguageVote::latinWords(jobs), latinModels);
     ModelFamily family = RecognitionModels::of(heads_.front()).family;
-    // Lines read ahead by the list's first model are wanted only on a screen of its language.
-    if (!latinScreen && RecognitionModels::profile(family).plainLetters) reader_.stopReadingAhead();
+    // Lines read ahead by the list's first model are wanted only on a screen of its language; those of
+    // the model the neural reading makes likely, on a screen of that model's.
+    const QString likely = ScreenLanguageVote::likelyHead(jobs, pending, heads_);
+    if (!latinScreen && RecognitionModels::profile(family).plainLetters) reader_.stopReadingAhead(likely);
     if (latinScreen) {
         family = RecognitionModels::of(latinModels.front()).family;
     } else if (heads_.size() > 1) {
@@ -70,15 +72,14 @@ TesseractStage::ScreenLanguage TesseractStage::tellLanguage(std::vector<LineJob>
         // Where the neural reading tells the likely family, and it has one language, its lines are
         // read beside the vote.
         std::vector<Task> guesses;
-        if (const QString likely = ScreenLanguageVote::likelyHead(jobs, pending, heads_);
-            !likely.isEmpty() && RecognitionModels::familyMembers(RecognitionModels::of(likely).family, models_).size() == 1)
+        if (!likely.isEmpty() && RecognitionModels::familyMembers(RecognitionModels::of(likely).family, models_).size() == 1)
             guesses = linesOfLanguage(jobs, pending, likely);
         reader_.read(jobs, tasks, guesses);
         family = ScreenLanguageVote::familyVote(jobs, sample, heads_);
     }
     ScreenLanguage screen{family, tellLanguageOfFamily(jobs, pending, sample, family, latinScreen)};
     if (ScreenForms::appliesTo(family)) screen.alphabet = ModelAlphabet::of(screen.language);
-    if (screen.language != models_.front()) reader_.stopReadingAhead();
+    if (screen.language != models_.front()) reader_.stopReadingAhead(screen.language);
     return screen;
 }
 

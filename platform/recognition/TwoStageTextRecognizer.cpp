@@ -56,6 +56,8 @@ constexpr long kKeptHeapBytes = 48L << 20;
 constexpr std::chrono::seconds kRestBeforeTrim{10};
 // Lines showing ideographs that make a screen unlikely to be in a Latin language (one is as often an icon).
 constexpr int kIdeographLinesToStop = 2;
+// Lines read by the neural reader before they may tell the screen's likely model.
+constexpr std::size_t kLinesToTellLikely = 4;
 // Threads that crop a screen's lines for the reader: the cores it reads on are idle until then.
 constexpr unsigned kCropThreads = 4;
 
@@ -115,6 +117,47 @@ void settleByNeuralReading(std::vector<LineJob>& jobs, const std::vector<NeuralL
         job.settled = true;
     }
 }
+
+// The lines a screen's likely model will read, handed to the reading ahead as the neural reader reads
+// them, once the lines read so far tell that model.
+class LikelyReadAhead {
+public:
+    LikelyReadAhead(TesseractReadAhead& ahead, const QStringList& models, const QStringList& heads)
+        : ahead_(ahead), models_(models), heads_(heads) {}
+
+    void add(std::size_t index, const LineJob& job, bool stands) {
+        seen_.push_back(job);
+        at_.push_back(index);
+        stands_.push_back(stands);
+        if (!stands) pending_.push_back(seen_.size() - 1);
+        if (!likely_.isEmpty()) {
+            readIfWanted(seen_.size() - 1);
+            return;
+        }
+        if (seen_.size() < kLinesToTellLikely) return;
+        likely_ = ScreenLanguageVote::likelyHead(seen_, pending_, heads_);
+        if (likely_ == models_.front()) likely_.clear();
+
+        for (std::size_t k = 0; !likely_.isEmpty() && k < seen_.size(); ++k) readIfWanted(k);
+    }
+
+private:
+    // As the stage will ask for them: lines the neural reading leaves, and those whose forms it checks.
+    void readIfWanted(std::size_t k) {
+        const LineJob& job = seen_[k];
+        if ((!stands_[k] && ScreenLanguageVote::scriptAllows(job, likely_)) ||
+            ScreenForms::worthReading(job, RecognitionModels::of(likely_).family))
+            ahead_.read(at_[k], job.area, likely_);
+    }
+
+    TesseractReadAhead& ahead_;
+    const QStringList& models_;
+    const QStringList& heads_;
+    std::vector<LineJob> seen_;
+    std::vector<std::size_t> at_, pending_;  // `pending_`: of `seen_`
+    std::vector<bool> stands_;
+    QString likely_;
+};
 
 // `framed` without the window frames and rules beside the lines of `jobs` (into `rules`) and without the
 // rims of the discs that initials sit on (each such job marked, its area into `discs`).
@@ -332,16 +375,21 @@ TextRecognizer::Result TwoStageTextRecognizer::recognizeByLines(const QImage& im
     // the models a screen of the first model's language would ask next.
     const QStringList heads = RecognitionModels::familyHeads(models);
     TesseractReadAhead ahead(*pool_, linesInked, readAheadWorkers(models));
-    // A screen showing ideographs on two lines is seldom in a Latin first model's language: the reading
+    // A screen showing ideographs on two lines is seldom in a Latin first model's language: its reading
     // ahead stops there, and leaves the workers to the family vote.
     int ideographLines = 0;
+    // Once the lines read so far tell the screen's likely model (ScreenLanguageVote::likelyHead), the
+    // lines it will read go to it too, where it is started.
+    LikelyReadAhead likely(ahead, models, heads);
     const auto readAhead = [&](std::size_t i, const NeuralLineReader::Reading& reading) {
         LineJob job(jobs[i].area);
         job.neural = resolved(LineImage::shifted(reading, -LineImage::readerLead(gray, job.area)));
         if (job.showsIdeographs() && ++ideographLines == kIdeographLinesToStop &&
             RecognitionModels::profileOf(models.front()).plainLetters)
-            ahead.stop();
-        if (neuralReadingStands(job, models) || !ScreenLanguageVote::scriptAllows(job, models.front())) return;
+            ahead.stop(models.front());
+        const bool stands = neuralReadingStands(job, models);
+        likely.add(i, job, stands);
+        if (stands || !ScreenLanguageVote::scriptAllows(job, models.front())) return;
         ahead.read(i, job.area, models.front(), [job, heads](const ModelReading& first) {
             // Whether the screen holds ideographs is not known yet: Han models only for lines showing them.
             return TesseractStage::othersForDoubtfulLine(job, first.line, heads.mid(1), false);

@@ -144,4 +144,30 @@ TEST(EnginePool, AnUrgentJobGoesBeforeTheWaitingOnes) {
     EXPECT_EQ(order, (std::vector<std::string>{"urgent", "waiting"}));
 }
 
+// What a worker will hold once its waiting jobs have run, and how long they take yet, is known at once:
+// a batch is planned on it without waiting for the read-ahead's work.
+TEST(EnginePool, TheOutlookCountsTheWaitingJobsWithoutWaitingForThem) {
+    platform::TesseractEnginePool pool(2);
+    useEngine(pool, 0, "eng");
+    useEngine(pool, 0, "fra");
+    std::promise<void> release;
+    auto released = release.get_future().share();
+    auto busy = pool.run(0, QStringLiteral("fra"), [released](auto*) { released.wait(); }, false, 30);
+    auto waiting = pool.run(0, QStringLiteral("deu"), [](auto*) {}, false, 20);
+    auto later = std::async(std::launch::async, [&] { return pool.outlook(); });
+    ASSERT_EQ(later.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "it waited for the busy worker";
+    const auto outlook = later.get();
+    ASSERT_EQ(outlook.size(), 2u);
+    EXPECT_EQ(outlook[0].engines, (std::vector<QString>{"deu", "fra"})) << "the waiting job's engine puts out the least recent";
+    EXPECT_DOUBLE_EQ(outlook[0].ms, 50);
+    EXPECT_TRUE(outlook[1].engines.empty());
+    EXPECT_DOUBLE_EQ(outlook[1].ms, 0);
+    release.set_value();
+    busy.get();
+    waiting.get();
+    const auto done = pool.outlook();
+    EXPECT_DOUBLE_EQ(done[0].ms, 0) << "done jobs take nothing yet";
+    EXPECT_EQ(done[0].engines, (std::vector<QString>{"deu", "fra"}));
+}
+
 }  // namespace

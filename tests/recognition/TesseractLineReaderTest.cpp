@@ -120,6 +120,7 @@ struct PlanCase {
     std::vector<std::pair<const char*, double>> readings;  // model, milliseconds, in the order they run
     int home;
     std::vector<int> placed;
+    std::vector<double> busy = {};  // each worker's work given before
 };
 
 class PlanReadings : public ::testing::TestWithParam<PlanCase> {};
@@ -128,7 +129,7 @@ TEST_P(PlanReadings, EachGoesWhereTheBatchEndsSoonest) {
     const PlanCase& c = GetParam();
     std::vector<TesseractLineReader::PlannedReading> readings;
     for (const auto& [model, ms] : c.readings) readings.push_back({QString::fromLatin1(model), ms});
-    EXPECT_EQ(TesseractLineReader::plan(readings, c.held, [&](const QString&) { return c.home; }), c.placed);
+    EXPECT_EQ(TesseractLineReader::plan(readings, c.held, [&](const QString&) { return c.home; }, c.busy), c.placed);
 }
 
 const QString kEng = QStringLiteral("eng"), kFra = QStringLiteral("fra"), kDeu = QStringLiteral("deu"),
@@ -148,7 +149,9 @@ INSTANTIATE_TEST_SUITE_P(
         // the Latin one out.
         PlanCase{"StartsWhereNoEngineIsPutOut", {{kChiSim, kEng}, {kDeu, kFra}}, {{"rus", 20}}, 0, {1}},
         // Readings of other models wait their turn on a busy worker or go to a free one.
-        PlanCase{"ModelsShareTheWorkers", {{kEng, kRus}, {kEng}}, {{"eng", 30}, {"eng", 30}, {"rus", 40}, {"rus", 40}}, 0, {0, 1, 0, 1}}),
+        PlanCase{"ModelsShareTheWorkers", {{kEng, kRus}, {kEng}}, {{"eng", 30}, {"eng", 30}, {"rus", 40}, {"rus", 40}}, 0, {0, 1, 0, 1}},
+        // A worker still reading ahead takes its share later.
+        PlanCase{"ABusyWorkerTakesItsShareLater", {{kEng}, {kEng}}, {{"eng", 30}, {"eng", 30}, {"eng", 30}}, 0, {1, 1, 0}, {45, 0}}),
     [](const auto& info) { return info.param.name; });
 
 // Many lines of an alphabet's model start it on more workers; a Chinese or Japanese model, three times
@@ -273,6 +276,32 @@ TEST_F(ReadAhead, StoppedItLeavesTheLinesNotYetBegunToTheStage) {
     reader.read(jobs, {{0, eng}, {1, eng}});
     EXPECT_EQ(jobs[0].reading(eng).text(), texts[0]);
     EXPECT_EQ(jobs[1].reading(eng).text(), others[1]) << "read by the stage";
+}
+
+// Stopped but for the screen's likely model, its lines not yet begun are still read, and the others'
+// are left to the stage.
+TEST_F(ReadAhead, StoppedButForOneModelItsLinesAreStillRead) {
+    platform::TesseractEnginePool pool(1);
+    start(pool, 0, "eng");
+    start(pool, 0, "fra");
+    TesseractReadAhead ahead(pool, ready(ink), {{eng, {0}}, {fra, {0}}});
+    std::promise<void> busyBegun, release;
+    auto released = release.get_future().share();
+    auto busy = pool.run(0, eng, [&busyBegun, released](auto*) {
+        busyBegun.set_value();
+        released.wait();
+    });
+    busyBegun.get_future().wait();
+    ahead.read(0, jobs[0].area, eng);
+    ahead.read(1, jobs[1].area, fra);
+    ahead.stopAllBut(fra);
+    EXPECT_FALSE(ahead.has(0, eng));
+    EXPECT_TRUE(ahead.has(1, fra));
+    ahead.read(2, jobs[2].area, fra);
+    EXPECT_FALSE(ahead.has(2, fra)) << "nothing is taken on once stopped";
+    release.set_value();
+    busy.get();
+    EXPECT_EQ(ahead.take(1, fra).line.text(), texts[1]);
 }
 
 // ---- reading on a guess ----
