@@ -62,6 +62,8 @@ constexpr double kLikelyTraditionalShare = 0.5;
 constexpr double kLikelyKanaShare = 0.1;
 // Lines read with a Latin "i" inside a word that make a Cyrillic screen likely Ukrainian.
 constexpr int kLikelyUkrainianLines = 2;
+// Lines showing a Cyrillic or Greek letter that make a screen likely Cyrillic.
+constexpr int kLikelyCyrillicLines = 2;
 // Kana tell a Japanese screen when this many are read in words this sure (0..100): the Japanese model
 // reads a stroke or two of a Chinese character as a kana now and then, never surely.
 constexpr int kKanaShown = 2;
@@ -204,7 +206,23 @@ QString likelyHan(const std::vector<LineJob>& jobs, const QStringList& heads) {
         return headOf(ModelFamily::ChineseTraditional, heads);
     return {};
 }
+
+bool showsCyrillicLetters(const LineJob& job) {
+    if (!job.neural) return false;
+    for (char32_t c : job.neural->text.toUcs4())
+        if (Scripts::isCyrillic(c) || QChar::script(c) == QChar::Script_Greek) return true;
+    return false;
+}
+
+// Cyrillic where several lines show one of the few Cyrillic and Greek letters the neural reader has
+// classes for among the Latin look-alikes it reads the rest as.
+QString likelyCyrillic(const std::vector<LineJob>& jobs, const std::vector<std::size_t>& pending, const QStringList& heads) {
+    const auto lines = std::count_if(pending.begin(), pending.end(), [&](std::size_t i) { return showsCyrillicLetters(jobs[i]); });
+    return lines >= kLikelyCyrillicLines ? headOf(ModelFamily::Cyrillic, heads) : QString();
+}
 }  // namespace
+
+bool cyrillicLettersRuleOutThai(const LineJob& job) { return showsCyrillicLetters(job); }
 
 QString likelyMember(const std::vector<LineJob>& jobs, const std::vector<std::size_t>& pending, const QStringList& members) {
     if (members.isEmpty()) return {};
@@ -224,9 +242,16 @@ QString likelyMember(const std::vector<LineJob>& jobs, const std::vector<std::si
     return lines >= kLikelyUkrainianLines ? ukrainian : members.front();
 }
 
+QString likelyLanguage(const std::vector<LineJob>& jobs, const std::vector<std::size_t>& pending, const QStringList& heads,
+                       const QStringList& models) {
+    const QString head = likelyHead(jobs, pending, heads);
+    return head.isEmpty() ? head : likelyMember(jobs, pending, RecognitionModels::familyMembers(RecognitionModels::of(head).family, models));
+}
+
 QString likelyHead(const std::vector<LineJob>& jobs, const std::vector<std::size_t>& pending, const QStringList& heads) {
     if (QString hangul = likelyHangul(jobs, pending, heads); !hangul.isEmpty()) return hangul;
-    return likelyHan(jobs, heads);
+    if (QString han = likelyHan(jobs, heads); !han.isEmpty()) return han;
+    return likelyCyrillic(jobs, pending, heads);
 }
 
 bool showsKana(const std::vector<LineJob>& jobs, const std::vector<std::size_t>& sample, const QStringList& heads) {

@@ -79,6 +79,16 @@ QString likelyHead(const std::vector<LineJob>& jobs, const std::vector<std::size
 // writes "і" where Russian never does (the reader, without Cyrillic classes, reads it as "i").
 QString likelyMember(const std::vector<LineJob>& jobs, const std::vector<std::size_t>& pending, const QStringList& members);
 
+// The language of `models` the screen is likely in, told from the neural reading alone: likelyHead's
+// family, and within it likelyMember's; none when it doesn't tell.
+QString likelyLanguage(const std::vector<LineJob>& jobs, const std::vector<std::size_t>& pending, const QStringList& heads,
+                       const QStringList& models);
+
+// Whether the neural reader saw a Cyrillic or Greek letter on the line: it has a few of their
+// classes and reads Cyrillic text with them among Latin look-alikes ("PexИm", "ΦOTO"), where it reads
+// Thai as Latin letters only. The Thai model is not asked about such a line.
+bool cyrillicLettersRuleOutThai(const LineJob& job);
+
 // The family whose first model reads the `sample` lines best (`heads`: the list's first model of each
 // family, in priority order; a tie goes to the earlier family). Each line votes with its letters;
 // kana shown make the screen Japanese.

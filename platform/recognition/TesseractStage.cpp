@@ -15,12 +15,13 @@ constexpr int kDoubtfulLetters = 3;
 
 
 // Whether the line's neural reading rules out `model`'s script, so that asking it would only start
-// an engine or take a worker: Latin words are no Hangul, and a line read as no letters is neither
-// Latin nor Cyrillic.
+// an engine or take a worker: Latin words are no Hangul, a line read as no letters is neither Latin
+// nor Cyrillic, and one read with Cyrillic letters is no Thai.
 bool rulesOut(const LineJob& job, const QString& model) {
     const RecognitionModel row = RecognitionModels::of(model);
     return (row.script == Script::Hangul && ScreenLanguageVote::latinWordsRuleOutHangul(job)) ||
-           (RecognitionModels::isAlphabet(row.family) && ScreenLanguageVote::noLettersRuleOutAlphabets(job));
+           (RecognitionModels::isAlphabet(row.family) && ScreenLanguageVote::noLettersRuleOutAlphabets(job)) ||
+           (row.script == Script::Thai && ScreenLanguageVote::cyrillicLettersRuleOutThai(job));
 }
 }  // namespace
 
@@ -59,7 +60,7 @@ TesseractStage::ScreenLanguage TesseractStage::tellLanguage(std::vector<LineJob>
     ModelFamily family = RecognitionModels::of(heads_.front()).family;
     // Lines read ahead by the list's first model are wanted only on a screen of its language; those of
     // the model the neural reading makes likely, on a screen of that model's.
-    const QString likely = ScreenLanguageVote::likelyHead(jobs, pending, heads_);
+    const QString likely = ScreenLanguageVote::likelyLanguage(jobs, pending, heads_, models_);
     if (!latinScreen && RecognitionModels::profile(family).plainLetters) reader_.stopReadingAhead(likely);
     if (latinScreen) {
         family = RecognitionModels::of(latinModels.front()).family;

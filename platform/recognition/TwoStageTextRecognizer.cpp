@@ -135,7 +135,7 @@ public:
             return;
         }
         if (seen_.size() < kLinesToTellLikely) return;
-        likely_ = ScreenLanguageVote::likelyHead(seen_, pending_, heads_);
+        likely_ = ScreenLanguageVote::likelyLanguage(seen_, pending_, heads_, models_);
         if (likely_ == models_.front()) likely_.clear();
 
         for (std::size_t k = 0; !likely_.isEmpty() && k < seen_.size(); ++k) readIfWanted(k);
@@ -334,7 +334,11 @@ std::map<QString, std::vector<int>> TwoStageTextRecognizer::readAheadWorkers(con
     // Where each is started: reading ahead starts no engine, which would put out one the screen may
     // want (a worker keeps two).
     std::map<QString, std::vector<int>> workers;
-    for (const QString& m : RecognitionModels::familyHeads(models)) workers[m] = pool_->workersHolding(m);
+    const std::vector<std::vector<QString>> started = pool_->startedOnEachWorker();
+    for (const QString& m : models)
+        for (int w = 0; w < int(started.size()); ++w)
+            if (std::find(started[std::size_t(w)].begin(), started[std::size_t(w)].end(), m) != started[std::size_t(w)].end())
+                workers[m].push_back(w);
     return workers;
 }
 
@@ -378,8 +382,8 @@ TextRecognizer::Result TwoStageTextRecognizer::recognizeByLines(const QImage& im
     // A screen showing ideographs on two lines is seldom in a Latin first model's language: its reading
     // ahead stops there, and leaves the workers to the family vote.
     int ideographLines = 0;
-    // Once the lines read so far tell the screen's likely model (ScreenLanguageVote::likelyHead), the
-    // lines it will read go to it too, where it is started.
+    // Once the lines read so far tell the screen's likely language (ScreenLanguageVote::likelyLanguage),
+    // the lines its model will read go to it too, where it is started.
     LikelyReadAhead likely(ahead, models, heads);
     const auto readAhead = [&](std::size_t i, const NeuralLineReader::Reading& reading) {
         LineJob job(jobs[i].area);

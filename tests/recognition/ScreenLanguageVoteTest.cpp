@@ -415,6 +415,9 @@ INSTANTIATE_TEST_SUITE_P(
         LikelyCase{"NotMostLines", {{"", 400}, {"12", 300}, {" ", 400}, {"Wi-Fi", 200}, {QStringLiteral("24,800是"), 300}}, kHeads, ""},
         LikelyCase{"ThaiReadAsLatinJunk", {{"laeuuasnnsgu", 400}, {"", 300}, {"Waggajgauninanntd", 500}, {"ag", 300}}, kHeads, ""},
         LikelyCase{"CyrillicReadAsLookAlikes", {{"3aBTpa BCTpe4aeMcA", 400}, {"OTBeTHTb", 300}, {"", 300}}, kHeads, ""},
+        LikelyCase{"CyrillicLettersAmongLookAlikes",
+                   {{QStringLiteral(" PexИm nOnbOTy"), 400}, {QStringLiteral(" ΦOTO 3 BiμnyCTKИ "), 400}, {"OTBeTHTb", 300}, {"", 300}},
+                   kHeads, "rus"},
         LikelyCase{"TooFewLines", {{"", 400}, {"", 300}}, kHeads, ""},
         LikelyCase{"NarrowLinesDontCount", {{"", 400}, {"", 300}, {"", 100}, {"Delivery", 400}}, kHeads, ""},
         LikelyCase{"NoKoreanModelInTheList", {{"", 400}, {"", 300}, {"", 400}}, {"eng", "jpn", "tha"}, ""},
@@ -438,5 +441,34 @@ INSTANTIATE_TEST_SUITE_P(
                    {{QStringLiteral("設定"), 100}, {QStringLiteral("一般"), 100}, {QStringLiteral("中文"), 100}}, kHeads, ""},
         LikelyCase{"NoTraditionalModelInTheList", {{QStringLiteral("設定通知"), 200}, {QStringLiteral("帳號"), 100}}, {"eng", "chi_sim", "jpn"}, ""}),
     [](const auto& info) { return info.param.name; });
+
+// Within the likely family, the language the neural reading tells: Ukrainian writes "і", which the
+// reader reads as a Latin "i" inside its look-alike words; Russian never does.
+TEST(ScreenLanguageVote, TheLikelyLanguageIsUkrainianWhereLinesShowAnI) {
+    const QStringList models{"eng", "rus", "ukr", "tha"};
+    const auto jobsOf = [](const QStringList& texts) {
+        std::vector<LineJob> jobs;
+        for (const QString& t : texts) jobs.push_back(neuralJob(t, false));
+        return jobs;
+    };
+    const std::vector<std::size_t> pending{0, 1, 2};
+    const auto ukrainian = jobsOf({QStringLiteral(" ΦOTO 3 BiμnyCTKИ "), QStringLiteral(" PexИm nOnbOTy"), " MoBa Ta perioH "});
+    EXPECT_EQ(Vote::likelyLanguage(ukrainian, pending, models, models), "ukr");
+    const auto russian = jobsOf({QStringLiteral("OnnaTИTb KBapTИPy"), QStringLiteral(" AHHa CMИpHOBa"), "Tpuropn TuxoHoB"});
+    EXPECT_EQ(Vote::likelyLanguage(russian, pending, models, models), "rus");
+    EXPECT_EQ(Vote::likelyMember(ukrainian, pending, {"rus"}), "rus") << "without a Ukrainian model";
+    EXPECT_EQ(Vote::likelyLanguage(jobsOf({"Delivery", "Settings", "Privacy"}), pending, models, models), "");
+}
+
+// The neural reader reads Thai as Latin letters only: a line it read with a Cyrillic or Greek letter
+// among them is no Thai line.
+TEST(ScreenLanguageVote, CyrillicLettersRuleOutThai) {
+    const std::pair<QString, bool> table[] = {
+        {QStringLiteral(" PexИm nOnbOTy"), true}, {QStringLiteral(" ΦOTO 3 BiμnyCTKИ "), true}, {"3aBTpa BCTpe4aeMcA", false},
+        {"laeuuasnnsgu", false},                   {"", false},
+    };
+    for (const auto& [text, rules] : table)
+        EXPECT_EQ(Vote::cyrillicLettersRuleOutThai(neuralJob(text, false)), rules) << text.toStdString();
+}
 
 }  // namespace
