@@ -201,6 +201,17 @@ protected:
     void start(platform::TesseractEnginePool& pool, int worker, const char* model) {
         pool.run(worker, QString::fromLatin1(model), [](auto*) {}).get();
     }
+    // Keeps worker 0 busy from its return (the work given before is done) until `released`; the
+    // future ends then.
+    std::future<void> holdWorker(platform::TesseractEnginePool& pool, std::shared_future<void> released) {
+        std::promise<void> begun;
+        auto busy = pool.run(0, eng, [&begun, released](auto*) {
+            begun.set_value();
+            released.wait();
+        });
+        begun.get_future().wait();
+        return busy;
+    }
 
     const QStringList texts{QStringLiteral("Battery health"), QStringLiteral("Screen time"), QStringLiteral("Privacy")};
     // The same lines of another picture: the stage's, where a line read there shows it.
@@ -257,14 +268,9 @@ TEST_F(ReadAhead, StoppedItLeavesTheLinesNotYetBegunToTheStage) {
     start(pool, 0, "eng");
     TesseractReadAhead ahead(pool, ready(ink), {{eng, {0}}});
     ahead.read(0, jobs[0].area, eng);
-    std::promise<void> busyBegun, release;
-    auto released = release.get_future().share();
-    auto busy = pool.run(0, eng, [&busyBegun, released](auto*) {
-        busyBegun.set_value();
-        released.wait();
-    });
-    ahead.read(1, jobs[1].area, eng);  // behind the busy job
-    busyBegun.get_future().wait();     // so line 0, before it, is read
+    std::promise<void> release;
+    auto busy = holdWorker(pool, release.get_future().share());  // so line 0, before it, is read
+    ahead.read(1, jobs[1].area, eng);                             // behind the busy job
     ahead.stop();
     EXPECT_TRUE(ahead.has(0, eng));
     EXPECT_FALSE(ahead.has(1, eng));
@@ -285,13 +291,8 @@ TEST_F(ReadAhead, StoppedButForOneModelItsLinesAreStillRead) {
     start(pool, 0, "eng");
     start(pool, 0, "fra");
     TesseractReadAhead ahead(pool, ready(ink), {{eng, {0}}, {fra, {0}}});
-    std::promise<void> busyBegun, release;
-    auto released = release.get_future().share();
-    auto busy = pool.run(0, eng, [&busyBegun, released](auto*) {
-        busyBegun.set_value();
-        released.wait();
-    });
-    busyBegun.get_future().wait();
+    std::promise<void> release;
+    auto busy = holdWorker(pool, release.get_future().share());
     ahead.read(0, jobs[0].area, eng);
     ahead.read(1, jobs[1].area, fra);
     ahead.stopAllBut(fra);
