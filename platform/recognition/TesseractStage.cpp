@@ -13,7 +13,6 @@ constexpr double kDoubtfulLine = 60;
 // ... when it holds this many letters and digits.
 constexpr int kDoubtfulLetters = 3;
 
-
 // Whether the line's neural reading rules out `model`'s script, so that asking it would only start
 // an engine or take a worker: Latin words are no Hangul, a line read as no letters is neither Latin
 // nor Cyrillic, and one read with Cyrillic letters is no Thai.
@@ -105,7 +104,7 @@ QString TesseractStage::tellLanguageOfFamily(std::vector<LineJob>& jobs, const s
         members = ScreenLanguageVote::latinCandidates(words, members);
         if (members.size() < 2) return members.front();
         // The likeliest language starts on the workers its lines will be spread over while the
-        // candidates read the sample.
+        // candidates read the sample; with workers to spare, its lines are read there on a guess.
         likely = ScreenLanguageVote::likeliestLatin(words, members);
         if (!likely.isEmpty() && likely != members.front() && !reader_.guessesPay())
             reader_.prestart(likely, pending.size() + linesToRecheck(jobs, pending, {family, likely}).size());

@@ -24,7 +24,8 @@ class TesseractEnginePool;
 //   D. lines read doubtfully in it, by the other families' first models too where their reading
 //      may stand (LineJudge::mayReadOver);
 //   then each line's reading judged (LineJudge), the kept lines' re-readings too, and last, words in
-//   a script the screen's text does not hold dropped.
+//   a script the screen's text does not hold dropped. Where the neural reading makes a language
+//   likely, C's lines in it are read on a guess beside A or B (TesseractLineReader::read).
 class TesseractStage {
 public:
     // `models`: the list in priority order; `ink`: the screen, dark text on white; `ahead`: lines

@@ -137,7 +137,6 @@ public:
         if (seen_.size() < kLinesToTellLikely) return;
         likely_ = ScreenLanguageVote::likelyLanguage(seen_, pending_, heads_, models_);
         if (likely_ == models_.front()) likely_.clear();
-
         for (std::size_t k = 0; !likely_.isEmpty() && k < seen_.size(); ++k) readIfWanted(k);
     }
 
