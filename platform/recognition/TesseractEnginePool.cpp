@@ -136,17 +136,15 @@ void TesseractEnginePool::trim(int budget, const std::function<Worth(const QStri
 }
 
 std::vector<std::vector<QString>> TesseractEnginePool::startedOnEachWorker() {
-    std::vector<std::vector<QString>> started(workers_.size());
+    // Once each worker has done its work given before, its engines as it noted them after the last.
     std::vector<std::future<void>> asked;
-    for (int w = 0; w < size(); ++w)
-        asked.push_back(control(w, [&, w](Worker& worker) {
-            std::vector<std::pair<std::uint64_t, QString>> byUse;
-            for (const auto& [languages, engine] : worker.engines)
-                if (engine.api) byUse.emplace_back(engine.lastUse, languages);
-            std::sort(byUse.begin(), byUse.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-            for (auto& [use, languages] : byUse) started[std::size_t(w)].push_back(std::move(languages));
-        }));
+    for (int w = 0; w < size(); ++w) asked.push_back(control(w, [](Worker&) {}));
     for (auto& f : asked) f.get();
+    std::vector<std::vector<QString>> started;
+    for (auto& w : workers_) {
+        std::lock_guard lock(w->mutex);
+        started.push_back(w->held);
+    }
     return started;
 }
 
