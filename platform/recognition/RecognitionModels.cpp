@@ -52,17 +52,29 @@ struct CommonWords {
     const char* words;
 };
 constexpr std::array<CommonWords, 7> kCommonWords{{
-    {"eng", "the and you your for with from this that are was will have has not all our more about what when can"},
+    {"eng", "the and you your for with from this that are was will have has not all our more about what when can "
+            "of to is it on be at by or if we my they them their there here new now one out just how which who been "
+            "would could should than then only also into over some any its"},
     {"fra", "le la les de des du et est une pour avec vous votre vos sur dans pas qui que au aux ou mon mes ce cette "
-            "nous sont plus par en entre"},
+            "nous sont plus par en entre je tu il elle on ils un ne se sa son ses ma ta ton leur leurs mais comme tout "
+            "tous toute bien tres aussi etre fait faire peut ont avez sans sous chez apres avant hier demain merci oui "
+            "non rien encore deja"},
     {"ita", "il la le un di della delle dei degli del che per con non sono gli alla alle al una uno questo anche come oggi qui "
-            "nel nella"},
+            "nel nella io tu lui lei noi voi loro mi ti si ci vi ma se ha ho hai abbiamo essere fare questa questi "
+            "quello quella tutto tutti molto piu gia ancora dove quando cosa grazie domani ieri sempre solo dopo prima"},
     {"deu", "der die das und ist nicht mit von zu zur zum den dem des ein eine einen sie ich auf fur bitte oder noch "
-            "auch heute sich wir bei nach aus"},
-    {"spa", "el la un los las del que por para con una es su sus mas al lo como hoy tu este esta pero muy de en"},
-    {"por", "os as do da dos das em para com um uma nao seu sua na voce mais como sem ao pelo pela esta hoje de"},
+            "auch heute sich wir bei nach aus du er es ihr ihre ihren mein meine dein deine sind bin bist hat habe "
+            "haben war wird werden kann ja nein wie was wer wo wenn dann aber schon nur mehr sehr hier jetzt morgen "
+            "gestern danke uber unter im am um an"},
+    {"spa", "el la un los las del que por para con una es su sus mas al lo como hoy tu este esta pero muy de en yo te "
+            "se me mi nos le les ya si no hay ha he son estoy esto eso esa ese todo todos bien gracias manana ayer "
+            "aqui donde cuando tambien sin sobre hasta desde hola"},
+    {"por", "os as do da dos das em para com um uma nao seu sua na voce mais como sem ao pelo pela esta hoje de eu "
+            "ele ela nos voces se me te que no ja sim foi ser ter tem tenho estou muito bem obrigado obrigada amanha "
+            "ontem aqui onde quando tambem ate depois antes isso isto esse essa todo todos"},
     {"vie", "cua va cho khong duoc nguoi mot nhung nhat thu tai anh em chi ngay thang tien cac nay den trong voi minh "
-            "ban da nhe"},
+            "ban da nhe la co toi roi se dang thi ma nao gi di ve ra vao len xem nhu cung rat lam biet muon can phai "
+            "hom mai qua"},
 }};
 }  // namespace
 

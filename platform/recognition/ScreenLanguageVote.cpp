@@ -224,6 +224,14 @@ QString likelyCyrillic(const std::vector<LineJob>& jobs, const std::vector<std::
 
 bool cyrillicLettersRuleOutThai(const LineJob& job) { return showsCyrillicLetters(job); }
 
+QStringList voteHeads(const QStringList& heads, const QString& likely) {
+    if (likely.isEmpty() || RecognitionModels::of(likely).script != Script::Cyrillic) return heads;
+    QStringList asked;
+    for (const QString& m : heads)
+        if (RecognitionModels::of(m).script != Script::Thai) asked.append(m);
+    return asked;
+}
+
 QString likelyMember(const std::vector<LineJob>& jobs, const std::vector<std::size_t>& pending, const QStringList& members) {
     if (members.isEmpty()) return {};
     const QString ukrainian = RecognitionModels::forCode(QStringLiteral("uk-UA")).value_or(QString());

@@ -89,6 +89,12 @@ QString likelyLanguage(const std::vector<LineJob>& jobs, const std::vector<std::
 // Thai as Latin letters only. The Thai model is not asked about such a line.
 bool cyrillicLettersRuleOutThai(const LineJob& job);
 
+// The `heads` the family vote asks on a screen likely in `likely` (likelyLanguage; empty when it
+// doesn't tell): all but the Thai model where it is a Cyrillic language. The lines that made it likely
+// showed Cyrillic letters, which the reader never reads on Thai, and a screen is not Thai for its
+// other lines of look-alikes alone.
+QStringList voteHeads(const QStringList& heads, const QString& likely);
+
 // The family whose first model reads the `sample` lines best (`heads`: the list's first model of each
 // family, in priority order; a tie goes to the earlier family). Each line votes with its letters;
 // kana shown make the screen Japanese.

@@ -66,7 +66,7 @@ TesseractStage::ScreenLanguage TesseractStage::tellLanguage(std::vector<LineJob>
     } else if (heads_.size() > 1) {
         std::vector<Task> tasks;
         for (std::size_t i : sample)
-            for (const QString& m : heads_)
+            for (const QString& m : ScreenLanguageVote::voteHeads(heads_, likely))
                 if (ScreenLanguageVote::mayHold(jobs[i], m, ideographScreen_) && !rulesOut(jobs[i], m))
                     tasks.emplace_back(i, m);
         // Where the neural reading tells the likely family, and it has one language, its lines are

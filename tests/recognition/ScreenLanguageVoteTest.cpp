@@ -1,6 +1,7 @@
 // The screen-language vote on hand-made lines: readings, dictionary counts and neural readings are
 // written here, so the vote is tested without Tesseract or the models.
 #include "platform/recognition/ScreenLanguageVote.h"
+#include "recognition/RecognitionModels.h"
 #include "support/HandMadeLines.h"
 
 #include <tuple>
@@ -333,6 +334,10 @@ INSTANTIATE_TEST_SUITE_P(
         CandidateCase{"ManyWordsSharedWithACloseLanguage", "para de con los las el de para la de del que una para de "
                                                           "com os do",
                       {"eng", "spa", "por"}, "spa"},
+        // A chat's short words are the commonest of all ("je", "tout", "hier"; "ich", "bin", "danke").
+        CandidateCase{"FrenchChat", QStringLiteral("Je suis en retard il faut partir avant midi Merci pour tout à hier"),
+                      {"eng", "fra"}, "fra"},
+        CandidateCase{"GermanChat", "Bin gleich da Ich warte hier unten Danke dir", {"eng", "deu"}, "deu"},
         // Two common words tell nothing: every language is asked, as without the words.
         CandidateCase{"TooFewToTell", "Livraison de la commande 58-2219", kLatin, ""},
         // Cyrillic read as Latin look-alikes makes no common words ("Ha" for "на", "To" for "то").
@@ -458,6 +463,23 @@ TEST(ScreenLanguageVote, TheLikelyLanguageIsUkrainianWhereLinesShowAnI) {
     EXPECT_EQ(Vote::likelyLanguage(russian, pending, models, models), "rus");
     EXPECT_EQ(Vote::likelyMember(ukrainian, pending, {"rus"}), "rus") << "without a Ukrainian model";
     EXPECT_EQ(Vote::likelyLanguage(jobsOf({"Delivery", "Settings", "Privacy"}), pending, models, models), "");
+}
+
+// A screen likely in a Cyrillic language showed Cyrillic letters, which the reader never reads on Thai:
+// the family vote is held without the Thai model. Any other likely language, or none, asks every head.
+TEST(ScreenLanguageVote, ALikelyCyrillicScreenIsVotedOnWithoutThai) {
+    const QStringList models{"eng", "chi_sim", "kor", "rus", "ukr", "tha"};
+    const QStringList heads = platform::RecognitionModels::familyHeads(models);
+    ASSERT_EQ(heads, (QStringList{"eng", "chi_sim", "kor", "rus", "tha"}));
+    std::vector<LineJob> jobs;
+    for (const QString& t : {QStringLiteral(" ΦOTO 3 BiμnyCTKИ "), QStringLiteral(" PexИm nOnbOTy"), QStringLiteral(" MoBa Ta perioH ")})
+        jobs.push_back(neuralJob(t, false));
+    const QString likely = Vote::likelyLanguage(jobs, {0, 1, 2}, heads, models);
+    ASSERT_EQ(likely, "ukr");
+    EXPECT_EQ(Vote::voteHeads(heads, likely), (QStringList{"eng", "chi_sim", "kor", "rus"}));
+    EXPECT_EQ(Vote::voteHeads(heads, "rus"), (QStringList{"eng", "chi_sim", "kor", "rus"}));
+    for (const char* other : {"", "kor", "chi_tra", "eng", "tha"})
+        EXPECT_EQ(Vote::voteHeads(heads, QString::fromLatin1(other)), heads) << other;
 }
 
 // The neural reader reads Thai as Latin letters only: a line it read with a Cyrillic or Greek letter
