@@ -144,10 +144,10 @@ function detectingThread(ort, paths) {
     return ort.InferenceSession.create(modelBytes(), {
         intraOpNumThreads: workerData.threads, interOpNumThreads: 1, graphOptimizationLevel: 'all',
         enableMemPattern: false, enableCpuMemArena: true,
-        // Its idle threads sleep rather than spin. Spinning made a detection a third shorter, but
-        // four spinning threads held the window's paints up by 10 to 20 ms more: its own threads
-        // waited for cores.
-        extra: { session: { intra_op: { allow_spinning: '0' } } } })
+        // Its threads spin between the steps of a run (a detection a fifth shorter than with them
+        // sleeping) and stop once the run is done: four threads spinning on after it held the
+        // window's paints up by 10 to 20 ms, as its own threads waited for cores.
+        extra: { session: { intra_op: { allow_spinning: '1' }, force_spinning_stop: '1' } } })
         .then((session) => async ({ width, height, pixels }) => {
             const plane = width * height;
             const feeds = { [session.inputNames[0]]: inputTensor(ort, pixels, width, height) };
