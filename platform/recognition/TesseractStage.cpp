@@ -147,7 +147,9 @@ void TesseractStage::readPending(std::vector<LineJob>& jobs, const std::vector<s
         for (const QString& m : heads_)
             if (!jobs[i].hasReading(m) && ScreenLanguageVote::mayHold(jobs[i], m, ideographScreen_)) otherScript.emplace_back(i, m);
     }
-    for (std::size_t i : recheck) tasks.emplace_back(i, screen.language);
+    // A line the vote read in the screen's language reads the same again.
+    for (std::size_t i : recheck)
+        if (!jobs[i].hasReading(screen.language)) tasks.emplace_back(i, screen.language);
     reader_.read(jobs, tasks);
     reader_.read(jobs, otherScript);
     tasks.clear();
