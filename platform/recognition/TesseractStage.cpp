@@ -147,7 +147,7 @@ void TesseractStage::readPending(std::vector<LineJob>& jobs, const std::vector<s
         for (const QString& m : heads_)
             if (!jobs[i].hasReading(m) && ScreenLanguageVote::mayHold(jobs[i], m, ideographScreen_)) otherScript.emplace_back(i, m);
     }
-    // A line the vote read in the screen's language reads the same again.
+    // A line the vote read in the screen's language keeps that reading: read again, it reads the same.
     for (std::size_t i : recheck)
         if (!jobs[i].hasReading(screen.language)) tasks.emplace_back(i, screen.language);
     reader_.read(jobs, tasks);
