@@ -326,7 +326,9 @@ function answerInTurn(id, answer) {
         // Node.js 18's streams take a Buffer or a Uint8Array only: the map's bytes go as a Buffer
         // over the same memory.
         if (bytes) process.stdout.write(Buffer.from(bytes.buffer, bytes.byteOffset, bytes.byteLength));
-        if (waiting.size === 0) collect();
+        // Not after a map: the screen's lines follow it at once, and the socket may still hold
+        // part of the map's bytes back, which would wait for the collection (5 to 25 ms).
+        if (!bytes && waiting.size === 0) collect();
     });
 }
 
