@@ -315,6 +315,11 @@ void cutWords(RecognizedLine& line, const QImage& ink, CutsOf cutsOf) {
         for (const auto& symbol : w.symbols) joined += symbol.text;
         std::vector<Cut> cuts;
         if (joined == w.text) cuts = cutsOf(w);
+        // A mark belongs to the letter before it (a Thai vowel or tone mark above it): no part starts with one.
+        std::erase_if(cuts, [&](const Cut& cut) {
+            const QString& next = w.symbols[cut.symbol].text;
+            return !next.isEmpty() && QChar::isMark(next.toUcs4().front());
+        });
         if (cuts.empty()) {
             out.push_back(std::move(w));
             continue;

@@ -118,6 +118,37 @@ TEST(SplitAtSpaces, RunTogetherWordsAreCutAtTheNeuralReadersSpace) {
     EXPECT_EQ(again.words[0].text, QStringLiteral("Дачау"));
 }
 
+// A Thai word's vowel and tone marks sit on its letters: a space the neural reader saw over the word
+// (where it read the Thai as nothing) never cuts a mark from the letter it sits on.
+TEST(SplitAtSpaces, NoPartStartsWithAMark) {
+    QImage ink(400, 60, QImage::Format_Grayscale8);
+    ink.fill(255);
+    const QStringList symbols{QStringLiteral("ช"), QStringLiteral("ั่ว"), QStringLiteral("โ"), QStringLiteral("ม"), QStringLiteral("ง")};
+    platform::RecognizedWord word{symbols.join(QString()), QRect(100, 10, 150, 40), 85, {}};
+    for (qsizetype k = 0; k < symbols.size(); ++k) word.symbols.push_back({symbols[k], QRect(100 + 30 * int(k), 10, 28, 40)});
+    // Blanks of the neural layout between the first two symbols, and between the third and fourth.
+    const auto spacedAt = [](std::initializer_list<int> gaps) {
+        platform::RecognizedLine spaced;
+        int left = 0;
+        for (int gap : gaps) {
+            spaced.words.push_back({QStringLiteral("u"), QRect(left, 10, gap - 2 - left, 40), 95, {}});
+            left = gap + 2;
+        }
+        spaced.words.push_back({QStringLiteral("u"), QRect(left, 10, 390 - left, 40), 95, {}});
+        return spaced;
+    };
+    platform::RecognizedLine line;
+    line.words = {word};
+    platform::WordSpacing::splitAtSpaces(line, spacedAt({129}), ink);
+    ASSERT_EQ(line.words.size(), 1u);
+    EXPECT_EQ(line.words[0].text, word.text);
+    line.words = {word};
+    platform::WordSpacing::splitAtSpaces(line, spacedAt({129, 189}), ink);
+    ASSERT_EQ(line.words.size(), 2u) << "a cut before a letter stands";
+    EXPECT_EQ(line.words[0].text, QStringLiteral("ชั่วโ"));
+    EXPECT_EQ(line.words[1].text, QStringLiteral("มง"));
+}
+
 // Drawn words read as one, a symbol a character spread evenly over its word's ink.
 platform::RecognizedWord oneSymbolACharacter(const std::vector<testsupport::DrawnWord>& words) {
     platform::RecognizedWord w{{}, {}, 80, {}};
