@@ -426,17 +426,18 @@ std::optional<NeuralLineReader::Reading> NeuralLineReader::readingOf(const QJson
         return d;
     };
     const QJsonValue text = answer.value(QLatin1String("text"));
-    // The model's output columns cover the line; there are never more of them than its pixels.
+    // The model's output columns cover the line; there are never more of them than its pixels. A line
+    // read beside wider ones has a share of their run's columns, the last of them partly past its end.
     const auto steps = number(answer.value(QLatin1String("steps")), 1, sentWidth);
     const auto width = number(answer.value(QLatin1String("width")), sentWidth, sentWidth);
     const QJsonArray chars = answer.value(QLatin1String("chars")).toArray();
-    if (!text.isString() || !steps || !width || double(chars.size()) > *steps) return std::nullopt;
+    if (!text.isString() || !steps || !width || double(chars.size()) > std::round(*steps)) return std::nullopt;
     Reading r;
     r.text = text.toString();
     r.step = *width / *steps;
     for (const auto& c : chars) {
         const QJsonArray entry = c.toArray();
-        const auto column = number(entry.at(0), 0, *steps - 1);
+        const auto column = number(entry.at(0), 0, *steps - 0.5);  // its middle on the line
         const auto probability = number(entry.at(1), 0, 1);
         const auto secondProbability = number(entry.at(3), 0, 1);
         const QJsonValue second = entry.at(2);
@@ -451,18 +452,24 @@ std::optional<NeuralLineReader::Reading> NeuralLineReader::readingOf(const QJson
     return r;
 }
 
-bool NeuralLineReader::exchange(const std::vector<QImage>& scaled, std::vector<Reading>& out,
-                                const std::function<void(std::size_t piece)>& pieceRead) {
+bool NeuralLineReader::exchange(const std::vector<QImage>& scaled, const std::vector<bool>& alone,
+                                std::vector<Reading>& out, const std::function<void(std::size_t piece)>& pieceRead) {
     // Batches of similar width, all sent before the first answer is read. Widest first: what the
     // caller does with a line once it is read (Tesseract reading it too) takes longest for the
-    // widest, and runs beside the reading of the rest.
+    // widest, and runs beside the reading of the rest. The worker reads a batch's lines of about one
+    // width in one run, at that run's column pitch: the pieces of a line cut apart go alone, so
+    // that each keeps the pitch its neighbours in the line are read at.
     std::vector<std::size_t> order(scaled.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return scaled[a].width() > scaled[b].width(); });
     std::vector<std::vector<std::size_t>> batches;
     for (std::size_t i : order) {
-        if (batches.empty() || batches.back().size() >= kBatch ||
+        if (alone[i]) {
+            batches.push_back({i});
+            continue;
+        }
+        if (batches.empty() || alone[batches.back().front()] || batches.back().size() >= kBatch ||
             kBatchSpread * scaled[i].width() < scaled[batches.back().front()].width())
             batches.emplace_back();
         batches.back().push_back(i);
@@ -562,6 +569,7 @@ std::optional<std::vector<NeuralLineReader::Reading>> NeuralLineReader::read(con
         cuts[i] = pieceCuts(scaled[i], kPieceWidth);
     });
     std::vector<QImage> pieces;
+    std::vector<bool> cut;  // by piece: of a line cut apart
     std::vector<std::size_t> lineOf;  // by piece
     std::vector<std::size_t> firstPiece;
     std::vector<double> factors;
@@ -575,6 +583,7 @@ std::optional<std::vector<NeuralLineReader::Reading>> NeuralLineReader::read(con
         }
         pieces.push_back(from == 0 ? scaled[i] : scaled[i].copy(from, 0, scaled[i].width() - from, scaled[i].height()));
         lineOf.resize(pieces.size(), i);
+        cut.resize(pieces.size(), !cuts[i].empty());
     }
     std::vector<Reading> read, readings(lines.size());
     std::vector<std::size_t> piecesLeft(lines.size());
@@ -594,7 +603,7 @@ std::optional<std::vector<NeuralLineReader::Reading>> NeuralLineReader::read(con
     };
     std::lock_guard lock(mutex_);
     if (!startLocked()) return std::nullopt;
-    if (!exchange(pieces, read, pieceRead)) {
+    if (!exchange(pieces, cut, read, pieceRead)) {
         failedLocked(QStringLiteral("failed or did not answer in time"));
         return std::nullopt;
     }

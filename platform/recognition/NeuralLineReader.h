@@ -105,7 +105,8 @@ private:
     bool fill(qint64 deadline);
     static std::optional<Reading> readingOf(const QJsonObject& answer, int sentWidth);
     // Reads `scaled` into `out` (its size), calling `pieceRead` with each piece's index as it comes.
-    bool exchange(const std::vector<QImage>& scaled, std::vector<Reading>& out,
+    // A piece `alone` goes in a request of its own.
+    bool exchange(const std::vector<QImage>& scaled, const std::vector<bool>& alone, std::vector<Reading>& out,
                   const std::function<void(std::size_t piece)>& pieceRead);
     std::optional<QImage> exchangeMap(const QImage& rgb);
 

@@ -280,6 +280,8 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, NeuralLineReaderReplies,
     ::testing::Values(
         ReplyCase{"Fitting", R"({"text":"ok","steps":2,"width":WIDTH,"chars":[[0,0.9,"",0],[1,0.9,"k",0.1]]})", true},
+        ReplyCase{"LastColumnPartlyPastTheLine", R"({"text":"ok","steps":1.6,"width":WIDTH,"chars":[[0,0.9,"",0],[1,0.9,"",0]]})", true},
+        ReplyCase{"ColumnMiddlePastTheLine", R"({"text":"ok","steps":1.4,"width":WIDTH,"chars":[[0,0.9,"",0],[1,0.9,"",0]]})", false},
         ReplyCase{"ColumnFarBeyondTheLine", R"({"text":"ok","steps":2,"width":WIDTH,"chars":[[1e300,0.9,"",0],[1,0.9,"",0]]})", false},
         ReplyCase{"InfiniteColumn", R"({"text":"ok","steps":2,"width":WIDTH,"chars":[[1e999,0.9,"",0],[1,0.9,"",0]]})", false},
         ReplyCase{"NegativeColumn", R"({"text":"ok","steps":2,"width":WIDTH,"chars":[[-1,0.9,"",0],[1,0.9,"",0]]})", false},

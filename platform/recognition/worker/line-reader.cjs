@@ -12,10 +12,11 @@
 // Read request (little-endian): "LVR2", u32 id, u32 count, then per line u32 width, u32 height and
 // width*height*3 bytes: the red, green and blue planes one after another, rows top to bottom. Every
 // line is already scaled to the model's height. The lines are read in parallel on a few reading
-// threads.
+// threads, lines of about one width in one run of the model (line-runs.cjs).
 // Answer, one JSON line: {"id":N,"lines":[{"text":"...","chars":[[step,prob,second,secondProb],...],"steps":T,"width":W}]}
-// where step is the output column of each character (T columns cover W pixels) and second the
-// runner-up character at that column, or {"id":N,"error":"..."}.
+// where step is the output column of each character (T columns cover W pixels; T is a fraction for a
+// line read beside wider ones, its last column partly past its end) and second the runner-up
+// character at that column, or {"id":N,"error":"..."}.
 //
 // Detect request: "LVD3", u32 id, u32 width, u32 height, then width*height*3 bytes in planes as
 // above: the picture already scaled to the detector's input (sides multiples of 32).
@@ -35,6 +36,7 @@ const path = require('node:path');
 const fs = require('node:fs');
 const { Worker, isMainThread, parentPort, workerData } = require('node:worker_threads');
 const models = require('./models.cjs');
+const runs = require('./line-runs.cjs');
 
 const HEADER = 12;
 const READ = 0x3252564c;  // "LVR2"
@@ -51,17 +53,19 @@ function modelPaths(dataDir) {
 
 function errorText(e) { return String(e && e.message ? e.message : e); }
 
-// The model's input for planes of bytes: the bytes themselves where its graph takes them, else
-// normalised here as the model was trained to see a picture (level * scale + shift per channel).
-function inputTensor(ort, pixels, width, height) {
-    if (workerData.takesBytes) return new ort.Tensor('uint8', pixels, [1, 3, height, width]);
+// The model's input for `count` pictures' planes of bytes: the bytes themselves where its graph takes
+// them, else normalised here as the model was trained to see a picture (level * scale + shift per
+// channel).
+function inputTensor(ort, pixels, width, height, count = 1) {
+    const dims = [count, 3, height, width];
+    if (workerData.takesBytes) return new ort.Tensor('uint8', pixels, dims);
     const plane = width * height;
-    const input = new Float32Array(3 * plane);
-    for (let c = 0; c < 3; ++c) {
-        const scale = workerData.pixels.scale[c], shift = workerData.pixels.shift[c];
-        for (let i = 0, o = c * plane; i < plane; ++i) input[o + i] = pixels[o + i] * scale + shift;
+    const input = new Float32Array(3 * count * plane);
+    for (let p = 0; p < 3 * count; ++p) {
+        const scale = workerData.pixels.scale[p % 3], shift = workerData.pixels.shift[p % 3];
+        for (let i = 0, o = p * plane; i < plane; ++i) input[o + i] = pixels[o + i] * scale + shift;
     }
-    return new ort.Tensor('float32', input, [1, 3, height, width]);
+    return new ort.Tensor('float32', input, dims);
 }
 
 // ---- reading thread: one session each; the runtime's run blocks its thread, so parallel lines
@@ -126,15 +130,21 @@ function readingThread(ort, paths) {
     // line 1600 pixels wide reads ten times slower, for no less memory.
     return ort.InferenceSession.create(modelBytes(), { intraOpNumThreads: workerData.threads, interOpNumThreads: 1, graphOptimizationLevel: 'all',
                                                       enableMemPattern: false, enableCpuMemArena: true })
-        .then((session) => async ({ width, height, pixels }) => {
-            const feeds = { [session.inputNames[0]]: inputTensor(ort, pixels, width, height) };
+        .then((session) => async ({ width, height, pixels, widths = [width] }) => {
+            const feeds = { [session.inputNames[0]]: inputTensor(ort, pixels, width, height, widths.length) };
             const outputs = await session.run(feeds);
             const output = outputs[session.outputNames[0]];
             const [, steps, classes] = output.dims;
-            const line = workerData.best
-                ? decodeBest(output.data, outputs[session.outputNames[1]].data, steps, classes)
-                : decode(output.data, steps, classes);
-            return { line: Object.assign(line, { width }) };
+            // Each line's own columns, at the run's pitch.
+            const lines = widths.map((own, n) => {
+                const columns = runs.ownColumns(steps, width, own);
+                const from = n * steps * classes, to = from + columns.taken * classes;
+                const line = workerData.best
+                    ? decodeBest(output.data.subarray(from, to), outputs[session.outputNames[1]].data.subarray(from, to), columns.taken, classes)
+                    : decode(output.data.subarray(from, to), columns.taken, classes);
+                return Object.assign(line, { steps: columns.steps, width: own });
+            });
+            return { lines };
         });
 }
 
@@ -280,18 +290,22 @@ function ask(worker, request, work) {
     });
 }
 
-function readLine(line) {
+function readRun(some) {
+    const run = some.length === 1 ? some[0] : runs.padded(some);
     let reader = readers[0];
     for (const r of readers) if (r.waitingPixels < reader.waitingPixels) reader = r;
-    return ask(reader, line, line.width * line.height);
+    return ask(reader, run, run.pixels.length / 3);
 }
 
 async function read(id, lines) {
     if (lines.length === 0) return { id, lines: [] };
-    const answers = await Promise.all(lines.map(readLine));
+    const together = runs.runsOf(lines);
+    const answers = await Promise.all(together.map((run) => readRun(run.map((i) => lines[i]))));
     const failed = answers.find((a) => a.error);
     if (failed) return { id, error: failed.error };
-    return { id, lines: answers.map((a) => a.line) };
+    const read = [];
+    together.forEach((run, k) => run.forEach((i, n) => { read[i] = answers[k].lines[n]; }));
+    return { id, lines: read };
 }
 
 async function detect(id, picture) {

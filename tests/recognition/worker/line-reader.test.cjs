@@ -95,6 +95,32 @@ test('a model without its prepared form runs as it is, says so, and answers the 
     }
 });
 
+// Lines of about one width share a run of the model, padded to the widest; each is answered as it
+// reads alone: over its own width, the characters it is sure of at the same columns. (The padding
+// may tip a character it is unsure of either way, as a line's neighbours in a picture do.)
+test('lines read together answer as each line alone', async () => {
+    const lines = [[160, '1047'], [400, '1047'], [150, '7014'], [140, '41'], [130, '10'], [100, '71']];
+    const request = (id, some) => Buffer.concat([Buffer.from('LVR2'), u32(id, some.length),
+                                                 ...some.flatMap(([width, text]) => [u32(width, height), digits(height, width, text)])]);
+    const reader = startWorker(dataDir);
+    assert.ok((await reader.next()).ready);
+    const together = (await reader.ask(request(1, lines))).lines;
+    const alone = [];
+    for (const [k, line] of lines.entries()) alone.push((await reader.ask(request(10 + k, [line]))).lines[0]);
+    assert.strictEqual(await reader.stop(), 0);
+    assert.strictEqual(reader.stderr(), '');
+    lines.forEach(([width], k) => {
+        const [got, want] = [together[k], alone[k]];
+        assert.strictEqual(got.width, width);
+        assert.ok(Math.abs(got.steps - want.steps) <= 1, `${got.steps} steps against ${want.steps}`);
+        const characters = (reading) => [...reading.text].map((c, i) => ({ c, column: reading.chars[i][0], p: reading.chars[i][1] }));
+        const sure = characters(want).filter((c) => c.p >= 0.9), theirs = characters(got);
+        assert.ok(sure.length > 0, JSON.stringify(want));
+        for (const c of sure)
+            assert.ok(theirs.some((t) => t.c === c.c && Math.abs(t.column - c.column) <= 1), JSON.stringify([c, got]));
+    });
+});
+
 test('without its manifest the worker says why and exits', async () => {
     const dir = dataWithout(models.MANIFEST);
     const lone = startWorker(dir);
