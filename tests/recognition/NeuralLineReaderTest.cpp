@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -26,7 +27,8 @@ using testsupport::page;
 // uncaught error, as Node reports one), "noisy" (a megabyte on its standard error, then the answer),
 // "drip" (a byte of an answer now and then, never a whole one), "endless" (bytes without a newline,
 // without end) or "reply" (each line's reading as the file "reply" spells it, WIDTH the line's width).
-// Counts its starts in "starts". Its probability map has (x + 2y) mod 256 at each pixel.
+// Counts its starts in "starts", and writes each read request's count of lines to "requests". Its
+// probability map has (x + 2y) mod 256 at each pixel.
 constexpr char fakeWorker[] = R"JS(
 const fs = require('fs');
 const folder = process.argv[2];
@@ -70,6 +72,7 @@ process.stdin.on('data', (chunk) => {
       lines.push({text: 'ok', steps: 2, width, chars: [[0, 0.9, '', 0], [1, 0.9, '', 0]]});
     }
     buffer = buffer.subarray(at);
+    fs.appendFileSync(folder + '/requests', count + '\n');
     if (mode() === 'drip') return drip();
     if (mode() === 'endless') return endless();
     if (mode() === 'reply') {
@@ -139,6 +142,23 @@ TEST_F(NeuralLineReaderWorker, EachLineIsHandedOverOnceAllOfItIsRead) {
     EXPECT_EQ(calls, (std::map<std::size_t, int>{{0, 1}, {1, 1}, {2, 1}}));
     for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(texts[i], (*readings)[i].text) << i;
     EXPECT_GT(texts[1].count(QStringLiteral("ok")), 1) << "the wide line's pieces, joined";
+}
+
+// The worker reads a request's lines of about one width together, at one column pitch: lines of
+// about one width share a request, and each piece of a line cut apart has one of its own.
+TEST_F(NeuralLineReaderWorker, ACutLinesPiecesAreSentAloneAndNeighboursInWidthTogether) {
+    std::vector<QImage> lines{QImage(60, 20, QImage::Format_RGB32), QImage(1200, 20, QImage::Format_RGB32),
+                              QImage(70, 20, QImage::Format_RGB32)};
+    for (QImage& line : lines) line.fill(Qt::white);
+    ASSERT_TRUE(reader->read(lines).has_value());
+    QFile file(dir.filePath("requests"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QList<QByteArray> counts = file.readAll().trimmed().split('\n');
+    std::sort(counts.begin(), counts.end());
+    ASSERT_GE(counts.size(), 3) << "the wide line is cut into pieces";
+    EXPECT_EQ(counts.back(), "2") << "the two narrow lines together";
+    counts.removeLast();
+    for (const QByteArray& count : counts) EXPECT_EQ(count, "1") << "a piece alone";
 }
 
 // The characters the worker says its reader has classes for come with every reading, handed over or
