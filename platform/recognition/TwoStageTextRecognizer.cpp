@@ -207,7 +207,14 @@ TwoStageTextRecognizer::TwoStageTextRecognizer(int workers) {
     bands_ = std::make_unique<BandReader>(*pool_);
 }
 
-TwoStageTextRecognizer::~TwoStageTextRecognizer() { finishBackgroundWork(); }
+TwoStageTextRecognizer::~TwoStageTextRecognizer() {
+    finishBackgroundWork();
+    // The workers finish the tasks left to them (an engine started ahead of need, which nothing
+    // waits for) before they stop, and an engine's start releases the detector: they stop while the
+    // detector and the reader are still here.
+    bands_.reset();
+    pool_.reset();
+}
 
 QStringList TwoStageTextRecognizer::installedModels() {
     std::lock_guard lock(installedMutex_);
